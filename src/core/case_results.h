@@ -1,0 +1,25 @@
+#pragma once
+
+#include "knowledge_base.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace BayesU {
+
+// One result: its case count, its text, and per knowledge-base entry the number of cases
+// with this result and the chosen value of that entry (Name is the entry's name).
+struct TResultList {
+    std::uint32_t Count = 0;
+    String Name;
+    TResults EntryCounts;
+};
+using TResultLists = std::vector<TResultList>;
+
+// Gathers the counts of the chosen values (one assignment per value set). ResultLists starts
+// empty. False when an entry finds no chosen value among its values; ResultLists then holds
+// what was filled before that entry.
+bool SelectCaseResults(const TKnowledgeBase& KnowledgeBase, const TValueAssigns& Chosen,
+                       TResultLists& ResultLists);
+
+} // namespace BayesU

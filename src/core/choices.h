@@ -1,0 +1,24 @@
+#pragma once
+
+#include "collection.h"
+#include "knowledge_base.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace BayesU {
+
+// The choice for one value set: which of its values, and how much it counts (0, 1 or 2).
+struct TChosen {
+    std::int32_t ValueIndex = 0;
+    std::uint8_t Rating = 1;
+};
+using TChosens = std::vector<TChosen>;
+
+// One choice per knowledge-base entry: its first value, rated 1.
+TChosens DefaultChosens(const TKnowledgeBase& KnowledgeBase);
+
+// One assignment per value set k: its name and its value at Chosens[k].ValueIndex.
+TValueAssigns ChosenAssigns(const TValueCollection& Collection, const TChosens& Chosens);
+
+} // namespace BayesU

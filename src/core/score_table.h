@@ -1,0 +1,45 @@
+#pragma once
+
+#include "case_results.h"
+#include "choices.h"
+#include "collection.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace BayesU {
+
+struct TScoreCell {
+    std::string Text;
+    bool HasWeight = false; // factor cells below the header row
+    std::int64_t Weight = 0;
+};
+
+// "Result", one column per rated value set in value-set order, "Probability"; one row per
+// result under the header row.
+struct TScoreTable {
+    std::size_t ColumnCount = 0;
+    std::size_t RowCount = 0;
+    std::vector<TScoreCell> Cells;   // row by row
+    std::vector<long double> Products; // one per result row
+
+    const TScoreCell& cell(std::size_t column, std::size_t row) const {
+        return Cells[row * ColumnCount + column];
+    }
+};
+
+// The score table for the chosen ratings (Chosens[k].Rating for value set k).
+TScoreTable BuildScoreTable(const TResultLists& ResultLists, const TValueSets& ValueSets,
+                            const TChosens& Chosens, std::string_view DecimalSeparator);
+
+// "r * n / N" in plain decimal.
+std::string FactorText(unsigned Rating, std::uint32_t n, std::uint32_t N);
+
+// P to 15 significant digits (half up), trailing zeros removed, fixed notation for 0 and for
+// 0.0001 <= P < 1E15, otherwise scientific ("1.69350878084303E-5").
+std::string FormatProduct(long double P, std::string_view DecimalSeparator);
+
+} // namespace BayesU

@@ -1,0 +1,90 @@
+#include "text_rules.h"
+
+#include <utf8proc.h>
+
+#include <cstdint>
+
+namespace BayesU {
+
+namespace {
+
+bool isTrimmed(unsigned char c) noexcept { return c <= 32; }
+
+// Appends the simple lower-case mapping of the non-ASCII text that starts at text[0].
+// Returns how many bytes it consumed.
+std::size_t appendLoweredCodePoint(std::string_view text, std::string& out) {
+    utf8proc_int32_t codePoint = 0;
+    const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                                         static_cast<utf8proc_ssize_t>(text.size()), &codePoint);
+    if (length <= 0) {
+        out.push_back(text[0]); // not UTF-8: the byte stays as it is
+        return 1;
+    }
+    utf8proc_uint8_t encoded[4];
+    const auto written = utf8proc_encode_char(utf8proc_tolower(codePoint), encoded);
+    out.append(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(written));
+    return static_cast<std::size_t>(length);
+}
+
+} // namespace
+
+std::string LowerCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A'))
+                                               : static_cast<char>(c));
+            ++i;
+        } else {
+            i += appendLoweredCodePoint(text.substr(i), out);
+        }
+    }
+    return out;
+}
+
+std::string_view Trim(std::string_view text) noexcept {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && isTrimmed(static_cast<unsigned char>(text[begin]))) {
+        ++begin;
+    }
+    while (end > begin && isTrimmed(static_cast<unsigned char>(text[end - 1]))) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+bool IsInStringArray(const String& Text, const TStringArray& Items) noexcept {
+    for (const String& item : Items) {
+        if (SameText(item, Text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SplitString(std::string_view Text, std::string_view Separator, TStringArray& Items) {
+    Items.clear();
+    auto append = [&Items](std::string_view piece) {
+        piece = Trim(piece);
+        if (!piece.empty()) {
+            Items.emplace_back(piece);
+        }
+    };
+    std::string_view rest = Text;
+    if (!Separator.empty()) {
+        // The rest is trimmed after every cut before the next search, which matters for a
+        // separator that begins or ends with a blank.
+        for (auto at = rest.find(Separator); at != std::string_view::npos;
+             at = rest.find(Separator)) {
+            append(rest.substr(0, at));
+            rest = Trim(rest.substr(at + Separator.size()));
+        }
+    }
+    append(rest);
+}
+
+} // namespace BayesU

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "bayes_string.h"
+#include "collection.h"
+
+#include <string>
+#include <string_view>
+
+namespace BayesU {
+
+// Unicode's simple lower-case mapping of every code point of a UTF-8 text. Bytes that are not
+// valid UTF-8 are kept as they are.
+std::string LowerCase(std::string_view text);
+
+// Removes every byte of code 0 to 32 from both ends.
+std::string_view Trim(std::string_view text) noexcept;
+
+// True when some element of Items is the same text as Text.
+bool IsInStringArray(const String& Text, const TStringArray& Items) noexcept;
+
+// Cuts Text at every Separator; trimmed pieces, empty ones dropped, in order.
+void SplitString(std::string_view Text, std::string_view Separator, TStringArray& Items);
+
+} // namespace BayesU
