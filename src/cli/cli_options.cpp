@@ -1,0 +1,126 @@
+#include "cli_options.h"
+
+#include "text_rules.h"
+
+#include <string_view>
+
+namespace tessaro::cli {
+
+const char* const kUsage =
+    "usage: tessaro-score FILE [--choose NAME=VALUE]... [--rate NAME=RATING]...\n"
+    "                     [--format text|csv|json] [--counts]\n"
+    "\n"
+    "Loads a collection file, checks it, counts it and prints the score table for the\n"
+    "chosen values: by default the first value of every value set, rated 1.\n"
+    "\n"
+    "  --choose NAME=VALUE   choose VALUE for the value set NAME (letter case ignored)\n"
+    "  --rate NAME=RATING    rate the value set NAME 0 (left out), 1 or 2\n"
+    "  --format FORMAT       text (default), csv or json\n"
+    "  --counts              print the counts of the knowledge base instead\n"
+    "  --help                print this help\n"
+    "\n"
+    "Exit status: 0 ok, 1 not a correct collection file, 2 not a semantically correct\n"
+    "collection, 3 unknown value set or value, 64 usage error, 74 input/output error.\n";
+
+namespace {
+
+// "--name VALUE" or "--name=VALUE"; advances i past what it takes.
+std::optional<std::string> takeValue(const std::vector<std::string>& args, std::size_t& i,
+                                     std::string_view name, std::string& error) {
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+        return arg.substr(name.size() + 1);
+    }
+    if (i + 1 >= args.size()) {
+        error = std::string(name) + " needs a value";
+        return std::nullopt;
+    }
+    return args[++i];
+}
+
+bool isOption(std::string_view arg, std::string_view name) {
+    return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name &&
+                           arg[name.size()] == '=');
+}
+
+std::optional<ChoiceOption> splitChoice(ChoiceOption::Kind kind, std::string_view option,
+                                        const std::string& text, std::string& error) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos) {
+        error = std::string(option) +
+                " takes NAME=" + (kind == ChoiceOption::Kind::Rate ? "RATING" : "VALUE") +
+                ", not \"" + text + "\"";
+        return std::nullopt;
+    }
+    // Trimmed as the file's own texts are, so "--choose ' sky = clear '" works too.
+    const std::string_view all(text);
+    return ChoiceOption{kind, std::string(BayesU::Trim(all.substr(0, equals))),
+                        std::string(BayesU::Trim(all.substr(equals + 1)))};
+}
+
+} // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    bool haveFile = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            if (haveFile) {
+                error = "only one FILE may be given";
+                return std::nullopt;
+            }
+            options.file = arg;
+            haveFile = true;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--counts") {
+            options.counts = true;
+        } else if (isOption(arg, "--choose") || isOption(arg, "--rate")) {
+            const bool rate = isOption(arg, "--rate");
+            const std::string_view name = rate ? "--rate" : "--choose";
+            const auto text = takeValue(args, i, name, error);
+            if (!text) {
+                return std::nullopt;
+            }
+            const auto kind = rate ? ChoiceOption::Kind::Rate : ChoiceOption::Kind::Choose;
+            auto choice = splitChoice(kind, name, *text, error);
+            if (!choice) {
+                return std::nullopt;
+            }
+            if (rate && choice->value != "0" && choice->value != "1" && choice->value != "2") {
+                error = "a rating is 0, 1 or 2, not \"" + choice->value + "\"";
+                return std::nullopt;
+            }
+            options.choices.push_back(std::move(*choice));
+        } else if (isOption(arg, "--format")) {
+            const auto format = takeValue(args, i, "--format", error);
+            if (!format) {
+                return std::nullopt;
+            }
+            if (*format == "text") {
+                options.format = OutputFormat::Text;
+            } else if (*format == "csv") {
+                options.format = OutputFormat::Csv;
+            } else if (*format == "json") {
+                options.format = OutputFormat::Json;
+            } else {
+                error = "unknown format \"" + *format + "\" (text, csv or json)";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    if (!options.help && !haveFile) {
+        error = "no FILE given";
+        return std::nullopt;
+    }
+    return options;
+}
+
+} // namespace tessaro::cli

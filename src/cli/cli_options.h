@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaro::cli {
+
+enum class OutputFormat { Text, Csv, Json };
+
+// One --choose or --rate, in the order given: a later one for the same value set wins.
+struct ChoiceOption {
+    enum class Kind { Choose, Rate } kind;
+    std::string name;
+    std::string value; // the value's text, or the rating "0", "1" or "2"
+};
+
+struct Options {
+    std::string file;
+    std::vector<ChoiceOption> choices;
+    OutputFormat format = OutputFormat::Text;
+    bool counts = false;
+    bool help = false;
+};
+
+// Parses the arguments after the program name. On a usage error returns nothing and says why
+// in error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;
+
+} // namespace tessaro::cli

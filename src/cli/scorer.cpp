@@ -1,0 +1,134 @@
+#include "scorer.h"
+
+#include "BayesU.h"
+#include "cli_options.h"
+#include "table_output.h"
+
+#include <new>
+
+namespace tessaro::cli {
+
+namespace {
+
+using namespace BayesU;
+
+std::string quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+int indexOfValueSet(const TValueSets& valueSets, const String& name) {
+    for (std::size_t i = 0; i < valueSets.size(); ++i) {
+        if (SameText(valueSets[i].Name, name)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int indexOfValue(const TStringArray& values, const String& value) {
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        if (SameText(values[j], value)) {
+            return static_cast<int>(j);
+        }
+    }
+    return -1;
+}
+
+// Applies the --choose and --rate options in order; says which one names something unknown.
+bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollection& collection,
+                  TChosens& chosens, std::string& error) {
+    for (const auto& choice : choices) {
+        const int set = indexOfValueSet(collection.ValueSets, String(choice.name));
+        const char* option = choice.kind == ChoiceOption::Kind::Rate ? "--rate" : "--choose";
+        if (set < 0) {
+            error = std::string(option) + ": there is no value set " + quoted(choice.name);
+            return false;
+        }
+        TChosen& chosen = chosens[static_cast<std::size_t>(set)];
+        if (choice.kind == ChoiceOption::Kind::Rate) {
+            chosen.Rating = static_cast<std::uint8_t>(choice.value[0] - '0');
+            continue;
+        }
+        const auto& valueSet = collection.ValueSets[static_cast<std::size_t>(set)];
+        const int value = indexOfValue(valueSet.Values, String(choice.value));
+        if (value < 0) {
+            error = std::string(option) + ": the value set " + quoted(valueSet.Name.view()) +
+                    " has no value " + quoted(choice.value);
+            return false;
+        }
+        chosen.ValueIndex = value;
+    }
+    return true;
+}
+
+int run(const Options& options, std::ostream& out, std::ostream& err) {
+    const std::string& path = options.file;
+    TValueCollection collection;
+    TProblem problem;
+    if (!LoadCollection(path, collection, &problem)) {
+        err << NotCorrectCollectionMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
+        return NotCorrectFile;
+    }
+    if (!CheckCollection(collection, &problem)) {
+        err << NotSemanticallyCorrectMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
+        return NotSemanticallyCorrect;
+    }
+    TKnowledgeBase knowledgeBase;
+    BuildKnowledgeBase(collection, knowledgeBase);
+    TChosens chosens = DefaultChosens(knowledgeBase);
+    std::string error;
+    if (!applyChoices(options.choices, collection, chosens, error)) {
+        err << "tessaro-score: " << error << '\n';
+        return UnknownChoice;
+    }
+
+    if (options.counts) {
+        out << (options.format == OutputFormat::Json ? CountsAsJson(knowledgeBase)
+                                                     : CountsAsCsv(knowledgeBase));
+        return Ok;
+    }
+    TResultLists resultLists;
+    if (!SelectCaseResults(knowledgeBase, ChosenAssigns(collection, chosens), resultLists)) {
+        err << "Error while selecting case results.\n";
+        return NotSemanticallyCorrect;
+    }
+    const TScoreTable table = BuildScoreTable(resultLists, collection.ValueSets, chosens, ".");
+    switch (options.format) {
+    case OutputFormat::Text:
+        out << ScoreTableAsText(table);
+        break;
+    case OutputFormat::Csv:
+        out << ScoreTableAsCsv(table);
+        break;
+    case OutputFormat::Json:
+        out << ScoreTableAsJson(table);
+        break;
+    }
+    return Ok;
+}
+
+} // namespace
+
+int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const auto options = ParseOptions(args, error);
+    if (!options) {
+        err << "tessaro-score: " << error << "\n\n" << kUsage;
+        return UsageError;
+    }
+    if (options->help) {
+        out << kUsage;
+        return Ok;
+    }
+    try {
+        return run(*options, out, err);
+    } catch (const CollectionIoError& ioError) {
+        err << "tessaro-score: " << ioError.what() << '\n';
+        return InputOutputError;
+    } catch (const std::bad_alloc&) {
+        err << "tessaro-score: out of memory\n";
+        return InputOutputError;
+    }
+}
+
+} // namespace tessaro::cli
