@@ -1,0 +1,131 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace BayesU {
+
+// Cuts the bytes of a collection file, fed in chunks of any size, into its lines and hands
+// each line to Sink (bool(std::string_view), false stops the reading). Lines end at LF or
+// CR LF; a lone CR is dropped and the line goes on; a byte 1Ah ends the text, and the part of
+// a line before it is still a line; a UTF-8 byte-order mark at the very start is skipped.
+// Lines that lie inside one chunk are handed over in place; only a line that spans chunks is
+// gathered into a buffer of its own.
+template <class Sink> class LineReader {
+  public:
+    explicit LineReader(Sink& sink) : sink_(sink) {}
+
+    // Feeds the next bytes; Last says that no more will follow. False once reading has
+    // stopped: the sink refused a line, or the text ended at a 1Ah byte.
+    bool feed(std::string_view bytes, bool last = false) {
+        if (stopped_) {
+            return false;
+        }
+        bool endOfText = last;
+        if (const void* eof = std::memchr(bytes.data(), 0x1A, bytes.size())) {
+            bytes = bytes.substr(
+                0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
+            endOfText = true;
+        }
+        std::size_t begin = 0;
+        while (const void* found = std::memchr(bytes.data() + begin, '\n', bytes.size() - begin)) {
+            const auto end =
+                static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+            const std::string_view line = bytes.substr(begin, end - begin);
+            begin = end + 1;
+            const bool goOn = pending_.empty() ? emit(line) : emitPending(line);
+            if (!goOn) {
+                stopped_ = true;
+                return false;
+            }
+        }
+        const std::string_view tail = bytes.substr(begin);
+        if (endOfText) {
+            stopped_ = true;
+            if (!pending_.empty()) {
+                emitPending(tail);
+            } else if (!tail.empty()) {
+                emit(tail);
+            }
+            return false;
+        }
+        if (!tail.empty()) {
+            gather(tail);
+        }
+        return true;
+    }
+
+    // The end of the bytes: a last line without a line end is handed over now.
+    void finish() { feed({}, true); }
+
+    // How many bytes are still to come, if known, so that a line that spans chunks gets a
+    // buffer of about its own size rather than up to twice that.
+    void expectMore(std::size_t bytes) noexcept { expected_ = bytes; }
+
+  private:
+    bool emit(std::string_view line) {
+        if (atStart_) {
+            atStart_ = false;
+            if (line.starts_with("\xEF\xBB\xBF")) {
+                line.remove_prefix(3);
+            }
+        }
+        const void* cr = std::memchr(line.data(), '\r', line.size());
+        if (cr == nullptr) {
+            return sink_(line);
+        }
+        if (cr == line.data() + line.size() - 1) {
+            return sink_(line.substr(0, line.size() - 1));
+        }
+        scratch_.clear();
+        scratch_.reserve(line.size());
+        for (const char c : line) {
+            if (c != '\r') {
+                scratch_.push_back(c);
+            }
+        }
+        return sink_(std::string_view(scratch_));
+    }
+
+    bool emitPending(std::string_view rest) {
+        gather(rest);
+        std::size_t from = 0;
+        if (atStart_) {
+            atStart_ = false;
+            if (std::string_view(pending_).starts_with("\xEF\xBB\xBF")) {
+                from = 3;
+            }
+        }
+        // The buffer is ours, so the CRs go in place.
+        const auto kept =
+            std::remove(pending_.begin() + static_cast<std::ptrdiff_t>(from), pending_.end(), '\r');
+        const bool goOn = sink_(std::string_view(
+            pending_.data() + from, static_cast<std::size_t>(kept - pending_.begin()) - from));
+        pending_.clear();
+        return goOn;
+    }
+
+    void gather(std::string_view bytes) {
+        const std::size_t needed = pending_.size() + bytes.size();
+        if (needed > pending_.capacity()) {
+            std::size_t target = std::max(needed, 2 * pending_.capacity());
+            if (expected_ != 0) {
+                target = std::min(target, needed + expected_);
+            }
+            pending_.reserve(std::max(target, needed));
+        }
+        pending_.append(bytes);
+    }
+
+    Sink& sink_;
+    std::string pending_; // the start of a line that spans chunks
+    std::string scratch_; // a line of one chunk with a CR inside it
+    std::size_t expected_ = 0;
+    bool atStart_ = true;
+    bool stopped_ = false;
+};
+
+} // namespace BayesU
