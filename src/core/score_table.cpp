@@ -1,1 +1,166 @@
 #include "score_table.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace BayesU {
+
+namespace {
+
+constexpr std::size_t kSignificantDigits = 15;
+
+struct DecimalDigits {
+    std::string digits; // significant digits, the first one not 0
+    int exponent = 0;   // of the first digit
+};
+
+// The leading significant digits of P's exact decimal value, not rounded. P is finite and
+// above 0.
+DecimalDigits ExactLeadingDigits(long double P, std::size_t count) {
+    // P = m * 2^e with m below 2^64, so its exact decimal expansion has at most about
+    // 0.302 * (64 + e) significant digits for e >= 0 and 19.3 + 0.699 * -e for e < 0; printing
+    // that many makes printf's own rounding harmless.
+    int binaryExponent = 0;
+    std::frexp(P, &binaryExponent);
+    const int e = binaryExponent - 64;
+    const int precision = e >= 0 ? static_cast<int>((64 + e) * 0.30103) + 2
+                                 : static_cast<int>(64 * 0.30103 + -e * 0.69898) + 2;
+    std::string text(static_cast<std::size_t>(precision) + 16, '\0');
+    const int written = std::snprintf(text.data(), text.size(), "%.*Le", precision, P);
+    text.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+
+    DecimalDigits result;
+    const std::size_t mark = text.find('e');
+    for (std::size_t i = 0; i < mark && result.digits.size() < count; ++i) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            result.digits.push_back(text[i]);
+        }
+    }
+    result.digits.resize(count, '0');
+    result.exponent = mark == std::string::npos ? 0 : std::atoi(text.c_str() + mark + 1);
+    return result;
+}
+
+// Rounds half up to kSignificantDigits, with carry, and drops trailing zeros.
+DecimalDigits RoundedDigits(long double P) {
+    DecimalDigits exact = ExactLeadingDigits(P, kSignificantDigits + 1);
+    const bool roundUp = exact.digits[kSignificantDigits] >= '5';
+    std::string digits = exact.digits.substr(0, kSignificantDigits);
+    int exponent = exact.exponent;
+    if (roundUp) {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9') {
+            digits[--i] = '0';
+        }
+        if (i == 0) {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent;
+        } else {
+            ++digits[i - 1];
+        }
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    return {digits, exponent};
+}
+
+} // namespace
+
+std::string FactorText(unsigned Rating, std::uint32_t n, std::uint32_t N) {
+    return std::to_string(Rating) + " * " + std::to_string(n) + " / " + std::to_string(N);
+}
+
+std::string FormatProduct(long double P, std::string_view DecimalSeparator) {
+    // Products are never negative or infinite; these only keep a broken input readable.
+    if (std::isnan(P)) {
+        return "NAN";
+    }
+    if (std::isinf(P)) {
+        return P < 0 ? "-INF" : "INF";
+    }
+    if (P == 0) {
+        return "0";
+    }
+    std::string text = P < 0 ? "-" : "";
+    const auto [digits, exponent] = RoundedDigits(std::fabs(P));
+
+    if (exponent >= -4 && exponent < 15) {
+        std::string whole;
+        std::string fraction;
+        if (exponent < 0) {
+            whole = "0";
+            fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        } else {
+            const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
+            whole = digits.substr(0, wholeDigits);
+            whole.resize(wholeDigits, '0');
+            if (digits.size() > wholeDigits) {
+                fraction = digits.substr(wholeDigits);
+            }
+        }
+        text += whole;
+        if (!fraction.empty()) {
+            text.append(DecimalSeparator).append(fraction);
+        }
+        return text;
+    }
+
+    text += digits[0];
+    if (digits.size() > 1) {
+        text.append(DecimalSeparator).append(digits, 1);
+    }
+    text += 'E';
+    if (exponent < 0) {
+        text += '-';
+    }
+    text += std::to_string(std::abs(exponent));
+    return text;
+}
+
+TScoreTable BuildScoreTable(const TResultLists& ResultLists, const TValueSets& ValueSets,
+                            const TChosens& Chosens, std::string_view DecimalSeparator) {
+    // A value set without a choice is left out, like one rated 0.
+    std::vector<std::size_t> rated;
+    for (std::size_t k = 0; k < ValueSets.size() && k < Chosens.size(); ++k) {
+        if (Chosens[k].Rating > 0) {
+            rated.push_back(k);
+        }
+    }
+
+    TScoreTable table;
+    table.ColumnCount = rated.size() + 2;
+    table.RowCount = ResultLists.size() + 1;
+    table.Cells.reserve(table.ColumnCount * table.RowCount);
+    table.Products.reserve(ResultLists.size());
+
+    table.Cells.push_back({"Result"});
+    for (const std::size_t k : rated) {
+        table.Cells.push_back({ValueSets[k].Name.str()});
+    }
+    table.Cells.push_back({"Probability"});
+
+    for (const TResultList& list : ResultLists) {
+        const std::uint32_t N = list.Count;
+        long double P = 1.0L;
+        table.Cells.push_back({list.Name.str()});
+        for (const std::size_t k : rated) {
+            const unsigned r = Chosens[k].Rating;
+            const std::uint32_t n = k < list.EntryCounts.size() ? list.EntryCounts[k].Count : 0;
+            // 64 bits hold r * n exactly; the long double takes it without rounding.
+            const std::int64_t w = N > 0 ? static_cast<std::int64_t>(r) * n : 0;
+            if (N > 0) {
+                P = (P * static_cast<long double>(w)) / static_cast<long double>(N);
+            }
+            table.Cells.push_back({FactorText(r, n, N), true, w});
+        }
+        table.Cells.push_back({FormatProduct(P, DecimalSeparator)});
+        table.Products.push_back(P);
+    }
+    return table;
+}
+
+} // namespace BayesU

@@ -1,0 +1,119 @@
+#include "choices.h"
+#include "collection_grid.h"
+#include "file_names.h"
+
+#include "test_collections.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace BayesU;
+using TestCollections::MakeCollection;
+using Texts = std::vector<std::string>;
+
+TEST(Choices, StartAtTheFirstValueRatedOne) {
+    TKnowledgeBase kb;
+    BuildKnowledgeBase(TestCollections::SkyWind(), kb);
+    const TChosens chosens = DefaultChosens(kb);
+    ASSERT_EQ(chosens.size(), 2u);
+    for (const TChosen& chosen : chosens) {
+        EXPECT_EQ(chosen.ValueIndex, 0);
+        EXPECT_EQ(chosen.Rating, 1);
+    }
+    EXPECT_TRUE(DefaultChosens(TKnowledgeBase{}).empty());
+}
+
+TEST(Choices, BecomeOneAssignmentPerValueSet) {
+    const TValueCollection collection = TestCollections::SkyWind();
+    const TValueAssigns assigns = ChosenAssigns(collection, {{1, 0}, {0, 2}});
+    ASSERT_EQ(assigns.size(), 2u);
+    EXPECT_EQ(assigns[0].Name.view(), "sky");
+    EXPECT_EQ(assigns[0].Value.view(), "rain");
+    EXPECT_EQ(assigns[1].Name.view(), "wind");
+    EXPECT_EQ(assigns[1].Value.view(), "calm");
+
+    // A choice out of range names no value, so the selection will refuse it.
+    const TValueAssigns broken = ChosenAssigns(collection, {{2, 1}, {-1, 1}, {0, 1}});
+    ASSERT_EQ(broken.size(), 3u);
+    EXPECT_EQ(broken[0].Name.view(), "sky");
+    EXPECT_TRUE(broken[0].Value.empty());
+    EXPECT_TRUE(broken[1].Value.empty());
+    EXPECT_TRUE(broken[2].Name.empty());
+    EXPECT_TRUE(broken[2].Value.empty());
+}
+
+Texts GridRow(const TValueCollection& collection, std::size_t row) {
+    Texts texts;
+    for (std::size_t column = 0; column < CollectionGridColumnCount(collection); ++column) {
+        texts.push_back(CollectionGridText(collection, row, column));
+    }
+    return texts;
+}
+
+TEST(CollectionGrid, ShowsTheSkyWindExample) {
+    const TValueCollection collection = TestCollections::SkyWind();
+    EXPECT_EQ(CollectionGridColumnCount(collection), 4u);
+    ASSERT_EQ(CollectionGridRowCount(collection), 4u);
+    EXPECT_EQ(GridRow(collection, 0), (Texts{"Entry", "sky", "wind", "Result"}));
+    EXPECT_EQ(GridRow(collection, 1), (Texts{"1", "clear", "calm", "go"}));
+    EXPECT_EQ(GridRow(collection, 2), (Texts{"2", "rain", "calm", "stay"}));
+    EXPECT_EQ(GridRow(collection, 3), (Texts{"3", "clear", "storm", "stay"}));
+}
+
+TEST(CollectionGrid, LowerCasesCaseTextsButNotTheHeaders) {
+    const TValueCollection collection =
+        MakeCollection({"Go"}, {{"Outlook", {"Sunny"}}, {"Wind", {"Weak"}}, {"Ärger", {"Groß"}}},
+                       {{"GO", {{"OUTLOOK", "Sunny"}, {"ärger", "GROSS"}}},
+                        // Made by hand: a repeated name shows its first value.
+                        {"go", {{"wind", "WEAK"}, {"Wind", "Strong"}}}});
+    EXPECT_EQ(GridRow(collection, 0), (Texts{"Entry", "Outlook", "Wind", "Ärger", "Result"}));
+    EXPECT_EQ(GridRow(collection, 1), (Texts{"1", "sunny", "", "gross", "go"}));
+    EXPECT_EQ(GridRow(collection, 2), (Texts{"2", "", "weak", "", "go"}));
+}
+
+TEST(CollectionGrid, CellsOutsideTheGridAreEmpty) {
+    const TValueCollection collection = TestCollections::SkyWind();
+    EXPECT_EQ(CollectionGridText(collection, 4, 0), "");
+    EXPECT_EQ(CollectionGridText(collection, 0, 4), "");
+    EXPECT_EQ(CollectionGridText(TValueCollection{}, 0, 1), "Result");
+}
+
+TEST(FileNames, CutTheFolderAndTheLastExtension) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* withoutExtension;
+    };
+    const std::vector<Case> cases{
+        {"/home/ann/weather.coll.txt", "weather.coll.txt", "weather.coll"},
+        {"zoo.txt", "zoo.txt", "zoo"},
+        {"/data/README", "README", "README"},
+        {"/data/data.", "data.", "data"},
+        {"/data/.txt", ".txt", ""},
+        {"/v1.2/notes", "notes", "notes"},
+        {"/data/", "", ""},
+#ifdef _WIN32
+        {"C:\\data\\zoo.txt", "zoo.txt", "zoo"},
+#else
+        {"/data/odd\\name.txt", "odd\\name.txt", "odd\\name"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileNamePart(c.path), c.name);
+        EXPECT_EQ(FileNameWithoutExtension(c.path), c.withoutExtension);
+    }
+}
+
+TEST(FileNames, RefusalMessagesNameTheFileWithoutItsFolder) {
+    EXPECT_EQ(NotCorrectCollectionMessage("/data/zoo.txt"),
+              "\"zoo.txt\" is not a correct collection file.");
+    EXPECT_EQ(NotSemanticallyCorrectMessage("/data/zoo.txt"),
+              "\"zoo.txt\" does not contain a semantically correct collection.");
+}
+
+} // namespace
