@@ -1,0 +1,122 @@
+#include "BayesU.h"
+#include "collection_check.h"
+#include "collection_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace BayesU;
+using Texts = std::vector<std::string>;
+
+struct Loaded {
+    TValueCollection collection;
+    TKnowledgeBase kb;
+};
+
+Loaded LoadExample(const std::string& name) {
+    Loaded loaded;
+    const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/" + name;
+    EXPECT_TRUE(LoadCollection(path, loaded.collection)) << path;
+    EXPECT_TRUE(CheckCollection(loaded.collection)) << path;
+    BuildKnowledgeBase(loaded.collection, loaded.kb);
+    return loaded;
+}
+
+// The chosen values by name, and ratings in value-set order.
+TScoreTable Score(const Loaded& loaded, const std::vector<std::string>& values,
+                  const std::vector<std::uint8_t>& ratings) {
+    const TValueSets& sets = loaded.collection.ValueSets;
+    TChosens chosens = DefaultChosens(loaded.kb);
+    EXPECT_EQ(chosens.size(), values.size());
+    for (std::size_t k = 0; k < sets.size() && k < values.size(); ++k) {
+        const TStringArray& setValues = sets[k].Values;
+        std::size_t index = 0;
+        while (index < setValues.size() && setValues[index].view() != values[k]) {
+            ++index;
+        }
+        EXPECT_LT(index, setValues.size()) << values[k];
+        chosens[k] = {static_cast<std::int32_t>(index), ratings[k]};
+    }
+    TResultLists lists;
+    EXPECT_TRUE(SelectCaseResults(loaded.kb, ChosenAssigns(loaded.collection, chosens), lists));
+    return BuildScoreTable(lists, sets, chosens, ".");
+}
+
+Texts Row(const TScoreTable& table, std::size_t row) {
+    Texts texts;
+    for (std::size_t column = 0; column < table.ColumnCount; ++column) {
+        texts.push_back(table.cell(column, row).Text);
+    }
+    return texts;
+}
+
+TEST(Examples, SkyWindScoresAsExpected) {
+    const Loaded loaded = LoadExample("sky-wind.txt");
+    ASSERT_EQ(loaded.kb.Entries.size(), 2u);
+
+    struct Case {
+        std::uint8_t skyRating;
+        Texts header, go, stay;
+    };
+    const std::vector<Case> cases{
+        {1,
+         {"Result", "sky", "wind", "Probability"},
+         {"go", "1 * 1 / 1", "1 * 1 / 1", "1"},
+         {"stay", "1 * 1 / 2", "1 * 1 / 2", "0.25"}},
+        {2,
+         {"Result", "sky", "wind", "Probability"},
+         {"go", "2 * 1 / 1", "1 * 1 / 1", "2"},
+         {"stay", "2 * 1 / 2", "1 * 1 / 2", "0.5"}},
+        {0,
+         {"Result", "wind", "Probability"},
+         {"go", "1 * 1 / 1", "1"},
+         {"stay", "1 * 1 / 2", "0.5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sky rated " + std::to_string(c.skyRating));
+        const TScoreTable table = Score(loaded, {"clear", "calm"}, {c.skyRating, 1});
+        ASSERT_EQ(table.RowCount, 3u);
+        EXPECT_EQ(Row(table, 0), c.header);
+        EXPECT_EQ(Row(table, 1), c.go);
+        EXPECT_EQ(Row(table, 2), c.stay);
+    }
+}
+
+TEST(Examples, PlayTennisGivesTheTextbookFigures) {
+    const Loaded loaded = LoadExample("play-tennis.txt");
+    ASSERT_EQ(loaded.kb.Results.size(), 2u);
+    EXPECT_EQ(loaded.kb.Results[0].Count, 9u);
+    EXPECT_EQ(loaded.kb.Results[1].Count, 5u);
+    // In a checked collection every value set splits each result's cases among its values.
+    for (const TEntry& entry : loaded.kb.Entries) {
+        for (std::size_t k = 0; k < loaded.kb.Results.size(); ++k) {
+            std::uint32_t sum = 0;
+            for (const TValue& value : entry.Values) {
+                sum += value.Results[k].Count;
+            }
+            EXPECT_EQ(sum, loaded.kb.Results[k].Count) << entry.Name.view();
+        }
+    }
+
+    const TScoreTable table = Score(loaded, {"sunny", "cool", "high", "strong"}, {1, 1, 1, 1});
+    EXPECT_EQ(Row(table, 0),
+              (Texts{"Result", "outlook", "temperature", "humidity", "wind", "Probability"}));
+    const long double yes = 2.0L / 9 * 3 / 9 * 3 / 9 * 3 / 9;
+    const long double no = 3.0L / 5 * 1 / 5 * 4 / 5 * 3 / 5;
+    EXPECT_EQ(Row(table, 1), (Texts{"yes", "1 * 2 / 9", "1 * 3 / 9", "1 * 3 / 9", "1 * 3 / 9",
+                                    FormatProduct(54.0L / 6561, ".")}));
+    EXPECT_EQ(Row(table, 2), (Texts{"no", "1 * 3 / 5", "1 * 1 / 5", "1 * 4 / 5", "1 * 3 / 5",
+                                    FormatProduct(36.0L / 625, ".")}));
+    EXPECT_EQ(table.cell(5, 1).Text, "0.00823045267489712");
+    EXPECT_EQ(table.cell(5, 2).Text, "0.0576");
+    ASSERT_EQ(table.Products.size(), 2u);
+    EXPECT_NEAR(static_cast<double>(table.Products[0]), static_cast<double>(yes), 1e-17);
+    EXPECT_NEAR(static_cast<double>(table.Products[1]), static_cast<double>(no), 1e-17);
+}
+
+} // namespace
