@@ -1,0 +1,24 @@
+#include "about_text.h"
+
+#include <QStringList>
+
+namespace Tessaro {
+
+QString AboutText() {
+    const QStringList lines{
+        QStringLiteral("//(*"),
+        QStringLiteral("//  Tessaro %1").arg(QStringLiteral(TESSARO_VERSION)),
+        QStringLiteral("//"),
+        QStringLiteral("//  Naive Bayesian classification over a collection"),
+        QStringLiteral("//  of example cases: choose a value and a rating for"),
+        QStringLiteral("//  every value set, and compare the rated products"),
+        QStringLiteral("//  of the results."),
+        QStringLiteral("//"),
+        QStringLiteral("//  Written in C++ with Qt 6 Widgets."),
+        QStringLiteral("//  Free to use, study and share."),
+        QStringLiteral("//*)"),
+    };
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace Tessaro

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+namespace Tessaro {
+
+// The about box's text: eleven lines laid out as a comment block, naming the version.
+QString AboutText();
+
+} // namespace Tessaro

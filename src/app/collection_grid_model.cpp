@@ -1,0 +1,52 @@
+#include "collection_grid_model.h"
+
+namespace Tessaro {
+
+CollectionGridModel::CollectionGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void CollectionGridModel::setCollection(const BayesU::TValueCollection* collection) {
+    beginResetModel();
+    collection_ = collection;
+    endResetModel();
+}
+
+int CollectionGridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || collection_ == nullptr) {
+        return 0;
+    }
+    return static_cast<int>(BayesU::CollectionGridRowCount(*collection_)) - 1;
+}
+
+int CollectionGridModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid() || collection_ == nullptr) {
+        return 0;
+    }
+    return static_cast<int>(BayesU::CollectionGridColumnCount(*collection_));
+}
+
+QVariant CollectionGridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    return QString::fromStdString(
+        BayesU::CollectionGridText(*collection_, static_cast<std::size_t>(index.row()) + 1,
+                                   static_cast<std::size_t>(index.column())));
+}
+
+QVariant CollectionGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= columnCount()) {
+        return {};
+    }
+    return QString::fromStdString(
+        BayesU::CollectionGridText(*collection_, 0, static_cast<std::size_t>(section)));
+}
+
+Qt::ItemFlags CollectionGridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+} // namespace Tessaro

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "BayesU.h"
+
+#include <QAbstractTableModel>
+
+namespace Tessaro {
+
+// The cases of a loaded collection, read from the collection on demand so a million cases
+// cost no more than the collection itself. The grid's header row is the horizontal header;
+// model row r is grid row r + 1.
+class CollectionGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+  public:
+    explicit CollectionGridModel(QObject* parent = nullptr);
+
+    // The collection must outlive the model or be replaced first; nullptr empties the grid.
+    void setCollection(const BayesU::TValueCollection* collection);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  private:
+    const BayesU::TValueCollection* collection_ = nullptr;
+};
+
+} // namespace Tessaro

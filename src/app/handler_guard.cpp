@@ -1,0 +1,22 @@
+#include "handler_guard.h"
+
+#include "startup.h"
+#include "user_dialogs.h"
+
+#include <exception>
+
+namespace Tessaro {
+
+void RunHandler(UserDialogs& dialogs, const std::function<void()>& handler,
+                const std::function<void()>& afterError) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        if (afterError) {
+            afterError();
+        }
+        dialogs.showError(ApplicationTitle(), QString::fromUtf8(error.what()), QString());
+    }
+}
+
+} // namespace Tessaro

@@ -1,0 +1,29 @@
+#include "main_form.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // The name, not the display name: Qt appends a display name to every window title.
+    QApplication::setApplicationName(Tessaro::ApplicationTitle());
+    QApplication::setApplicationVersion(Tessaro::ApplicationVersion());
+#ifdef TESSARO_HAS_ICON
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaro.svg")));
+#endif
+
+    QCommandLineParser parser;
+    Tessaro::DescribeCommandLine(parser);
+    parser.process(app);
+    const Tessaro::StartupOptions options = Tessaro::OptionsFrom(parser);
+
+    Tessaro::TMainForm MainForm;
+    Tessaro::StartUp(MainForm, options);
+    if (options.QuitAfterLoad) {
+        MainForm.repaint();
+        return MainForm.Loaded ? 0 : 1;
+    }
+    return app.exec();
+}

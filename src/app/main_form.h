@@ -1,0 +1,111 @@
+#pragma once
+
+// The program's one window. File > Load Collection reads, checks and counts a collection file
+// (BayesU) into the working data below and fills the Collection page and the value-set list;
+// the Values page records a value and a rating per value set in Chosens; entering the
+// Calculation page turns Chosens into Assigns, gathers ResultLists and shows the score table.
+// The window does no arithmetic itself: every text in the grids comes from the core.
+//
+// Components and working data are public, like the published fields of a form, so the tests
+// can drive and inspect the window as a person would see it.
+
+#include "BayesU.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QSlider;
+class QTabWidget;
+class QTableView;
+
+namespace Tessaro {
+
+class CalculationGridModel;
+class CollectionGridModel;
+class UserDialogs;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // Without dialogs the window asks and tells through the platform's own dialogs.
+    explicit TMainForm(UserDialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Loads a file as if the person had chosen it in the open-file dialog.
+    void OpenCollection(const QString& fileName);
+
+    // Components, in declaration order.
+    QMenuBar* MainMenu = nullptr;
+    QMenu* FileMenuItem = nullptr;
+    QAction* LoadCollectionMenuItem = nullptr;
+    QAction* HelpMenuItem = nullptr;
+    QTabWidget* PageControl = nullptr;
+    QWidget* CollectionTabSheet = nullptr;
+    QTableView* CollectionStringGrid = nullptr;
+    QWidget* ValuesTabSheet = nullptr;
+    QListWidget* ValueTypeListBox = nullptr;
+    QLabel* ValueTypeLabel = nullptr;
+    QSlider* ValueTrackBar = nullptr;
+    QLabel* MeaningLabel = nullptr;
+    QLabel* ValueLabel = nullptr;
+    QLabel* RatingLabel = nullptr;
+    QSlider* RatingTrackBar = nullptr;
+    QLabel* Null = nullptr;
+    QLabel* Eins = nullptr;
+    QLabel* Zwei = nullptr;
+    QWidget* CalculationTabSheet = nullptr;
+    QTableView* CalculationStringGrid = nullptr;
+    CollectionGridModel* CollectionGridData = nullptr;
+    CalculationGridModel* CalculationGridData = nullptr;
+
+    // Working data.
+    BayesU::TValueAssigns Assigns;
+    BayesU::TChosens Chosens;
+    BayesU::TValueCollection Collection;
+    BayesU::TKnowledgeBase KnowledgeBase;
+    bool Loaded = false;
+    BayesU::TResultLists ResultLists;
+
+    // Handlers. The connections run each inside RunHandler; calling one directly lets its
+    // errors through to the caller.
+    void FormCreate();
+    void LoadCollectionMenuItemClick();
+    void ValueTypeListBoxClick();
+    void ValueTrackBarChange();
+    void RatingTrackBarChange();
+    void PageControlChange();
+    void CollectionStringGridDrawCell(QPainter* painter, int column, int row, const QRect& rect);
+    void CalculationStringGridDrawCell(QPainter* painter, int column, int row, const QRect& rect);
+    void HelpMenuItemClick();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    int Scaled(int pixels) const;
+    void CreateComponents();
+    void CreateValuesPage();
+    void ConnectHandlers();
+    void PlaceWindow();
+
+    void LoadCollectionFile(const QString& fileName);
+    void EmptyWorkingData();
+    void FillPages(const std::string& path);
+    void ShowLoadedPages();
+    void ShowMeaning(int valueSet, int valueIndex);
+    void HidePagesUnlessLoaded();
+    void Run(void (TMainForm::*handler)());
+
+    std::unique_ptr<UserDialogs> ownDialogs_;
+    UserDialogs* dialogs_;
+};
+
+} // namespace Tessaro

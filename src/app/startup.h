@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QCommandLineParser;
+
+namespace Tessaro {
+
+class TMainForm;
+
+QString ApplicationTitle();
+QString ApplicationVersion();
+
+// tessaro [FILE]: FILE is loaded at start-up as if chosen in the open-file dialog.
+// --quit-after-load is for benchmarks: the program ends once the loaded file's Collection
+// page has been painted, with exit status 0 when the load succeeded.
+struct StartupOptions {
+    QString FileName;
+    bool QuitAfterLoad = false;
+};
+
+void DescribeCommandLine(QCommandLineParser& parser);
+StartupOptions OptionsFrom(const QCommandLineParser& parser);
+
+// Shows the window and loads the file named on the command line, if any.
+void StartUp(TMainForm& form, const StartupOptions& options);
+
+} // namespace Tessaro

@@ -1,0 +1,64 @@
+#include "user_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace Tessaro {
+
+QString ErrorCaption() {
+    return QStringLiteral("Error");
+}
+QString InformationCaption() {
+    return QStringLiteral("Information");
+}
+
+QtUserDialogs::QtUserDialogs(QWidget* window) : window_(window) {}
+
+std::optional<QString> QtUserDialogs::askCollectionFile() {
+    if (OpenDialog == nullptr) {
+        OpenDialog = new QFileDialog(window_);
+        OpenDialog->setNameFilter(QStringLiteral("All Files (*)"));
+        OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        // AnyFile lets the person type the name of a file that does not exist; loading then
+        // reports it like any other file that is not a collection.
+        OpenDialog->setFileMode(QFileDialog::AnyFile);
+        OpenDialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Open"));
+#ifndef Q_OS_WIN
+        // Desktop portals' open dialogs insist on existing files.
+        OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+#endif
+    }
+    if (!lastFile_.isEmpty()) {
+        OpenDialog->selectFile(lastFile_);
+    }
+    if (OpenDialog->exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QStringList files = OpenDialog->selectedFiles();
+    if (files.isEmpty()) {
+        return std::nullopt;
+    }
+    lastFile_ = files.first();
+    return lastFile_;
+}
+
+void QtUserDialogs::rememberCollectionFile(const QString& fileName) {
+    lastFile_ = fileName;
+}
+
+void QtUserDialogs::showError(const QString& caption, const QString& text, const QString& detail) {
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, window_);
+    box.setTextFormat(Qt::PlainText);
+    if (!detail.isEmpty()) {
+        box.setInformativeText(detail);
+    }
+    box.exec();
+}
+
+void QtUserDialogs::showInformation(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, window_);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace Tessaro

@@ -1,0 +1,50 @@
+#pragma once
+
+// Everything the window asks the person or tells them goes through UserDialogs, so the tests
+// can answer the questions and read the messages without a display.
+
+#include <QString>
+
+#include <optional>
+
+class QFileDialog;
+class QWidget;
+
+namespace Tessaro {
+
+class UserDialogs {
+  public:
+    virtual ~UserDialogs() = default;
+
+    // The collection file to load, or nothing when the person cancels. The name need not
+    // belong to an existing file.
+    virtual std::optional<QString> askCollectionFile() = 0;
+    // Offers this file next time, as if it had been chosen (for files loaded without asking).
+    virtual void rememberCollectionFile(const QString& fileName) = 0;
+    // A modal error box with one OK button; detail, when not empty, stands under the text.
+    virtual void showError(const QString& caption, const QString& text, const QString& detail) = 0;
+    // A modal information box with one OK button.
+    virtual void showInformation(const QString& caption, const QString& text) = 0;
+};
+
+// The platform's standard captions of the two message kinds.
+QString ErrorCaption();
+QString InformationCaption();
+
+// The real dialogs, parented to the window.
+class QtUserDialogs : public UserDialogs {
+  public:
+    explicit QtUserDialogs(QWidget* window);
+
+    std::optional<QString> askCollectionFile() override;
+    void rememberCollectionFile(const QString& fileName) override;
+    void showError(const QString& caption, const QString& text, const QString& detail) override;
+    void showInformation(const QString& caption, const QString& text) override;
+
+  private:
+    QWidget* window_;
+    QFileDialog* OpenDialog = nullptr; // made on first use, owned by the window
+    QString lastFile_;
+};
+
+} // namespace Tessaro
