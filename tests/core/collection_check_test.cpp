@@ -1,0 +1,151 @@
+#include "collection_check.h"
+#include "collection_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace BayesU {
+namespace {
+
+struct CheckRow {
+    std::string name;
+    std::string file;
+    std::string reason; // empty when the collection passes
+};
+
+constexpr const char* kDeclarations = "{ go | stay }\nsky = clear\nsky = rain\n"
+                                      "wind = calm\nwind = storm\n";
+
+// Collections as the reader builds them, so that texts share one pool.
+TEST(CheckCollection, ReadCollections) {
+    const std::string head = kDeclarations;
+    const std::vector<CheckRow> rows = {
+        {"the example",
+         head + "[go]\nsky = clear\nwind = calm\n[stay]\nsky = rain\n"
+                "wind = calm\n[stay]\nsky = clear\nwind = storm\n",
+         ""},
+        {"one result", "{go|}\nsky = a\nsky = b\n[go]\nsky = a\n", "fewer than two results"},
+        {"no result", "{ | }\nsky = a\nsky = b\n[go]\nsky = a\n", "fewer than two results"},
+        {"a result twice", "{go|go}\nsky = a\nsky = b\n[go]\nsky = a\n", ""},
+        {"a value set of one value",
+         "{go|stay}\nsky = a\nsky = b\nwind = calm\n[go]\nsky = a\n"
+         "wind = calm\n",
+         "value set \"wind\" has fewer than two values"},
+        {"a case without a value set",
+         head + "[go]\nsky = clear\nwind = calm\n[go]\n"
+                "sky = clear\n",
+         "case 2 has no value for \"wind\""},
+        {"an extra assignment", head + "[go]\nsky = clear\ncolour = red\nwind = calm\n", ""},
+        {"letter case of result and values", head + "[GO]\nWIND = Calm\nSky = CLEAR\n", ""},
+        {"an empty result", head + "[ ]\nsky = clear\nwind = calm\n",
+         "case 1 has the undeclared result \"\""},
+        {"an undeclared result",
+         head + "[go]\nsky = clear\nwind = calm\n[maybe]\n"
+                "wind = gale\n",
+         "case 2 has the undeclared result \"maybe\""},
+        {"an undeclared value",
+         head + "[go]\nsky = clear\nwind = calm\n[stay]\nwind = gale\n"
+                "sky = fog\n",
+         "case 2 gives \"sky\" the undeclared value \"fog\""},
+        {"an empty value that was declared", head + "sky =\n[go]\nsky =\nwind = calm\n", ""},
+        {"an empty value that was not", head + "[go]\nsky =\nwind = calm\n",
+         "case 1 gives \"sky\" the undeclared value \"\""},
+        {"the value of a repeated assignment",
+         head + "[go]\nsky = fog\nwind = calm\n"
+                "SKY = rain\n",
+         ""},
+        {"blanks inside a value matter", head + "[go]\nsky = cle ar\nwind = calm\n",
+         "case 1 gives \"sky\" the undeclared value \"cle ar\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TValueCollection collection;
+        ASSERT_TRUE(ReadCollection(row.file, collection));
+        TProblem problem{5, "stale"};
+        EXPECT_EQ(CheckCollection(collection, &problem), row.reason.empty());
+        EXPECT_EQ(problem.Reason, row.reason);
+        EXPECT_EQ(problem.Line, 0u);
+        EXPECT_EQ(CheckCollection(collection), row.reason.empty());
+    }
+}
+
+// Collections built by hand: texts from no common pool, and shapes the reader never makes.
+TEST(CheckCollection, HandBuiltCollections) {
+    const TValueSets sets = {{"Sky", {"Clear", "rain"}}, {"wind", {"calm", "STORM"}}};
+    const TValueList good = {{{"WIND", "storm"}, {"sky", "CLEAR"}}, "GO"};
+    struct Row {
+        std::string name;
+        TValueCollection collection;
+        std::string reason;
+    };
+    const std::vector<Row> rows = {
+        {"texts of different origins", {sets, {"go", "stay"}, {good}}, ""},
+        {"no value set", {{}, {"go", "stay"}, {good}}, "no value set"},
+        {"no case", {sets, {"go", "stay"}, {}}, "no case"},
+        {"sizes come first", {{{"", {}}}, {"go"}, {}}, "fewer than two results"},
+        {"a value set without a name",
+         {{sets[0], {"", {"a", "b"}}}, {"go", "stay"}, {good}},
+         "value set 2 has no name"},
+        {"value sets before cases",
+         {{sets[0], {"wind", {"calm"}}}, {"go", "stay"}, {{{}, "maybe"}}},
+         "value set \"wind\" has fewer than two values"},
+        {"the result before the values",
+         {sets, {"go", "stay"}, {good, {{}, "maybe"}}},
+         "case 2 has the undeclared result \"maybe\""},
+        {"value sets in order",
+         {sets, {"go", "stay"}, {{{{"wind", "gale"}}, "go"}}},
+         "case 1 has no value for \"Sky\""},
+        {"the first assignment of a name counts",
+         {sets, {"go", "stay"}, {{{{"sky", "rain"}, {"wind", "gale"}, {"Wind", "calm"}}, "go"}}},
+         "case 1 gives \"wind\" the undeclared value \"gale\""},
+        {"two value sets of one name",
+         {{sets[0], sets[1], {"WIND", {"calm", "gale"}}},
+          {"go", "stay"},
+          {{{{"sky", "rain"}, {"wind", "calm"}}, "go"},
+           {{{"sky", "rain"}, {"wind", "gale"}}, "go"}}},
+         "case 2 gives \"wind\" the undeclared value \"gale\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TProblem problem;
+        EXPECT_EQ(CheckCollection(row.collection, &problem), row.reason.empty());
+        EXPECT_EQ(problem.Reason, row.reason);
+    }
+}
+
+// Large sets and long cases take the indexed paths rather than the short scans.
+TEST(CheckCollection, ManyValuesAndNamesAcrossPools) {
+    TValueCollection collection;
+    StringPool pool;
+    collection.Results = {pool.intern("yes"), pool.intern("no")};
+    TValueList valueList;
+    valueList.Result = "YES";
+    for (int k = 0; k < 40; ++k) {
+        TValueSet set{pool.intern("set" + std::to_string(k)), {}};
+        for (int v = 0; v < 30; ++v) {
+            set.Values.push_back(pool.intern("v" + std::to_string(v)));
+        }
+        collection.ValueSets.push_back(set);
+    }
+    // Assigned in reverse order, by texts made outside the pool, some in capitals.
+    for (int k = 39; k >= 0; --k) {
+        valueList.Assigns.push_back(
+            {String("SET" + std::to_string(k)), String("V" + std::to_string(29 - k % 30))});
+    }
+    collection.ValueLists = {valueList, valueList};
+    EXPECT_TRUE(CheckCollection(collection));
+
+    collection.ValueLists[1].Assigns[5].Value = String("v30");
+    TProblem problem;
+    EXPECT_FALSE(CheckCollection(collection, &problem));
+    EXPECT_EQ(problem.Reason, "case 2 gives \"set34\" the undeclared value \"v30\"");
+
+    collection.ValueLists[1].Assigns.erase(collection.ValueLists[1].Assigns.begin() + 5);
+    EXPECT_FALSE(CheckCollection(collection, &problem));
+    EXPECT_EQ(problem.Reason, "case 2 has no value for \"set34\"");
+}
+
+} // namespace
+} // namespace BayesU
