@@ -1,15 +1,20 @@
 #include "scorer.h"
 
+#include <cstdlib>
 #include <iostream>
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int code = tessaro::cli::RunScorer(args, std::cout, std::cerr);
+    // Kept to the very end: freeing a large collection piece by piece only to exit costs as
+    // much as counting it, so the process ends without destroying it.
+    tessaro::cli::ScorerData data;
+    int code = tessaro::cli::RunScorer(args, std::cout, std::cerr, data);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "tessaro-score: cannot write the output\n";
-        return tessaro::cli::InputOutputError;
+        code = tessaro::cli::InputOutputError;
     }
-    return code;
+    std::cerr.flush();
+    std::_Exit(code);
 }

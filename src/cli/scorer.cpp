@@ -61,9 +61,9 @@ bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollecti
     return true;
 }
 
-int run(const Options& options, std::ostream& out, std::ostream& err) {
+int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData& data) {
     const std::string& path = options.file;
-    TValueCollection collection;
+    TValueCollection& collection = data.collection;
     TProblem problem;
     if (!LoadCollection(path, collection, &problem)) {
         err << NotCorrectCollectionMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
@@ -73,7 +73,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         err << NotSemanticallyCorrectMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
         return NotSemanticallyCorrect;
     }
-    TKnowledgeBase knowledgeBase;
+    TKnowledgeBase& knowledgeBase = data.knowledgeBase;
     BuildKnowledgeBase(collection, knowledgeBase);
     TChosens chosens = DefaultChosens(knowledgeBase);
     std::string error;
@@ -110,6 +110,12 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
 } // namespace
 
 int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ScorerData data;
+    return RunScorer(args, out, err, data);
+}
+
+int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              ScorerData& data) {
     std::string error;
     const auto options = ParseOptions(args, error);
     if (!options) {
@@ -121,7 +127,7 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return Ok;
     }
     try {
-        return run(*options, out, err);
+        return run(*options, out, err, data);
     } catch (const CollectionIoError& ioError) {
         err << "tessaro-score: " << ioError.what() << '\n';
         return InputOutputError;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BayesU.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,8 +18,17 @@ enum ExitCode : int {
     InputOutputError = 74,
 };
 
+// What a run loads and counts. The program keeps it to the end of the process instead of
+// tearing down a million cases just before exiting.
+struct ScorerData {
+    BayesU::TValueCollection collection;
+    BayesU::TKnowledgeBase knowledgeBase;
+};
+
 // The whole run of tessaro-score over the arguments after the program name: load, check,
 // count, apply the choices, print. Returns the exit code.
 int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              ScorerData& data);
 
 } // namespace tessaro::cli

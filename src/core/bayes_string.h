@@ -43,6 +43,12 @@ class String {
         return a.rep_ == b.rep_ || a.view() == b.view();
     }
     friend bool operator==(const String& a, std::string_view b) noexcept { return a.view() == b; }
+    friend bool operator==(const String& a, const char* b) noexcept {
+        return a.view() == std::string_view(b);
+    }
+    friend bool operator==(const String& a, const std::string& b) noexcept {
+        return a.view() == std::string_view(b);
+    }
 
   private:
     struct Rep;
