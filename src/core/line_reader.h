@@ -25,15 +25,13 @@ template <class Sink> class LineReader {
             return false;
         }
         bool endOfText = last;
-        if (const void* eof = std::memchr(bytes.data(), 0x1A, bytes.size())) {
-            bytes = bytes.substr(
-                0, static_cast<std::size_t>(static_cast<const char*>(eof) - bytes.data()));
+        if (const char* eof = find(bytes, 0, '\x1A')) {
+            bytes = bytes.substr(0, static_cast<std::size_t>(eof - bytes.data()));
             endOfText = true;
         }
         std::size_t begin = 0;
-        while (const void* found = std::memchr(bytes.data() + begin, '\n', bytes.size() - begin)) {
-            const auto end =
-                static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+        while (const char* found = find(bytes, begin, '\n')) {
+            const auto end = static_cast<std::size_t>(found - bytes.data());
             const std::string_view line = bytes.substr(begin, end - begin);
             begin = end + 1;
             const bool goOn = pending_.empty() ? emit(line) : emitPending(line);
@@ -66,6 +64,15 @@ template <class Sink> class LineReader {
     void expectMore(std::size_t bytes) noexcept { expected_ = bytes; }
 
   private:
+    // memchr from `from` on; an empty range may have no pointer at all, which memchr must not get.
+    static const char* find(std::string_view bytes, std::size_t from, char wanted) noexcept {
+        if (from >= bytes.size()) {
+            return nullptr;
+        }
+        return static_cast<const char*>(
+            std::memchr(bytes.data() + from, wanted, bytes.size() - from));
+    }
+
     bool emit(std::string_view line) {
         if (atStart_) {
             atStart_ = false;
@@ -73,7 +80,7 @@ template <class Sink> class LineReader {
                 line.remove_prefix(3);
             }
         }
-        const void* cr = std::memchr(line.data(), '\r', line.size());
+        const char* cr = find(line, 0, '\r');
         if (cr == nullptr) {
             return sink_(line);
         }
