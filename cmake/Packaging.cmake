@@ -48,14 +48,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "science")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-# Debian's long description: every continuation line starts with a space.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${PROJECT_DESCRIPTION}
- Tessaro reads a plain-text collection of example cases, counts how often every
- value occurs with every result and shows, for chosen values and ratings, the
- factors and the product by which a naive Bayesian classifier scores each result.
- .
- The package holds the window program tessaro and the command-line scorer
- tessaro-score, which prints the same table as text, CSV or JSON.")
+# The long description under the summary line; CPack indents it and marks the empty line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tessaro reads a plain-text collection of example cases, counts how often every
+value occurs with every result and shows, for chosen values and ratings, the
+factors and the product by which a naive Bayesian classifier scores each result.
+
+The package holds the window program tessaro and the command-line scorer
+tessaro-score, which prints the same table as text, CSV or JSON.")
 
 # dpkg-shlibdeps derives the runtime library packages (Qt 6, utf8proc, the C++ runtime)
 # from the binaries. Qt loads the SVG icon engine as a plugin, which no binary links,
