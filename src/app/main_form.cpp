@@ -94,7 +94,14 @@ void TMainForm::CreateComponents() {
     HelpMenuItem = new QAction(QStringLiteral("&?"), this);
     MainMenu->addAction(HelpMenuItem);
 
+    // The client area stays the form's colour while the pages are hidden. The pages are in
+    // the window from the start, so labels measure their texts in the window's font.
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
     PageControl = new QTabWidget;
+    layout->addWidget(PageControl);
+    setCentralWidget(client);
     const int rowHeight = Scaled(24);
     const int columnWidth = Scaled(100);
 
@@ -127,17 +134,10 @@ void TMainForm::CreateComponents() {
     CalculationStringGrid->setModel(CalculationGridData);
     CalculationTabSheet = FilledPage(CalculationStringGrid);
     PageControl->addTab(CalculationTabSheet, QStringLiteral("C&alculation"));
-
-    // The client area stays the form's colour while the pages are hidden.
-    auto* client = new QWidget;
-    auto* layout = new QVBoxLayout(client);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(PageControl);
-    setCentralWidget(client);
 }
 
 void TMainForm::CreateValuesPage() {
-    ValuesTabSheet = new QWidget;
+    ValuesTabSheet = new QWidget(PageControl);
     const auto place = [this](QWidget* widget, int x, int y) {
         widget->move(Scaled(x), Scaled(y));
     };

@@ -1,0 +1,124 @@
+#include "BayesU.h"
+#include "calculation_grid_model.h"
+#include "collection_grid_model.h"
+#include "gui_test.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+using namespace Tessaro;
+
+namespace {
+
+const char* const SkyWind = "{ go | stay }\n"
+                            "Sky = Clear\n"
+                            "sky = rain\n"
+                            "wind = calm\n"
+                            "wind = Storm\n"
+                            "[Go]\n"
+                            "sky = clear\n"
+                            "wind = calm\n"
+                            "[stay]\n"
+                            "wind = calm\n"
+                            "SKY = Rain\n"
+                            "[stay]\n"
+                            "sky = clear\n"
+                            "wind = STORM\n";
+
+BayesU::TValueCollection Read(const char* text) {
+    BayesU::TValueCollection collection;
+    if (!BayesU::ReadCollection(text, collection)) {
+        qFatal("test collection does not read");
+    }
+    return collection;
+}
+
+} // namespace
+
+class GridModelsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void collectionGridShowsCasesLowerCasedUnderNamesAsWritten() {
+        const BayesU::TValueCollection collection = Read(SkyWind);
+        CollectionGridModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setCollection(&collection);
+        const QList<QStringList> expected{
+            {"Entry", "Sky", "wind", "Result"},
+            {"1", "clear", "calm", "go"},
+            {"2", "rain", "calm", "stay"},
+            {"3", "clear", "storm", "stay"},
+        };
+        QCOMPARE(GridDump(model), expected);
+        QCOMPARE(model.flags(model.index(0, 0)), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+
+    void collectionGridEmptiesWhenLetGoAndSaysSo() {
+        const BayesU::TValueCollection collection = Read(SkyWind);
+        CollectionGridModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setCollection(&collection);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.setCollection(nullptr);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), 0);
+        QCOMPARE(model.columnCount(), 0);
+        QVERIFY(!model.headerData(0, Qt::Horizontal).isValid());
+    }
+
+    void calculationGridCarriesTextsAndFactorWeights() {
+        const BayesU::TValueCollection collection = Read(SkyWind);
+        BayesU::TKnowledgeBase knowledgeBase;
+        BayesU::BuildKnowledgeBase(collection, knowledgeBase);
+        // 'rain' never occurs with 'go': that factor has weight 0.
+        BayesU::TChosens chosens{{1, 2}, {0, 1}};
+        BayesU::TResultLists resultLists;
+        QVERIFY(BayesU::SelectCaseResults(knowledgeBase, BayesU::ChosenAssigns(collection, chosens),
+                                          resultLists));
+
+        CalculationGridModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setScoreTable(
+            BayesU::BuildScoreTable(resultLists, collection.ValueSets, chosens, "."));
+        const QList<QStringList> expected{
+            {"Result", "Sky", "wind", "Probability"},
+            {"go", "2 * 0 / 1", "1 * 1 / 1", "0"},
+            {"stay", "2 * 1 / 2", "1 * 1 / 2", "0.5"},
+        };
+        QCOMPARE(GridDump(model), expected);
+
+        const auto weight = [&model](int row, int column) {
+            return model.index(row, column).data(CalculationGridModel::WeightRole);
+        };
+        QCOMPARE(weight(0, 1), QVariant::fromValue<qint64>(0));
+        QCOMPARE(weight(0, 2), QVariant::fromValue<qint64>(1));
+        QCOMPARE(weight(1, 1), QVariant::fromValue<qint64>(2));
+        QVERIFY2(!weight(0, 0).isValid(), "result names carry no weight");
+        QVERIFY2(!weight(1, 3).isValid(), "products carry no weight");
+    }
+
+    void calculationGridStartsEmpty() {
+        CalculationGridModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(GridDump(model), QList<QStringList>{QStringList{}});
+    }
+
+    void collectionGridNumbersEveryCaseOfALargeCollection() {
+        BayesU::TValueCollection collection = Read(SkyWind);
+        const BayesU::TValueList last = collection.ValueLists.back();
+        collection.ValueLists.resize(200000, last);
+        CollectionGridModel model;
+        model.setCollection(&collection);
+        QCOMPARE(model.rowCount(), 200000);
+        QCOMPARE(model.index(199999, 0).data().toString(), QStringLiteral("200000"));
+        QCOMPARE(model.index(199999, 3).data().toString(), QStringLiteral("stay"));
+    }
+};
+
+TESSARO_GUI_TEST_MAIN(GridModelsTest)
+#include "grid_models_test.moc"

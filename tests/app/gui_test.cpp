@@ -1,0 +1,74 @@
+#include "gui_test.h"
+
+#include "main_form.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace Tessaro {
+
+void PrepareGuiTest() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("QT_FONT_DPI", "96");
+}
+
+std::optional<QString> FakeDialogs::askCollectionFile() {
+    ++Questions;
+    if (OnAsk) {
+        OnAsk();
+    }
+    const QString answer = Answers.isEmpty() ? QString() : Answers.takeFirst();
+    if (answer.isNull()) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+void FakeDialogs::rememberCollectionFile(const QString& fileName) {
+    Remembered << fileName;
+}
+
+void FakeDialogs::showError(const QString& caption, const QString& text, const QString& detail) {
+    Messages << RecordedMessage{QStringLiteral("error"), caption, text, detail};
+}
+
+void FakeDialogs::showInformation(const QString& caption, const QString& text) {
+    Messages << RecordedMessage{QStringLiteral("information"), caption, text, QString()};
+}
+
+QList<QStringList> GridDump(const QAbstractItemModel& model) {
+    QList<QStringList> rows;
+    QStringList header;
+    for (int column = 0; column < model.columnCount(); ++column) {
+        header << model.headerData(column, Qt::Horizontal).toString();
+    }
+    rows << header;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            cells << model.index(row, column).data().toString();
+        }
+        rows << cells;
+    }
+    return rows;
+}
+
+QString ExamplePath(const QString& name) {
+    return QStringLiteral(TESSARO_SOURCE_DIR "/examples/") + name;
+}
+
+void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path) {
+    dialogs.Answers.push_back(path);
+    form.LoadCollectionMenuItem->trigger();
+}
+
+void ClickTab(TMainForm& form, int index) {
+    QTabBar* tabs = form.PageControl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+} // namespace Tessaro

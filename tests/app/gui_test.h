@@ -1,0 +1,70 @@
+#pragma once
+
+// What the window's tests share: a main that pins the platform, the DPI and the locale; a
+// UserDialogs that answers from a script and records every message; grids as dumps.
+
+#include "user_dialogs.h"
+
+#include <QApplication>
+#include <QList>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+class QAbstractItemModel;
+
+namespace Tessaro {
+
+class TMainForm;
+
+// Before QApplication: the offscreen platform unless another is asked for, and 96 dpi, so
+// positions and fonts are the same everywhere.
+void PrepareGuiTest();
+
+struct RecordedMessage {
+    QString Kind; // "error" or "information"
+    QString Caption;
+    QString Text;
+    QString Detail;
+};
+
+class FakeDialogs : public UserDialogs {
+  public:
+    // Answers for askCollectionFile, in order; a null QString stands for Cancel.
+    QStringList Answers;
+    // Runs in askCollectionFile before it answers; may throw.
+    std::function<void()> OnAsk;
+    QList<RecordedMessage> Messages;
+    QStringList Remembered;
+    int Questions = 0;
+
+    std::optional<QString> askCollectionFile() override;
+    void rememberCollectionFile(const QString& fileName) override;
+    void showError(const QString& caption, const QString& text, const QString& detail) override;
+    void showInformation(const QString& caption, const QString& text) override;
+};
+
+// The grid as the person sees it: the header row, then every row of cell texts.
+QList<QStringList> GridDump(const QAbstractItemModel& model);
+
+QString ExamplePath(const QString& name);
+
+// Chooses a file in the (fake) open-file dialog and runs File > Load Collection.
+void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);
+
+// Makes a page active the way a person does: a click on its tab.
+void ClickTab(TMainForm& form, int index);
+
+} // namespace Tessaro
+
+#define TESSARO_GUI_TEST_MAIN(TestObject)                                                          \
+    int main(int argc, char* argv[]) {                                                             \
+        Tessaro::PrepareGuiTest();                                                                 \
+        QApplication app(argc, argv);                                                              \
+        QApplication::setApplicationName(QStringLiteral("Tessaro"));                               \
+        QLocale::setDefault(QLocale::c());                                                         \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

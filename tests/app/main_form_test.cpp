@@ -1,0 +1,451 @@
+#include "collection_grid_model.h"
+#include "gui_test.h"
+#include "main_form.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <new>
+
+using namespace Tessaro;
+
+namespace {
+
+const QList<QStringList> SkyWindGrid{
+    {"Entry", "sky", "wind", "Result"},
+    {"1", "clear", "calm", "go"},
+    {"2", "rain", "calm", "stay"},
+    {"3", "clear", "storm", "stay"},
+};
+
+// Two value sets: 'Colour' with five values, 'size' with two.
+const char* const FiveAndTwo = "{ keep | drop }\n"
+                               "Colour = Red\ncolour = Green\ncolour = Blue\n"
+                               "colour = White\ncolour = Sunny\n"
+                               "size = small\nsize = large\n"
+                               "[keep]\ncolour = red\nsize = small\n"
+                               "[drop]\ncolour = sunny\nsize = large\n";
+
+struct Chosen {
+    int ValueIndex;
+    int Rating;
+    friend bool operator==(const Chosen&, const Chosen&) = default;
+};
+
+// Lets a failed comparison show the choices.
+[[maybe_unused]] char* toString(const Chosen& chosen) {
+    return qstrdup(QByteArray::number(chosen.ValueIndex) + "/" + QByteArray::number(chosen.Rating));
+}
+
+QList<Chosen> ChosensOf(const TMainForm& form) {
+    QList<Chosen> chosens;
+    for (const auto& chosen : form.Chosens) {
+        chosens << Chosen{chosen.ValueIndex, chosen.Rating};
+    }
+    return chosens;
+}
+
+QStringList ListItems(const QListWidget& list) {
+    QStringList items;
+    for (int row = 0; row < list.count(); ++row) {
+        items << list.item(row)->text();
+    }
+    return items;
+}
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+    QTemporaryDir folder;
+
+    QString WriteFile(const QString& name, const QByteArray& content) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+            qFatal("cannot write a test file");
+        }
+        return path;
+    }
+
+    QByteArray Example(const QString& name) {
+        QFile file(ExamplePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            qFatal("example missing");
+        }
+        return file.readAll();
+    }
+
+    void ExpectSkyWindLoaded() {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
+        QVERIFY(form->Loaded);
+        QVERIFY(form->PageControl->isVisible());
+        QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
+        QCOMPARE(GridDump(*form->CollectionGridData), SkyWindGrid);
+    }
+
+    void ExpectRefused() {
+        QVERIFY(!form->Loaded);
+        QVERIFY(!form->PageControl->isVisible());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro"));
+        QVERIFY(form->Chosens.empty());
+        QVERIFY(form->KnowledgeBase.Entries.empty());
+        QVERIFY(form->KnowledgeBase.Results.empty());
+        QVERIFY(form->Assigns.empty());
+        QVERIFY(form->ResultLists.empty());
+    }
+
+  private slots:
+    void initTestCase() { QVERIFY(folder.isValid()); }
+
+    void init() {
+        dialogs = std::make_unique<FakeDialogs>();
+        form = std::make_unique<TMainForm>(dialogs.get());
+        tester = std::make_unique<QAbstractItemModelTester>(
+            form->CollectionGridData, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() {
+        tester.reset();
+        form.reset();
+        dialogs.reset();
+    }
+
+    void startsWithOnlyTheMenu() {
+        QCOMPARE(form->logicalDpiX(), 96);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro"));
+        QVERIFY(!form->Loaded);
+        QVERIFY(!form->PageControl->isVisible());
+        QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
+        QCOMPARE(form->LoadCollectionMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QVERIFY2(form->HelpMenuItem->menu() == nullptr, "'?' acts on click, without a menu");
+        QCOMPARE(form->centralWidget()->size(), QSize(589, 228));
+    }
+
+    void loadShowsTheCollectionAndTheFirstValueSet() {
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        QVERIFY(dialogs->Messages.isEmpty());
+        ExpectSkyWindLoaded();
+        QCOMPARE(ListItems(*form->ValueTypeListBox), (QStringList{"sky", "wind"}));
+        QCOMPARE(form->ValueTypeListBox->currentRow(), 0);
+        QCOMPARE(form->ValueTrackBar->minimum(), 0);
+        QCOMPARE(form->ValueTrackBar->maximum(), 1);
+        QCOMPARE(form->ValueTrackBar->value(), 0);
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("clear"));
+        QCOMPARE(form->RatingTrackBar->value(), 1);
+        QCOMPARE(ChosensOf(*form), (QList<Chosen>{{0, 1}, {0, 1}}));
+    }
+
+    void refusedFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty: the file is not made
+        QTest::addColumn<QString>("message");
+        QTest::newRow("syntax failure") << "broken.txt" << QByteArray("{ go | stay }\nsky\n")
+                                        << "\"broken.txt\" is not a correct collection file.";
+        QTest::newRow("typed name of a missing file")
+            << "missing.txt" << QByteArray() << "\"missing.txt\" is not a correct collection file.";
+        QTest::newRow("one result only")
+            << "lonely.txt" << QByteArray("{ go | }\nsky = a\nsky = b\n[go]\nsky = a\n")
+            << "\"lonely.txt\" does not contain a semantically correct collection.";
+        QTest::newRow("case without a value set")
+            << "gap.txt"
+            << QByteArray("{ go | stay }\nsky = a\nsky = b\nwind = c\nwind = d\n[go]\nsky = a\n")
+            << "\"gap.txt\" does not contain a semantically correct collection.";
+    }
+
+    // Each refusal after a good load: the first collection must not stay on offer.
+    void refusedFiles() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        const QString path = content.isEmpty() ? folder.filePath(name) : WriteFile(name, content);
+
+        LoadThroughMenu(*form, *dialogs, path);
+
+        QCOMPARE(dialogs->Messages.size(), 1);
+        const RecordedMessage shown = dialogs->Messages.first();
+        QCOMPARE(shown.Kind, QStringLiteral("error"));
+        QCOMPARE(shown.Caption, QStringLiteral("Error"));
+        QCOMPARE(shown.Text, message);
+        QVERIFY2(shown.Detail.startsWith(name + ":"), qPrintable(shown.Detail));
+        ExpectRefused();
+    }
+
+    void aDirectoryIsNotACollection() {
+        LoadThroughMenu(*form, *dialogs, folder.path());
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Text,
+                 "\"" + QDir(folder.path()).dirName() + "\" is not a correct collection file.");
+        ExpectRefused();
+    }
+
+    void cancelKeepsEverything() {
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        ClickTab(*form, 1);
+        QTest::keyClick(form->ValueTrackBar, Qt::Key_End);
+        QTest::keyClick(form->RatingTrackBar, Qt::Key_End);
+
+        dialogs->Answers.push_back(QString());
+        form->LoadCollectionMenuItem->trigger();
+
+        QCOMPARE(dialogs->Questions, 2);
+        QVERIFY(dialogs->Messages.isEmpty());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
+        QVERIFY(form->PageControl->isVisible());
+        QCOMPARE(form->PageControl->currentWidget(), form->ValuesTabSheet);
+        QCOMPARE(GridDump(*form->CollectionGridData), SkyWindGrid);
+        QCOMPARE(ChosensOf(*form), (QList<Chosen>{{1, 2}, {0, 1}}));
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("rain"));
+    }
+
+    void secondLoadReplacesEverything() {
+        LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
+        ClickTab(*form, 1);
+        QTest::keyClick(form->ValueTypeListBox, Qt::Key_Down);
+        QTest::keyClick(form->ValueTrackBar, Qt::Key_End);
+
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+
+        QVERIFY(dialogs->Messages.isEmpty());
+        ExpectSkyWindLoaded();
+        QCOMPARE(ListItems(*form->ValueTypeListBox), (QStringList{"sky", "wind"}));
+        QCOMPARE(form->ValueTypeListBox->currentRow(), 0);
+        QCOMPARE(ChosensOf(*form), (QList<Chosen>{{0, 1}, {0, 1}}));
+        QCOMPARE(form->ValueTrackBar->maximum(), 1);
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("clear"));
+    }
+
+    void captionNamesTheFileWithoutExtension_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("two dots") << "weather.coll.txt"
+                                  << "Tessaro - [weather.coll]";
+        QTest::newRow("no extension") << "weather"
+                                      << "Tessaro - [weather]";
+        QTest::newRow("trailing dot") << "data."
+                                      << "Tessaro - [data]";
+        QTest::newRow("extension only") << ".txt"
+                                        << "Tessaro - []";
+    }
+    void captionNamesTheFileWithoutExtension() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        LoadThroughMenu(*form, *dialogs, WriteFile(name, Example("sky-wind.txt")));
+        QCOMPARE(form->windowTitle(), caption);
+    }
+
+    // The person's ways of picking a value set all set up the track bars for it.
+    void everySelectionByThePersonIsFollowed_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("arrow key") << "down";
+        QTest::newRow("paging key") << "end";
+        QTest::newRow("typing its beginning") << "type";
+        QTest::newRow("mouse") << "click";
+    }
+    void everySelectionByThePersonIsFollowed() {
+        QFETCH(QString, how);
+        LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
+        ClickTab(*form, 1);
+        QListWidget* list = form->ValueTypeListBox;
+        QCOMPARE(form->ValueTrackBar->maximum(), 4);
+        if (how == "down") {
+            QTest::keyClick(list, Qt::Key_Down);
+        } else if (how == "end") {
+            QTest::keyClick(list, Qt::Key_End);
+        } else if (how == "type") {
+            QTest::keyClicks(list, "si");
+        } else {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
+        }
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(form->ValueTrackBar->maximum(), 1);
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("small"));
+    }
+
+    void valuesPageKeepsChoicesAcrossValueSets() {
+        LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
+        ClickTab(*form, 1);
+        QTest::keyClick(form->ValueTrackBar, Qt::Key_End);
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("sunny"));
+        QTest::keyClick(form->RatingTrackBar, Qt::Key_Home);
+
+        // The lower maximum of 'size' pulls the track bar from 4 to 1 on the way.
+        QTest::keyClick(form->ValueTypeListBox, Qt::Key_Down);
+        QCOMPARE(form->ValueTrackBar->value(), 0);
+        QCOMPARE(form->RatingTrackBar->value(), 1);
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("small"));
+        QCOMPARE(ChosensOf(*form), (QList<Chosen>{{4, 0}, {0, 1}}));
+
+        QTest::keyClick(form->ValueTypeListBox, Qt::Key_Up);
+        QCOMPARE(form->ValueTrackBar->maximum(), 4);
+        QCOMPARE(form->ValueTrackBar->value(), 4);
+        QCOMPARE(form->RatingTrackBar->value(), 0);
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("sunny"));
+        QCOMPARE(ChosensOf(*form), (QList<Chosen>{{4, 0}, {0, 1}}));
+    }
+
+    void valuesPageLayout_data() {
+        QTest::addColumn<QString>("component");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QSize>("size"); // empty: sized to its text
+        QTest::newRow("ValueTypeLabel") << "ValueTypeLabel" << QPoint(8, 16) << QSize();
+        QTest::newRow("ValueTypeListBox") << "ValueTypeListBox" << QPoint(8, 32) << QSize(121, 153);
+        QTest::newRow("ValueLabel") << "ValueLabel" << QPoint(152, 40) << QSize();
+        QTest::newRow("ValueTrackBar") << "ValueTrackBar" << QPoint(144, 56) << QSize(201, 33);
+        QTest::newRow("MeaningLabel") << "MeaningLabel" << QPoint(240, 88) << QSize();
+        QTest::newRow("RatingLabel") << "RatingLabel" << QPoint(152, 112) << QSize();
+        QTest::newRow("RatingTrackBar") << "RatingTrackBar" << QPoint(144, 128) << QSize(201, 33);
+        QTest::newRow("Null") << "Null" << QPoint(152, 160) << QSize();
+        QTest::newRow("Eins") << "Eins" << QPoint(242, 160) << QSize();
+        QTest::newRow("Zwei") << "Zwei" << QPoint(330, 160) << QSize();
+    }
+    void valuesPageLayout() {
+        QFETCH(QString, component);
+        QFETCH(QPoint, position);
+        QFETCH(QSize, size);
+        LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
+        const std::map<QString, QWidget*> components{
+            {"ValueTypeLabel", form->ValueTypeLabel},
+            {"ValueTypeListBox", form->ValueTypeListBox},
+            {"ValueLabel", form->ValueLabel},
+            {"ValueTrackBar", form->ValueTrackBar},
+            {"MeaningLabel", form->MeaningLabel},
+            {"RatingLabel", form->RatingLabel},
+            {"RatingTrackBar", form->RatingTrackBar},
+            {"Null", form->Null},
+            {"Eins", form->Eins},
+            {"Zwei", form->Zwei},
+        };
+        QWidget* widget = components.at(component);
+        QCOMPARE(widget->parentWidget(), form->ValuesTabSheet);
+        QCOMPARE(widget->pos(), position);
+        QCOMPARE(widget->size(), size.isEmpty() ? widget->sizeHint() : size);
+    }
+
+    void meaningLabelFitsItsTextFromAFixedLeftEdge() {
+        LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
+        ClickTab(*form, 1);
+        const int shortWidth = form->MeaningLabel->width();
+        QTest::keyClick(form->ValueTrackBar, Qt::Key_Right); // 'green'
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("green"));
+        QVERIFY(form->MeaningLabel->width() > shortWidth);
+        QCOMPARE(form->MeaningLabel->x(), 240);
+        QCOMPARE(form->MeaningLabel->size(), form->MeaningLabel->sizeHint());
+    }
+
+    void tabOrderOfTheValuesPage() {
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        ClickTab(*form, 1);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        form->ValueTypeListBox->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->ValueTrackBar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form->RatingTrackBar);
+    }
+
+    void errorEscapingAHandlerIsShownAndTheProgramGoesOn() {
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        dialogs->OnAsk = [] { throw std::bad_alloc(); };
+        form->LoadCollectionMenuItem->trigger();
+
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Caption, QStringLiteral("Tessaro"));
+        QCOMPARE(dialogs->Messages.first().Text, QString::fromUtf8(std::bad_alloc().what()));
+        ExpectSkyWindLoaded();
+
+        dialogs->OnAsk = nullptr;
+        LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [five-two]"));
+    }
+
+    void inputOutputErrorDuringALoadHidesThePages() {
+#ifdef Q_OS_LINUX
+        // Opens as a regular file, but reading its first bytes fails.
+        const QString unreadable = QStringLiteral("/proc/self/mem");
+#else
+        QSKIP("needs a file that opens but cannot be read");
+#endif
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        LoadThroughMenu(*form, *dialogs, unreadable);
+
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Caption, QStringLiteral("Tessaro"));
+        QVERIFY2(dialogs->Messages.first().Text.contains(unreadable),
+                 qPrintable(dialogs->Messages.first().Text));
+        ExpectRefused();
+    }
+
+    void aboutBox() {
+        form->HelpMenuItem->trigger();
+        QCOMPARE(dialogs->Messages.size(), 1);
+        const RecordedMessage about = dialogs->Messages.first();
+        QCOMPARE(about.Kind, QStringLiteral("information"));
+        QCOMPARE(about.Caption, QStringLiteral("Information"));
+        const QStringList lines = about.Text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[0], QStringLiteral("//(*"));
+        QCOMPARE(lines[1], QStringLiteral("//  Tessaro " TESSARO_TEST_VERSION));
+        QCOMPARE(lines[2], QStringLiteral("//"));
+        QCOMPARE(lines[7], QStringLiteral("//"));
+        QCOMPARE(lines[10], QStringLiteral("//*)"));
+        for (int credit : {3, 4, 5, 6, 8, 9}) {
+            QVERIFY2(lines[credit].startsWith(QStringLiteral("//  ")), qPrintable(lines[credit]));
+        }
+    }
+
+    void droppingOneFileLoadsIt() {
+        const QString path = ExamplePath("sky-wind.txt");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &drop);
+
+        QCOMPARE(dialogs->Questions, 0);
+        ExpectSkyWindLoaded();
+        QCOMPARE(dialogs->Remembered, QStringList{path});
+    }
+
+    void dragsOfOtherThingsAreRefused_data() {
+        QTest::addColumn<QList<QUrl>>("urls");
+        QTest::newRow("two files") << QList<QUrl>{QUrl::fromLocalFile(ExamplePath("a.txt")),
+                                                  QUrl::fromLocalFile(ExamplePath("b.txt"))};
+        QTest::newRow("web address") << QList<QUrl>{QUrl("https://example.org/c.txt")};
+        QTest::newRow("no file") << QList<QUrl>{};
+    }
+    void dragsOfOtherThingsAreRefused() {
+        QFETCH(QList<QUrl>, urls);
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        enter.setAccepted(false);
+        QApplication::sendEvent(form.get(), &enter);
+        QVERIFY(!enter.isAccepted());
+    }
+};
+
+TESSARO_GUI_TEST_MAIN(MainFormTest)
+#include "main_form_test.moc"

@@ -1,0 +1,83 @@
+// Renders the window's three pages with a collection loaded, for the README:
+//   tessaro_screenshots COLLECTION OUTPUT_FOLDER
+#include "gui_test.h"
+#include "main_form.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdio>
+
+using namespace Tessaro;
+
+namespace {
+
+bool Save(TMainForm& form, const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    if (!form.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+// Picks, in the selected value set, the value whose text is meaning.
+void Choose(TMainForm& form, int valueSet, const QString& meaning) {
+    QTest::mouseClick(
+        form.ValueTypeListBox->viewport(), Qt::LeftButton, {},
+        form.ValueTypeListBox->visualItemRect(form.ValueTypeListBox->item(valueSet)).center());
+    QTest::keyClick(form.ValueTrackBar, Qt::Key_Home);
+    while (form.MeaningLabel->text() != meaning &&
+           form.ValueTrackBar->value() < form.ValueTrackBar->maximum()) {
+        QTest::keyClick(form.ValueTrackBar, Qt::Key_Right);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    PrepareGuiTest();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaro"));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tessaro_screenshots COLLECTION OUTPUT_FOLDER\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    FakeDialogs dialogs;
+    TMainForm form(&dialogs);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        return 1;
+    }
+    form.OpenCollection(QString::fromLocal8Bit(argv[1]));
+    if (!form.Loaded) {
+        std::fprintf(stderr, "the collection did not load\n");
+        return 1;
+    }
+    const auto show = [&form](int page) {
+        QTabBar* tabs = form.PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    };
+    bool saved = Save(form, folder, QStringLiteral("collection"));
+
+    show(1);
+    // The classic question: a sunny, cool, humid and windy day, with the outlook counted twice.
+    Choose(form, 3, QStringLiteral("strong"));
+    Choose(form, 2, QStringLiteral("high"));
+    Choose(form, 1, QStringLiteral("cool"));
+    Choose(form, 0, QStringLiteral("sunny"));
+    QTest::keyClick(form.RatingTrackBar, Qt::Key_End);
+    form.ValueTypeListBox->setFocus();
+    saved = Save(form, folder, QStringLiteral("values")) && saved;
+
+    show(2);
+    form.CalculationStringGrid->setFocus();
+    saved = Save(form, folder, QStringLiteral("calculation")) && saved;
+    return saved && dialogs.Messages.isEmpty() ? 0 : 1;
+}
