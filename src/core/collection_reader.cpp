@@ -337,7 +337,7 @@ class CollectionBuilder {
                     return;
                 }
             }
-            assigns.emplace_back(std::move(name), std::move(value));
+            assigns.push_back({std::move(name), std::move(value)});
             caseIdentities_.push_back(identity);
             if (assigns.size() > kScannedAssigns) {
                 for (std::size_t i = 0; i < caseIdentities_.size(); ++i) {
@@ -348,7 +348,7 @@ class CollectionBuilder {
         }
         const auto [found, isNew] = caseNames_.try_emplace(identity, assigns.size());
         if (isNew) {
-            assigns.emplace_back(std::move(name), std::move(value));
+            assigns.push_back({std::move(name), std::move(value)});
         } else {
             assigns[found->second].Value = std::move(value);
         }
