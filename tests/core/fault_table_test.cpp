@@ -1,0 +1,303 @@
+// Files people open by mistake or that change under the program, each with the answer it must
+// get. Missing files, directories and unreadable files are in collection_reader_test; the
+// in-memory line rules are there too. These go through real files.
+
+#include "BayesU.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <vector>
+
+namespace BayesU {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+class FaultTable : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("tessaro-faults-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path.string();
+    }
+
+    fs::path dir_;
+};
+
+struct Outcome {
+    bool complete;
+    std::size_t line;
+    std::string reason;
+};
+
+// Loads in a thread of its own: a load that blocks or never ends would otherwise hang the
+// whole test run, so after the timeout the process ends at once with a failure.
+Outcome LoadWithin(const std::string& path, TValueCollection& collection,
+                   std::chrono::seconds timeout = std::chrono::seconds(10)) {
+    auto load = std::async(std::launch::async, [&path, &collection] {
+        TProblem problem;
+        const bool complete = LoadCollection(path, collection, &problem);
+        return Outcome{complete, problem.Line, problem.Reason};
+    });
+    if (load.wait_for(timeout) != std::future_status::ready) {
+        std::fprintf(stderr, "FATAL: loading %s did not end within %lld s\n", path.c_str(),
+                     static_cast<long long>(timeout.count()));
+        std::_Exit(1);
+    }
+    return load.get();
+}
+
+void ExpectOutcome(const Outcome& got, const Outcome& expected) {
+    EXPECT_EQ(got.complete, expected.complete);
+    EXPECT_EQ(got.line, expected.line);
+    EXPECT_EQ(got.reason, expected.reason);
+}
+
+TEST_F(FaultTable, APipeOrADeviceIsRefusedAtOnceAndNeverRead) {
+    const fs::path fifo = dir_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> paths = {fifo.string()};
+    for (const char* device : {"/dev/zero", "/dev/urandom", "/dev/null"}) {
+        if (fs::exists(device)) {
+            paths.emplace_back(device);
+        }
+    }
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        TValueCollection collection;
+        collection.Results = {"old"};
+        ExpectOutcome(LoadWithin(path, collection), {false, 0, "not a regular file"});
+        EXPECT_TRUE(collection.Results.empty());
+    }
+}
+
+TEST_F(FaultTable, ASecondLoadSeesWhatTheFileHoldsNow) {
+    const std::string full = "{go|stay}\nsky = clear\nsky = rain\n[go]\nsky = clear\n"
+                             "[stay]\nsky = rain\n";
+    const std::string path = write("changing.txt", full);
+    TValueCollection collection;
+    ExpectOutcome(LoadWithin(path, collection), {true, 0, ""});
+    ASSERT_EQ(collection.ValueLists.size(), 2u);
+
+    struct Change {
+        std::string name;
+        std::function<void()> apply;
+        Outcome outcome;
+        std::size_t cases;
+    };
+    const std::vector<Change> changes = {
+        {"truncated in place after the first case header",
+         [&] { fs::resize_file(path, full.find("[go]") + 5); },
+         {false, 4, "the last case has no assignment"},
+         1},
+        {"truncated to nothing",
+         [&] { fs::resize_file(path, 0); },
+         {false, 0, "no results header"},
+         0},
+        {"rewritten in place with the same size",
+         [&] {
+             std::string other = full;
+             other.replace(other.find("[stay]"), 6, "[STAY]");
+             other.replace(other.rfind("rain"), 4, "RAIN");
+             write("changing.txt", other);
+         },
+         {true, 0, ""},
+         2},
+        {"replaced by another file under the same name",
+         [&] {
+             const std::string other = write("other.txt", "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n"
+                                                          "[b]\nx = 2\n[a]\nx = 2\n");
+             fs::rename(other, path);
+         },
+         {true, 0, ""},
+         3},
+        {"replaced by a directory",
+         [&] {
+             fs::remove(path);
+             fs::create_directory(path);
+         },
+         {false, 0, "is a directory"},
+         0},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply();
+        ExpectOutcome(LoadWithin(path, collection), change.outcome);
+        EXPECT_EQ(collection.ValueLists.size(), change.cases);
+    }
+    EXPECT_EQ(collection.ValueLists.size(), 0u);
+}
+
+TEST_F(FaultTable, TheLastLoadOfAChangedFileHoldsItsNewTexts) {
+    const std::string path = write("texts.txt", "{go|stay}\nsky = clear\nsky = rain\n[go]\n"
+                                                "sky = clear\n");
+    TValueCollection collection;
+    ASSERT_TRUE(LoadWithin(path, collection).complete);
+    write("texts.txt", "{GO|STAY}\nSKY = CLEAR\nSKY = RAIN\n[GO]\nSKY = RAIN\n");
+    ASSERT_TRUE(LoadWithin(path, collection).complete);
+    EXPECT_EQ(collection.Results.at(0).view(), "GO");
+    EXPECT_EQ(collection.ValueSets.at(0).Name.view(), "SKY");
+    EXPECT_EQ(collection.ValueLists.at(0).Assigns.at(0).Value.view(), "RAIN");
+}
+
+// A long line without any line end: the reader must take it whole, whatever its length. The
+// 200 MB case and its memory are measured by bench/long_line_memory, outside the tests.
+TEST_F(FaultTable, ALongLineWithoutALineEnd) {
+    constexpr std::size_t kLength = std::size_t{20} << 20;
+    struct Row {
+        std::string name;
+        std::string before;
+        char fill;
+        Outcome outcome;
+    };
+    const std::vector<Row> rows = {
+        {"as the first line", "", 'x', {false, 1, "expected the results header \"{ a | b }\""}},
+        {"as the last value", "{go|stay}\nsky = clear\n[go]\nsky = ", 'v', {true, 0, ""}},
+        {"of blanks after a case header",
+         "{go|stay}\nsky = clear\n[go]\n",
+         ' ',
+         {false, 3, "the last case has no assignment"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string bytes = row.before;
+        bytes.append(kLength, row.fill);
+        const std::string path = write("long.txt", bytes);
+        bytes = {};
+        TValueCollection collection;
+        ExpectOutcome(LoadWithin(path, collection, std::chrono::seconds(60)), row.outcome);
+        if (row.outcome.complete) {
+            const String& value = collection.ValueLists.at(0).Assigns.at(0).Value;
+            EXPECT_EQ(value.size(), kLength);
+            EXPECT_EQ(value.view().find_first_not_of(row.fill), std::string_view::npos);
+        }
+        fs::remove(path);
+    }
+}
+
+// Ten thousand value sets, each in every case: the whole pipeline down to the score table.
+TEST_F(FaultTable, TenThousandValueSets) {
+    constexpr int kSets = 10000;
+    std::string bytes = "{a|b}\n";
+    for (int i = 0; i < kSets; ++i) {
+        bytes += "set" + std::to_string(i) + " = x\nset" + std::to_string(i) + " = y\n";
+    }
+    for (const char* result : {"a", "b", "A"}) {
+        bytes += "["s + result + "]\n";
+        const char* value = result[0] == 'b' ? "y" : "x";
+        for (int i = 0; i < kSets; ++i) {
+            bytes += "SET" + std::to_string(i) + " = " + value + "\n";
+        }
+    }
+    TValueCollection collection;
+    ExpectOutcome(LoadWithin(write("wide.txt", bytes), collection, std::chrono::seconds(60)),
+                  {true, 0, ""});
+    ASSERT_EQ(collection.ValueSets.size(), std::size_t{kSets});
+    EXPECT_EQ(collection.ValueSets.back().Name.view(), "set9999");
+    ASSERT_TRUE(CheckCollection(collection));
+
+    TKnowledgeBase kb;
+    BuildKnowledgeBase(collection, kb);
+    ASSERT_EQ(kb.Entries.size(), std::size_t{kSets});
+    EXPECT_EQ(kb.Results[0].Count, 2u);
+    EXPECT_EQ(kb.Entries.back().Values[0].Results[0].Count, 2u);
+    EXPECT_EQ(kb.Entries.back().Values[1].Results[1].Count, 1u);
+
+    TChosens chosens = DefaultChosens(kb);
+    TResultLists lists;
+    ASSERT_TRUE(SelectCaseResults(kb, ChosenAssigns(collection, chosens), lists));
+    chosens[1].Rating = 2;
+    chosens[2].Rating = 0;
+    const TScoreTable table = BuildScoreTable(lists, collection.ValueSets, chosens, ".");
+    ASSERT_EQ(table.ColumnCount, std::size_t{kSets} + 1);
+    EXPECT_EQ(table.cell(1, 0).Text, "set0");
+    EXPECT_EQ(table.cell(2, 0).Text, "set1");
+    EXPECT_EQ(table.cell(3, 0).Text, "set3");
+    EXPECT_EQ(table.cell(2, 1).Text, "2 * 2 / 2");
+    // "a": every factor 1 but the doubled one; "b": never the first value.
+    EXPECT_EQ(table.cell(table.ColumnCount - 1, 1).Text, "2");
+    EXPECT_EQ(table.cell(table.ColumnCount - 1, 2).Text, "0");
+}
+
+// What people open by mistake: other kinds of text and binaries.
+TEST_F(FaultTable, FilesThatAreNoCollection) {
+    const std::string expectedHeader = "expected the results header \"{ a | b }\"";
+    struct Row {
+        std::string name;
+        std::string bytes;
+        Outcome outcome;
+    };
+    const std::vector<Row> rows = {
+        {"NUL bytes only", std::string(4096, '\0'), {false, 1, "no results header"}},
+        {"NUL bytes around a collection",
+         "\0{go|stay}\0\n\0sky = clear\0\nsky = rain\n[go]\0\nsky\0 = clear\n"s,
+         {true, 0, ""}},
+        {"a NUL splits no line",
+         "{go|stay}\0\nsky\0\0\n"s,
+         {false, 2, "expected the first value definition \"name = value\""}},
+        {"invalid UTF-8 throughout",
+         "\xFF\xFE\xC0\x80\n\xED\xA0\x80{a|b}\n",
+         {false, 1, expectedHeader}},
+        {"a UTF-16 text", "\xFF\xFE{\0a\0|\0b\0}\0\n\0"s, {false, 1, expectedHeader}},
+        {"Windows-1252 texts",
+         "{\xE9t\xE9|hiver}\n\x80 = \x93x\x94\n\x80 = y\n[\xC9T\xC9]\n\x80 = Y\n",
+         {true, 0, ""}},
+        {"a CSV export",
+         "sky,wind,result\nclear,calm,go\nrain,calm,stay\n",
+         {false, 1, expectedHeader}},
+        {"a PNG image", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, {false, 1, expectedHeader}},
+        {"a ZIP archive (a word processor document)",
+         "PK\x03\x04\x14\0\x06\0\x08\0"s,
+         {false, 1, expectedHeader}},
+        {"Ctrl+Z before anything",
+         "\x1A{go|stay}\nsky = clear\n[go]\nsky = clear\n",
+         {false, 0, "no results header"}},
+        {"Ctrl+Z inside the results header",
+         "{go|st\x1A"
+         "ay}\nsky = clear\n[go]\nsky = clear\n",
+         {false, 1, expectedHeader}},
+        {"Ctrl+Z right after the results header",
+         "{go|stay}\x1A\nsky = clear\n",
+         {false, 1, "no value definition"}},
+        {"only CR bytes", std::string(100000, '\r'), {false, 1, "no results header"}},
+        {"CR bytes and one LF",
+         std::string(10, '\r') + "\n" + std::string(10, '\r'),
+         {false, 2, "no results header"}},
+        {"an empty file", "", {false, 0, "no results header"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TValueCollection collection;
+        ExpectOutcome(LoadWithin(write("mistake.txt", row.bytes), collection), row.outcome);
+        TValueCollection inMemory;
+        EXPECT_EQ(ReadCollection(row.bytes, inMemory), row.outcome.complete);
+        if (row.outcome.complete) {
+            EXPECT_TRUE(CheckCollection(collection));
+        }
+    }
+}
+
+} // namespace
+} // namespace BayesU
