@@ -1,6 +1,7 @@
 #include "user_dialogs.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace Tessaro {
@@ -51,6 +52,10 @@ void QtUserDialogs::showError(const QString& caption, const QString& text, const
     box.setTextFormat(Qt::PlainText);
     if (!detail.isEmpty()) {
         box.setInformativeText(detail);
+        // The box guesses the detail's format on its own; a file name is never markup.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            label->setTextFormat(Qt::PlainText);
+        }
     }
     box.exec();
 }

@@ -1,0 +1,128 @@
+#include "about_text.h"
+#include "gui_test.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Tessaro;
+
+namespace {
+
+// Runs answer on the modal dialog that the next call opens.
+template <typename Dialog> void WhenShown(std::function<void(Dialog&)> answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        // A dialog of another kind is closed, which fails the caller's checks.
+        if (dialog == nullptr) {
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                other->reject();
+            }
+            return;
+        }
+        answer(*dialog);
+    });
+}
+
+} // namespace
+
+// The real dialogs behind the window's questions and messages.
+class UserDialogsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    QWidget window;
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void openDialogTakesATypedNameOfAMissingFileAndOffersItAgain() {
+        QtUserDialogs dialogs(&window);
+        const QString missing = folder.filePath(QStringLiteral("not-there.txt"));
+        QStringList filters;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            filters = dialog.nameFilters();
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) {
+                dialog.reject();
+                return;
+            }
+            name->setText(missing);
+            // What the Open button does, without the completer's popup in the way.
+            static_cast<QDialog&>(dialog).accept();
+        });
+        QCOMPARE(dialogs.askCollectionFile(), std::optional<QString>(missing));
+        QCOMPARE(filters, QStringList{QStringLiteral("All Files (*)")});
+
+        QStringList offered;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            offered = dialog.selectedFiles();
+            dialog.reject();
+        });
+        QCOMPARE(dialogs.askCollectionFile(), std::nullopt);
+        QCOMPARE(offered, QStringList{missing});
+    }
+
+    void errorBoxShowsTheDetailUnderTheMessageWithOneButton() {
+        QtUserDialogs dialogs(&window);
+        QString caption, text, detail;
+        Qt::TextFormat format = Qt::AutoText;
+        Qt::TextFormat detailFormat = Qt::AutoText;
+        int buttons = 0;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            caption = box.windowTitle();
+            text = box.text();
+            detail = box.informativeText();
+            format = box.textFormat();
+            if (auto* label =
+                    box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+                detailFormat = label->textFormat();
+            }
+            buttons = static_cast<int>(box.buttons().size());
+            icon = box.icon();
+            box.button(QMessageBox::Ok)->click();
+        });
+        dialogs.showError(ErrorCaption(),
+                          QStringLiteral("\"<b>zoo</b>.txt\" is not a correct collection file."),
+                          QStringLiteral("<b>zoo</b>.txt:3: no results header"));
+        QCOMPARE(caption, QStringLiteral("Error"));
+        QCOMPARE(text, QStringLiteral("\"<b>zoo</b>.txt\" is not a correct collection file."));
+        QCOMPARE(detail, QStringLiteral("<b>zoo</b>.txt:3: no results header"));
+        // A file name is never read as markup.
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(detailFormat, Qt::PlainText);
+        QCOMPARE(buttons, 1);
+        QCOMPARE(icon, QMessageBox::Critical);
+    }
+
+    void informationBoxHasOneButton() {
+        QtUserDialogs dialogs(&window);
+        QString caption;
+        int buttons = 0;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            caption = box.windowTitle();
+            buttons = static_cast<int>(box.buttons().size());
+            icon = box.icon();
+            box.button(QMessageBox::Ok)->click();
+        });
+        dialogs.showInformation(InformationCaption(), AboutText());
+        QCOMPARE(caption, QStringLiteral("Information"));
+        QCOMPARE(buttons, 1);
+        QCOMPARE(icon, QMessageBox::Information);
+    }
+};
+
+TESSARO_GUI_TEST_MAIN(UserDialogsTest)
+#include "user_dialogs_test.moc"
