@@ -278,8 +278,10 @@ void TMainForm::FillPages(const std::string& path) {
     {
         const QSignalBlocker blocker(ValueTypeListBox);
         ValueTypeListBox->clear();
+        const QSize itemSize(ValueTypeListBox->viewport()->width(), Scaled(13));
         for (const BayesU::TValueSet& valueSet : Collection.ValueSets) {
-            ValueTypeListBox->addItem(FromUtf8(valueSet.Name.view()));
+            auto* item = new QListWidgetItem(FromUtf8(valueSet.Name.view()), ValueTypeListBox);
+            item->setSizeHint(itemSize);
         }
         ValueTypeListBox->setCurrentRow(0);
     }

@@ -139,12 +139,23 @@ class MainFormTest : public QObject {
         QCOMPARE(form->centralWidget()->size(), QSize(589, 228));
     }
 
+    void ctrlLAsksForACollection() {
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        dialogs->Answers.push_back(ExamplePath("sky-wind.txt"));
+        QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(dialogs->Questions, 1);
+        ExpectSkyWindLoaded();
+    }
+
     void loadShowsTheCollectionAndTheFirstValueSet() {
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
         QVERIFY(dialogs->Messages.isEmpty());
         ExpectSkyWindLoaded();
         QCOMPARE(ListItems(*form->ValueTypeListBox), (QStringList{"sky", "wind"}));
         QCOMPARE(form->ValueTypeListBox->currentRow(), 0);
+        QCOMPARE(form->ValueTypeListBox->visualItemRect(form->ValueTypeListBox->item(1)).height(),
+                 13);
         QCOMPARE(form->ValueTrackBar->minimum(), 0);
         QCOMPARE(form->ValueTrackBar->maximum(), 1);
         QCOMPARE(form->ValueTrackBar->value(), 0);
