@@ -1,7 +1,6 @@
 #include "user_dialogs.h"
 
 #include <QFileDialog>
-#include <QLabel>
 #include <QMessageBox>
 
 namespace Tessaro {
@@ -51,11 +50,9 @@ void QtUserDialogs::showError(const QString& caption, const QString& text, const
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, window_);
     box.setTextFormat(Qt::PlainText);
     if (!detail.isEmpty()) {
-        box.setInformativeText(detail);
-        // The box guesses the detail's format on its own; a file name is never markup.
-        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-            label->setTextFormat(Qt::PlainText);
-        }
+        // The box guesses the detail's format on its own, and a file name is never markup: it
+        // goes in escaped, as rich text, so that it shows letter for letter.
+        box.setInformativeText(QStringLiteral("<p>%1</p>").arg(detail.toHtmlEscaped()));
     }
     box.exec();
 }

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <functional>
@@ -77,7 +78,6 @@ class UserDialogsTest : public QObject {
         QtUserDialogs dialogs(&window);
         QString caption, text, detail;
         Qt::TextFormat format = Qt::AutoText;
-        Qt::TextFormat detailFormat = Qt::AutoText;
         int buttons = 0;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         WhenShown<QMessageBox>([&](QMessageBox& box) {
@@ -85,10 +85,6 @@ class UserDialogsTest : public QObject {
             text = box.text();
             detail = box.informativeText();
             format = box.textFormat();
-            if (auto* label =
-                    box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-                detailFormat = label->textFormat();
-            }
             buttons = static_cast<int>(box.buttons().size());
             icon = box.icon();
             box.button(QMessageBox::Ok)->click();
@@ -98,10 +94,12 @@ class UserDialogsTest : public QObject {
                           QStringLiteral("<b>zoo</b>.txt:3: no results header"));
         QCOMPARE(caption, QStringLiteral("Error"));
         QCOMPARE(text, QStringLiteral("\"<b>zoo</b>.txt\" is not a correct collection file."));
-        QCOMPARE(detail, QStringLiteral("<b>zoo</b>.txt:3: no results header"));
         // A file name is never read as markup.
         QCOMPARE(format, Qt::PlainText);
-        QCOMPARE(detailFormat, Qt::PlainText);
+        QTextDocument shownDetail;
+        shownDetail.setHtml(detail);
+        QVERIFY(Qt::mightBeRichText(detail));
+        QCOMPARE(shownDetail.toPlainText(), QStringLiteral("<b>zoo</b>.txt:3: no results header"));
         QCOMPARE(buttons, 1);
         QCOMPARE(icon, QMessageBox::Critical);
     }
