@@ -1,6 +1,5 @@
 # Install rules, the freedesktop.org desktop integration and the Debian package (CPack).
 
-set(TESSARO_APP_ID "org.tessaro.Tessaro")
 set(TESSARO_HOMEPAGE "https://tessaro.example.org/")
 # The date of this release in the metainfo; follows SOURCE_DATE_EPOCH when set, so that
 # rebuilding a release gives the same files.

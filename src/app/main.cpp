@@ -10,9 +10,9 @@ int main(int argc, char* argv[]) {
     // The name, not the display name: Qt appends a display name to every window title.
     QApplication::setApplicationName(Tessaro::ApplicationTitle());
     QApplication::setApplicationVersion(Tessaro::ApplicationVersion());
-#ifdef TESSARO_HAS_ICON
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaro.svg")));
-#endif
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESSARO_APP_ID));
 
     QCommandLineParser parser;
     Tessaro::DescribeCommandLine(parser);
