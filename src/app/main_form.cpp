@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
@@ -242,12 +243,13 @@ void TMainForm::LoadCollectionFile(const QString& fileName) {
     setWindowTitle(ApplicationTitle());
     EmptyWorkingData();
 
-    const std::string path = fileName.toStdString();
+    // The name as the file system spells it, which need not be UTF-8.
+    const std::string path = QFile::encodeName(fileName).toStdString();
     BayesU::TProblem problem;
     const auto refuse = [this, &path, &problem](const std::string& message) {
         dialogs_->showError(
-            ErrorCaption(), QString::fromStdString(message),
-            QString::fromStdString(BayesU::FormatProblem(BayesU::FileNamePart(path), problem)));
+            ErrorCaption(), QFile::decodeName(message.c_str()),
+            QFile::decodeName(BayesU::FormatProblem(BayesU::FileNamePart(path), problem).c_str()));
     };
     if (!BayesU::LoadCollection(path, Collection, &problem)) {
         refuse(BayesU::NotCorrectCollectionMessage(path));
@@ -288,7 +290,7 @@ void TMainForm::FillPages(const std::string& path) {
     ValueTypeListBoxClick();
     Loaded = true;
     setWindowTitle(windowTitle() + QStringLiteral(" - [") +
-                   QString::fromStdString(BayesU::FileNameWithoutExtension(path)) +
+                   QFile::decodeName(BayesU::FileNameWithoutExtension(path).c_str()) +
                    QStringLiteral("]"));
 }
 
