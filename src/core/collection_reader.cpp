@@ -4,6 +4,7 @@
 #include "line_reader.h"
 #include "text_rules.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -138,9 +139,10 @@ bool isResultsHeader(std::string_view line, std::size_t& close) noexcept {
            close == line.size() - 1;
 }
 
-// "name = value": the first "=" is not the first character.
-bool splitPair(std::string_view line, std::string_view& name, std::string_view& value) noexcept {
-    const std::size_t equals = line.find('=');
+// "name = value": the first "=" (at Equals, found by the line's scan) is not the first
+// character.
+bool splitPair(std::string_view line, std::size_t equals, std::string_view& name,
+               std::string_view& value) noexcept {
     if (equals == std::string_view::npos || equals == 0) {
         return false;
     }
@@ -148,6 +150,60 @@ bool splitPair(std::string_view line, std::string_view& name, std::string_view& 
     value = Trim(line.substr(equals + 1));
     return true;
 }
+
+// Byte equality for the short texts of a collection, without a call to memcmp: overlapping
+// loads that stay inside both texts.
+bool sameBytes(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    const char* p = a.data();
+    const char* q = b.data();
+    if (n >= 8) {
+        if (n > 16) {
+            return std::memcmp(p, q, n) == 0;
+        }
+        return load64(p) == load64(q) && load64(p + n - 8) == load64(q + n - 8);
+    }
+    if (n >= 4) {
+        return load32(p) == load32(q) && load32(p + n - 4) == load32(q + n - 4);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != q[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The texts last seen in one place, looked up by their bytes. Every entry is a text of the
+// table itself, so a hit is exactly what interning those bytes would give, without hashing.
+template <std::size_t Size> class RecentTexts {
+  public:
+    const String* find(std::string_view bytes) const noexcept {
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (sameBytes(texts_[i].view(), bytes)) {
+                return &texts_[i];
+            }
+        }
+        return nullptr;
+    }
+
+    void add(const String& text) {
+        if (count_ < Size) {
+            texts_[count_++] = text;
+        } else {
+            texts_[next_] = text;
+            next_ = (next_ + 1) % Size;
+        }
+    }
+
+  private:
+    std::array<String, Size> texts_;
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
+};
 
 constexpr std::string_view kTextAfterCaseHeader = "text after \"]\" in a case header";
 
@@ -159,16 +215,36 @@ class CollectionBuilder {
 
     bool operator()(std::string_view rawLine) {
         ++lineNumber_;
-        if (const std::size_t comment = rawLine.find("//"); comment != std::string_view::npos) {
-            rawLine = rawLine.substr(0, comment);
+        // One pass over the short line finds where a comment starts, the first "=" before it
+        // and whether any byte is outside ASCII.
+        const char* const bytes = rawLine.data();
+        const std::size_t size = rawLine.size();
+        std::size_t end = size;
+        std::size_t equals = std::string_view::npos;
+        unsigned char seen = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const char c = bytes[i];
+            seen |= static_cast<unsigned char>(c);
+            if (c == '/') {
+                if (i + 1 < size && bytes[i + 1] == '/') {
+                    end = i;
+                    break;
+                }
+            } else if (c == '=' && equals == std::string_view::npos) {
+                equals = i;
+            }
         }
-        const std::string_view line = Trim(rawLine);
+        const std::string_view line = Trim(rawLine.substr(0, end));
         if (line.empty()) {
             return true;
         }
+        // Trimming never removes an "=", so it lies inside the line.
+        equals_ = equals == std::string_view::npos
+                      ? equals
+                      : equals - static_cast<std::size_t>(line.data() - bytes);
         // The line forms are told apart by ASCII characters alone, which read the same in
         // both encodings; only the texts that are kept need converting.
-        lineIsUtf8_ = IsValidUtf8(line);
+        lineIsUtf8_ = (seen & 0x80) == 0 || IsValidUtf8(line);
         switch (state_) {
         case State::ResultsHeader:
             return resultsHeader(line);
@@ -242,7 +318,7 @@ class CollectionBuilder {
     bool firstDefinition(std::string_view line) {
         std::string_view name;
         std::string_view value;
-        if (!splitPair(line, name, value)) {
+        if (!splitPair(line, equals_, name, value)) {
             return fail("expected the first value definition \"name = value\"");
         }
         if (value.empty()) {
@@ -259,7 +335,7 @@ class CollectionBuilder {
         }
         std::string_view name;
         std::string_view value;
-        if (!splitPair(line, name, value)) {
+        if (!splitPair(line, equals_, name, value)) {
             return fail(
                 "expected a value definition \"name = value\" or a case header \"[result]\"");
         }
@@ -271,13 +347,23 @@ class CollectionBuilder {
         if (close != line.size() - 1) {
             return fail(kTextAfterCaseHeader);
         }
+        const std::string_view result = Trim(line.substr(1, close - 1));
+        const String* known = lineIsUtf8_ ? recentResults_.find(result) : nullptr;
         TValueList& added = collection_.ValueLists.emplace_back();
-        added.Result = text(Trim(line.substr(1, close - 1)));
+        if (known != nullptr) {
+            added.Result = *known;
+        } else {
+            added.Result = text(result);
+            recentResults_.add(added.Result);
+        }
         added.Assigns.reserve(collection_.ValueSets.size());
         caseIdentities_.clear();
         if (!caseNames_.empty()) {
             caseNames_ = {};
         }
+        linesBefore_ = std::min(caseLines_, kPredictedLines);
+        caseLines_ = 0;
+        caseInStep_ = true;
         caseLine_ = lineNumber_;
         state_ = State::FirstAssignment;
         return true;
@@ -286,7 +372,7 @@ class CollectionBuilder {
     bool firstAssignment(std::string_view line) {
         std::string_view name;
         std::string_view value;
-        if (!splitPair(line, name, value)) {
+        if (!splitPair(line, equals_, name, value)) {
             return fail("a case header must be followed by \"name = value\"");
         }
         addAssignment(name, value);
@@ -300,7 +386,7 @@ class CollectionBuilder {
         }
         std::string_view name;
         std::string_view value;
-        if (!splitPair(line, name, value)) {
+        if (!splitPair(line, equals_, name, value)) {
             return fail("expected \"name = value\" or a case header \"[result]\"");
         }
         addAssignment(name, value);
@@ -322,9 +408,45 @@ class CollectionBuilder {
         }
     }
 
+    // Most cases repeat the names of the case before in the same order, with one of a few
+    // values each; the previous case's line at the same place predicts the texts, and a
+    // prediction is taken only when the bytes are equal.
     void addAssignment(std::string_view nameBytes, std::string_view valueBytes) {
-        String name = text(nameBytes);
-        String value = text(valueBytes);
+        const std::size_t at = caseLines_++;
+        if (at >= kPredictedLines) {
+            addAssignment(text(nameBytes), text(valueBytes));
+            return;
+        }
+        if (at == lines_.size()) {
+            lines_.emplace_back();
+        }
+        LineMemory& memory = lines_[at];
+        const bool nameKnown = lineIsUtf8_ && sameBytes(memory.name.view(), nameBytes);
+        String value;
+        if (const String* known = lineIsUtf8_ ? memory.values.find(valueBytes) : nullptr) {
+            value = *known;
+        } else {
+            value = text(valueBytes);
+            memory.values.add(value);
+        }
+        // The previous case's name here differed from its names before; the lines before this
+        // one named the same texts again, so this name is new in the case too.
+        if (nameKnown && caseInStep_ && at < linesBefore_ && memory.added) {
+            TValueAssigns& assigns = collection_.ValueLists.back().Assigns;
+            caseIdentities_.push_back(memory.name.loweredIdentity());
+            assigns.push_back({memory.name, std::move(value)});
+            return;
+        }
+        const std::size_t before = collection_.ValueLists.back().Assigns.size();
+        if (!nameKnown) {
+            memory.name = text(nameBytes);
+        }
+        addAssignment(memory.name, std::move(value));
+        memory.added = collection_.ValueLists.back().Assigns.size() > before;
+        caseInStep_ = caseInStep_ && nameKnown;
+    }
+
+    void addAssignment(String name, String value) {
         TValueAssigns& assigns = collection_.ValueLists.back().Assigns;
         const void* identity = name.loweredIdentity();
         // A case has a handful of assignments, so a scan of pointers finds a repeated name;
@@ -355,6 +477,17 @@ class CollectionBuilder {
     }
 
     static constexpr std::size_t kScannedAssigns = 32;
+    // Lines further into a case than this are not predicted; it keeps the fast path within
+    // the scanned cases, where caseIdentities_ is the whole index.
+    static constexpr std::size_t kPredictedLines = kScannedAssigns;
+
+    // What the assignment line at one place in a case said last.
+    struct LineMemory {
+        String name;
+        // The line added a new assignment: its name differed from the case's names before.
+        bool added = false;
+        RecentTexts<8> values;
+    };
 
     TValueCollection& collection_;
     TProblem* problem_;
@@ -364,6 +497,15 @@ class CollectionBuilder {
     std::size_t caseLine_ = 0;
     bool lineIsUtf8_ = true;
     bool failed_ = false;
+    std::size_t equals_ = std::string_view::npos; // of the current line
+    // The predictions: the assignment lines of the previous case by place, how many lines
+    // that case had, how far into the current case we are, and whether every line so far
+    // named the previous case's text at its place.
+    std::vector<LineMemory> lines_;
+    std::size_t linesBefore_ = 0;
+    std::size_t caseLines_ = 0;
+    bool caseInStep_ = false;
+    RecentTexts<8> recentResults_;
     // Within one pool the lower-cased identity stands for the text under the same-text rule.
     std::unordered_map<const void*, std::size_t> setIndex_;
     std::vector<std::unordered_set<const void*>> setValues_;

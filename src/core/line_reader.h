@@ -29,12 +29,14 @@ template <class Sink> class LineReader {
             bytes = bytes.substr(0, static_cast<std::size_t>(eof - bytes.data()));
             endOfText = true;
         }
+        // One search of the whole chunk spares most lines a search of their own for a CR.
+        const bool hasCr = find(bytes, 0, '\r') != nullptr;
         std::size_t begin = 0;
         while (const char* found = find(bytes, begin, '\n')) {
             const auto end = static_cast<std::size_t>(found - bytes.data());
             const std::string_view line = bytes.substr(begin, end - begin);
             begin = end + 1;
-            const bool goOn = pending_.empty() ? emit(line) : emitPending(line);
+            const bool goOn = pending_.empty() ? emit(line, hasCr) : emitPending(line);
             if (!goOn) {
                 stopped_ = true;
                 return false;
@@ -46,7 +48,7 @@ template <class Sink> class LineReader {
             if (!pending_.empty()) {
                 emitPending(tail);
             } else if (!tail.empty()) {
-                emit(tail);
+                emit(tail, hasCr);
             }
             return false;
         }
@@ -73,14 +75,15 @@ template <class Sink> class LineReader {
             std::memchr(bytes.data() + from, wanted, bytes.size() - from));
     }
 
-    bool emit(std::string_view line) {
+    // MayHaveCr: false when the line's chunk has no CR at all.
+    bool emit(std::string_view line, bool mayHaveCr) {
         if (atStart_) {
             atStart_ = false;
             if (line.starts_with("\xEF\xBB\xBF")) {
                 line.remove_prefix(3);
             }
         }
-        const char* cr = find(line, 0, '\r');
+        const char* cr = mayHaveCr ? find(line, 0, '\r') : nullptr;
         if (cr == nullptr) {
             return sink_(line);
         }

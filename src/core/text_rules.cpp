@@ -8,8 +8,6 @@ namespace BayesU {
 
 namespace {
 
-bool isTrimmed(unsigned char c) noexcept { return c <= 32; }
-
 // Appends the simple lower-case mapping of the non-ASCII text that starts at text[0].
 // Returns how many bytes it consumed.
 std::size_t appendLoweredCodePoint(std::string_view text, std::string& out) {
@@ -43,18 +41,6 @@ std::string LowerCase(std::string_view text) {
         }
     }
     return out;
-}
-
-std::string_view Trim(std::string_view text) noexcept {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && isTrimmed(static_cast<unsigned char>(text[begin]))) {
-        ++begin;
-    }
-    while (end > begin && isTrimmed(static_cast<unsigned char>(text[end - 1]))) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
 }
 
 bool IsInStringArray(const String& Text, const TStringArray& Items) noexcept {

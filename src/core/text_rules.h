@@ -12,8 +12,19 @@ namespace BayesU {
 // valid UTF-8 are kept as they are.
 std::string LowerCase(std::string_view text);
 
-// Removes every byte of code 0 to 32 from both ends.
-std::string_view Trim(std::string_view text) noexcept;
+// Removes every byte of code 0 to 32 from both ends. Inline: the reader trims every line and
+// both sides of every "name = value".
+inline std::string_view Trim(std::string_view text) noexcept {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
 
 // True when some element of Items is the same text as Text.
 bool IsInStringArray(const String& Text, const TStringArray& Items) noexcept;

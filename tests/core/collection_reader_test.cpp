@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,81 @@ TEST(ReadCollection, ManyAssignmentsInOneCase) {
     EXPECT_EQ(assigns[150].Value.view(), "again");
     EXPECT_EQ(assigns[199].Value.view(), "end");
     EXPECT_EQ(assigns[198].Value.view(), "198");
+}
+
+// One case as the reader stored it: result, then every assignment's name and value.
+std::string CaseDump(const TValueList& valueList) {
+    std::string out = "[" + valueList.Result.str() + "]";
+    for (const TValueAssign& assign : valueList.Assigns) {
+        out += assign.Name.str() + "=" + assign.Value.str() + ";";
+    }
+    return out;
+}
+
+// A case is read from its own lines alone: what the case before it said must not change it,
+// whether it repeats that case's names in the same order, in another order, with repeats,
+// in other letter cases, more or fewer of them, or in another encoding.
+TEST(ReadCollection, EveryCaseReadsAsItWouldAlone) {
+    const std::string head = "{go|stay|Go}\nsky = clear\nsky = rain\n";
+    const std::vector<std::string> names = {"sky",       "SKY", "wind", "Wind",
+                                            "sun",       "s",   "sky2", "a_longer_name_of_a_set",
+                                            "\xE9t\xE9", "été"};
+    const std::vector<std::string> values = {
+        "clear", "CLEAR", "rain", "", "r", "x y", "a value longer than sixteen", "\xC4", "Ä"};
+    const std::vector<std::string> results = {"go", "stay", "GO", "Go", "\xE9"};
+    std::mt19937 random(12345);
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        // A template case that later cases mostly follow, as real files do.
+        std::vector<std::string> usual;
+        const std::size_t usualSize = 1 + random() % 6;
+        for (std::size_t i = 0; i < usualSize; ++i) {
+            usual.push_back(pick(names));
+        }
+        std::vector<std::string> cases;
+        const int caseCount = 1 + static_cast<int>(random() % 8);
+        for (int c = 0; c < caseCount; ++c) {
+            std::string text = "[" + pick(results) + "]\n";
+            std::vector<std::string> lineNames = usual;
+            switch (random() % 5) {
+            case 0: // another name somewhere
+                lineNames[random() % lineNames.size()] = pick(names);
+                break;
+            case 1: // one more or one fewer line
+                if (random() % 2 == 0 || lineNames.size() == 1) {
+                    lineNames.push_back(pick(names));
+                } else {
+                    lineNames.pop_back();
+                }
+                break;
+            case 2: // swapped
+                std::swap(lineNames.front(), lineNames.back());
+                break;
+            default: // as usual
+                break;
+            }
+            for (const std::string& name : lineNames) {
+                text += name + " = " + pick(values) + (random() % 7 == 0 ? " // c" : "") + "\n";
+            }
+            cases.push_back(text);
+        }
+        std::string all = head;
+        for (const std::string& text : cases) {
+            all += text;
+        }
+        TValueCollection together;
+        ASSERT_TRUE(ReadCollection(all, together));
+        ASSERT_EQ(together.ValueLists.size(), cases.size());
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            TValueCollection alone;
+            ASSERT_TRUE(ReadCollection(head + cases[c], alone));
+            ASSERT_EQ(alone.ValueLists.size(), 1u);
+            EXPECT_EQ(CaseDump(together.ValueLists[c]), CaseDump(alone.ValueLists[0])) << cases[c];
+        }
+    }
 }
 
 // Splits bytes into lines in chunks of one size, as a file is read.
