@@ -3,6 +3,7 @@
 #include "flat_map.h"
 #include "lowered_key.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <unordered_map>
@@ -51,6 +52,46 @@ class DeclaredTexts {
 std::uint64_t entryValueKey(std::uint32_t entry, std::uint32_t text) noexcept {
     return (static_cast<std::uint64_t>(entry) << 32) | text;
 }
+
+// What a few lowered identities last stood for. An identity is the address of a text alive
+// for the whole count, so what it stands for never changes.
+template <std::size_t Size> class IdentityMemo {
+  public:
+    bool find(const void* identity, std::uint32_t& found) const noexcept {
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (identities_[i] == identity) {
+                found = numbers_[i];
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void add(const void* identity, std::uint32_t number) noexcept {
+        const std::size_t at = count_ < Size ? count_++ : next_++ % Size;
+        identities_[at] = identity;
+        numbers_[at] = number;
+    }
+
+    void clear() noexcept { count_ = 0; }
+
+  private:
+    const void* identities_[Size] = {};
+    std::uint32_t numbers_[Size] = {};
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
+};
+
+// An assignment at one place of a case: cases mostly name the same value set there, with one
+// of its few values, so the value slot it counts is remembered by the name's and the value's
+// identities.
+struct Place {
+    bool named = false;
+    const void* name = nullptr;
+    IdentityMemo<8> slots; // value identity -> the one slot to count, kNone or kMany
+};
+
+constexpr std::uint32_t kMany = kNone - 1; // more than one slot: counted the long way
 
 } // namespace
 
@@ -113,33 +154,93 @@ void BuildKnowledgeBase(const TValueCollection& Collection, TKnowledgeBase& Know
     // A case adds at most 1 to a value, however many of its assignments name it.
     std::vector<std::size_t> countedInCase(valueCount, 0);
     std::size_t caseStamp = 0;
+    std::uint32_t group = kNone;
+    auto count = [&](std::uint32_t flat) {
+        if (countedInCase[flat] != caseStamp) {
+            countedInCase[flat] = caseStamp;
+            ++valueCounts[std::size_t{flat} * groupCount + group];
+        }
+    };
+    // The value slots an assignment counts: every value of every value set of its name that
+    // is the same text as its value.
+    auto countAll = [&](const TValueAssign& assign) {
+        const std::uint32_t name = texts.find(assign.Name);
+        if (name == kNone || firstEntryOfText[name] == kNone) {
+            return;
+        }
+        const std::uint32_t value = texts.find(assign.Value);
+        if (value == kNone) {
+            return;
+        }
+        for (std::uint32_t entry = firstEntryOfText[name]; entry != kNone;
+             entry = nextEntrySameName[entry]) {
+            const std::uint32_t* first = firstValueOf.find(entryValueKey(entry, value));
+            for (std::uint32_t flat = first ? *first : kNone; flat != kNone;
+                 flat = nextValueSameText[flat]) {
+                count(flat);
+            }
+        }
+    };
+    // The one slot an assignment counts, kNone for none, or kMany.
+    auto slotOf = [&](const TValueAssign& assign) {
+        const std::uint32_t name = texts.find(assign.Name);
+        if (name == kNone || firstEntryOfText[name] == kNone) {
+            return kNone;
+        }
+        const std::uint32_t entry = firstEntryOfText[name];
+        if (nextEntrySameName[entry] != kNone) {
+            return kMany;
+        }
+        const std::uint32_t value = texts.find(assign.Value);
+        if (value == kNone) {
+            return kNone;
+        }
+        const std::uint32_t* first = firstValueOf.find(entryValueKey(entry, value));
+        if (first == nullptr) {
+            return kNone;
+        }
+        return nextValueSameText[*first] == kNone ? *first : kMany;
+    };
+
+    constexpr std::size_t kPlaces = 64;
+    std::vector<Place> places(std::min(kPlaces, sets.size() + 1));
+    IdentityMemo<8> groupOfIdentity;
     for (const TValueList& valueList : Collection.ValueLists) {
         ++caseStamp;
-        const std::uint32_t result = texts.find(valueList.Result);
-        const std::uint32_t group = result == kNone ? kNone : groupOfText[result];
+        const void* resultIdentity = valueList.Result.loweredIdentity();
+        if (!groupOfIdentity.find(resultIdentity, group)) {
+            const std::uint32_t result = texts.find(valueList.Result);
+            group = result == kNone ? kNone : groupOfText[result];
+            groupOfIdentity.add(resultIdentity, group);
+        }
         if (group == kNone) {
             continue;
         }
         ++groupCounts[group];
-        for (const TValueAssign& assign : valueList.Assigns) {
-            const std::uint32_t name = texts.find(assign.Name);
-            if (name == kNone || firstEntryOfText[name] == kNone) {
+        const TValueAssigns& assigns = valueList.Assigns;
+        for (std::size_t a = 0; a < assigns.size(); ++a) {
+            const TValueAssign& assign = assigns[a];
+            if (a >= places.size()) {
+                countAll(assign);
                 continue;
             }
-            const std::uint32_t value = texts.find(assign.Value);
-            if (value == kNone) {
-                continue;
+            Place& place = places[a];
+            const void* name = assign.Name.loweredIdentity();
+            if (!place.named || place.name != name) {
+                place.named = true;
+                place.name = name;
+                place.slots.clear();
             }
-            for (std::uint32_t entry = firstEntryOfText[name]; entry != kNone;
-                 entry = nextEntrySameName[entry]) {
-                const std::uint32_t* first = firstValueOf.find(entryValueKey(entry, value));
-                for (std::uint32_t flat = first ? *first : kNone; flat != kNone;
-                     flat = nextValueSameText[flat]) {
-                    if (countedInCase[flat] != caseStamp) {
-                        countedInCase[flat] = caseStamp;
-                        ++valueCounts[std::size_t{flat} * groupCount + group];
-                    }
-                }
+            const void* value = assign.Value.loweredIdentity();
+            std::uint32_t slot = kNone;
+            if (!place.slots.find(value, slot)) {
+                slot = slotOf(assign);
+                place.slots.add(value, slot);
+            }
+            if (slot == kMany) {
+                countAll(assign);
+            } else if (slot != kNone) {
+                count(slot);
             }
         }
     }
