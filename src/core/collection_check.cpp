@@ -117,12 +117,33 @@ bool CheckCollection(const TValueCollection& Collection, TProblem* Problem) {
         firstOfName[k] = names.find(sets[k].Name);
     }
 
+    bool namesDiffer = true;
+    for (std::size_t k = 0; k < sets.size(); ++k) {
+        namesDiffer = namesDiffer && firstOfName[k] == k;
+    }
+
     std::vector<const TValueAssign*> assignOf(sets.size());
     for (std::size_t c = 0; c < Collection.ValueLists.size(); ++c) {
         const TValueList& valueList = Collection.ValueLists[c];
         if (!results.contains(valueList.Result)) {
             return refuse(Problem,
                           caseLabel(c) + " has the undeclared result " + quoted(valueList.Result));
+        }
+        // Usually a case names the value sets in order first: then every value set looks at
+        // its own place, and no later assignment, being a repeat, can change that.
+        const TValueAssigns& assigns = valueList.Assigns;
+        bool inOrder = namesDiffer && assigns.size() >= sets.size();
+        for (std::size_t k = 0; inOrder && k < sets.size(); ++k) {
+            inOrder = nameIdentities[k] == assigns[k].Name.loweredIdentity();
+        }
+        if (inOrder) {
+            for (std::size_t k = 0; k < sets.size(); ++k) {
+                if (!values[k].contains(assigns[k].Value)) {
+                    return refuse(Problem, caseLabel(c) + " gives " + quoted(sets[k].Name) +
+                                               " the undeclared value " + quoted(assigns[k].Value));
+                }
+            }
+            continue;
         }
         std::fill(assignOf.begin(), assignOf.end(), nullptr);
         for (std::size_t i = 0; i < valueList.Assigns.size(); ++i) {

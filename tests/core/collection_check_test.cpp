@@ -115,6 +115,54 @@ TEST(CheckCollection, HandBuiltCollections) {
     }
 }
 
+// Texts of one pool share identities, so cases that name the value sets in their order take
+// the short way; it must decide as the long way does.
+TEST(CheckCollection, CasesInTheOrderOfTheValueSets) {
+    StringPool pool;
+    auto t = [&pool](const char* text) { return pool.intern(text); };
+    const TValueSets sets = {{t("sky"), {t("clear"), t("rain")}},
+                             {t("wind"), {t("calm"), t("storm")}}};
+    // A third value set of the name "wind" looks at the first "wind" assignment.
+    const TValueSets twice = {sets[0], sets[1], {t("WIND"), {t("calm"), t("gale")}}};
+    const TStringArray results = {t("go"), t("stay")};
+    struct Row {
+        std::string name;
+        TValueSets sets;
+        TValueAssigns assigns;
+        std::string reason;
+    };
+    const std::vector<Row> rows = {
+        {"in order", sets, {{t("sky"), t("rain")}, {t("wind"), t("calm")}}, ""},
+        {"in order, a later repeat changes nothing",
+         sets,
+         {{t("sky"), t("rain")}, {t("wind"), t("calm")}, {t("sky"), t("hail")}},
+         ""},
+        {"in order, an undeclared value",
+         sets,
+         {{t("sky"), t("rain")}, {t("wind"), t("gale")}},
+         "case 1 gives \"wind\" the undeclared value \"gale\""},
+        {"in order but too short",
+         sets,
+         {{t("sky"), t("rain")}},
+         "case 1 has no value for \"wind\""},
+        {"two value sets of one name, both named in order",
+         twice,
+         {{t("sky"), t("rain")}, {t("wind"), t("storm")}, {t("WIND"), t("gale")}},
+         "case 1 gives \"WIND\" the undeclared value \"storm\""},
+        {"two value sets of one name, the first value fits both",
+         twice,
+         {{t("sky"), t("rain")}, {t("wind"), t("calm")}, {t("WIND"), t("hail")}},
+         ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TValueCollection collection{row.sets, results, {{row.assigns, t("go")}}};
+        TProblem problem;
+        EXPECT_EQ(CheckCollection(collection, &problem), row.reason.empty());
+        EXPECT_EQ(problem.Reason, row.reason);
+    }
+}
+
 // Large sets and long cases take the indexed paths rather than the short scans.
 TEST(CheckCollection, ManyValuesAndNamesAcrossPools) {
     TValueCollection collection;
