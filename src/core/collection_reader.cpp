@@ -16,9 +16,28 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace BayesU {
 
 namespace {
+
+// Asks for transparent huge pages on a large buffer that is about to be filled: one fault per
+// 2 MiB instead of one per 4 KiB. Only advice, so a failure changes nothing; other systems
+// do without.
+void adviseHugePages([[maybe_unused]] const void* data, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + kHuge - 1) & ~(kHuge - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHuge - 1);
+    if (end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+}
 
 std::uint64_t load64(const char* p) noexcept {
     std::uint64_t word;
@@ -213,8 +232,12 @@ class CollectionBuilder {
     CollectionBuilder(TValueCollection& collection, TProblem* problem)
         : collection_(collection), problem_(problem) {}
 
+    // The size of the whole text, when known, so that the cases can be counted in advance.
+    void expectBytes(std::uint64_t bytes) noexcept { expectedBytes_ = bytes; }
+
     bool operator()(std::string_view rawLine) {
         ++lineNumber_;
+        bytesRead_ += rawLine.size() + 1;
         // One pass over the short line finds where a comment starts, the first "=" before it
         // and whether any byte is outside ASCII.
         const char* const bytes = rawLine.data();
@@ -349,6 +372,11 @@ class CollectionBuilder {
         }
         const std::string_view result = Trim(line.substr(1, close - 1));
         const String* known = lineIsUtf8_ ? recentResults_.find(result) : nullptr;
+        if (collection_.ValueLists.empty()) {
+            bytesBeforeCases_ = bytesRead_;
+        } else if (collection_.ValueLists.size() == kSampledCases) {
+            reserveCases();
+        }
         TValueList& added = collection_.ValueLists.emplace_back();
         if (known != nullptr) {
             added.Result = *known;
@@ -406,6 +434,28 @@ class CollectionBuilder {
         if (setValues_[index].insert(value.loweredIdentity()).second) {
             collection_.ValueSets[index].Values.push_back(std::move(value));
         }
+    }
+
+    // Reserves room for the cases that the rest of the text holds if its cases are as long
+    // as the first ones: growing by doubling would move every case and touch twice the
+    // memory. Reserved but unused room is never touched, so it costs no memory; still, no
+    // more is reserved than the rest of the text could hold at the least bytes per case.
+    void reserveCases() {
+        const std::uint64_t sampled = bytesRead_ - bytesBeforeCases_;
+        if (expectedBytes_ <= bytesRead_ || sampled == 0) {
+            return;
+        }
+        const std::uint64_t rest = expectedBytes_ - bytesRead_;
+        std::uint64_t more =
+            rest / sampled * kSampledCases + rest % sampled * kSampledCases / sampled;
+        more += more / 16 + 16;
+        more = std::min(more, rest / kLeastCaseBytes + 1);
+        TValueLists& cases = collection_.ValueLists;
+        if (more > cases.max_size() - cases.size()) {
+            return;
+        }
+        cases.reserve(cases.size() + static_cast<std::size_t>(more));
+        adviseHugePages(cases.data(), cases.capacity() * sizeof(TValueList));
     }
 
     // Most cases repeat the names of the case before in the same order, with one of a few
@@ -477,6 +527,10 @@ class CollectionBuilder {
     }
 
     static constexpr std::size_t kScannedAssigns = 32;
+    // The cases whose length predicts the others', and the fewest bytes a case can take:
+    // "[r]" and "n=", each with its line end.
+    static constexpr std::size_t kSampledCases = 64;
+    static constexpr std::uint64_t kLeastCaseBytes = 7;
     // Lines further into a case than this are not predicted; it keeps the fast path within
     // the scanned cases, where caseIdentities_ is the whole index.
     static constexpr std::size_t kPredictedLines = kScannedAssigns;
@@ -498,6 +552,9 @@ class CollectionBuilder {
     bool lineIsUtf8_ = true;
     bool failed_ = false;
     std::size_t equals_ = std::string_view::npos; // of the current line
+    std::uint64_t expectedBytes_ = 0;
+    std::uint64_t bytesRead_ = 0; // including one line end per line
+    std::uint64_t bytesBeforeCases_ = 0;
     // The predictions: the assignment lines of the previous case by place, how many lines
     // that case had, how far into the current case we are, and whether every line so far
     // named the previous case's text at its place.
@@ -545,6 +602,7 @@ std::string systemReason() {
 bool ReadCollection(std::string_view Bytes, TValueCollection& Collection, TProblem* Problem) {
     start(Collection, Problem);
     CollectionBuilder builder(Collection, Problem);
+    builder.expectBytes(Bytes.size());
     LineReader<CollectionBuilder> lines(builder);
     lines.feed(Bytes, true);
     return builder.finish();
@@ -579,6 +637,7 @@ bool LoadCollection(const std::string& FileName, TValueCollection& Collection, T
         throw CollectionIoError(FileName, systemReason());
     }
     CollectionBuilder builder(Collection, Problem);
+    builder.expectBytes(expected);
     LineReader<CollectionBuilder> lines(builder);
     std::vector<char> chunk(kChunkSize);
     for (;;) {

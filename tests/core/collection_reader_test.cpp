@@ -343,6 +343,55 @@ TEST(ReadCollection, EveryCaseReadsAsItWouldAlone) {
     }
 }
 
+// Room for the cases is reserved from the length of the first ones; cases that then grow
+// longer or shorter, or a long tail of comments, must still all be read as written.
+TEST(ReadCollection, CasesThatChangeLengthAfterTheFirstOnes) {
+    auto makeCase = [](int c, int lines) {
+        std::string text = "[" + std::string(c % 2 ? "go" : "stay") + "]\n";
+        for (int i = 0; i < lines; ++i) {
+            text += "n" + std::to_string(i) + " = " + std::to_string(c) + "\n";
+        }
+        return text;
+    };
+    struct Row {
+        std::string name;
+        int firstCases, firstLines, laterCases, laterLines, commentLines;
+    };
+    const std::vector<Row> rows = {
+        {"short, then long", 100, 1, 400, 9, 0},
+        {"long, then short", 100, 9, 4000, 1, 0},
+        {"then a long comment", 70, 3, 0, 0, 5000},
+        {"fewer than the sample", 10, 2, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string bytes = "{go|stay}\nn0 = x\n";
+        for (int c = 0; c < row.firstCases; ++c) {
+            bytes += makeCase(c, row.firstLines);
+        }
+        for (int c = 0; c < row.laterCases; ++c) {
+            bytes += makeCase(row.firstCases + c, row.laterLines);
+        }
+        for (int i = 0; i < row.commentLines; ++i) {
+            bytes += "// a comment\n";
+        }
+        TValueCollection collection;
+        ASSERT_TRUE(ReadCollection(bytes, collection));
+        const auto total = static_cast<std::size_t>(row.firstCases + row.laterCases);
+        ASSERT_EQ(collection.ValueLists.size(), total);
+        for (std::size_t c = 0; c < total; ++c) {
+            const auto lines =
+                static_cast<int>(c) < row.firstCases ? row.firstLines : row.laterLines;
+            ASSERT_EQ(CaseDump(collection.ValueLists[c]), CaseDump([&] {
+                          TValueCollection alone;
+                          ReadCollection(
+                              "{go|stay}\nn0 = x\n" + makeCase(static_cast<int>(c), lines), alone);
+                          return alone.ValueLists.at(0);
+                      }()));
+        }
+    }
+}
+
 // Splits bytes into lines in chunks of one size, as a file is read.
 std::vector<std::string> Lines(std::string_view bytes, std::size_t chunk) {
     std::vector<std::string> lines;
