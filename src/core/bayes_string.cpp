@@ -15,6 +15,18 @@ std::size_t hashOf(std::string_view text) noexcept {
     return std::hash<std::string_view>{}(text);
 }
 
+// True when lower-casing cannot change the text: ASCII without capitals. Texts with other
+// bytes go through the full mapping.
+bool isPlainLowerAscii(std::string_view text) noexcept {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || (byte >= 'A' && byte <= 'Z')) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 String::Rep* String::makeRep(std::string_view text, StringPool* pool) {
@@ -25,6 +37,10 @@ String::Rep* String::makeRep(std::string_view text, StringPool* pool) {
         std::memcpy(rep->chars(), text.data(), text.size());
     }
     rep->hash = hashOf(text);
+    if (isPlainLowerAscii(text)) {
+        rep->lower = rep; // no lower-cased copy, which for a huge text would be a third one
+        return rep;
+    }
     try {
         std::string lowered = LowerCase(text);
         if (lowered == text) {
