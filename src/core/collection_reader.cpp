@@ -159,14 +159,23 @@ bool isResultsHeader(std::string_view line, std::size_t& close) noexcept {
 }
 
 // "name = value": the first "=" (at Equals, found by the line's scan) is not the first
-// character.
+// character. The line is trimmed already, so the name can only end in blanks and the value
+// only start with them.
 bool splitPair(std::string_view line, std::size_t equals, std::string_view& name,
                std::string_view& value) noexcept {
     if (equals == std::string_view::npos || equals == 0) {
         return false;
     }
-    name = Trim(line.substr(0, equals));
-    value = Trim(line.substr(equals + 1));
+    std::size_t nameEnd = equals;
+    while (nameEnd > 0 && static_cast<unsigned char>(line[nameEnd - 1]) <= 32) {
+        --nameEnd;
+    }
+    std::size_t valueBegin = equals + 1;
+    while (valueBegin < line.size() && static_cast<unsigned char>(line[valueBegin]) <= 32) {
+        ++valueBegin;
+    }
+    name = line.substr(0, nameEnd);
+    value = line.substr(valueBegin);
     return true;
 }
 
@@ -188,12 +197,8 @@ bool sameBytes(std::string_view a, std::string_view b) noexcept {
     if (n >= 4) {
         return load32(p) == load32(q) && load32(p + n - 4) == load32(q + n - 4);
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] != q[i]) {
-            return false;
-        }
-    }
-    return true;
+    // The first, middle and last bytes cover a text of up to three.
+    return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 
 // The texts last seen in one place, looked up by their bytes. Every entry is a text of the

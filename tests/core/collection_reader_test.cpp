@@ -282,11 +282,29 @@ std::string CaseDump(const TValueList& valueList) {
 // in other letter cases, more or fewer of them, or in another encoding.
 TEST(ReadCollection, EveryCaseReadsAsItWouldAlone) {
     const std::string head = "{go|stay|Go}\nsky = clear\nsky = rain\n";
-    const std::vector<std::string> names = {"sky",       "SKY", "wind", "Wind",
-                                            "sun",       "s",   "sky2", "a_longer_name_of_a_set",
-                                            "\xE9t\xE9", "été"};
+    // Texts of one length that differ only in their first, middle or last byte, too.
+    const std::vector<std::string> names = {"sky",
+                                            "SKY",
+                                            "skx",
+                                            "sxy",
+                                            "wind",
+                                            "Wind",
+                                            "wine",
+                                            "sun",
+                                            "s",
+                                            "sky2",
+                                            "sky3",
+                                            "a_longer_name_of_a_set",
+                                            "a_longer_name_of_a_sex",
+                                            "a_name_of_12",
+                                            "a_name_of_13",
+                                            "\xE9t\xE9",
+                                            "été"};
     const std::vector<std::string> values = {
-        "clear", "CLEAR", "rain", "", "r", "x y", "a value longer than sixteen", "\xC4", "Ä"};
+        "clear", "CLEAR", "clean",       "rain",        "",
+        "r",     "q",     "x y",         "k1",          "k2",
+        "j1",    "x z",   "value of 10", "value of 11", "a value longer than sixteen",
+        "\xC4",  "Ä"};
     const std::vector<std::string> results = {"go", "stay", "GO", "Go", "\xE9"};
     std::mt19937 random(12345);
     auto pick = [&random](const std::vector<std::string>& from) {
