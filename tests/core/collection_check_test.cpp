@@ -58,6 +58,11 @@ TEST(CheckCollection, ReadCollections) {
          ""},
         {"blanks inside a value matter", head + "[go]\nsky = cle ar\nwind = calm\n",
          "case 1 gives \"sky\" the undeclared value \"cle ar\""},
+        // 79 letters and an "ä" across the 80th byte: the cut falls before the "ä".
+        {"a long value is cut in the message",
+         head + "[go]\nsky = " + std::string(79, 'x') + "\xC3\xA4" + std::string(500, 'y') +
+             "\nwind = calm\n",
+         "case 1 gives \"sky\" the undeclared value \"" + std::string(79, 'x') + "\"..."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
