@@ -1,4 +1,5 @@
 #include "scorer.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +29,7 @@ ScorerRun score(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-// Files written for one test and removed after it.
-class ScratchDir : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tessaro-cli-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-    fs::path dir_;
-};
+using tessaro::testing::ScratchDir;
 
 TEST(ScorerTable, DefaultChoicesAsText) {
     const ScorerRun run = score({kSkyWind});

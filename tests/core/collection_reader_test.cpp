@@ -1,5 +1,6 @@
 #include "collection_reader.h"
 #include "line_reader.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -459,25 +460,8 @@ TEST(LineReader, StopsWhenTheSinkRefuses) {
     EXPECT_EQ(seen, 2);
 }
 
-class LoadCollectionFiles : public testing::Test {
+class LoadCollectionFiles : public tessaro::testing::ScratchDir {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tessaro-reader-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir_ / "locked.txt", fs::perms::owner_all, ignored);
-        fs::remove_all(dir_, ignored);
-    }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
     // Loads into a collection that holds something, to see that it starts empty.
     bool load(const std::string& path, TProblem& problem) {
         collection_ = {};
@@ -485,7 +469,6 @@ class LoadCollectionFiles : public testing::Test {
         return LoadCollection(path, collection_, &problem);
     }
 
-    fs::path dir_;
     TValueCollection collection_;
 };
 

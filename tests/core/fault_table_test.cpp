@@ -1,4 +1,5 @@
 // Files people open by mistake or that change under the program, each with the answer it must
+#include "scratch_dir.h"
 // get. Missing files, directories and unreadable files are in collection_reader_test; the
 // in-memory line rules are there too. These go through real files.
 
@@ -24,27 +25,7 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-class FaultTable : public testing::Test {
-  protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tessaro-faults-" + std::to_string(::getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string write(const std::string& name, const std::string& bytes) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        return path.string();
-    }
-
-    fs::path dir_;
-};
+using FaultTable = tessaro::testing::ScratchDir;
 
 struct Outcome {
     bool complete;
