@@ -15,7 +15,7 @@ QString AboutText() {
         QStringLiteral("//  of the results."),
         QStringLiteral("//"),
         QStringLiteral("//  Written in C++ with Qt 6 Widgets."),
-        QStringLiteral("//  Free to use, study and share."),
+        QStringLiteral("//  Released under the MIT license."),
         QStringLiteral("//*)"),
     };
     return lines.join(QStringLiteral("\r\n"));
