@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bayes_string.h"
+#include "case_storage.h"
 
 #include <vector>
 
@@ -20,7 +21,9 @@ struct TValueAssign {
     String Name;
     String Value;
 };
-using TValueAssigns = std::vector<TValueAssign>;
+// A reader gives the cases of one collection a shared arena; an assignment list made or
+// copied anywhere else lives on the heap.
+using TValueAssigns = std::vector<TValueAssign, CaseAllocator<TValueAssign>>;
 
 // One example case.
 struct TValueList {

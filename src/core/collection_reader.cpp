@@ -383,6 +383,7 @@ class CollectionBuilder {
             reserveCases();
         }
         TValueList& added = collection_.ValueLists.emplace_back();
+        added.Assigns = TValueAssigns(caseAllocator_);
         if (known != nullptr) {
             added.Result = *known;
         } else {
@@ -550,6 +551,8 @@ class CollectionBuilder {
 
     TValueCollection& collection_;
     TProblem* problem_;
+    // The cases' assignments share one arena, which lives as long as any case uses it.
+    CaseAllocator<TValueAssign> caseAllocator_{new CaseArena};
     TextTable texts_;
     State state_ = State::ResultsHeader;
     std::size_t lineNumber_ = 0;
