@@ -28,7 +28,7 @@ void adviseHugePages([[maybe_unused]] std::byte* data, [[maybe_unused]] std::siz
 
 CaseArena::~CaseArena() {
     for (const Block& block : blocks_) {
-        ::operator delete (block.data, block.size, std::align_val_t{block.alignment});
+        ::operator delete (block.data, std::align_val_t{block.alignment});
     }
 }
 
@@ -49,7 +49,7 @@ void* CaseArena::allocate(std::size_t bytes, std::size_t alignment) {
         blocks_.reserve(blocks_.size() + 1);
         auto* data =
             static_cast<std::byte*>(::operator new (size, std::align_val_t{blockAlignment}));
-        blocks_.push_back({data, size, blockAlignment});
+        blocks_.push_back({data, blockAlignment});
         if (blockAlignment == kHugePage) {
             adviseHugePages(data, size);
         }

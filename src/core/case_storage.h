@@ -31,7 +31,6 @@ class CaseArena {
   private:
     struct Block {
         std::byte* data;
-        std::size_t size;
         std::size_t alignment;
     };
     std::vector<Block> blocks_;
