@@ -4,8 +4,10 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace Tessaro {
 
@@ -69,6 +71,16 @@ void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path)
 void ClickTab(TMainForm& form, int index) {
     QTabBar* tabs = form.PageControl->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
+QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size()) {
+        qFatal("cannot write a test file");
+    }
+    return path;
 }
 
 } // namespace Tessaro

@@ -14,6 +14,7 @@
 #include <optional>
 
 class QAbstractItemModel;
+class QTemporaryDir;
 
 namespace Tessaro {
 
@@ -50,6 +51,10 @@ class FakeDialogs : public UserDialogs {
 QList<QStringList> GridDump(const QAbstractItemModel& model);
 
 QString ExamplePath(const QString& name);
+
+// Writes (or overwrites) a file in the folder and returns its path; stops the test program
+// when it cannot.
+QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content);
 
 // Chooses a file in the (fake) open-file dialog and runs File > Load Collection.
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);

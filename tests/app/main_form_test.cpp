@@ -75,12 +75,7 @@ class MainFormTest : public QObject {
     QTemporaryDir folder;
 
     QString WriteFile(const QString& name, const QByteArray& content) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
-            qFatal("cannot write a test file");
-        }
-        return path;
+        return WriteTestFile(folder, name, content);
     }
 
     QByteArray Example(const QString& name) {

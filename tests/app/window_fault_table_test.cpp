@@ -70,13 +70,7 @@ class FaultTableTest : public QObject {
     QTemporaryDir folder;
 
     QString WriteFile(const QString& name, const QByteArray& content) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(content) != content.size()) {
-            qFatal("cannot write a test file");
-        }
-        return path;
+        return WriteTestFile(folder, name, content);
     }
 
     void Load(const QString& path) {
