@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace Tessaro {
+namespace MainF {
 
 QString AboutText() {
     const QStringList lines{
@@ -21,4 +21,4 @@ QString AboutText() {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-} // namespace Tessaro
+} // namespace MainF

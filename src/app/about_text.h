@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace Tessaro {
+namespace MainF {
 
 // The about box's text: eleven lines laid out as a comment block, naming the version.
 QString AboutText();
 
-} // namespace Tessaro
+} // namespace MainF

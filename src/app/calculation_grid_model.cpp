@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace Tessaro {
+namespace MainF {
 
 CalculationGridModel::CalculationGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -57,4 +57,4 @@ Qt::ItemFlags CalculationGridModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-} // namespace Tessaro
+} // namespace MainF

@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-namespace Tessaro {
+namespace MainF {
 
 // The score table of the last calculation. The header row is the horizontal header; model row
 // r is grid row r + 1. Factor cells carry their weight under WeightRole.
@@ -29,4 +29,4 @@ class CalculationGridModel : public QAbstractTableModel {
     BayesU::TScoreTable table_;
 };
 
-} // namespace Tessaro
+} // namespace MainF

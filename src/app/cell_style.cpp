@@ -1,6 +1,6 @@
 #include "cell_style.h"
 
-namespace Tessaro {
+namespace MainF {
 
 namespace {
 
@@ -37,4 +37,4 @@ CellStyle CalculationCellStyle(int column, int row, int columnCount,
     return Plain();
 }
 
-} // namespace Tessaro
+} // namespace MainF

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace Tessaro {
+namespace MainF {
 
 // The two system colours the grids use; anything else is a fixed RGB colour.
 enum class SystemColour { None, ButtonFace, Window };
@@ -37,4 +37,4 @@ CellStyle CollectionCellStyle(int column, int columnCount);
 CellStyle CalculationCellStyle(int column, int row, int columnCount,
                                std::optional<std::int64_t> weight);
 
-} // namespace Tessaro
+} // namespace MainF

@@ -1,6 +1,6 @@
 #include "collection_grid_model.h"
 
-namespace Tessaro {
+namespace MainF {
 
 CollectionGridModel::CollectionGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -49,4 +49,4 @@ Qt::ItemFlags CollectionGridModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
-} // namespace Tessaro
+} // namespace MainF

@@ -4,7 +4,7 @@
 
 #include <QAbstractTableModel>
 
-namespace Tessaro {
+namespace MainF {
 
 // The cases of a loaded collection, read from the collection on demand so a million cases
 // cost no more than the collection itself. The grid's header row is the horizontal header;
@@ -29,4 +29,4 @@ class CollectionGridModel : public QAbstractTableModel {
     const BayesU::TValueCollection* collection_ = nullptr;
 };
 
-} // namespace Tessaro
+} // namespace MainF

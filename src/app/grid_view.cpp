@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <qdrawutil.h>
 
-namespace Tessaro {
+namespace MainF {
 
 QVariant GridCell(const QAbstractItemModel& model, int column, int row, int role) {
     if (row == 0) {
@@ -103,4 +103,4 @@ void SetUpGrid(QTableView& grid, const DrawCellRoutine& drawCell, int rowHeight,
     grid.setTabKeyNavigation(false);
 }
 
-} // namespace Tessaro
+} // namespace MainF

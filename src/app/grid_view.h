@@ -13,7 +13,7 @@
 
 class QTableView;
 
-namespace Tessaro {
+namespace MainF {
 
 // Paints one cell; row 0 is the header row.
 using DrawCellRoutine = std::function<void(QPainter* painter, int column, int row, const QRect&)>;
@@ -59,4 +59,4 @@ class GridHeaderView : public QHeaderView {
 // Fixed rows, resizable columns, range selection, and the draw-cell routine for every cell.
 void SetUpGrid(QTableView& grid, const DrawCellRoutine& drawCell, int rowHeight, int columnWidth);
 
-} // namespace Tessaro
+} // namespace MainF

@@ -5,7 +5,7 @@
 
 #include <exception>
 
-namespace Tessaro {
+namespace MainF {
 
 void RunHandler(UserDialogs& dialogs, const std::function<void()>& handler,
                 const std::function<void()>& afterError) {
@@ -19,4 +19,4 @@ void RunHandler(UserDialogs& dialogs, const std::function<void()>& handler,
     }
 }
 
-} // namespace Tessaro
+} // namespace MainF

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace Tessaro {
+namespace MainF {
 
 class UserDialogs;
 
@@ -12,4 +12,4 @@ class UserDialogs;
 void RunHandler(UserDialogs& dialogs, const std::function<void()>& handler,
                 const std::function<void()>& afterError = {});
 
-} // namespace Tessaro
+} // namespace MainF

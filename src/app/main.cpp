@@ -8,19 +8,19 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // The name, not the display name: Qt appends a display name to every window title.
-    QApplication::setApplicationName(Tessaro::ApplicationTitle());
-    QApplication::setApplicationVersion(Tessaro::ApplicationVersion());
+    QApplication::setApplicationName(MainF::ApplicationTitle());
+    QApplication::setApplicationVersion(MainF::ApplicationVersion());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaro.svg")));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARO_APP_ID));
 
     QCommandLineParser parser;
-    Tessaro::DescribeCommandLine(parser);
+    MainF::DescribeCommandLine(parser);
     parser.process(app);
-    const Tessaro::StartupOptions options = Tessaro::OptionsFrom(parser);
+    const MainF::StartupOptions options = MainF::OptionsFrom(parser);
 
-    Tessaro::TMainForm MainForm;
-    Tessaro::StartUp(MainForm, options);
+    MainF::TMainForm MainForm;
+    MainF::StartUp(MainForm, options);
     if (options.QuitAfterLoad) {
         MainForm.repaint();
         return MainForm.Loaded ? 0 : 1;

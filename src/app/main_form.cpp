@@ -29,7 +29,7 @@
 
 #include <string_view>
 
-namespace Tessaro {
+namespace MainF {
 
 namespace {
 
@@ -399,4 +399,4 @@ void TMainForm::dropEvent(QDropEvent* event) {
     OpenCollection(fileName);
 }
 
-} // namespace Tessaro
+} // namespace MainF

@@ -24,7 +24,7 @@ class QSlider;
 class QTabWidget;
 class QTableView;
 
-namespace Tessaro {
+namespace MainF {
 
 class CalculationGridModel;
 class CollectionGridModel;
@@ -108,4 +108,4 @@ class TMainForm : public QMainWindow {
     UserDialogs* dialogs_;
 };
 
-} // namespace Tessaro
+} // namespace MainF

@@ -4,7 +4,7 @@
 
 #include <QCommandLineParser>
 
-namespace Tessaro {
+namespace MainF {
 
 namespace {
 const QString QuitAfterLoadOption = QStringLiteral("quit-after-load");
@@ -47,4 +47,4 @@ void StartUp(TMainForm& form, const StartupOptions& options) {
     }
 }
 
-} // namespace Tessaro
+} // namespace MainF

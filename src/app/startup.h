@@ -4,7 +4,7 @@
 
 class QCommandLineParser;
 
-namespace Tessaro {
+namespace MainF {
 
 class TMainForm;
 
@@ -25,4 +25,4 @@ StartupOptions OptionsFrom(const QCommandLineParser& parser);
 // Shows the window and loads the file named on the command line, if any.
 void StartUp(TMainForm& form, const StartupOptions& options);
 
-} // namespace Tessaro
+} // namespace MainF

@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace Tessaro {
+namespace MainF {
 
 QString ErrorCaption() {
     return QStringLiteral("Error");
@@ -63,4 +63,4 @@ void QtUserDialogs::showInformation(const QString& caption, const QString& text)
     box.exec();
 }
 
-} // namespace Tessaro
+} // namespace MainF

@@ -10,7 +10,7 @@
 class QFileDialog;
 class QWidget;
 
-namespace Tessaro {
+namespace MainF {
 
 class UserDialogs {
   public:
@@ -47,4 +47,4 @@ class QtUserDialogs : public UserDialogs {
     QString lastFile_;
 };
 
-} // namespace Tessaro
+} // namespace MainF

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace tessaro::cli {
+namespace ScoreCli {
 
 const char* const kUsage =
     "usage: tessaro-score FILE [--choose NAME=VALUE]... [--rate NAME=RATING]...\n"
@@ -123,4 +123,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return options;
 }
 
-} // namespace tessaro::cli
+} // namespace ScoreCli

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tessaro::cli {
+namespace ScoreCli {
 
 enum class OutputFormat { Text, Csv, Json };
 
@@ -29,4 +29,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 extern const char* const kUsage;
 
-} // namespace tessaro::cli
+} // namespace ScoreCli

@@ -8,12 +8,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     // Kept to the very end: freeing a large collection piece by piece only to exit costs as
     // much as counting it, so the process ends without destroying it.
-    tessaro::cli::ScorerData data;
-    int code = tessaro::cli::RunScorer(args, std::cout, std::cerr, data);
+    ScoreCli::ScorerData data;
+    int code = ScoreCli::RunScorer(args, std::cout, std::cerr, data);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "tessaro-score: cannot write the output\n";
-        code = tessaro::cli::InputOutputError;
+        code = ScoreCli::InputOutputError;
     }
     std::cerr.flush();
     std::_Exit(code);

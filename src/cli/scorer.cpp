@@ -6,7 +6,7 @@
 
 #include <new>
 
-namespace tessaro::cli {
+namespace ScoreCli {
 
 namespace {
 
@@ -137,4 +137,4 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
 }
 
-} // namespace tessaro::cli
+} // namespace ScoreCli

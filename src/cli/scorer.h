@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessaro::cli {
+namespace ScoreCli {
 
 // Exit codes of tessaro-score.
 enum ExitCode : int {
@@ -31,4 +31,4 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               ScorerData& data);
 
-} // namespace tessaro::cli
+} // namespace ScoreCli

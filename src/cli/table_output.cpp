@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tessaro::cli {
+namespace ScoreCli {
 
 namespace {
 
@@ -204,4 +204,4 @@ std::string CountsAsJson(const BayesU::TKnowledgeBase& knowledgeBase) {
     return out;
 }
 
-} // namespace tessaro::cli
+} // namespace ScoreCli

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tessaro::cli {
+namespace ScoreCli {
 
 // The score table for people: columns aligned, two blanks apart.
 std::string ScoreTableAsText(const BayesU::TScoreTable& table);
@@ -19,4 +19,4 @@ std::string ScoreTableAsJson(const BayesU::TScoreTable& table);
 std::string CountsAsCsv(const BayesU::TKnowledgeBase& knowledgeBase);
 std::string CountsAsJson(const BayesU::TKnowledgeBase& knowledgeBase);
 
-} // namespace tessaro::cli
+} // namespace ScoreCli

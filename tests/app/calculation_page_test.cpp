@@ -16,7 +16,7 @@
 
 #include <memory>
 
-using namespace Tessaro;
+using namespace MainF;
 
 Q_DECLARE_METATYPE(QList<QStringList>)
 

@@ -2,11 +2,11 @@
 
 #include <QTest>
 
-using namespace Tessaro;
+using namespace MainF;
 
-Q_DECLARE_METATYPE(Tessaro::CellStyle)
+Q_DECLARE_METATYPE(MainF::CellStyle)
 
-namespace Tessaro {
+namespace MainF {
 // Lets a failed comparison show both styles.
 char* toString(const CellStyle& style) {
     return qstrdup(QByteArray("{system " + QByteArray::number(int(style.System)) + ", rgb " +
@@ -16,7 +16,7 @@ char* toString(const CellStyle& style) {
                               (style.Bold ? ", bold}" : ", regular}"))
                        .constData());
 }
-} // namespace Tessaro
+} // namespace MainF
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-using namespace Tessaro;
+using namespace MainF;
 
 namespace {
 

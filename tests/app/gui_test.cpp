@@ -9,7 +9,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-namespace Tessaro {
+namespace MainF {
 
 void PrepareGuiTest() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -83,4 +83,4 @@ QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QB
     return path;
 }
 
-} // namespace Tessaro
+} // namespace MainF

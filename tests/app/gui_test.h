@@ -16,7 +16,7 @@
 class QAbstractItemModel;
 class QTemporaryDir;
 
-namespace Tessaro {
+namespace MainF {
 
 class TMainForm;
 
@@ -62,11 +62,11 @@ void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path)
 // Makes a page active the way a person does: a click on its tab.
 void ClickTab(TMainForm& form, int index);
 
-} // namespace Tessaro
+} // namespace MainF
 
 #define TESSARO_GUI_TEST_MAIN(TestObject)                                                          \
     int main(int argc, char* argv[]) {                                                             \
-        Tessaro::PrepareGuiTest();                                                                 \
+        MainF::PrepareGuiTest();                                                                 \
         QApplication app(argc, argv);                                                              \
         QApplication::setApplicationName(QStringLiteral("Tessaro"));                               \
         QLocale::setDefault(QLocale::c());                                                         \

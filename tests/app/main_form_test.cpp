@@ -18,7 +18,7 @@
 #include <memory>
 #include <new>
 
-using namespace Tessaro;
+using namespace MainF;
 
 namespace {
 

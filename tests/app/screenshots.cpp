@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-using namespace Tessaro;
+using namespace MainF;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QTabWidget>
 
-using namespace Tessaro;
+using namespace MainF;
 
 class StartupTest : public QObject {
     Q_OBJECT

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-using namespace Tessaro;
+using namespace MainF;
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <mutex>
 #include <thread>
 
-using namespace Tessaro;
+using namespace MainF;
 
 namespace {
 

@@ -12,7 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tessaro::cli::RunScorer;
+using ScoreCli::RunScorer;
 
 const std::string kSkyWind = std::string(TESSARO_SOURCE_DIR) + "/examples/sky-wind.txt";
 
@@ -29,7 +29,7 @@ ScorerRun score(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-using tessaro::testing::ScratchDir;
+using TestSupport::ScratchDir;
 
 TEST(ScorerTable, DefaultChoicesAsText) {
     const ScorerRun run = score({kSkyWind});

@@ -15,7 +15,7 @@ using namespace BayesU;
 
 TKnowledgeBase SkyWindBase() {
     TKnowledgeBase kb;
-    BuildKnowledgeBase(TestCollections::SkyWind(), kb);
+    BuildKnowledgeBase(TestSupport::SkyWind(), kb);
     return kb;
 }
 

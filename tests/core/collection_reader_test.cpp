@@ -460,7 +460,7 @@ TEST(LineReader, StopsWhenTheSinkRefuses) {
     EXPECT_EQ(seen, 2);
 }
 
-class LoadCollectionFiles : public tessaro::testing::ScratchDir {
+class LoadCollectionFiles : public TestSupport::ScratchDir {
   protected:
     // Loads into a collection that holds something, to see that it starts empty.
     bool load(const std::string& path, TProblem& problem) {

@@ -25,7 +25,7 @@ namespace {
 using namespace std::string_literals;
 namespace fs = std::filesystem;
 
-using FaultTable = tessaro::testing::ScratchDir;
+using FaultTable = TestSupport::ScratchDir;
 
 struct Outcome {
     bool complete;

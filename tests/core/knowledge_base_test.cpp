@@ -16,7 +16,7 @@
 namespace {
 
 using namespace BayesU;
-using TestCollections::MakeCollection;
+using TestSupport::MakeCollection;
 using Counts = std::vector<std::uint32_t>;
 
 Counts ResultCounts(const TKnowledgeBase& kb) {
@@ -42,7 +42,7 @@ TKnowledgeBase Build(const TValueCollection& collection) {
 }
 
 TEST(BuildKnowledgeBase, CountsTheSkyWindExample) {
-    const TKnowledgeBase kb = Build(TestCollections::SkyWind());
+    const TKnowledgeBase kb = Build(TestSupport::SkyWind());
 
     ASSERT_EQ(kb.Results.size(), 2u);
     EXPECT_EQ(kb.Results[0].Name.view(), "go");
@@ -109,7 +109,7 @@ TEST(BuildKnowledgeBase, ACaseAddsAtMostOneHoweverOftenItNamesAValue) {
 }
 
 TEST(BuildKnowledgeBase, ReplacesEverythingThatWasThere) {
-    TKnowledgeBase kb = Build(TestCollections::SkyWind());
+    TKnowledgeBase kb = Build(TestSupport::SkyWind());
     BuildKnowledgeBase(MakeCollection({"yes"}, {}, {{"yes", {}}, {"no", {}}}), kb);
 
     EXPECT_TRUE(kb.Entries.empty());

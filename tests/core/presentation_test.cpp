@@ -12,12 +12,12 @@
 namespace {
 
 using namespace BayesU;
-using TestCollections::MakeCollection;
+using TestSupport::MakeCollection;
 using Texts = std::vector<std::string>;
 
 TEST(Choices, StartAtTheFirstValueRatedOne) {
     TKnowledgeBase kb;
-    BuildKnowledgeBase(TestCollections::SkyWind(), kb);
+    BuildKnowledgeBase(TestSupport::SkyWind(), kb);
     const TChosens chosens = DefaultChosens(kb);
     ASSERT_EQ(chosens.size(), 2u);
     for (const TChosen& chosen : chosens) {
@@ -28,7 +28,7 @@ TEST(Choices, StartAtTheFirstValueRatedOne) {
 }
 
 TEST(Choices, BecomeOneAssignmentPerValueSet) {
-    const TValueCollection collection = TestCollections::SkyWind();
+    const TValueCollection collection = TestSupport::SkyWind();
     const TValueAssigns assigns = ChosenAssigns(collection, {{1, 0}, {0, 2}});
     ASSERT_EQ(assigns.size(), 2u);
     EXPECT_EQ(assigns[0].Name.view(), "sky");
@@ -55,7 +55,7 @@ Texts GridRow(const TValueCollection& collection, std::size_t row) {
 }
 
 TEST(CollectionGrid, ShowsTheSkyWindExample) {
-    const TValueCollection collection = TestCollections::SkyWind();
+    const TValueCollection collection = TestSupport::SkyWind();
     EXPECT_EQ(CollectionGridColumnCount(collection), 4u);
     ASSERT_EQ(CollectionGridRowCount(collection), 4u);
     EXPECT_EQ(GridRow(collection, 0), (Texts{"Entry", "sky", "wind", "Result"}));
@@ -76,7 +76,7 @@ TEST(CollectionGrid, LowerCasesCaseTextsButNotTheHeaders) {
 }
 
 TEST(CollectionGrid, CellsOutsideTheGridAreEmpty) {
-    const TValueCollection collection = TestCollections::SkyWind();
+    const TValueCollection collection = TestSupport::SkyWind();
     EXPECT_EQ(CollectionGridText(collection, 4, 0), "");
     EXPECT_EQ(CollectionGridText(collection, 0, 4), "");
     EXPECT_EQ(CollectionGridText(TValueCollection{}, 0, 1), "Result");

@@ -50,7 +50,7 @@ TResultList List(const char* name, std::uint32_t N, std::initializer_list<std::u
 }
 
 TEST(BuildScoreTable, ScoresTheSkyWindExampleForEachRatingOfSky) {
-    const TValueCollection collection = TestCollections::SkyWind();
+    const TValueCollection collection = TestSupport::SkyWind();
     TKnowledgeBase kb;
     BuildKnowledgeBase(collection, kb);
     TResultLists lists;

@@ -8,7 +8,7 @@
 #include <vector>
 
 // Collections written out by hand, for the tests of the counting and what builds on it.
-namespace TestCollections {
+namespace TestSupport {
 
 using BayesU::TValueCollection;
 
@@ -51,4 +51,4 @@ inline TValueCollection SkyWind() {
                            {"stay", {{"sky", "clear"}, {"wind", "storm"}}}});
 }
 
-} // namespace TestCollections
+} // namespace TestSupport

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-namespace tessaro::testing {
+namespace TestSupport {
 
 // A fresh directory for each test, removed after it, for the tests that need real files.
 class ScratchDir : public ::testing::Test {
@@ -35,4 +35,4 @@ class ScratchDir : public ::testing::Test {
     std::filesystem::path dir_;
 };
 
-} // namespace tessaro::testing
+} // namespace TestSupport
