@@ -12,6 +12,7 @@
 // same-text rule (equal once lower-cased).
 
 #include "bayes_string.h"
+#include "case_codes.h"
 #include "case_results.h"
 #include "choices.h"
 #include "collection.h"
