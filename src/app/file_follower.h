@@ -18,6 +18,8 @@ class FileFollower : public QObject {
     // Follows fileName from now on (an empty name follows nothing).
     void Follow(const QString& fileName);
     QString FileName() const { return fileName_; }
+    // True while a change waits for the file to stay quiet.
+    bool Pending() const { return quiet_.isActive(); }
 
   signals:
     // The file has changed and then stayed quiet for a while.
