@@ -141,7 +141,7 @@ void TMainForm::CreateComponents() {
     HintLabel->setAlignment(Qt::AlignCenter);
     HintLabel->setWordWrap(true);
     HintLabel->setTextFormat(Qt::PlainText);
-    HintLabel->setEnabled(false);
+    HintLabel->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(HintLabel);
     setCentralWidget(client);
 
@@ -183,7 +183,7 @@ void TMainForm::CreateFileMenu() {
     FileMenuItem = MainMenu->addMenu(QStringLiteral("&File"));
     LoadCollectionMenuItem = FileMenuItem->addAction(QStringLiteral("&Load Collection"));
     LoadCollectionMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    OpenRecentMenuItem = FileMenuItem->addMenu(QStringLiteral("Open &Recent"));
+    OpenRecentMenuItem = FileMenuItem->addMenu(QStringLiteral("Open Re&cent"));
     OpenRecentMenuItem->setToolTipsVisible(true);
     FillRecentMenu();
     ExamplesMenuItem = FileMenuItem->addMenu(QStringLiteral("&Examples"));
