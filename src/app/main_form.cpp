@@ -202,7 +202,11 @@ void TMainForm::CreateFileMenu() {
 }
 
 void TMainForm::FillRecentMenu() {
-    OpenRecentMenuItem->clear();
+    // The item that opened a file may be the one whose click is running now.
+    for (QAction* old : OpenRecentMenuItem->actions()) {
+        OpenRecentMenuItem->removeAction(old);
+        old->deleteLater();
+    }
     const QStringList files = ReadRecentFiles();
     for (int i = 0; i < files.size(); ++i) {
         const QString& file = files[i];
