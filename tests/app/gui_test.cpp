@@ -4,18 +4,26 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace MainF {
 
-void PrepareGuiTest() {
+void PrepareGuiTest(const QTemporaryDir& settingsFolder) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qputenv("QT_FONT_DPI", "96");
+    if (!settingsFolder.isValid()) {
+        qFatal("cannot make a settings folder");
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessaro"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
 }
 
 std::optional<QString> FakeDialogs::askCollectionFile() {
