@@ -5,6 +5,7 @@
 #include "collection_grid_model.h"
 #include "grid_view.h"
 #include "handler_guard.h"
+#include "import_command.h"
 #include "startup.h"
 #include "user_dialogs.h"
 
@@ -92,6 +93,7 @@ void TMainForm::CreateComponents() {
     FileMenuItem = MainMenu->addMenu(QStringLiteral("&File"));
     LoadCollectionMenuItem = FileMenuItem->addAction(QStringLiteral("&Load Collection"));
     LoadCollectionMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    ImportTableMenuItem = FileMenuItem->addAction(QStringLiteral("&Import Table..."));
     HelpMenuItem = new QAction(QStringLiteral("&?"), this);
     MainMenu->addAction(HelpMenuItem);
 
@@ -185,6 +187,10 @@ void TMainForm::ConnectHandlers() {
             *dialogs_, [this] { LoadCollectionMenuItemClick(); },
             [this] { HidePagesUnlessLoaded(); });
     });
+    connect(ImportTableMenuItem, &QAction::triggered, this, [this] {
+        RunHandler(
+            *dialogs_, [this] { ImportTableMenuItemClick(); }, [this] { HidePagesUnlessLoaded(); });
+    });
     connect(HelpMenuItem, &QAction::triggered, this,
             [this] { Run(&TMainForm::HelpMenuItemClick); });
     // The program selects with signals blocked, so these run for the person's changes only.
@@ -236,6 +242,14 @@ void TMainForm::LoadCollectionMenuItemClick() {
         return;
     }
     LoadCollectionFile(*fileName);
+}
+
+void TMainForm::ImportTableMenuItemClick() {
+    // The saved collection is loaded like any other file, so reloading it works as well.
+    if (const std::optional<QString> fileName = ImportTable(*dialogs_)) {
+        dialogs_->rememberCollectionFile(*fileName);
+        LoadCollectionFile(*fileName);
+    }
 }
 
 void TMainForm::LoadCollectionFile(const QString& fileName) {

@@ -45,6 +45,7 @@ class TMainForm : public QMainWindow {
     QMenuBar* MainMenu = nullptr;
     QMenu* FileMenuItem = nullptr;
     QAction* LoadCollectionMenuItem = nullptr;
+    QAction* ImportTableMenuItem = nullptr;
     QAction* HelpMenuItem = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* CollectionTabSheet = nullptr;
@@ -77,6 +78,7 @@ class TMainForm : public QMainWindow {
     // errors through to the caller.
     void FormCreate();
     void LoadCollectionMenuItemClick();
+    void ImportTableMenuItemClick();
     void ValueTypeListBoxClick();
     void ValueTrackBarChange();
     void RatingTrackBarChange();

@@ -40,9 +40,16 @@ class FakeDialogs : public UserDialogs {
     QList<RecordedMessage> Messages;
     QStringList Remembered;
     int Questions = 0;
+    // Answers for askTableFile and askCollectionSaveFile, in order; null stands for Cancel.
+    QStringList TableAnswers;
+    QStringList SaveAnswers;
+    // What askCollectionSaveFile offered, call by call.
+    QStringList SuggestedSaves;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
+    std::optional<QString> askTableFile() override;
+    std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
 };
@@ -66,7 +73,7 @@ void ClickTab(TMainForm& form, int index);
 
 #define TESSARO_GUI_TEST_MAIN(TestObject)                                                          \
     int main(int argc, char* argv[]) {                                                             \
-        MainF::PrepareGuiTest();                                                                 \
+        MainF::PrepareGuiTest();                                                                   \
         QApplication app(argc, argv);                                                              \
         QApplication::setApplicationName(QStringLiteral("Tessaro"));                               \
         QLocale::setDefault(QLocale::c());                                                         \
