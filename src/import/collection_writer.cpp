@@ -34,8 +34,8 @@ std::string leftOutText(const TTableScan& scan) {
 
 class WriteSink : public TTableSink {
   public:
-    WriteSink(const TTableScan& scan, const std::function<void(std::string_view)>& emit)
-        : scan_(scan), emit_(emit) {}
+    WriteSink(const TTableScan& scan, const std::function<void(std::string_view)>& write)
+        : scan_(scan), write_(write) {}
 
     bool Header(const TTableHeader& header, TProblem& problem) override {
         if (header.Columns.size() != scan_.Columns) {
@@ -98,12 +98,12 @@ class WriteSink : public TTableSink {
     }
 
     void flush() {
-        emit_(buffer_);
+        write_(buffer_);
         buffer_.clear();
     }
 
     const TTableScan& scan_;
-    const std::function<void(std::string_view)>& emit_;
+    const std::function<void(std::string_view)>& write_;
     std::string buffer_;
     std::size_t cases_ = 0;
 };
@@ -129,9 +129,9 @@ std::string CollectionHead(std::string_view tableName, const TTableScan& scan) {
 }
 
 bool WriteCollection(const TTableSource& source, const TTableScan& scan,
-                     const std::function<void(std::string_view)>& emit, TProblem& problem) {
+                     const std::function<void(std::string_view)>& write, TProblem& problem) {
     problem = TProblem{};
-    WriteSink sink(scan, emit);
+    WriteSink sink(scan, write);
     sink.Start(CollectionHead(BayesU::FileNamePart(source.Path), scan));
     TCsvOptions csv = scan.Csv;
     return ReadTable(source, scan.Format, csv, sink, problem) && sink.Finish(problem);

@@ -12,12 +12,12 @@ namespace TableImport {
 // value definitions.
 std::string CollectionHead(std::string_view tableName, const TTableScan& scan);
 
-// Reads the table a second time and hands the collection file to Emit in pieces of about
+// Reads the table a second time and hands the collection file to Write in pieces of about
 // a megabyte: the head, then one case per row that has no missing value, in table order, with
 // every text spelled as the scan first met it. False with Problem when the table no longer
 // reads as it did when it was scanned. Throws IoError.
 bool WriteCollection(const TTableSource& source, const TTableScan& scan,
-                     const std::function<void(std::string_view)>& emit, TProblem& problem);
+                     const std::function<void(std::string_view)>& write, TProblem& problem);
 
 // The same into a file, which is replaced only once the collection is complete. Throws
 // IoError when it cannot be written.

@@ -29,10 +29,10 @@ template <class Sink> class LineSplitter {
             const std::string_view piece = bytes.substr(begin, end - begin);
             begin = end + 1;
             if (pending_.empty()) {
-                emit(piece);
+                pass(piece);
             } else {
                 pending_.append(piece);
-                emit(pending_);
+                pass(pending_);
                 pending_.clear();
             }
         }
@@ -42,14 +42,14 @@ template <class Sink> class LineSplitter {
     // The end of the bytes: a last line without LF is handed over now.
     bool finish() {
         if (!stopped_ && !pending_.empty()) {
-            emit(pending_);
+            pass(pending_);
             pending_.clear();
         }
         return !stopped_;
     }
 
   private:
-    void emit(std::string_view line) {
+    void pass(std::string_view line) {
         ++number_;
         if (number_ == 1 && line.starts_with("\xEF\xBB\xBF")) {
             line.remove_prefix(3);

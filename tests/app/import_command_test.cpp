@@ -1,3 +1,4 @@
+#include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
 
