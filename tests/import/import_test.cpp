@@ -213,4 +213,13 @@ TEST(DefaultCollectionPath, SwapsTheExtensionBesideTheTable) {
     EXPECT_EQ(DefaultCollectionPath("table"), "table.tessaro");
 }
 
+TEST(QuoteForMessage, CutsLongTextsBetweenCharactersAndMasksControlCharacters) {
+    EXPECT_EQ(QuoteForMessage("a\tb\x7F"), "\"a?b?\"");
+    EXPECT_EQ(QuoteForMessage("caf\xE9"), "\"caf?\"");
+    // 59 letters and a two-byte letter that the cut at 60 bytes would split.
+    const std::string longText = std::string(59, 'x') + "\xC3\xA9" + "tail";
+    EXPECT_EQ(QuoteForMessage(longText), "\"" + std::string(59, 'x') + "...\"");
+    EXPECT_EQ(QuoteForMessage(std::string(60, 'x')), "\"" + std::string(60, 'x') + "\"");
+}
+
 } // namespace
