@@ -153,6 +153,15 @@ TEST_F(Importer, SeparatorAndOptionsAfterTheTable) {
     EXPECT_EQ(ok.out.find("day ="), std::string::npos);
 }
 
+TEST_F(Importer, HintsAtAColumnThatNumbersTheRows) {
+    const std::string example = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.csv";
+    const ImporterRun run = import({example, "--output", "-"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "tessaro-import: note: every row has a value of its own in column \"day\"; "
+                       "--skip-column leaves it out\n");
+    EXPECT_EQ(import({example, "--output", "-", "--skip-column", "day"}).err, "");
+}
+
 TEST(ImporterHelp, PrintsTheUsage) {
     const ImporterRun run = import({"--help"});
     EXPECT_EQ(run.code, 0);

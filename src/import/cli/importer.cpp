@@ -14,6 +14,7 @@ namespace {
 using namespace TableImport;
 
 constexpr std::size_t kNotesShown = 10;
+constexpr std::size_t kRowsForNumberHint = 10;
 
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error;
@@ -65,6 +66,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     if (scan.Notes.size() > kNotesShown) {
         err << "tessaro-import: note: " << scan.Notes.size() - kNotesShown
             << " more texts differ from an earlier one only in letter case\n";
+    }
+
+    // A column such as a row number tells nothing about the result, and it makes the
+    // collection no less valid, so it only earns a hint.
+    for (const TValueColumn& column : scan.ValueColumns) {
+        if (scan.Cases >= kRowsForNumberHint && column.Values.Size() == scan.Cases) {
+            err << "tessaro-import: note: every row has a value of its own in column "
+                << QuoteForMessage(column.Name) << "; --skip-column leaves it out\n";
+        }
     }
 
     const bool written =
