@@ -6,7 +6,7 @@ set(TESSARO_HOMEPAGE "https://tessaro.example.org/")
 string(TIMESTAMP _tessaro_today "%Y-%m-%d" UTC)
 set(TESSARO_RELEASE_DATE "${_tessaro_today}" CACHE STRING "Release date written into the AppStream metainfo (YYYY-MM-DD)")
 
-install(TARGETS tessaro-score RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tessaro-score tessaro-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET tessaro)
     install(TARGETS tessaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -14,7 +14,8 @@ endif()
 set(_tessaro_packaging "${PROJECT_SOURCE_DIR}/packaging")
 
 if(UNIX AND NOT APPLE)
-    install(FILES "${_tessaro_packaging}/man/tessaro-score.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES "${_tessaro_packaging}/man/tessaro-score.1" "${_tessaro_packaging}/man/tessaro-import.1"
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     if(TARGET tessaro)
         install(FILES "${_tessaro_packaging}/man/tessaro.1" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
         install(FILES "${_tessaro_packaging}/${TESSARO_APP_ID}.desktop"
@@ -52,10 +53,11 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tessaro reads a plain-text collection of e
 value occurs with every result and shows, for chosen values and ratings, the
 factors and the product by which a naive Bayesian classifier scores each result.
 
-The package holds the window program tessaro and the command-line scorer
-tessaro-score, which prints the same table as text, CSV or JSON.")
+The package holds the window program tessaro, the command-line scorer
+tessaro-score, which prints the same table as text, CSV or JSON, and
+tessaro-import, which turns CSV and ARFF tables into collection files.")
 
-# dpkg-shlibdeps derives the runtime library packages (Qt 6, utf8proc, the C++ runtime)
+# dpkg-shlibdeps derives the runtime library packages (Qt 6, utf8proc, libcsv, the C++ runtime)
 # from the binaries. Qt loads the SVG icon engine as a plugin, which no binary links,
 # so that package is named by hand. Without dpkg-shlibdeps the list is written out.
 find_program(TESSARO_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -66,9 +68,9 @@ if(TESSARO_DPKG_SHLIBDEPS)
     endif()
 elseif(TARGET tessaro)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6, libstdc++6, libutf8proc2, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4)")
+        "libc6, libstdc++6, libutf8proc2, libcsv3, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4)")
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libutf8proc2")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libutf8proc2, libcsv3")
 endif()
 
 include(CPack)

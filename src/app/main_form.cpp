@@ -9,6 +9,7 @@
 #include "grid_delegates.h"
 #include "grid_view.h"
 #include "handler_guard.h"
+#include "import_command.h"
 #include "long_text_tip.h"
 #include "startup.h"
 #include "user_dialogs.h"
@@ -183,6 +184,7 @@ void TMainForm::CreateFileMenu() {
     FileMenuItem = MainMenu->addMenu(QStringLiteral("&File"));
     LoadCollectionMenuItem = FileMenuItem->addAction(QStringLiteral("&Load Collection"));
     LoadCollectionMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    ImportTableMenuItem = FileMenuItem->addAction(QStringLiteral("&Import Table..."));
     OpenRecentMenuItem = FileMenuItem->addMenu(QStringLiteral("Open Re&cent"));
     OpenRecentMenuItem->setToolTipsVisible(true);
     FillRecentMenu();
@@ -277,6 +279,10 @@ void TMainForm::ConnectHandlers() {
             [this] { Run(&TMainForm::CollectionCopyMenuItemClick); });
     connect(CalculationCopyMenuItem, &QAction::triggered, this,
             [this] { Run(&TMainForm::CalculationCopyMenuItemClick); });
+    connect(ImportTableMenuItem, &QAction::triggered, this, [this] {
+        RunHandler(
+            *dialogs_, [this] { ImportTableMenuItemClick(); }, [this] { ShowPagesIfLoaded(); });
+    });
     connect(HelpMenuItem, &QAction::triggered, this,
             [this] { Run(&TMainForm::HelpMenuItemClick); });
     // The program selects with signals blocked, so these run for the person's changes only.
@@ -348,6 +354,14 @@ bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TValueCollec
     BayesU::BuildKnowledgeBase(collection, counted);
     knowledgeBase = std::move(counted);
     return true;
+}
+
+void TMainForm::ImportTableMenuItemClick() {
+    // The saved collection is loaded like any other file, so reloading it works as well.
+    if (const std::optional<QString> fileName = ImportTable(*dialogs_)) {
+        dialogs_->rememberCollectionFile(*fileName);
+        LoadCollectionFile(*fileName);
+    }
 }
 
 void TMainForm::LoadCollectionFile(const QString& fileName) {

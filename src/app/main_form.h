@@ -57,6 +57,7 @@ class TMainForm : public QMainWindow {
     QMenu* ExamplesMenuItem = nullptr;
     QAction* ReloadMenuItem = nullptr;
     QAction* QuitMenuItem = nullptr;
+    QAction* ImportTableMenuItem = nullptr;
     QAction* HelpMenuItem = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* CollectionTabSheet = nullptr;
@@ -102,6 +103,7 @@ class TMainForm : public QMainWindow {
     void ReloadMenuItemClick();
     void QuitMenuItemClick();
     void CollectionFileFollowerChange();
+    void ImportTableMenuItemClick();
     void ValueTypeListBoxClick();
     void ValueTrackBarChange();
     void RatingTrackBarChange();

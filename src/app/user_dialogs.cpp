@@ -46,6 +46,34 @@ void QtUserDialogs::rememberCollectionFile(const QString& fileName) {
     lastFile_ = fileName;
 }
 
+std::optional<QString> QtUserDialogs::askTableFile() {
+    QFileDialog::Options options;
+#ifndef Q_OS_WIN
+    options |= QFileDialog::DontUseNativeDialog;
+#endif
+    const QString file = QFileDialog::getOpenFileName(
+        window_, QStringLiteral("Import Table"), QString(),
+        QStringLiteral("Tables (*.csv *.tsv *.txt *.arff);;All Files (*)"), nullptr, options);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& suggested) {
+    QFileDialog::Options options;
+#ifndef Q_OS_WIN
+    options |= QFileDialog::DontUseNativeDialog;
+#endif
+    const QString file = QFileDialog::getSaveFileName(
+        window_, QStringLiteral("Save Collection"), suggested,
+        QStringLiteral("Collections (*.tessaro);;All Files (*)"), nullptr, options);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
 void QtUserDialogs::showError(const QString& caption, const QString& text, const QString& detail) {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, window_);
     box.setTextFormat(Qt::PlainText);

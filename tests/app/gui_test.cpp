@@ -42,6 +42,27 @@ void FakeDialogs::rememberCollectionFile(const QString& fileName) {
     Remembered << fileName;
 }
 
+namespace {
+
+std::optional<QString> takeAnswer(QStringList& answers) {
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    if (answer.isNull()) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+} // namespace
+
+std::optional<QString> FakeDialogs::askTableFile() {
+    return takeAnswer(TableAnswers);
+}
+
+std::optional<QString> FakeDialogs::askCollectionSaveFile(const QString& suggested) {
+    SuggestedSaves << suggested;
+    return takeAnswer(SaveAnswers);
+}
+
 void FakeDialogs::showError(const QString& caption, const QString& text, const QString& detail) {
     Messages << RecordedMessage{QStringLiteral("error"), caption, text, detail};
 }

@@ -41,9 +41,16 @@ class FakeDialogs : public UserDialogs {
     QList<RecordedMessage> Messages;
     QStringList Remembered;
     int Questions = 0;
+    // Answers for askTableFile and askCollectionSaveFile, in order; null stands for Cancel.
+    QStringList TableAnswers;
+    QStringList SaveAnswers;
+    // What askCollectionSaveFile offered, call by call.
+    QStringList SuggestedSaves;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
+    std::optional<QString> askTableFile() override;
+    std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
 };
