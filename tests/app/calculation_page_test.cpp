@@ -2,6 +2,7 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "sky_wind_scores.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -72,24 +73,17 @@ class CalculationPageTest : public QObject {
     void scoreTableForTheChoices_data() {
         QTest::addColumn<int>("skyRating");
         QTest::addColumn<QList<QStringList>>("expected");
-        QTest::newRow("both rated 1") << 1
-                                      << QList<QStringList>{
-                                             {"Result", "sky", "wind", "Probability"},
-                                             {"go", "1 * 1 / 1", "1 * 1 / 1", "1"},
-                                             {"stay", "1 * 1 / 2", "1 * 1 / 2", "0.25"},
-                                         };
-        QTest::newRow("sky rated 2") << 2
-                                     << QList<QStringList>{
-                                            {"Result", "sky", "wind", "Probability"},
-                                            {"go", "2 * 1 / 1", "1 * 1 / 1", "2"},
-                                            {"stay", "2 * 1 / 2", "1 * 1 / 2", "0.5"},
-                                        };
-        QTest::newRow("sky left out") << 0
-                                      << QList<QStringList>{
-                                             {"Result", "wind", "Probability"},
-                                             {"go", "1 * 1 / 1", "1"},
-                                             {"stay", "1 * 1 / 2", "0.5"},
-                                         };
+        for (const TestSupport::SkyWindScore& score : TestSupport::SkyWindScores()) {
+            QList<QStringList> expected;
+            for (const auto& row : score.Rows) {
+                QStringList texts;
+                for (const std::string& text : row) {
+                    texts << QString::fromStdString(text);
+                }
+                expected << texts;
+            }
+            QTest::addRow("sky rated %d", score.SkyRating) << int(score.SkyRating) << expected;
+        }
     }
     void scoreTableForTheChoices() {
         QFETCH(int, skyRating);

@@ -1,6 +1,7 @@
 #include "BayesU.h"
 #include "collection_check.h"
 #include "collection_reader.h"
+#include "sky_wind_scores.h"
 
 #include <gtest/gtest.h>
 
@@ -59,31 +60,13 @@ TEST(Examples, SkyWindScoresAsExpected) {
     const Loaded loaded = LoadExample("sky-wind.txt");
     ASSERT_EQ(loaded.kb.Entries.size(), 2u);
 
-    struct Case {
-        std::uint8_t skyRating;
-        Texts header, go, stay;
-    };
-    const std::vector<Case> cases{
-        {1,
-         {"Result", "sky", "wind", "Probability"},
-         {"go", "1 * 1 / 1", "1 * 1 / 1", "1"},
-         {"stay", "1 * 1 / 2", "1 * 1 / 2", "0.25"}},
-        {2,
-         {"Result", "sky", "wind", "Probability"},
-         {"go", "2 * 1 / 1", "1 * 1 / 1", "2"},
-         {"stay", "2 * 1 / 2", "1 * 1 / 2", "0.5"}},
-        {0,
-         {"Result", "wind", "Probability"},
-         {"go", "1 * 1 / 1", "1"},
-         {"stay", "1 * 1 / 2", "0.5"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("sky rated " + std::to_string(c.skyRating));
-        const TScoreTable table = Score(loaded, {"clear", "calm"}, {c.skyRating, 1});
-        ASSERT_EQ(table.RowCount, 3u);
-        EXPECT_EQ(Row(table, 0), c.header);
-        EXPECT_EQ(Row(table, 1), c.go);
-        EXPECT_EQ(Row(table, 2), c.stay);
+    for (const TestSupport::SkyWindScore& expected : TestSupport::SkyWindScores()) {
+        SCOPED_TRACE("sky rated " + std::to_string(expected.SkyRating));
+        const TScoreTable table = Score(loaded, {"clear", "calm"}, {expected.SkyRating, 1});
+        ASSERT_EQ(table.RowCount, expected.Rows.size());
+        for (std::size_t row = 0; row < table.RowCount; ++row) {
+            EXPECT_EQ(Row(table, row), expected.Rows[row]);
+        }
     }
 }
 
