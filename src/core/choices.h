@@ -16,9 +16,9 @@ struct TChosen {
 using TChosens = std::vector<TChosen>;
 
 // One choice per knowledge-base entry: its first value, rated 1.
-TChosens DefaultChosens(const TKnowledgeBase& KnowledgeBase);
+TChosens DefaultChosens(const TKnowledgeBase& knowledgeBase);
 
-// One assignment per value set k: its name and its value at Chosens[k].ValueIndex.
-TValueAssigns ChosenAssigns(const TValueCollection& Collection, const TChosens& Chosens);
+// One assignment per value set k: its name and its value at chosens[k].ValueIndex.
+TValueAssigns ChosenAssigns(const TValueCollection& collection, const TChosens& chosens);
 
 } // namespace BayesU

@@ -25,12 +25,12 @@ using ScoreCli::RunScorer;
 const std::string kSkyWind = std::string(TESSARO_SOURCE_DIR) + "/examples/sky-wind.txt";
 
 struct ScorerRun {
-    int code;
-    std::string out;
-    std::string err;
+    int Code;
+    std::string Out;
+    std::string Err;
 };
 
-ScorerRun score(const std::vector<std::string>& args) {
+ScorerRun Score(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunScorer(args, out, err);
@@ -40,32 +40,32 @@ ScorerRun score(const std::vector<std::string>& args) {
 using TestSupport::ScratchDir;
 
 TEST(ScorerTable, DefaultChoicesAsText) {
-    const ScorerRun run = score({kSkyWind});
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "Result  sky        wind       Probability\n"
+    const ScorerRun run = Score({kSkyWind});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Result  sky        wind       Probability\n"
                        "go      1 * 1 / 1  1 * 1 / 1  1\n"
                        "stay    1 * 1 / 2  1 * 1 / 2  0.25\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.Err, "");
 }
 
 struct FormatCase {
-    const char* name;
-    std::vector<std::string> options;
-    std::string expected;
+    const char* Name;
+    std::vector<std::string> Options;
+    std::string Expected;
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << c.Name;
 }
 
 class ScorerFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(ScorerFormats, PrintsTheTableForTheChoices) {
     std::vector<std::string> args{kSkyWind};
-    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-    const ScorerRun run = score(args);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, GetParam().expected);
+    args.insert(args.end(), GetParam().Options.begin(), GetParam().Options.end());
+    const ScorerRun run = Score(args);
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
             "    {\"valueSet\": \"wind\", \"value\": \"storm\", \"result\": \"stay\", \"count\": "
             "1}\n"
             "  ]\n}\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // The same expected table the core and the window are checked against, as CSV.
 TEST(ScorerTable, SkyWindForEachRatingOfSkyAsCsv) {
@@ -128,9 +128,9 @@ TEST(ScorerTable, SkyWindForEachRatingOfSkyAsCsv) {
             }
             csv += "\r\n";
         }
-        const ScorerRun run = score({kSkyWind, "--rate", "sky=" + rating, "--format", "csv"});
-        EXPECT_EQ(run.code, 0) << run.err;
-        EXPECT_EQ(run.out, csv);
+        const ScorerRun run = Score({kSkyWind, "--rate", "sky=" + rating, "--format", "csv"});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Out, csv);
     }
 }
 
@@ -138,23 +138,23 @@ TEST(ScorerTable, CsvQuotesFieldsThatNeedIt) {
     const std::string path = (fs::temp_directory_path() / "tessaro-cli-quotes.txt").string();
     std::ofstream(path, std::ios::binary) << "{ \"yes\" | no, really }\n"
                                              "a,b = x\na,b = y\n[\"yes\"]\na,b = x\n";
-    const ScorerRun run = score({path, "--format", "csv"});
+    const ScorerRun run = Score({path, "--format", "csv"});
     fs::remove(path);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "Result,\"a,b\",Probability\r\n\"\"\"yes\"\"\",1 * 1 / 1,1\r\n"
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Result,\"a,b\",Probability\r\n\"\"\"yes\"\"\",1 * 1 / 1,1\r\n"
                        "\"no, really\",1 * 0 / 0,1\r\n");
 }
 
 struct FailureCase {
-    const char* name;
-    std::string file; // written to the scratch directory unless empty
-    std::vector<std::string> options;
-    int code;
-    std::string err; // the beginning of what goes to stderr
+    const char* Name;
+    std::string File; // written to the scratch directory unless empty
+    std::vector<std::string> Options;
+    int Code;
+    std::string Err; // the beginning of what goes to stderr
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << c.Name;
 }
 
 class ScorerFailures : public ScratchDir, public ::testing::WithParamInterface<FailureCase> {};
@@ -162,14 +162,14 @@ class ScorerFailures : public ScratchDir, public ::testing::WithParamInterface<F
 TEST_P(ScorerFailures, ExitsWithTheCodeAndMessage) {
     const FailureCase& c = GetParam();
     std::vector<std::string> args;
-    if (!c.file.empty()) {
-        args.push_back(write("zoo.txt", c.file));
+    if (!c.File.empty()) {
+        args.push_back(write("zoo.txt", c.File));
     }
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    const ScorerRun run = score(args);
-    EXPECT_EQ(run.code, c.code);
-    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
-    EXPECT_EQ(run.out, "");
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const ScorerRun run = Score(args);
+    EXPECT_EQ(run.Code, c.Code);
+    EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err;
+    EXPECT_EQ(run.Out, "");
 }
 
 const std::string kGood = "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n";
@@ -207,26 +207,26 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--choose", "y=1"},
                     1,
                     "\"zoo.txt\" is not a correct collection file.\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct UsageCase {
-    const char* name;
-    std::vector<std::string> args;
-    std::string message;
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Message;
 };
 
 void PrintTo(const UsageCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << c.Name;
 }
 
 class ScorerUsageErrors : public ::testing::TestWithParam<UsageCase> {};
 
 // One line that says what is wrong and where the help is, not the whole help.
 TEST_P(ScorerUsageErrors, SaysWhatIsWrongAndWhereTheHelpIs) {
-    const ScorerRun run = score(GetParam().args);
-    EXPECT_EQ(run.code, ScoreCli::UsageError);
-    EXPECT_EQ(run.err, "tessaro-score: " + GetParam().message + "\nTry 'tessaro-score --help'.\n");
-    EXPECT_EQ(run.out, "");
+    const ScorerRun run = Score(GetParam().Args);
+    EXPECT_EQ(run.Code, ScoreCli::UsageError);
+    EXPECT_EQ(run.Err, "tessaro-score: " + GetParam().Message + "\nTry 'tessaro-score --help'.\n");
+    EXPECT_EQ(run.Out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,30 +249,30 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"two_files", {kSkyWind, "other.txt"}, "only one FILE may be given"},
         UsageCase{"no_file", {}, "no FILE given"},
         UsageCase{"no_file_after_options", {"--counts"}, "no FILE given"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ScratchDir, DetailLineSaysWhereAndWhy) {
     const std::string path = write("zoo.txt", "{a|b}\nx = 1\n[a]\nx = 1\n");
-    const ScorerRun run = score({path});
-    ASSERT_EQ(run.code, 2);
-    const auto firstLineEnd = run.err.find('\n');
-    const std::string detail = run.err.substr(firstLineEnd + 1);
+    const ScorerRun run = Score({path});
+    ASSERT_EQ(run.Code, 2);
+    const auto firstLineEnd = run.Err.find('\n');
+    const std::string detail = run.Err.substr(firstLineEnd + 1);
     EXPECT_EQ(detail.rfind(path + ": ", 0), 0u) << detail;
     EXPECT_NE(detail.find("\"x\""), std::string::npos) << detail;
 }
 
 TEST_F(ScratchDir, SyntaxDetailNamesTheLine) {
     const std::string path = write("zoo.txt", "// comment\n{a|b}\nx = 1\n[a]\n[b]\n");
-    const ScorerRun run = score({path});
-    ASSERT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find(path + ":5: "), std::string::npos) << run.err;
+    const ScorerRun run = Score({path});
+    ASSERT_EQ(run.Code, 1);
+    EXPECT_NE(run.Err.find(path + ":5: "), std::string::npos) << run.Err;
 }
 
 TEST_F(ScratchDir, MissingPathsAndDirectoriesAreNotCollectionFiles) {
     for (const std::string& path : {(dir_ / "absent.txt").string(), dir_.string()}) {
-        const ScorerRun run = score({path});
-        EXPECT_EQ(run.code, 1) << path;
-        EXPECT_EQ(run.err.rfind("\"", 0), 0u) << run.err;
+        const ScorerRun run = Score({path});
+        EXPECT_EQ(run.Code, 1) << path;
+        EXPECT_EQ(run.Err.rfind("\"", 0), 0u) << run.Err;
     }
 }
 
@@ -288,10 +288,10 @@ TEST(ScorerHelp, HelpAndVersionPrintToStandardOutputAndSucceed) {
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args.front());
-        const ScorerRun run = score(args);
-        EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(run.out, expected);
-        EXPECT_EQ(run.err, "");
+        const ScorerRun run = Score(args);
+        EXPECT_EQ(run.Code, 0);
+        EXPECT_EQ(run.Out, expected);
+        EXPECT_EQ(run.Err, "");
     }
     EXPECT_EQ(std::string(ScoreCli::kUsage).rfind("usage: tessaro-score FILE", 0), 0u);
     EXPECT_NE(std::string(ScoreCli::kUsage).find("--version"), std::string::npos);
@@ -305,11 +305,11 @@ TEST(ScorerInputOutput, AReadErrorExitsWith74) {
     if (!fs::is_regular_file(path)) {
         GTEST_SKIP() << "no " << path << " here";
     }
-    const ScorerRun run = score({path});
-    EXPECT_EQ(run.code, ScoreCli::InputOutputError);
-    EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find(std::generic_category().message(EIO)), std::string::npos) << run.err;
-    EXPECT_EQ(run.out, "");
+    const ScorerRun run = Score({path});
+    EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
+    EXPECT_NE(run.Err.find(path), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(std::generic_category().message(EIO)), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
 }
 
 TEST_F(ScratchDir, AnUnreadableFileExitsWith74) {
@@ -318,10 +318,10 @@ TEST_F(ScratchDir, AnUnreadableFileExitsWith74) {
     }
     const std::string path = write("locked.txt", "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n");
     fs::permissions(path, fs::perms::none);
-    const ScorerRun run = score({path});
+    const ScorerRun run = Score({path});
     fs::permissions(path, fs::perms::owner_all);
-    EXPECT_EQ(run.code, ScoreCli::InputOutputError);
-    EXPECT_NE(run.err.find(std::generic_category().message(EACCES)), std::string::npos) << run.err;
+    EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
+    EXPECT_NE(run.Err.find(std::generic_category().message(EACCES)), std::string::npos) << run.Err;
 }
 
 // A stream buffer that takes nothing, like a full disk.
@@ -359,22 +359,22 @@ TEST_F(ScratchDir, JsonEscapesQuotesBackslashesAndControlCharacters) {
                                               "[say \"hi\"]\n"
                                               "tab\there = a\x01"
                                               "b\n");
-    const ScorerRun run = score({path, "--counts", "--format", "json"});
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.out.find(R"({"result": "say \"hi\"", "count": 1})"), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find(R"({"result": "back\\slash", "count": 0})"), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find(R"("valueSet": "tab\there", "value": "a\u0001b")"), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("\"value\": \"gr\xC3\xBC\xC3\x9F\""), std::string::npos) << run.out;
+    const ScorerRun run = Score({path, "--counts", "--format", "json"});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Out.find(R"({"result": "say \"hi\"", "count": 1})"), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find(R"({"result": "back\\slash", "count": 0})"), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find(R"("valueSet": "tab\there", "value": "a\u0001b")"), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("\"value\": \"gr\xC3\xBC\xC3\x9F\""), std::string::npos) << run.Out;
 
-    const ScorerRun table = score({path, "--format", "json"});
-    ASSERT_EQ(table.code, 0) << table.err;
-    EXPECT_NE(table.out.find(R"("columns": ["Result", "tab\there", "Probability"])"),
+    const ScorerRun table = Score({path, "--format", "json"});
+    ASSERT_EQ(table.Code, 0) << table.Err;
+    EXPECT_NE(table.Out.find(R"("columns": ["Result", "tab\there", "Probability"])"),
               std::string::npos)
-        << table.out;
-    EXPECT_NE(table.out.find(R"("result": "say \"hi\"")"), std::string::npos) << table.out;
+        << table.Out;
+    EXPECT_NE(table.Out.find(R"("result": "say \"hi\"")"), std::string::npos) << table.Out;
 }
 
 // Columns line up by characters, not bytes, so names with accents keep the table straight.
@@ -390,9 +390,9 @@ TEST_F(ScratchDir, TextTableAlignsNonAsciiNames) {
                                                   "der = sol\nvind = lugn\n"
                                                   "[nej]\nv\xC3\xA4"
                                                   "der = regn\nvind = lugn\n");
-    const ScorerRun run = score({path});
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "Result  v\xC3\xA4"
+    const ScorerRun run = Score({path});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Result  v\xC3\xA4"
                        "der      vind       Probability\n"
                        "ja      1 * 1 / 1  1 * 1 / 1  1\n"
                        "nej     1 * 0 / 1  1 * 1 / 1  0\n");
