@@ -87,7 +87,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The long description under the summary line; CPack indents it and marks the empty line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tessaro reads a plain-text collection of example cases, counts how often every
 value occurs with every result and shows, for chosen values and ratings, the
-factors and the product by which a naive Bayesian classifier scores each result.
+factors and the product by which a naive Bayesian classifier scores each
+result.
 
 The package holds the window program tessaro and the command-line scorer
 tessaro-score, which prints the same table as text, CSV or JSON.")
