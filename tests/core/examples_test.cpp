@@ -15,24 +15,24 @@ using namespace BayesU;
 using Texts = std::vector<std::string>;
 
 struct Loaded {
-    TValueCollection collection;
-    TKnowledgeBase kb;
+    TValueCollection Collection;
+    TKnowledgeBase KnowledgeBase;
 };
 
 Loaded LoadExample(const std::string& name) {
     Loaded loaded;
     const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/" + name;
-    EXPECT_TRUE(LoadCollection(path, loaded.collection)) << path;
-    EXPECT_TRUE(CheckCollection(loaded.collection)) << path;
-    BuildKnowledgeBase(loaded.collection, loaded.kb);
+    EXPECT_TRUE(LoadCollection(path, loaded.Collection)) << path;
+    EXPECT_TRUE(CheckCollection(loaded.Collection)) << path;
+    BuildKnowledgeBase(loaded.Collection, loaded.KnowledgeBase);
     return loaded;
 }
 
 // The chosen values by name, and ratings in value-set order.
 TScoreTable Score(const Loaded& loaded, const std::vector<std::string>& values,
                   const std::vector<std::uint8_t>& ratings) {
-    const TValueSets& sets = loaded.collection.ValueSets;
-    TChosens chosens = DefaultChosens(loaded.kb);
+    const TValueSets& sets = loaded.Collection.ValueSets;
+    TChosens chosens = DefaultChosens(loaded.KnowledgeBase);
     EXPECT_EQ(chosens.size(), values.size());
     for (std::size_t k = 0; k < sets.size() && k < values.size(); ++k) {
         const TStringArray& setValues = sets[k].Values;
@@ -44,7 +44,8 @@ TScoreTable Score(const Loaded& loaded, const std::vector<std::string>& values,
         chosens[k] = {static_cast<std::int32_t>(index), ratings[k]};
     }
     TResultLists lists;
-    EXPECT_TRUE(SelectCaseResults(loaded.kb, ChosenAssigns(loaded.collection, chosens), lists));
+    EXPECT_TRUE(
+        SelectCaseResults(loaded.KnowledgeBase, ChosenAssigns(loaded.Collection, chosens), lists));
     return BuildScoreTable(lists, sets, chosens, ".");
 }
 
@@ -58,7 +59,7 @@ Texts Row(const TScoreTable& table, std::size_t row) {
 
 TEST(Examples, SkyWindScoresAsExpected) {
     const Loaded loaded = LoadExample("sky-wind.txt");
-    ASSERT_EQ(loaded.kb.Entries.size(), 2u);
+    ASSERT_EQ(loaded.KnowledgeBase.Entries.size(), 2u);
 
     for (const TestSupport::SkyWindScore& expected : TestSupport::SkyWindScores()) {
         SCOPED_TRACE("sky rated " + std::to_string(expected.SkyRating));
@@ -72,17 +73,17 @@ TEST(Examples, SkyWindScoresAsExpected) {
 
 TEST(Examples, PlayTennisGivesTheTextbookFigures) {
     const Loaded loaded = LoadExample("play-tennis.txt");
-    ASSERT_EQ(loaded.kb.Results.size(), 2u);
-    EXPECT_EQ(loaded.kb.Results[0].Count, 9u);
-    EXPECT_EQ(loaded.kb.Results[1].Count, 5u);
+    ASSERT_EQ(loaded.KnowledgeBase.Results.size(), 2u);
+    EXPECT_EQ(loaded.KnowledgeBase.Results[0].Count, 9u);
+    EXPECT_EQ(loaded.KnowledgeBase.Results[1].Count, 5u);
     // In a checked collection every value set splits each result's cases among its values.
-    for (const TEntry& entry : loaded.kb.Entries) {
-        for (std::size_t k = 0; k < loaded.kb.Results.size(); ++k) {
+    for (const TEntry& entry : loaded.KnowledgeBase.Entries) {
+        for (std::size_t k = 0; k < loaded.KnowledgeBase.Results.size(); ++k) {
             std::uint32_t sum = 0;
             for (const TValue& value : entry.Values) {
                 sum += value.Results[k].Count;
             }
-            EXPECT_EQ(sum, loaded.kb.Results[k].Count) << entry.Name.view();
+            EXPECT_EQ(sum, loaded.KnowledgeBase.Results[k].Count) << entry.Name.view();
         }
     }
 
