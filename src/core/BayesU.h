@@ -11,7 +11,7 @@
 // Texts are UTF-8 Strings that share storage; names, values and results compare by the
 // same-text rule (equal once lower-cased).
 //
-// The types keep the names of the original design, which do not all say what they hold:
+// The types keep the names of the design, which do not all say what they hold:
 //
 //   TValueCollection  a whole collection file: its value sets, results and cases
 //   TValueSet         an attribute: a name and the values it may take
