@@ -15,26 +15,26 @@ QString InformationCaption() {
 QtUserDialogs::QtUserDialogs(QWidget* window) : window_(window) {}
 
 std::optional<QString> QtUserDialogs::askCollectionFile() {
-    if (OpenDialog == nullptr) {
-        OpenDialog = new QFileDialog(window_);
-        OpenDialog->setNameFilter(QStringLiteral("All Files (*)"));
-        OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (openDialog_ == nullptr) {
+        openDialog_ = new QFileDialog(window_);
+        openDialog_->setNameFilter(QStringLiteral("All Files (*)"));
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
         // AnyFile lets the person type the name of a file that does not exist; loading then
         // reports it like any other file that is not a collection.
-        OpenDialog->setFileMode(QFileDialog::AnyFile);
-        OpenDialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Open"));
+        openDialog_->setFileMode(QFileDialog::AnyFile);
+        openDialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Open"));
 #ifndef Q_OS_WIN
         // Desktop portals' open dialogs insist on existing files.
-        OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+        openDialog_->setOption(QFileDialog::DontUseNativeDialog);
 #endif
     }
     if (!lastFile_.isEmpty()) {
-        OpenDialog->selectFile(lastFile_);
+        openDialog_->selectFile(lastFile_);
     }
-    if (OpenDialog->exec() != QDialog::Accepted) {
+    if (openDialog_->exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    const QStringList files = OpenDialog->selectedFiles();
+    const QStringList files = openDialog_->selectedFiles();
     if (files.isEmpty()) {
         return std::nullopt;
     }

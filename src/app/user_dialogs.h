@@ -49,7 +49,7 @@ class QtUserDialogs : public UserDialogs {
 
   private:
     QWidget* window_;
-    QFileDialog* OpenDialog = nullptr; // made on first use, owned by the window
+    QFileDialog* openDialog_ = nullptr; // made on first use, owned by the window
     QString lastFile_;
 };
 

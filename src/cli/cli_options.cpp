@@ -17,10 +17,13 @@ const char* const kUsage =
     "  --rate NAME=RATING    rate the value set NAME 0 (left out), 1 or 2\n"
     "  --format FORMAT       text (default), csv or json\n"
     "  --counts              print the counts of the knowledge base instead\n"
-    "  --help                print this help\n"
+    "  --help                print this help and exit\n"
+    "  --version             print the version and exit\n"
     "\n"
     "Exit status: 0 ok, 1 not a correct collection file, 2 not a semantically correct\n"
     "collection, 3 unknown value set or value, 64 usage error, 74 input/output error.\n";
+
+const char* const kVersionLine = "tessaro-score (Tessaro) " TESSARO_VERSION "\n";
 
 namespace {
 
@@ -77,6 +80,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--counts") {
             options.counts = true;
         } else if (isOption(arg, "--choose") || isOption(arg, "--rate")) {
@@ -116,7 +121,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (!options.help && !haveFile) {
+    if (!options.help && !options.version && !haveFile) {
         error = "no FILE given";
         return std::nullopt;
     }

@@ -21,6 +21,7 @@ struct Options {
     OutputFormat format = OutputFormat::Text;
     bool counts = false;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name. On a usage error returns nothing and says why
@@ -28,5 +29,7 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;
+// What --version prints: the program, the project it belongs to and the version.
+extern const char* const kVersionLine;
 
 } // namespace ScoreCli
