@@ -251,16 +251,17 @@ void TMainForm::LoadCollectionFile(const QString& fileName) {
             ErrorCaption(), QFile::decodeName(message.c_str()),
             QFile::decodeName(BayesU::FormatProblem(BayesU::FileNamePart(path), problem).c_str()));
     };
-    if (!BayesU::LoadCollection(path, Collection, &problem)) {
+    switch (BayesU::LoadCheckCount(path, Cases, Collection, KnowledgeBase, &problem)) {
+    case BayesU::TLoadOutcome::NotCorrectFile:
         refuse(BayesU::NotCorrectCollectionMessage(path));
-    } else if (!BayesU::CheckCollection(Collection, &problem)) {
+        break;
+    case BayesU::TLoadOutcome::NotSemanticallyCorrect:
         refuse(BayesU::NotSemanticallyCorrectMessage(path));
-    } else {
-        BayesU::TKnowledgeBase counted;
-        BayesU::BuildKnowledgeBase(Collection, counted);
-        KnowledgeBase = std::move(counted);
+        break;
+    case BayesU::TLoadOutcome::Loaded:
         Chosens = BayesU::DefaultChosens(KnowledgeBase);
         FillPages(path);
+        break;
     }
     ShowLoadedPages();
 }
@@ -271,12 +272,13 @@ void TMainForm::EmptyWorkingData() {
     Assigns = {};
     Chosens = {};
     Collection = {};
+    Cases = BayesU::TCompactCollection();
     KnowledgeBase = {};
     ResultLists = {};
 }
 
 void TMainForm::FillPages(const std::string& path) {
-    CollectionGridData->setCollection(&Collection);
+    CollectionGridData->setCollection(&Cases);
     {
         const QSignalBlocker blocker(ValueTypeListBox);
         ValueTypeListBox->clear();
@@ -351,15 +353,15 @@ void TMainForm::PageControlChange() {
     if (PageControl->currentWidget() != CalculationTabSheet) {
         return;
     }
-    Assigns = BayesU::ChosenAssigns(Collection, Chosens);
-    ResultLists = {};
-    if (!BayesU::SelectCaseResults(KnowledgeBase, Assigns, ResultLists)) {
+    BayesU::TScoreTable table;
+    if (!BayesU::ScoreChoices(Collection, KnowledgeBase, Chosens,
+                              QLocale().decimalPoint().toStdString(), Assigns, ResultLists,
+                              table)) {
         dialogs_->showError(ErrorCaption(), QStringLiteral("Error while selecting case results."),
                             QString());
         return;
     }
-    CalculationGridData->setScoreTable(BayesU::BuildScoreTable(
-        ResultLists, Collection.ValueSets, Chosens, QLocale().decimalPoint().toStdString()));
+    CalculationGridData->setScoreTable(std::move(table));
 }
 
 void TMainForm::CollectionStringGridDrawCell(QPainter* painter, int column, int row,

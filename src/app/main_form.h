@@ -68,7 +68,9 @@ class TMainForm : public QMainWindow {
     // Working data.
     BayesU::TValueAssigns Assigns;
     BayesU::TChosens Chosens;
+    // Value sets and results; the cases stay in Cases, compact, and the grid reads them there.
     BayesU::TValueCollection Collection;
+    BayesU::TCompactCollection Cases;
     BayesU::TKnowledgeBase KnowledgeBase;
     bool Loaded = false;
     BayesU::TResultLists ResultLists;

@@ -1,0 +1,212 @@
+#include "text_table.h"
+
+#include "text_rules.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace BayesU {
+
+namespace {
+
+std::uint64_t load64(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+std::uint64_t load32(const char* p) noexcept {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+bool hasCapitalOrHighByte(std::string_view text) noexcept {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || (byte >= 'A' && byte <= 'Z')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
+
+} // namespace
+
+// The last bytes are read with loads that may overlap, never byte by byte into a word.
+std::uint64_t HashBytes(std::string_view text) noexcept {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
+        return hash ^ (hash >> 29);
+    };
+    std::uint64_t hash = n * kMultiplier;
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            hash = mix(hash, load64(p + i));
+        }
+        if (i != n) {
+            hash = mix(hash, load64(p + n - 8));
+        }
+    } else if (n >= 4) {
+        hash = mix(hash, (load32(p) << 32) | load32(p + n - 4));
+    } else if (n != 0) {
+        const auto byte = [p](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])};
+        };
+        hash = mix(hash, byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16));
+    }
+    return hash * kMultiplier;
+}
+
+TInternTable::TInternTable(const TInternTable& other)
+    : blocks_(other.blocks_), texts_(other.texts_), hashes_(other.hashes_), slots_(other.slots_) {}
+
+TInternTable& TInternTable::operator=(const TInternTable& other) {
+    if (this != &other) {
+        *this = TInternTable(other);
+    }
+    return *this;
+}
+
+std::string_view TInternTable::store(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    if (text.size() > freeBytes_) {
+        const std::size_t size = std::max(kBlockBytes, text.size());
+        std::shared_ptr<char[]> block(new char[size]);
+        free_ = block.get();
+        freeBytes_ = size;
+        blocks_.push_back(std::move(block));
+    }
+    std::memcpy(free_, text.data(), text.size());
+    const std::string_view stored(free_, text.size());
+    free_ += text.size();
+    freeBytes_ -= text.size();
+    return stored;
+}
+
+void TInternTable::grow() {
+    slots_.assign(slots_.empty() ? 64 : 2 * slots_.size(), 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::uint32_t id = 0; id < texts_.size(); ++id) {
+        std::size_t at = hashes_[id] & mask;
+        while (slots_[at] != 0) {
+            at = (at + 1) & mask;
+        }
+        slots_[at] = id + 1;
+    }
+}
+
+std::uint32_t TInternTable::Find(std::string_view text) const noexcept {
+    if (slots_.empty()) {
+        return None;
+    }
+    const std::uint64_t hash = HashBytes(text);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+        const std::uint32_t id = slots_[at] - 1;
+        if (hashes_[id] == hash && texts_[id] == text) {
+            return id;
+        }
+    }
+    return None;
+}
+
+std::uint32_t TInternTable::Intern(std::string_view text, bool& added) {
+    added = false;
+    if (2 * (texts_.size() + 1) > slots_.size()) {
+        grow();
+    }
+    const std::uint64_t hash = HashBytes(text);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at] != 0; at = (at + 1) & mask) {
+        const std::uint32_t id = slots_[at] - 1;
+        if (hashes_[id] == hash && texts_[id] == text) {
+            return id;
+        }
+    }
+    const auto id = static_cast<std::uint32_t>(texts_.size());
+    texts_.push_back(store(text));
+    hashes_.push_back(hash);
+    slots_[at] = id + 1;
+    added = true;
+    return id;
+}
+
+TTextTable::TTextTable() {
+    Intern({});
+}
+
+std::uint32_t TTextTable::Intern(std::string_view text) {
+    bool added = false;
+    const std::uint32_t id = texts_.Intern(text, added);
+    if (added) {
+        bool newClass = false;
+        const std::uint32_t cls = hasCapitalOrHighByte(text)
+                                      ? classes_.Intern(LowerCase(text), newClass)
+                                      : classes_.Intern(text, newClass);
+        classOf_.push_back(cls);
+    }
+    return id;
+}
+
+const TLineMeaning* TLineMemo::Find(std::string_view line) const noexcept {
+    if (slots_.empty() || line.empty() || line.size() > kLongestLine) {
+        return nullptr;
+    }
+    const std::uint64_t hash = HashBytes(line);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at].length != 0; at = (at + 1) & mask) {
+        const Entry& entry = slots_[at];
+        if (entry.hash == hash && entry.length == line.size() &&
+            std::memcmp(bytes_.data() + entry.offset, line.data(), line.size()) == 0) {
+            return &entry.meaning;
+        }
+    }
+    return nullptr;
+}
+
+void TLineMemo::Add(std::string_view line, const TLineMeaning& meaning) {
+    if (line.empty() || line.size() > kLongestLine || used_ >= kMostEntries) {
+        return;
+    }
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<Entry> old(slots_.empty() ? 256 : 2 * slots_.size());
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Entry& entry : old) {
+            if (entry.length != 0) {
+                std::size_t at = entry.hash & mask;
+                while (slots_[at].length != 0) {
+                    at = (at + 1) & mask;
+                }
+                slots_[at] = entry;
+            }
+        }
+    }
+    const std::uint64_t hash = HashBytes(line);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at].length != 0) {
+        const Entry& entry = slots_[at];
+        if (entry.hash == hash && entry.length == line.size() &&
+            std::memcmp(bytes_.data() + entry.offset, line.data(), line.size()) == 0) {
+            return;
+        }
+        at = (at + 1) & mask;
+    }
+    slots_[at] = Entry{hash, static_cast<std::uint32_t>(bytes_.size()),
+                       static_cast<std::uint32_t>(line.size()), meaning};
+    bytes_.append(line);
+    ++used_;
+}
+
+} // namespace BayesU
