@@ -25,12 +25,17 @@ void put(std::uint8_t* p, unsigned width, std::uint32_t code) noexcept {
 } // namespace
 
 void TCodeRows::Append(const std::uint32_t* codes) {
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + stride_ * width_);
-    std::uint8_t* p = bytes_.data() + at;
     // Missing (all ones) narrows to the all-ones mark of every width.
-    for (std::size_t i = 0; i < stride_; ++i, p += width_) {
-        put(p, width_, codes[i]);
+    if (width_ == 1) {
+        for (std::size_t i = 0; i < stride_; ++i) {
+            bytes_.push_back(static_cast<std::uint8_t>(codes[i]));
+        }
+        return;
+    }
+    std::uint8_t code[4];
+    for (std::size_t i = 0; i < stride_; ++i) {
+        put(code, width_, codes[i]);
+        bytes_.insert(bytes_.end(), code, code + width_);
     }
 }
 

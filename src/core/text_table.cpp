@@ -9,18 +9,6 @@ namespace BayesU {
 
 namespace {
 
-std::uint64_t load64(const char* p) noexcept {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-std::uint64_t load32(const char* p) noexcept {
-    std::uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
 bool hasCapitalOrHighByte(std::string_view text) noexcept {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -34,35 +22,6 @@ bool hasCapitalOrHighByte(std::string_view text) noexcept {
 constexpr std::size_t kBlockBytes = std::size_t{64} << 10;
 
 } // namespace
-
-// The last bytes are read with loads that may overlap, never byte by byte into a word.
-std::uint64_t HashBytes(std::string_view text) noexcept {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    const char* p = text.data();
-    const std::size_t n = text.size();
-    auto mix = [](std::uint64_t hash, std::uint64_t word) {
-        hash = (hash ^ word) * kMultiplier;
-        return hash ^ (hash >> 29);
-    };
-    std::uint64_t hash = n * kMultiplier;
-    if (n >= 8) {
-        std::size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            hash = mix(hash, load64(p + i));
-        }
-        if (i != n) {
-            hash = mix(hash, load64(p + n - 8));
-        }
-    } else if (n >= 4) {
-        hash = mix(hash, (load32(p) << 32) | load32(p + n - 4));
-    } else if (n != 0) {
-        const auto byte = [p](std::size_t i) {
-            return std::uint64_t{static_cast<unsigned char>(p[i])};
-        };
-        hash = mix(hash, byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16));
-    }
-    return hash * kMultiplier;
-}
 
 TInternTable::TInternTable(const TInternTable& other)
     : blocks_(other.blocks_), texts_(other.texts_), hashes_(other.hashes_), slots_(other.slots_) {}
@@ -156,22 +115,6 @@ std::uint32_t TTextTable::Intern(std::string_view text) {
         classOf_.push_back(cls);
     }
     return id;
-}
-
-const TLineMeaning* TLineMemo::Find(std::string_view line) const noexcept {
-    if (slots_.empty() || line.empty() || line.size() > kLongestLine) {
-        return nullptr;
-    }
-    const std::uint64_t hash = HashBytes(line);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash & mask; slots_[at].length != 0; at = (at + 1) & mask) {
-        const Entry& entry = slots_[at];
-        if (entry.hash == hash && entry.length == line.size() &&
-            std::memcmp(bytes_.data() + entry.offset, line.data(), line.size()) == 0) {
-            return &entry.meaning;
-        }
-    }
-    return nullptr;
 }
 
 void TLineMemo::Add(std::string_view line, const TLineMeaning& meaning) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +13,71 @@
 
 namespace BayesU {
 
-// A cheap hash for the short texts and lines of a collection.
-std::uint64_t HashBytes(std::string_view text) noexcept;
+namespace TextBytes {
+
+inline std::uint64_t Load64(const char* p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+inline std::uint64_t Load32(const char* p) noexcept {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+} // namespace TextBytes
+
+// A cheap hash for the short texts and lines of a collection. Inline, like SameBytes: both
+// run once per line of the cases (docs/performance.md, "line memo"). The last bytes are read
+// with loads that may overlap, never byte by byte into a word.
+inline std::uint64_t HashBytes(std::string_view text) noexcept {
+    using TextBytes::Load32;
+    using TextBytes::Load64;
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * kMultiplier;
+        return hash ^ (hash >> 29);
+    };
+    std::uint64_t hash = n * kMultiplier;
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            hash = mix(hash, Load64(p + i));
+        }
+        if (i != n) {
+            hash = mix(hash, Load64(p + n - 8));
+        }
+    } else if (n >= 4) {
+        hash = mix(hash, (Load32(p) << 32) | Load32(p + n - 4));
+    } else if (n != 0) {
+        const auto byte = [p](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])};
+        };
+        hash = mix(hash, byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16));
+    }
+    hash *= kMultiplier;
+    return hash ^ (hash >> 32);
+}
+
+// Byte equality of short texts without a call: overlapping loads that stay inside both.
+inline bool SameBytes(const char* p, const char* q, std::size_t n) noexcept {
+    using TextBytes::Load32;
+    using TextBytes::Load64;
+    if (n > 16) {
+        return std::memcmp(p, q, n) == 0;
+    }
+    if (n >= 8) {
+        return Load64(p) == Load64(q) && Load64(p + n - 8) == Load64(q + n - 8);
+    }
+    if (n >= 4) {
+        return Load32(p) == Load32(q) && Load32(p + n - 4) == Load32(q + n - 4);
+    }
+    return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
+}
 
 // Distinct byte strings numbered 0, 1, 2, ... in order of first appearance. Stored bytes never
 // move, so a copy of the table shares them and keeps its own additions apart.
@@ -85,7 +149,21 @@ struct TLineMeaning {
 // kept, and no more than a fixed number, so a file of distinct lines costs little.
 class TLineMemo {
   public:
-    const TLineMeaning* Find(std::string_view line) const noexcept;
+    const TLineMeaning* Find(std::string_view line) const noexcept {
+        if (slots_.empty() || line.empty() || line.size() > kLongestLine) {
+            return nullptr;
+        }
+        const std::uint64_t hash = HashBytes(line);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask; slots_[at].length != 0; at = (at + 1) & mask) {
+            const Entry& entry = slots_[at];
+            if (entry.hash == hash && entry.length == line.size() &&
+                SameBytes(bytes_.data() + entry.offset, line.data(), line.size())) {
+                return &entry.meaning;
+            }
+        }
+        return nullptr;
+    }
     void Add(std::string_view line, const TLineMeaning& meaning);
 
   private:
