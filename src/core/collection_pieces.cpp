@@ -10,14 +10,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <future>
 #include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace BayesU {
 
@@ -29,14 +30,15 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kCutScanBytes = std::size_t{64} << 10;
 constexpr std::size_t kLongestCutLine = 4096;
 constexpr std::size_t kMostPieces = 8;
+constexpr std::size_t kSampledCases = 64;
 
 std::string systemReason() {
     const int code = errno;
     return code != 0 ? std::generic_category().message(code) : std::string("read error");
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+struct DescriptorCloser {
+    void operator()(const int* descriptor) const noexcept { ::close(*descriptor); }
 };
 
 } // namespace
@@ -59,25 +61,27 @@ void TFileSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk
         return;
     }
     errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path_.c_str(), "rb"));
-    if (!file) {
+    const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
         throw CollectionIoError(path_, systemReason());
     }
-    if (Begin != 0 && fseeko(file.get(), static_cast<off_t>(Begin), SEEK_SET) != 0) {
-        throw CollectionIoError(path_, systemReason());
-    }
+    const std::unique_ptr<const int, DescriptorCloser> closer(&descriptor);
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - Begin)));
     for (std::uint64_t at = Begin; at < End;) {
         const auto wanted =
             static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), End - at));
-        const std::size_t count = std::fread(buffer.data(), 1, wanted, file.get());
-        if (count < wanted && std::ferror(file.get())) {
+        const ssize_t count = ::pread(descriptor, buffer.data(), wanted, static_cast<off_t>(at));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
             throw CollectionIoError(path_, systemReason());
         }
-        if (count == 0 || !Feed(std::string_view(buffer.data(), count))) {
-            return; // a file that shrank ends where it ends now
+        // A file that shrank ends where it ends now.
+        if (count == 0 || !Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            return;
         }
-        at += count;
+        at += static_cast<std::uint64_t>(count);
     }
 }
 
@@ -132,8 +136,20 @@ PieceOutcome readPiece(const TByteSource& source, std::uint64_t begin, std::uint
     bool stopped = false;
     // The size as the file system tells it, which may be short (a file in /proc says 0).
     std::uint64_t left = std::min(end, source.Size()) - std::min(begin, source.Size());
+    const std::uint64_t pieceBytes = left;
+    bool reserved = false;
     source.Read(begin, end, kChunkBytes, [&](std::string_view bytes) {
         left -= std::min<std::uint64_t>(left, bytes.size());
+        // Room for the piece's cases at the length of its first ones, so the rows never move
+        // as they grow (docs/performance.md, "compact cases").
+        const std::size_t stored = collection.CaseCount();
+        if (!reserved && stored >= kSampledCases) {
+            reserved = true;
+            const std::uint64_t read = pieceBytes - left;
+            collection.Rows->Reserve(
+                static_cast<std::size_t>(pieceBytes / std::max<std::uint64_t>(read / stored, 1)) +
+                stored / 8 + 16);
+        }
         lines.expectMore(static_cast<std::size_t>(left));
         outcome.EndOfText = std::memchr(bytes.data(), '\x1A', bytes.size()) != nullptr;
         stopped = !lines.feed(bytes);

@@ -165,6 +165,7 @@ TEST(ReadPieces, AFileCutAtEveryPlaceReadsAlike) {
         "{go|stay}\nsky=clear\n\n[go]\nsky=clear\n[stay]\nsky=x\n[go] x\nsky=clear\n",
         "{go|stay}\r\nsky=clear\r\n[go]\r\nsky=clear\r\n[stay]\x1A\r\nsky=rain\r\n[go]\r\n",
         "{go|stay}\nsky=clear\n[go]\nsky=clear\n[stay]\nsky=rain\n[go]",
+        "{go|stay}\nsky=clear\n[go]\nsky=clear\n\r\r",
     };
     for (int i = 0; i < 6; ++i) {
         files.push_back(RandomFile(random, 6));

@@ -114,7 +114,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The lines of the text: it ends at the first Ctrl+Z, a byte-order mark at its start is
-// skipped, lines end at LF and every CR is dropped; a last line without LF counts if not empty.
+// skipped, lines end at LF and every CR is dropped; a last line without LF counts if it has
+// any byte.
 std::vector<std::string> linesOf(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\x1A'));
     if (bytes.starts_with("\xEF\xBB\xBF")) {
@@ -122,15 +123,20 @@ std::vector<std::string> linesOf(std::string_view bytes) {
     }
     std::vector<std::string> lines;
     std::string line;
+    bool lineHasBytes = false; // a last line of CRs alone is still a line
     for (const char c : bytes) {
         if (c == '\n') {
             lines.push_back(line);
             line.clear();
-        } else if (c != '\r') {
+            lineHasBytes = false;
+            continue;
+        }
+        lineHasBytes = true;
+        if (c != '\r') {
             line.push_back(c);
         }
     }
-    if (!line.empty()) {
+    if (lineHasBytes) {
         lines.push_back(line);
     }
     return lines;
