@@ -8,6 +8,11 @@
 //        --SelectCaseResults(chosen values)--> TResultLists
 //        --BuildScoreTable(ratings)--> factor texts, weights and products
 //
+// The window and tessaro-score run the first three steps as one, LoadCheckCount, which reads
+// into a TCompactCollection (texts numbered once, each case a row of small codes) and checks
+// and counts it in one pass (CheckAndCount); ScoreChoices runs the last two. LoadCollection,
+// CheckCollection and BuildKnowledgeBase over records remain for small collections and tests.
+//
 // Texts are UTF-8 Strings that share storage; names, values and results compare by the
 // same-text rule (equal once lower-cased).
 
