@@ -78,7 +78,7 @@ std::uint32_t TInternTable::Find(std::string_view text) const noexcept {
     return None;
 }
 
-std::uint32_t TInternTable::Intern(std::string_view text, bool& added) {
+std::uint32_t TInternTable::Intern(std::string_view text, bool& added, bool copy) {
     added = false;
     if (2 * (texts_.size() + 1) > slots_.size()) {
         grow();
@@ -93,7 +93,7 @@ std::uint32_t TInternTable::Intern(std::string_view text, bool& added) {
         }
     }
     const auto id = static_cast<std::uint32_t>(texts_.size());
-    texts_.push_back(store(text));
+    texts_.push_back(copy ? store(text) : text);
     hashes_.push_back(hash);
     slots_[at] = id + 1;
     added = true;
@@ -109,9 +109,11 @@ std::uint32_t TTextTable::Intern(std::string_view text) {
     const std::uint32_t id = texts_.Intern(text, added);
     if (added) {
         bool newClass = false;
+        // A text that lower-casing leaves alone is its own class text: the class shares its
+        // bytes, so a huge value is not stored twice.
         const std::uint32_t cls = hasCapitalOrHighByte(text)
                                       ? classes_.Intern(LowerCase(text), newClass)
-                                      : classes_.Intern(text, newClass);
+                                      : classes_.Intern(texts_.Text(id), newClass, false);
         classOf_.push_back(cls);
     }
     return id;

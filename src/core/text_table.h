@@ -89,8 +89,9 @@ class TInternTable {
     TInternTable(TInternTable&&) noexcept = default;
     TInternTable& operator=(TInternTable&&) noexcept = default;
 
-    // The number of Text, and whether it was new.
-    std::uint32_t Intern(std::string_view text, bool& added);
+    // The number of Text, and whether it was new. Without Copy a new text is kept as the view
+    // it is, which must then outlive the table (the bytes of another table that goes with it).
+    std::uint32_t Intern(std::string_view text, bool& added, bool copy = true);
     std::uint32_t Find(std::string_view text) const noexcept; // None when absent
     std::string_view Text(std::uint32_t id) const noexcept { return texts_[id]; }
     std::uint32_t Size() const noexcept { return static_cast<std::uint32_t>(texts_.size()); }
