@@ -335,7 +335,8 @@ void TMainForm::LoadCollectionMenuItemClick() {
     LoadCollectionFile(*fileName);
 }
 
-bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TValueCollection& collection,
+bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TCompactCollection& cases,
+                                   BayesU::TValueCollection& collection,
                                    BayesU::TKnowledgeBase& knowledgeBase, Refusal& refusal) {
     BayesU::TProblem problem;
     const auto refuse = [&path, &problem, &refusal](const std::string& message) {
@@ -344,15 +345,14 @@ bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TValueCollec
             QFile::decodeName(BayesU::FormatProblem(BayesU::FileNamePart(path), problem).c_str());
         return false;
     };
-    if (!BayesU::LoadCollection(path, collection, &problem)) {
+    switch (BayesU::LoadCheckCount(path, cases, collection, knowledgeBase, &problem)) {
+    case BayesU::TLoadOutcome::NotCorrectFile:
         return refuse(BayesU::NotCorrectCollectionMessage(path));
-    }
-    if (!BayesU::CheckCollection(collection, &problem)) {
+    case BayesU::TLoadOutcome::NotSemanticallyCorrect:
         return refuse(BayesU::NotSemanticallyCorrectMessage(path));
+    case BayesU::TLoadOutcome::Loaded:
+        break;
     }
-    BayesU::TKnowledgeBase counted;
-    BayesU::BuildKnowledgeBase(collection, counted);
-    knowledgeBase = std::move(counted);
     return true;
 }
 
@@ -376,7 +376,7 @@ void TMainForm::LoadCollectionFile(const QString& fileName) {
     // The name as the file system spells it, which need not be UTF-8.
     const std::string path = QFile::encodeName(fileName).toStdString();
     Refusal refusal;
-    if (!ReadCollectionFile(path, Collection, KnowledgeBase, refusal)) {
+    if (!ReadCollectionFile(path, Cases, Collection, KnowledgeBase, refusal)) {
         dialogs_->showError(ErrorCaption(), refusal.Message, refusal.Detail);
     } else {
         Chosens = BayesU::DefaultChosens(KnowledgeBase);
@@ -407,12 +407,13 @@ void TMainForm::ReloadCollectionFile() {
         return;
     }
     const std::string path = QFile::encodeName(fileName).toStdString();
+    BayesU::TCompactCollection cases;
     BayesU::TValueCollection collection;
     BayesU::TKnowledgeBase knowledgeBase;
     Refusal refusal;
     bool accepted = false;
     try {
-        accepted = ReadCollectionFile(path, collection, knowledgeBase, refusal);
+        accepted = ReadCollectionFile(path, cases, collection, knowledgeBase, refusal);
     } catch (const std::exception& error) {
         refusal = {QString::fromUtf8(error.what()), QString()};
     }
@@ -436,6 +437,7 @@ void TMainForm::ReloadCollectionFile() {
         }
     }
     EmptyWorkingData();
+    Cases = std::move(cases);
     Collection = std::move(collection);
     KnowledgeBase = std::move(knowledgeBase);
     Chosens = std::move(chosens);
@@ -454,12 +456,13 @@ void TMainForm::EmptyWorkingData() {
     Assigns = {};
     Chosens = {};
     Collection = {};
+    Cases = BayesU::TCompactCollection();
     KnowledgeBase = {};
     ResultLists = {};
 }
 
 void TMainForm::FillPages(const std::string& path, int selectedValueSet) {
-    CollectionGridData->setCollection(&Collection);
+    CollectionGridData->setCollection(&Cases);
     QStringList names;
     names.reserve(static_cast<qsizetype>(Collection.ValueSets.size()));
     for (const BayesU::TValueSet& valueSet : Collection.ValueSets) {
@@ -566,15 +569,15 @@ void TMainForm::PageControlChange() {
     if (PageControl->currentWidget() != CalculationTabSheet) {
         return;
     }
-    Assigns = BayesU::ChosenAssigns(Collection, Chosens);
-    ResultLists = {};
-    if (!BayesU::SelectCaseResults(KnowledgeBase, Assigns, ResultLists)) {
+    BayesU::TScoreTable table;
+    if (!BayesU::ScoreChoices(Collection, KnowledgeBase, Chosens,
+                              QLocale().decimalPoint().toStdString(), Assigns, ResultLists,
+                              table)) {
         dialogs_->showError(ErrorCaption(), QStringLiteral("Error while selecting case results."),
                             QString());
         return;
     }
-    CalculationGridData->setScoreTable(BayesU::BuildScoreTable(
-        ResultLists, Collection.ValueSets, Chosens, QLocale().decimalPoint().toStdString()));
+    CalculationGridData->setScoreTable(std::move(table));
 }
 
 void TMainForm::CollectionStringGridDrawCell(QPainter* painter, int column, int row,

@@ -64,17 +64,18 @@ bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollecti
 int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData& data) {
     const std::string& path = options.file;
     TValueCollection& collection = data.collection;
+    TKnowledgeBase& knowledgeBase = data.knowledgeBase;
     TProblem problem;
-    if (!LoadCollection(path, collection, &problem)) {
+    switch (LoadCheckCount(path, data.cases, collection, knowledgeBase, &problem)) {
+    case TLoadOutcome::NotCorrectFile:
         err << NotCorrectCollectionMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
         return NotCorrectFile;
-    }
-    if (!CheckCollection(collection, &problem)) {
+    case TLoadOutcome::NotSemanticallyCorrect:
         err << NotSemanticallyCorrectMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
         return NotSemanticallyCorrect;
+    case TLoadOutcome::Loaded:
+        break;
     }
-    TKnowledgeBase& knowledgeBase = data.knowledgeBase;
-    BuildKnowledgeBase(collection, knowledgeBase);
     TChosens chosens = DefaultChosens(knowledgeBase);
     std::string error;
     if (!applyChoices(options.choices, collection, chosens, error)) {
@@ -87,12 +88,13 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
                                                      : CountsAsCsv(knowledgeBase));
         return Ok;
     }
+    TValueAssigns assigns;
     TResultLists resultLists;
-    if (!SelectCaseResults(knowledgeBase, ChosenAssigns(collection, chosens), resultLists)) {
+    TScoreTable table;
+    if (!ScoreChoices(collection, knowledgeBase, chosens, ".", assigns, resultLists, table)) {
         err << "Error while selecting case results.\n";
         return NotSemanticallyCorrect;
     }
-    const TScoreTable table = BuildScoreTable(resultLists, collection.ValueSets, chosens, ".");
     switch (options.format) {
     case OutputFormat::Text:
         out << ScoreTableAsText(table);
