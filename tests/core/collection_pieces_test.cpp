@@ -166,6 +166,9 @@ TEST(ReadPieces, AFileCutAtEveryPlaceReadsAlike) {
         "{go|stay}\r\nsky=clear\r\n[go]\r\nsky=clear\r\n[stay]\x1A\r\nsky=rain\r\n[go]\r\n",
         "{go|stay}\nsky=clear\n[go]\nsky=clear\n[stay]\nsky=rain\n[go]",
         "{go|stay}\nsky=clear\n[go]\nsky=clear\n\r\r",
+        // A byte-order mark alone is a first line without text.
+        "\xEF\xBB\xBF",
+        "\xEF\xBB\xBF\x1A{go|stay}\n",
     };
     for (int i = 0; i < 6; ++i) {
         files.push_back(RandomFile(random, 6));

@@ -115,15 +115,17 @@ std::string_view trimmed(std::string_view text) {
 
 // The lines of the text: it ends at the first Ctrl+Z, a byte-order mark at its start is
 // skipped, lines end at LF and every CR is dropped; a last line without LF counts if it has
-// any byte.
+// any byte, the mark's included.
 std::vector<std::string> linesOf(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\x1A'));
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
+    const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+    if (marked) {
         bytes.remove_prefix(3);
     }
     std::vector<std::string> lines;
     std::string line;
-    bool lineHasBytes = false; // a last line of CRs alone is still a line
+    // A last line of CRs alone is still a line, and so is a mark alone.
+    bool lineHasBytes = marked;
     for (const char c : bytes) {
         if (c == '\n') {
             lines.push_back(line);
