@@ -3,6 +3,7 @@
 // breaks one of the rules below.
 
 #include "BayesU.h"
+#include "collection_dump.h"
 #include "collection_pieces.h"
 #include "literal_reference.h"
 
@@ -32,36 +33,7 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
     }
 }
 
-// Every text of a collection, with lengths, so that no two collections dump alike unless they
-// hold the same texts in the same places.
-std::string Dump(const TValueCollection& collection) {
-    std::string out;
-    auto text = [&out](const String& s) {
-        out += std::to_string(s.size());
-        out += ':';
-        out += s.view();
-    };
-    out += "R";
-    for (const String& result : collection.Results) {
-        text(result);
-    }
-    for (const TValueSet& set : collection.ValueSets) {
-        out += "\nS";
-        text(set.Name);
-        for (const String& value : set.Values) {
-            text(value);
-        }
-    }
-    for (const TValueList& list : collection.ValueLists) {
-        out += "\nC";
-        text(list.Result);
-        for (const TValueAssign& assign : list.Assigns) {
-            text(assign.Name);
-            text(assign.Value);
-        }
-    }
-    return out;
-}
+using Testing::Dump;
 
 bool IsEndOfTextReason(const std::string& reason) {
     return reason == "no results header" || reason == "no value definition" ||

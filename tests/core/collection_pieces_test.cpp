@@ -4,6 +4,7 @@
 // against CheckCollection and BuildKnowledgeBase over the same cases as records.
 
 #include "BayesU.h"
+#include "collection_dump.h"
 #include "collection_pieces.h"
 #include "literal_reference.h"
 #include "scratch_dir.h"
@@ -17,34 +18,7 @@
 namespace BayesU {
 namespace {
 
-std::string Dump(const TValueCollection& collection) {
-    std::string out;
-    auto text = [&out](const String& s) {
-        out += std::to_string(s.size());
-        out += ':';
-        out += s.view();
-    };
-    out += "R";
-    for (const String& result : collection.Results) {
-        text(result);
-    }
-    for (const TValueSet& set : collection.ValueSets) {
-        out += "\nS";
-        text(set.Name);
-        for (const String& value : set.Values) {
-            text(value);
-        }
-    }
-    for (const TValueList& list : collection.ValueLists) {
-        out += "\nC";
-        text(list.Result);
-        for (const TValueAssign& assign : list.Assigns) {
-            text(assign.Name);
-            text(assign.Value);
-        }
-    }
-    return out;
-}
+using Testing::Dump;
 
 struct Outcome {
     bool complete = false;
