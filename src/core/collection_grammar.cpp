@@ -122,7 +122,15 @@ bool TCollectionGrammar::Line(std::string_view rawLine, TLineMeaning& meaning) {
         if (!isPair(line, name, value)) {
             return fail("a case header must be followed by \"name = value\"");
         }
-        return assignment(line, meaning);
+        if (!assignment(line, meaning)) {
+            return false;
+        }
+        // The same bytes further down a case would be a case header: such a line is read
+        // afresh each time, never taken from the line memo.
+        if (std::size_t close = 0; isCaseHeader(line, close)) {
+            meaning.Kind = TLineMeaning::TKind::Other;
+        }
+        return true;
     }
     case TReaderState::Assignments:
         if (std::size_t close = 0; isCaseHeader(line, close)) {

@@ -140,6 +140,10 @@ TEST(ReadPieces, AFileCutAtEveryPlaceReadsAlike) {
         "{go|stay}\r\nsky=clear\r\n[go]\r\nsky=clear\r\n[stay]\x1A\r\nsky=rain\r\n[go]\r\n",
         "{go|stay}\nsky=clear\n[go]\nsky=clear\n[stay]\nsky=rain\n[go]",
         "{go|stay}\nsky=clear\n[go]\nsky=clear\n\r\r",
+        // "[x] = y}" is an assignment right after a case header and a faulty case header
+        // further down a case: the same bytes must not be read the same way twice.
+        "{go|stay}\nsky=a\nsky=b\n[go]\n[x] = y}\nsky=a\n[x] = y}\nsky=b\n",
+        "{go|stay}\nsky=a\nsky=b\n[go]\n[stay] = y\nsky=a\n[stay] = y\n",
         // A byte-order mark alone is a first line without text.
         "\xEF\xBB\xBF",
         "\xEF\xBB\xBF\x1A{go|stay}\n",
