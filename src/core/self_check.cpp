@@ -1,0 +1,242 @@
+#include "self_check.h"
+
+#include "bayes_string.h"
+#include "exact_product.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace BayesU {
+
+namespace {
+
+// Above this many rated value sets a product may leave the range of long double (every
+// factor is at least 2^-32, and long double reaches down to 2^-16382), so the floating-point
+// screen is not used and every case is decided exactly.
+constexpr std::size_t kMostFactorsForScreen = 480;
+
+// The counts of the knowledge base in one block, value set by value set, value by value,
+// result by result, so the inner loop reads no nested vectors.
+struct FlatCounts {
+    std::vector<std::uint32_t> Counts;
+    std::vector<std::size_t> SetOffsets;
+    std::size_t ResultCount = 0;
+
+    std::uint32_t At(std::size_t set, std::uint32_t value, std::uint32_t result) const {
+        return Counts[SetOffsets[set] + std::size_t{value} * ResultCount + result];
+    }
+};
+
+FlatCounts Flatten(const TKnowledgeBase& KnowledgeBase) {
+    FlatCounts flat;
+    flat.ResultCount = KnowledgeBase.Results.size();
+    for (const TEntry& entry : KnowledgeBase.Entries) {
+        flat.SetOffsets.push_back(flat.Counts.size());
+        for (const TValue& value : entry.Values) {
+            for (std::size_t r = 0; r < flat.ResultCount; ++r) {
+                flat.Counts.push_back(r < value.Results.size() ? value.Results[r].Count : 0);
+            }
+        }
+    }
+    return flat;
+}
+
+struct Rated {
+    std::size_t Set;
+    unsigned Rating;
+};
+
+} // namespace
+
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, const TCaseCodes& Codes,
+                                       const TChosens& Chosens, const TSelfCheckControl& Control) {
+    TSelfCheck check;
+    const TResults& results = KnowledgeBase.Results;
+    // The distinct results and, per declared result, its row in the table.
+    std::vector<std::size_t> rowOf(results.size(), 0);
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        const std::uint32_t first = [&] {
+            for (std::size_t i = 0; i < r; ++i) {
+                if (SameText(results[i].Name, results[r].Name)) {
+                    return static_cast<std::uint32_t>(i);
+                }
+            }
+            return static_cast<std::uint32_t>(r);
+        }();
+        if (first == r) {
+            rowOf[r] = check.Results.size();
+            check.Results.push_back(first);
+        } else {
+            rowOf[r] = rowOf[first];
+        }
+    }
+    const std::size_t columns = check.ColumnCount();
+    const std::size_t tieColumn = check.Results.size();
+    const std::size_t noneColumn = tieColumn + 1;
+    check.Confusion.assign(check.Results.size() * columns, 0);
+
+    std::vector<Rated> rated;
+    for (std::size_t k = 0; k < KnowledgeBase.Entries.size() && k < Chosens.size(); ++k) {
+        if (Chosens[k].Rating > 0) {
+            rated.push_back({k, Chosens[k].Rating});
+        }
+    }
+    const std::size_t m = rated.size();
+    const FlatCounts counts = Flatten(KnowledgeBase);
+    const bool screen = m <= kMostFactorsForScreen;
+    // Each product is formed by m multiplications and m divisions of numbers that long double
+    // holds exactly (weights below 2^34, counts below 2^32), each rounded to nearest, so the
+    // computed product is the true one times a factor within (1 ± 2^-64)^(2m). Two computed
+    // products whose ratio exceeds (1 + 2^-64)^(4m) < 1 + 8m · 2^-64 are therefore in the same
+    // order exactly; only candidates closer to the top than that are compared exactly.
+    const long double slack = 1.0L + 8.0L * static_cast<long double>(m) * std::ldexp(1.0L, -64);
+
+    const std::size_t candidates = check.Results.size();
+    std::vector<long double> products(candidates);
+    std::vector<std::uint32_t> N(candidates);
+    std::vector<std::size_t> close;
+    std::vector<std::uint64_t> weights(m);
+    const std::size_t caseCount = Codes.CaseCount();
+    constexpr std::size_t kReportEvery = 1 << 14;
+
+    for (std::size_t c = 0; c < caseCount; ++c) {
+        if (c % kReportEvery == 0) {
+            if (Control.Cancel != nullptr && Control.Cancel->load(std::memory_order_relaxed)) {
+                return std::nullopt;
+            }
+            if (Control.Progress) {
+                Control.Progress(c, caseCount);
+            }
+        }
+        const std::uint32_t own = Codes.ResultOf(c);
+        if (own == TCaseCodes::None || own >= results.size()) {
+            continue; // only an unchecked collection has such a case
+        }
+        const std::size_t actual = rowOf[own];
+
+        // The long double products, in the score's own order of operations; 0 marks a
+        // result left without cases, which is no candidate.
+        long double top = -1;
+        bool anyCandidate = false;
+        for (std::size_t i = 0; i < candidates; ++i) {
+            const std::uint32_t r = check.Results[i];
+            const std::uint32_t mine = i == actual ? 1 : 0;
+            N[i] = results[r].Count - mine;
+            if (N[i] == 0) {
+                products[i] = -1;
+                continue;
+            }
+            anyCandidate = true;
+            long double P = 1.0L;
+            bool zero = false;
+            for (const Rated& factor : rated) {
+                const std::uint32_t v = Codes.ValueOf(c, factor.Set);
+                const std::uint32_t n =
+                    v == TCaseCodes::None ? 0 : counts.At(factor.Set, v, r) - mine;
+                zero = zero || n == 0;
+                P = (P * static_cast<long double>(std::uint64_t{factor.Rating} * n)) /
+                    static_cast<long double>(N[i]);
+            }
+            // Without the screen only whether a product is 0 counts here, and that is exact.
+            products[i] = screen ? P : (zero ? 0.0L : 1.0L);
+            top = std::max(top, P);
+        }
+
+        std::size_t column = noneColumn;
+        if (anyCandidate && top > 0) {
+            close.clear();
+            for (std::size_t i = 0; i < candidates; ++i) {
+                if (products[i] > 0 && (!screen || products[i] * slack >= top)) {
+                    close.push_back(i);
+                }
+            }
+            if (close.size() == 1) {
+                column = close.front();
+            } else if (m == 0) {
+                column = tieColumn; // every product is 1
+            } else {
+                ++check.ExactDecisions;
+                std::vector<TExactProduct> exact;
+                exact.reserve(close.size());
+                for (const std::size_t i : close) {
+                    const std::uint32_t r = check.Results[i];
+                    const std::uint32_t mine = i == actual ? 1 : 0;
+                    for (std::size_t f = 0; f < m; ++f) {
+                        const std::uint32_t v = Codes.ValueOf(c, rated[f].Set);
+                        const std::uint32_t n =
+                            v == TCaseCodes::None ? 0 : counts.At(rated[f].Set, v, r) - mine;
+                        weights[f] = std::uint64_t{rated[f].Rating} * n;
+                    }
+                    exact.push_back(ExactProduct(weights, N[i]));
+                }
+                std::size_t best = 0;
+                std::size_t equal = 1;
+                for (std::size_t k = 1; k < exact.size(); ++k) {
+                    const int order = CompareExact(exact[k], exact[best]);
+                    if (order > 0) {
+                        best = k;
+                        equal = 1;
+                    } else if (order == 0) {
+                        ++equal;
+                    }
+                }
+                column = equal > 1 ? tieColumn : close[best];
+            }
+        }
+
+        ++check.Cases;
+        ++check.Confusion[actual * columns + column];
+        if (column == noneColumn) {
+            ++check.NoPrediction;
+        } else if (column == tieColumn) {
+            ++check.Ties;
+        } else if (column == actual) {
+            ++check.Correct;
+        } else {
+            ++check.Wrong;
+        }
+    }
+    if (Control.Progress) {
+        Control.Progress(caseCount, caseCount);
+    }
+    return check;
+}
+
+std::string SelfCheckSummary(const TSelfCheck& Check, std::string_view DecimalSeparator) {
+    std::string text = std::to_string(Check.Cases) + (Check.Cases == 1 ? " case: " : " cases: ");
+    text += std::to_string(Check.Correct) + " correct";
+    if (Check.Cases > 0) {
+        text += " (" +
+                PercentText(PercentTenths(mpz_class(static_cast<unsigned long>(Check.Correct)),
+                                          mpz_class(static_cast<unsigned long>(Check.Cases))),
+                            DecimalSeparator) +
+                ")";
+    }
+    text += ", " + std::to_string(Check.Wrong) + " wrong, ";
+    text += std::to_string(Check.Ties) + (Check.Ties == 1 ? " tie, " : " ties, ");
+    text += std::to_string(Check.NoPrediction) + " without a prediction";
+    return text;
+}
+
+std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& Check,
+                                                    const TKnowledgeBase& KnowledgeBase) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> header{"actual \\ predicted"};
+    for (const std::uint32_t r : Check.Results) {
+        header.emplace_back(KnowledgeBase.Results[r].Name.view());
+    }
+    header.emplace_back("tie");
+    header.emplace_back("none");
+    rows.push_back(std::move(header));
+    for (std::size_t a = 0; a < Check.Results.size(); ++a) {
+        std::vector<std::string> row{
+            std::string(KnowledgeBase.Results[Check.Results[a]].Name.view())};
+        for (std::size_t column = 0; column < Check.ColumnCount(); ++column) {
+            row.push_back(std::to_string(Check.At(a, column)));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace BayesU
