@@ -2,9 +2,14 @@
 
 #include "about_text.h"
 #include "calculation_grid_model.h"
+#include "case_filter_model.h"
+#include "collection_filter_bar.h"
 #include "collection_grid_model.h"
+#include "counts_page.h"
 #include "grid_view.h"
 #include "handler_guard.h"
+#include "self_check_page.h"
+#include "shares_page.h"
 #include "startup.h"
 #include "user_dialogs.h"
 
@@ -20,6 +25,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -135,6 +141,7 @@ void TMainForm::CreateComponents() {
     CalculationStringGrid->setModel(CalculationGridData);
     CalculationTabSheet = FilledPage(CalculationStringGrid);
     PageControl->addTab(CalculationTabSheet, QStringLiteral("C&alculation"));
+    CreateExplainingPages();
 }
 
 void TMainForm::CreateValuesPage() {
@@ -180,6 +187,7 @@ void TMainForm::CreateValuesPage() {
 }
 
 void TMainForm::ConnectHandlers() {
+    ConnectExplainingPages();
     connect(LoadCollectionMenuItem, &QAction::triggered, this, [this] {
         RunHandler(
             *dialogs_, [this] { LoadCollectionMenuItemClick(); },
@@ -259,6 +267,7 @@ void TMainForm::LoadCollectionFile(const QString& fileName) {
         BayesU::TKnowledgeBase counted;
         BayesU::BuildKnowledgeBase(Collection, counted);
         KnowledgeBase = std::move(counted);
+        CaseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(Collection));
         Chosens = BayesU::DefaultChosens(KnowledgeBase);
         FillPages(path);
     }
@@ -273,6 +282,11 @@ void TMainForm::EmptyWorkingData() {
     Collection = {};
     KnowledgeBase = {};
     ResultLists = {};
+    CaseCodes.reset();
+    ShowAllCases();
+    SharesTabSheet->clear();
+    CountsTabSheet->clear();
+    SelfCheckTabSheet->clear();
 }
 
 void TMainForm::FillPages(const std::string& path) {
@@ -348,6 +362,21 @@ void TMainForm::ShowMeaning(int valueSet, int valueIndex) {
 }
 
 void TMainForm::PageControlChange() {
+    const QString decimalSeparator = QLocale().decimalPoint();
+    if (PageControl->currentWidget() == SharesTabSheet) {
+        SharesTabSheet->showScores(KnowledgeBase, Collection, Chosens, decimalSeparator);
+        return;
+    }
+    if (PageControl->currentWidget() == CountsTabSheet) {
+        CountsTabSheet->showCounts(KnowledgeBase, Chosens);
+        return;
+    }
+    if (PageControl->currentWidget() == SelfCheckTabSheet) {
+        if (CaseCodes) {
+            SelfCheckTabSheet->start(KnowledgeBase, CaseCodes, Chosens, decimalSeparator);
+        }
+        return;
+    }
     if (PageControl->currentWidget() != CalculationTabSheet) {
         return;
     }
@@ -360,11 +389,12 @@ void TMainForm::PageControlChange() {
     }
     CalculationGridData->setScoreTable(BayesU::BuildScoreTable(
         ResultLists, Collection.ValueSets, Chosens, QLocale().decimalPoint().toStdString()));
+    ExplainCalculationCells();
 }
 
 void TMainForm::CollectionStringGridDrawCell(QPainter* painter, int column, int row,
                                              const QRect& rect) {
-    PaintCell(*painter, rect, GridCell(*CollectionGridData, column, row).toString(),
+    PaintCell(*painter, rect, GridCell(*CollectionFilterData, column, row).toString(),
               CollectionCellStyle(column, CollectionGridData->columnCount()),
               CollectionStringGrid->font(), palette());
 }

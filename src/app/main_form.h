@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -27,7 +28,12 @@ class QTableView;
 namespace MainF {
 
 class CalculationGridModel;
+class CaseFilterModel;
+class CollectionFilterBar;
 class CollectionGridModel;
+class CountsPage;
+class SelfCheckPage;
+class SharesPage;
 class UserDialogs;
 
 class TMainForm : public QMainWindow {
@@ -64,6 +70,13 @@ class TMainForm : public QMainWindow {
     QTableView* CalculationStringGrid = nullptr;
     CollectionGridModel* CollectionGridData = nullptr;
     CalculationGridModel* CalculationGridData = nullptr;
+    // The pages that explain the score, after Calculation, and the line above the Collection
+    // grid while it shows only the cases behind a number.
+    SharesPage* SharesTabSheet = nullptr;
+    CountsPage* CountsTabSheet = nullptr;
+    SelfCheckPage* SelfCheckTabSheet = nullptr;
+    CollectionFilterBar* CollectionFilter = nullptr;
+    CaseFilterModel* CollectionFilterData = nullptr;
 
     // Working data.
     BayesU::TValueAssigns Assigns;
@@ -72,6 +85,12 @@ class TMainForm : public QMainWindow {
     BayesU::TKnowledgeBase KnowledgeBase;
     bool Loaded = false;
     BayesU::TResultLists ResultLists;
+    // The cases as numbers, made once per successful load; the self-check shares them.
+    std::shared_ptr<const BayesU::TCaseCodes> CaseCodes;
+
+    // Shows on the Collection page only the cases behind a count, with the bar that says so.
+    void ShowCases(const BayesU::TCaseFilter& filter);
+    void ShowAllCases();
 
     // Handlers. The connections run each inside RunHandler; calling one directly lets its
     // errors through to the caller.
@@ -93,6 +112,10 @@ class TMainForm : public QMainWindow {
     int Scaled(int pixels) const;
     void CreateComponents();
     void CreateValuesPage();
+    void CreateExplainingPages();
+    void ConnectExplainingPages();
+    void ShowCasesOfCalculationCell(int column, int row);
+    void ExplainCalculationCells();
     void ConnectHandlers();
     void PlaceWindow();
 
@@ -104,6 +127,9 @@ class TMainForm : public QMainWindow {
     void HidePagesUnlessLoaded();
     void Run(void (TMainForm::*handler)());
 
+    // The rated value sets and the choices of the last calculation, for its cells' cases.
+    std::vector<std::size_t> calculationColumns_;
+    BayesU::TChosens calculationChosens_;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_;
 };
