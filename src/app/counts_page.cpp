@@ -22,6 +22,8 @@ CountsPage::CountsPage(QWidget* parent) : QWidget(parent) {
     CountsData = new TextRowsModel(this);
     CountsGrid->setModel(CountsData);
     CountsGrid->verticalHeader()->hide();
+    // Rows as high as the text needs, as in a list.
+    CountsGrid->verticalHeader()->setDefaultSectionSize(CountsGrid->fontMetrics().height() + 6);
     CountsGrid->setTabKeyNavigation(false);
     CountsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(CountsGrid);

@@ -74,10 +74,10 @@ void TMainForm::ShowCases(const BayesU::TCaseFilter& filter) {
 }
 
 void TMainForm::ShowAllCases() {
-    if (!CollectionFilterData->isFiltered()) {
-        return;
+    // Emptying the collection drops the filter in the model already; the bar goes in any case.
+    if (CollectionFilterData->isFiltered()) {
+        CollectionFilterData->setCases(std::nullopt);
     }
-    CollectionFilterData->setCases(std::nullopt);
     CollectionFilter->hide();
 }
 

@@ -40,6 +40,9 @@ SelfCheckPage::SelfCheckPage(QWidget* parent) : QWidget(parent) {
     ConfusionData = new TextRowsModel(this);
     ConfusionGrid->setModel(ConfusionData);
     ConfusionGrid->verticalHeader()->hide();
+    // Rows as high as the text needs, as in a list.
+    ConfusionGrid->verticalHeader()->setDefaultSectionSize(ConfusionGrid->fontMetrics().height() +
+                                                           6);
     ConfusionGrid->setTabKeyNavigation(false);
     layout->addWidget(ConfusionGrid, 1);
 
@@ -69,6 +72,7 @@ void SelfCheckPage::start(const BayesU::TKnowledgeBase& knowledgeBase,
     ConfusionData->setRows({}, {});
     ProgressBar->setValue(0);
     CancelButton->setEnabled(true);
+    running_ = true;
 
     auto run = [knowledgeBase, codes = std::move(codes), chosens,
                 cancel = cancel_](QPromise<Outcome>& promise) {
@@ -100,19 +104,23 @@ void SelfCheckPage::clear() {
 }
 
 bool SelfCheckPage::isRunning() const {
-    return watcher_.isRunning();
+    return running_;
 }
 
 void SelfCheckPage::showOutcome() {
+    running_ = false;
     CancelButton->setEnabled(false);
     const QFuture<Outcome> future = watcher_.future();
     const bool stopped = cancel_ && cancel_->load();
-    if (stopped || future.resultCount() == 0 || !future.result()) {
+    // A copy: the future hands its result out by value.
+    const Outcome outcome =
+        !stopped && future.resultCount() > 0 ? future.result() : Outcome(std::nullopt);
+    if (!outcome) {
         SummaryLabel->setText(QStringLiteral("Self-check cancelled."));
         emit finished();
         return;
     }
-    const BayesU::TSelfCheck& check = *future.result();
+    const BayesU::TSelfCheck& check = *outcome;
     SummaryLabel->setText(
         QString::fromStdString(BayesU::SelfCheckSummary(check, decimalSeparator_.toStdString())));
     auto rows = BayesU::ConfusionRows(check, knowledgeBase_);

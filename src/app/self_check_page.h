@@ -35,6 +35,7 @@ class SelfCheckPage : public QWidget {
                const QString& decimalSeparator);
     void cancel();
     void clear();
+    // True from start() until the outcome (or the cancellation) is shown.
     bool isRunning() const;
 
     QLabel* SummaryLabel = nullptr;
@@ -51,6 +52,7 @@ class SelfCheckPage : public QWidget {
     void showOutcome();
 
     QFutureWatcher<Outcome> watcher_;
+    bool running_ = false; // from the start until the outcome is shown
     std::shared_ptr<std::atomic<bool>> cancel_;
     BayesU::TKnowledgeBase knowledgeBase_; // names for the table of the running check
     QString decimalSeparator_;

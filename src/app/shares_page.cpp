@@ -31,6 +31,8 @@ SharesPage::SharesPage(QWidget* parent) : QWidget(parent) {
     SharesGrid->setItemDelegateForColumn(SharesModel::ShareColumn,
                                          new ShareBarDelegate(SharesGrid));
     SharesGrid->verticalHeader()->hide();
+    // Rows as high as the text needs, as in a list.
+    SharesGrid->verticalHeader()->setDefaultSectionSize(SharesGrid->fontMetrics().height() + 6);
     SharesGrid->horizontalHeader()->setStretchLastSection(true);
     SharesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     SharesGrid->setSelectionMode(QAbstractItemView::SingleSelection);

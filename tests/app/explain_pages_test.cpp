@@ -176,7 +176,7 @@ class ExplainPagesTest : public QObject {
         QVERIFY(page.CountsData->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
         QVERIFY(!page.CountsData->index(2, 0).data(Qt::FontRole).isValid());
 
-        DoubleClick(page.CountsGrid, 3, 3); // outlook = overcast, no: no cases at all
+        DoubleClick(page.CountsGrid, 2, 3); // outlook = overcast, no: no cases at all
         QCOMPARE(form->CollectionFilter->TextLabel->text(),
                  QStringLiteral("0 of 14 cases: result no, outlook = overcast"));
         QCOMPARE(ShownCaseNumbers(*form), QStringList());
@@ -195,6 +195,18 @@ class ExplainPagesTest : public QObject {
                                      {"yes", "7", "2", "0", "0"},
                                      {"no", "1", "4", "0", "0"}}));
         QVERIFY(!page.CancelButton->isEnabled());
+    }
+
+    void cancelStopsTheSelfCheck() {
+        SelfCheckPage& page = *form->SelfCheckTabSheet;
+        page.start(form->KnowledgeBase, form->CaseCodes, form->Chosens, QStringLiteral("."));
+        QVERIFY(page.isRunning());
+        QVERIFY(page.CancelButton->isEnabled());
+        // The outcome arrives through the event loop, so it cannot come between these two.
+        page.CancelButton->click();
+        QTRY_VERIFY(!page.isRunning());
+        QCOMPARE(page.SummaryLabel->text(), QStringLiteral("Self-check cancelled."));
+        QCOMPARE(GridDump(*page.ConfusionData).size(), 1);
     }
 };
 
