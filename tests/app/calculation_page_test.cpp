@@ -200,6 +200,9 @@ class CalculationPageTest : public QObject {
             ClickTab(*form, ValuesPage);
             QTest::keyClick(tabs, Qt::Key_Right);
         } else if (how == "ctrl-shift-tab") {
+            // Back from the page after Calculation (Shares).
+            ClickTab(*form, CalculationPage + 1);
+            changes.clear();
             QTest::keyClick(form->PageControl, Qt::Key_Backtab,
                             Qt::ControlModifier | Qt::ShiftModifier);
         } else if (how == "ctrl-tab") {

@@ -128,14 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"explain_one_result_as_csv",
                    {"--explain=STAY", "--rate", "wind=0", "--format", "csv"},
                    "Result,Value set,Value,Rating,Count,Cases,Sentence\r\n"
-                   "stay,sky,clear,1,1,2,sky = clear: 1 of the 2 cases with result stay (50.0 %), "
-                   "rating 1 \u2192 1 \u00b7 1 / 2\r\n"},
-        FormatCase{"explain_as_json",
-                   {"--explain=go", "--rate", "wind=0", "--format", "json"},
-                   "[\n  {\"result\": \"go\", \"factors\": [\n    {\"valueSet\": \"sky\", "
-                   "\"value\": \"clear\", \"rating\": 1, \"count\": 1, \"cases\": 1, "
-                   "\"sentence\": \"sky = clear: 1 of the 1 case with result go (100.0 %), rating 1 "
-                   "\u2192 1 \u00b7 1 / 1\"}\n  ], \"product\": \"go: product 1\"}\n]\n"},
+                   "stay,sky,clear,1,1,2,\"sky = clear: 1 of the 2 cases with result stay "
+                   "(50.0 %), rating 1 \u2192 1 \u00b7 1 / 2\"\r\n"},
+        FormatCase{
+            "explain_as_json",
+            {"--explain=go", "--rate", "wind=0", "--format", "json"},
+            "[\n  {\"result\": \"go\", \"factors\": [\n    {\"valueSet\": \"sky\", "
+            "\"value\": \"clear\", \"rating\": 1, \"count\": 1, \"cases\": 1, "
+            "\"sentence\": \"sky = clear: 1 of the 1 case with result go (100.0 %), rating 1 "
+            "\u2192 1 \u00b7 1 / 1\"}\n  ], \"product\": \"go: product 1\"}\n]\n"},
         // go's only case leaves go without cases; each stay case meets a factor 0.
         FormatCase{"self_check_as_text",
                    {"--self-check"},
@@ -146,14 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"self_check_unrated_as_csv",
                    {"--self-check", "--rate", "sky=0", "--rate", "wind=0", "--format", "csv"},
                    "actual \\ predicted,go,stay,tie,none\r\ngo,0,1,0,0\r\nstay,0,0,2,0\r\n"},
-        FormatCase{"self_check_as_json",
-                   {"--self-check", "--format", "json"},
-                   "{\n  \"cases\": 3,\n  \"correct\": 0,\n  \"wrong\": 1,\n  \"ties\": 0,\n"
-                   "  \"noPrediction\": 2,\n  \"confusion\": [\n"
-                   "    {\"actual\": \"go\", \"predicted\": {\"go\": 0, \"stay\": 1}, \"tie\": 0, "
-                   "\"none\": 0},\n"
-                   "    {\"actual\": \"stay\", \"predicted\": {\"go\": 0, \"stay\": 0}, \"tie\": 0, "
-                   "\"none\": 2}\n  ]\n}\n"}),
+        FormatCase{
+            "self_check_as_json",
+            {"--self-check", "--format", "json"},
+            "{\n  \"cases\": 3,\n  \"correct\": 0,\n  \"wrong\": 1,\n  \"ties\": 0,\n"
+            "  \"noPrediction\": 2,\n  \"confusion\": [\n"
+            "    {\"actual\": \"go\", \"predicted\": {\"go\": 0, \"stay\": 1}, \"tie\": 0, "
+            "\"none\": 0},\n"
+            "    {\"actual\": \"stay\", \"predicted\": {\"go\": 0, \"stay\": 0}, \"tie\": 0, "
+            "\"none\": 2}\n  ]\n}\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScorerTable, CsvQuotesFieldsThatNeedIt) {
