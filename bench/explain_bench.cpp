@@ -76,5 +76,27 @@ int main(int argc, char** argv) {
         check, check / load);
     std::printf("self-check decided exactly: %zu of %zu cases; %s\n", last.ExactDecisions,
                 last.Cases, SelfCheckSummary(last, ".").c_str());
+
+    // The worst case for the self-check: as many cases, each of a third result that leaves
+    // two candidates whose products are equal (3/7 · 5/7 against 5/7 · 3/7), so that every
+    // case takes the exact comparison.
+    TKnowledgeBase tied;
+    tied.Results = {{7, String("a")}, {7, String("b")}, {1, String("c")}};
+    tied.Entries = {
+        {String("s1"), {{String("v"), {{3, String("a")}, {5, String("b")}, {1, String("c")}}}}},
+        {String("s2"), {{String("v"), {{5, String("a")}, {3, String("b")}, {1, String("c")}}}}}};
+    const std::size_t caseCount = last.Cases;
+    const TCaseCodes codes(2, std::vector<std::uint32_t>(caseCount, 2),
+                           std::vector<std::uint32_t>(2 * caseCount, 0));
+    std::vector<double> exactTimes;
+    std::size_t exactCases = 0;
+    for (int run = 0; run < runs; ++run) {
+        const Clock::time_point start = Clock::now();
+        const auto check = RunSelfCheck(tied, codes, DefaultChosens(tied));
+        exactTimes.push_back(SecondsSince(start));
+        exactCases = check->ExactDecisions;
+    }
+    std::printf("self-check with every case tied exactly (%zu decided exactly): %.3f s\n",
+                exactCases, Median(exactTimes));
     return 0;
 }
