@@ -5,6 +5,9 @@
 // the Values page records a value and a rating per value set in Chosens; entering the
 // Calculation page turns Chosens into Assigns, gathers ResultLists and shows the score table.
 // The window does no arithmetic itself: every text in the grids comes from the core.
+// After Calculation come the pages that explain the score (main_form_explain.cpp): Shares,
+// Counts and Self-check; a double-click on a factor, a count or a sentence shows the cases
+// behind it on the Collection page.
 //
 // Components and working data are public, like the published fields of a form, so the tests
 // can drive and inspect the window as a person would see it.

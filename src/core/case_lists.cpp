@@ -18,6 +18,9 @@ std::vector<std::uint32_t> CasesBehind(const TCaseCodes& Codes, const TCaseFilte
     std::vector<std::uint32_t> cases;
     const std::size_t count = Codes.CaseCount();
     const bool byValue = Filter.ValueSet != TCaseCodes::None;
+    if (byValue && Filter.ValueSet >= Codes.ValueSetCount()) {
+        return cases;
+    }
     for (std::size_t c = 0; c < count; ++c) {
         if (Codes.ResultOf(c) == Filter.Result &&
             (!byValue || Codes.ValueOf(c, Filter.ValueSet) == Filter.Value)) {

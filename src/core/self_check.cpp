@@ -20,10 +20,20 @@ constexpr std::size_t kMostFactorsForScreen = 480;
 struct FlatCounts {
     std::vector<std::uint32_t> Counts;
     std::vector<std::size_t> SetOffsets;
+    std::vector<std::uint32_t> ValueCounts; // per value set
     std::size_t ResultCount = 0;
 
-    std::uint32_t At(std::size_t set, std::uint32_t value, std::uint32_t result) const {
-        return Counts[SetOffsets[set] + std::size_t{value} * ResultCount + result];
+    // The count of a case's value with a result once the case itself (mine = 1 when it has
+    // that result) is taken out. Codes and counts of a checked collection always agree; a
+    // value out of range or a count below the case's own only come from hand-made data.
+    std::uint32_t Without(std::size_t set, std::uint32_t value, std::uint32_t result,
+                          std::uint32_t mine) const {
+        if (value >= ValueCounts[set]) {
+            return 0;
+        }
+        const std::uint32_t count =
+            Counts[SetOffsets[set] + std::size_t{value} * ResultCount + result];
+        return count >= mine ? count - mine : 0;
     }
 };
 
@@ -32,6 +42,7 @@ FlatCounts Flatten(const TKnowledgeBase& KnowledgeBase) {
     flat.ResultCount = KnowledgeBase.Results.size();
     for (const TEntry& entry : KnowledgeBase.Entries) {
         flat.SetOffsets.push_back(flat.Counts.size());
+        flat.ValueCounts.push_back(static_cast<std::uint32_t>(entry.Values.size()));
         for (const TValue& value : entry.Values) {
             for (std::size_t r = 0; r < flat.ResultCount; ++r) {
                 flat.Counts.push_back(r < value.Results.size() ? value.Results[r].Count : 0);
@@ -76,7 +87,9 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
     check.Confusion.assign(check.Results.size() * columns, 0);
 
     std::vector<Rated> rated;
-    for (std::size_t k = 0; k < KnowledgeBase.Entries.size() && k < Chosens.size(); ++k) {
+    const std::size_t sets =
+        std::min({KnowledgeBase.Entries.size(), Chosens.size(), Codes.ValueSetCount()});
+    for (std::size_t k = 0; k < sets; ++k) {
         if (Chosens[k].Rating > 0) {
             rated.push_back({k, Chosens[k].Rating});
         }
@@ -121,7 +134,7 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
         for (std::size_t i = 0; i < candidates; ++i) {
             const std::uint32_t r = check.Results[i];
             const std::uint32_t mine = i == actual ? 1 : 0;
-            N[i] = results[r].Count - mine;
+            N[i] = results[r].Count >= mine ? results[r].Count - mine : 0;
             if (N[i] == 0) {
                 products[i] = -1;
                 continue;
@@ -130,9 +143,8 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
             long double P = 1.0L;
             bool zero = false;
             for (const Rated& factor : rated) {
-                const std::uint32_t v = Codes.ValueOf(c, factor.Set);
                 const std::uint32_t n =
-                    v == TCaseCodes::None ? 0 : counts.At(factor.Set, v, r) - mine;
+                    counts.Without(factor.Set, Codes.ValueOf(c, factor.Set), r, mine);
                 zero = zero || n == 0;
                 P = (P * static_cast<long double>(std::uint64_t{factor.Rating} * n)) /
                     static_cast<long double>(N[i]);
@@ -162,9 +174,8 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
                     const std::uint32_t r = check.Results[i];
                     const std::uint32_t mine = i == actual ? 1 : 0;
                     for (std::size_t f = 0; f < m; ++f) {
-                        const std::uint32_t v = Codes.ValueOf(c, rated[f].Set);
                         const std::uint32_t n =
-                            v == TCaseCodes::None ? 0 : counts.At(rated[f].Set, v, r) - mine;
+                            counts.Without(rated[f].Set, Codes.ValueOf(c, rated[f].Set), r, mine);
                         weights[f] = std::uint64_t{rated[f].Rating} * n;
                     }
                     exact.push_back(ExactProduct(weights, N[i]));
