@@ -98,10 +98,13 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
     const FlatCounts counts = Flatten(KnowledgeBase);
     const bool screen = m <= kMostFactorsForScreen;
     // Each product is formed by m multiplications and m divisions of numbers that long double
-    // holds exactly (weights below 2^34, counts below 2^32), each rounded to nearest, so the
-    // computed product is the true one times a factor within (1 ± 2^-64)^(2m). Two computed
-    // products whose ratio exceeds (1 + 2^-64)^(4m) < 1 + 8m · 2^-64 are therefore in the same
-    // order exactly; only candidates closer to the top than that are compared exactly.
+    // holds exactly (weights below 2^34, counts below 2^32), each rounded to nearest with a
+    // relative error of at most u = 2^-64, so a computed product is the true one times a
+    // factor between (1 - u)^(2m) and (1 + u)^(2m). When a computed product exceeds another
+    // by more than ((1 + u) / (1 - u))^(2m), about 1 + 4mu, the true products are in the same
+    // order. The slack of 1 + 8mu (exact in long double) leaves room for the rounding of the
+    // comparison's own multiplication; only candidates within it of the top are compared as
+    // exact fractions.
     const long double slack = 1.0L + 8.0L * static_cast<long double>(m) * std::ldexp(1.0L, -64);
 
     const std::size_t candidates = check.Results.size();
