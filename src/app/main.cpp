@@ -6,10 +6,26 @@
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
     // The name, not the display name: Qt appends a display name to every window title.
-    QApplication::setApplicationName(MainF::ApplicationTitle());
-    QApplication::setApplicationVersion(MainF::ApplicationVersion());
+    QCoreApplication::setApplicationName(MainF::ApplicationTitle());
+    QCoreApplication::setApplicationVersion(MainF::ApplicationVersion());
+    // Settings live in the organisation's folder; without one QSettings keeps nothing.
+    QCoreApplication::setOrganizationName(MainF::ApplicationTitle());
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    if (MainF::AsksOnlyForText(arguments)) {
+        // A core application touches no window system; process() prints and ends the program.
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        MainF::DescribeCommandLine(parser);
+        parser.process(app);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaro.svg")));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(TESSARO_APP_ID));

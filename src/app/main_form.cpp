@@ -6,20 +6,33 @@
 #include "collection_filter_bar.h"
 #include "collection_grid_model.h"
 #include "counts_page.h"
+#include "example_files.h"
+#include "file_follower.h"
+#include "grid_copy.h"
+#include "grid_delegates.h"
 #include "grid_view.h"
 #include "handler_guard.h"
+#include "import_command.h"
+#include "long_text_tip.h"
 #include "self_check_page.h"
 #include "shares_page.h"
 #include "startup.h"
 #include "user_dialogs.h"
+#include "value_type_list.h"
+#include "window_settings.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +41,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -55,6 +69,28 @@ QString DraggedFile(const QMimeData* data) {
     return urls.first().toLocalFile();
 }
 
+// A file name as a menu item's text: an "&" there would mark an accelerator.
+QString MenuText(QString name) {
+    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Ctrl+C and the context menu's Copy for a grid, acting on its selected cells.
+QAction* AddCopyMenu(QTableView& grid) {
+    auto* copy = new QAction(QStringLiteral("&Copy"), &grid);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    auto* selectAll = new QAction(QStringLiteral("Select &All"), &grid);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(selectAll, &QAction::triggered, &grid, &QTableView::selectAll);
+    grid.addActions({copy, selectAll});
+    grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+    return copy;
+}
+
+// How long a followed file must stay quiet before it is read again.
+constexpr int FollowQuietMilliseconds = 300;
+
 QWidget* FilledPage(QWidget* content) {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -71,7 +107,7 @@ TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
         ownDialogs_ = std::make_unique<QtUserDialogs>(this);
         dialogs_ = ownDialogs_.get();
     }
-    setWindowTitle(ApplicationTitle());
+    SetCaption(ApplicationTitle());
     setAcceptDrops(true);
     CreateComponents();
     ConnectHandlers();
@@ -95,9 +131,7 @@ void TMainForm::CreateComponents() {
     setFont(formFont);
 
     MainMenu = menuBar();
-    FileMenuItem = MainMenu->addMenu(QStringLiteral("&File"));
-    LoadCollectionMenuItem = FileMenuItem->addAction(QStringLiteral("&Load Collection"));
-    LoadCollectionMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    CreateFileMenu();
     HelpMenuItem = new QAction(QStringLiteral("&?"), this);
     MainMenu->addAction(HelpMenuItem);
 
@@ -108,7 +142,21 @@ void TMainForm::CreateComponents() {
     layout->setContentsMargins(0, 0, 0, 0);
     PageControl = new QTabWidget;
     layout->addWidget(PageControl);
+    HintLabel = new QLabel(
+        QStringLiteral("Load a collection with File \u25B8 Load Collection (Ctrl+L), or drop a "
+                       "file here"));
+    HintLabel->setAlignment(Qt::AlignCenter);
+    HintLabel->setWordWrap(true);
+    HintLabel->setTextFormat(Qt::PlainText);
+    HintLabel->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(HintLabel);
     setCentralWidget(client);
+
+    StatusLabel = new QLabel;
+    StatusLabel->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(StatusLabel, 1);
+    statusBar()->hide();
+    CollectionFileFollower = new FileFollower(FollowQuietMilliseconds, this);
     const int rowHeight = Scaled(24);
     const int columnWidth = Scaled(100);
 
@@ -117,13 +165,10 @@ void TMainForm::CreateComponents() {
     gridFont.setPixelSize(Scaled(16));
     CollectionStringGrid->setFont(gridFont);
     CollectionGridData = new CollectionGridModel(this);
-    SetUpGrid(
-        *CollectionStringGrid,
-        [this](QPainter* painter, int column, int row, const QRect& rect) {
-            CollectionStringGridDrawCell(painter, column, row, rect);
-        },
-        rowHeight, columnWidth);
+    CollectionGridPainter = new CollectionGridDelegate;
+    SetUpGrid(*CollectionStringGrid, CollectionGridPainter, rowHeight, columnWidth);
     CollectionStringGrid->setModel(CollectionGridData);
+    CollectionCopyMenuItem = AddCopyMenu(*CollectionStringGrid);
     CollectionTabSheet = FilledPage(CollectionStringGrid);
     PageControl->addTab(CollectionTabSheet, QStringLiteral("&Collection"));
 
@@ -132,16 +177,54 @@ void TMainForm::CreateComponents() {
 
     CalculationStringGrid = new QTableView;
     CalculationGridData = new CalculationGridModel(this);
-    SetUpGrid(
-        *CalculationStringGrid,
-        [this](QPainter* painter, int column, int row, const QRect& rect) {
-            CalculationStringGridDrawCell(painter, column, row, rect);
-        },
-        rowHeight, columnWidth);
+    CalculationGridPainter = new CalculationGridDelegate;
+    SetUpGrid(*CalculationStringGrid, CalculationGridPainter, rowHeight, columnWidth);
     CalculationStringGrid->setModel(CalculationGridData);
+    CalculationCopyMenuItem = AddCopyMenu(*CalculationStringGrid);
     CalculationTabSheet = FilledPage(CalculationStringGrid);
     PageControl->addTab(CalculationTabSheet, QStringLiteral("C&alculation"));
     CreateExplainingPages();
+}
+
+// Every item of the File menu, in order.
+void TMainForm::CreateFileMenu() {
+    FileMenuItem = MainMenu->addMenu(QStringLiteral("&File"));
+    LoadCollectionMenuItem = FileMenuItem->addAction(QStringLiteral("&Load Collection"));
+    LoadCollectionMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    ImportTableMenuItem = FileMenuItem->addAction(QStringLiteral("&Import Table..."));
+    OpenRecentMenuItem = FileMenuItem->addMenu(QStringLiteral("Open Re&cent"));
+    OpenRecentMenuItem->setToolTipsVisible(true);
+    FillRecentMenu();
+    ExamplesMenuItem = FileMenuItem->addMenu(QStringLiteral("&Examples"));
+    for (const QString& example :
+         ExampleFiles(ExampleFolders(QCoreApplication::applicationDirPath()))) {
+        QAction* item = ExamplesMenuItem->addAction(MenuText(QFileInfo(example).fileName()));
+        connect(item, &QAction::triggered, this, [this, example] { OpenCollection(example); });
+    }
+    ExamplesMenuItem->setEnabled(!ExamplesMenuItem->isEmpty());
+    ReloadMenuItem = FileMenuItem->addAction(QStringLiteral("&Reload"));
+    ReloadMenuItem->setShortcut(QKeySequence(Qt::Key_F5));
+    ReloadMenuItem->setEnabled(false);
+    FileMenuItem->addSeparator();
+    QuitMenuItem = FileMenuItem->addAction(QStringLiteral("&Quit"));
+    QuitMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void TMainForm::FillRecentMenu() {
+    // The item that opened a file may be the one whose click is running now.
+    for (QAction* old : OpenRecentMenuItem->actions()) {
+        OpenRecentMenuItem->removeAction(old);
+        old->deleteLater();
+    }
+    const QStringList files = ReadRecentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& file = files[i];
+        QAction* item = OpenRecentMenuItem->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QFileInfo(file).fileName())));
+        item->setToolTip(PlainTip(QDir::toNativeSeparators(file)));
+        connect(item, &QAction::triggered, this, [this, file] { OpenCollection(file); });
+    }
+    OpenRecentMenuItem->setEnabled(!files.isEmpty());
 }
 
 void TMainForm::CreateValuesPage() {
@@ -151,6 +234,8 @@ void TMainForm::CreateValuesPage() {
     };
     const auto label = [this, &place](const QString& text, int x, int y) {
         auto* created = new QLabel(text, ValuesTabSheet);
+        // Texts from a file are shown letter for letter, never as markup.
+        created->setTextFormat(Qt::PlainText);
         created->adjustSize();
         place(created, x, y);
         return created;
@@ -166,7 +251,7 @@ void TMainForm::CreateValuesPage() {
         return created;
     };
 
-    ValueTypeListBox = new QListWidget(ValuesTabSheet);
+    ValueTypeListBox = new ValueTypeList(ValuesTabSheet);
     ValueTypeListBox->setGeometry(Scaled(8), Scaled(32), Scaled(121), Scaled(153));
     ValueTypeListBox->setUniformItemSizes(true);
     ValueTypeListBox->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -190,8 +275,21 @@ void TMainForm::ConnectHandlers() {
     ConnectExplainingPages();
     connect(LoadCollectionMenuItem, &QAction::triggered, this, [this] {
         RunHandler(
-            *dialogs_, [this] { LoadCollectionMenuItemClick(); },
-            [this] { HidePagesUnlessLoaded(); });
+            *dialogs_, [this] { LoadCollectionMenuItemClick(); }, [this] { ShowPagesIfLoaded(); });
+    });
+    connect(ReloadMenuItem, &QAction::triggered, this,
+            [this] { Run(&TMainForm::ReloadMenuItemClick); });
+    connect(QuitMenuItem, &QAction::triggered, this,
+            [this] { Run(&TMainForm::QuitMenuItemClick); });
+    connect(CollectionFileFollower, &FileFollower::Changed, this,
+            [this] { Run(&TMainForm::CollectionFileFollowerChange); });
+    connect(CollectionCopyMenuItem, &QAction::triggered, this,
+            [this] { Run(&TMainForm::CollectionCopyMenuItemClick); });
+    connect(CalculationCopyMenuItem, &QAction::triggered, this,
+            [this] { Run(&TMainForm::CalculationCopyMenuItemClick); });
+    connect(ImportTableMenuItem, &QAction::triggered, this, [this] {
+        RunHandler(
+            *dialogs_, [this] { ImportTableMenuItemClick(); }, [this] { ShowPagesIfLoaded(); });
     });
     connect(HelpMenuItem, &QAction::triggered, this,
             [this] { Run(&TMainForm::HelpMenuItemClick); });
@@ -212,6 +310,9 @@ void TMainForm::Run(void (TMainForm::*handler)()) {
 }
 
 void TMainForm::PlaceWindow() {
+    if (restoreGeometry(ReadWindowGeometry())) {
+        return;
+    }
     const QSize clientSize(Scaled(589), Scaled(228) + MainMenu->sizeHint().height());
     const QScreen* where = screen();
     if (where == nullptr) {
@@ -224,18 +325,14 @@ void TMainForm::PlaceWindow() {
 
 void TMainForm::FormCreate() {
     Loaded = false;
-    {
-        const QSignalBlocker blocker(PageControl);
-        PageControl->setCurrentWidget(CollectionTabSheet);
-    }
-    PageControl->setVisible(Loaded);
+    ShowCollectionPageIfLoaded();
 }
 
 void TMainForm::OpenCollection(const QString& fileName) {
     dialogs_->rememberCollectionFile(fileName);
     RunHandler(
         *dialogs_, [this, &fileName] { LoadCollectionFile(fileName); },
-        [this] { HidePagesUnlessLoaded(); });
+        [this] { ShowPagesIfLoaded(); });
 }
 
 void TMainForm::LoadCollectionMenuItemClick() {
@@ -246,32 +343,124 @@ void TMainForm::LoadCollectionMenuItemClick() {
     LoadCollectionFile(*fileName);
 }
 
+bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TValueCollection& collection,
+                                   BayesU::TKnowledgeBase& knowledgeBase,
+                                   std::shared_ptr<const BayesU::TCaseCodes>& caseCodes,
+                                   Refusal& refusal) {
+    BayesU::TProblem problem;
+    const auto refuse = [&path, &problem, &refusal](const std::string& message) {
+        refusal.Message = QFile::decodeName(message.c_str());
+        refusal.Detail =
+            QFile::decodeName(BayesU::FormatProblem(BayesU::FileNamePart(path), problem).c_str());
+        return false;
+    };
+    if (!BayesU::LoadCollection(path, collection, &problem)) {
+        return refuse(BayesU::NotCorrectCollectionMessage(path));
+    }
+    if (!BayesU::CheckCollection(collection, &problem)) {
+        return refuse(BayesU::NotSemanticallyCorrectMessage(path));
+    }
+    BayesU::TKnowledgeBase counted;
+    BayesU::BuildKnowledgeBase(collection, counted);
+    knowledgeBase = std::move(counted);
+    // The pages that explain the score work on the cases as numbers; every load that is
+    // accepted, by the menu, a reload or a save of the followed file, encodes them anew.
+    caseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(collection));
+    return true;
+}
+
+void TMainForm::ImportTableMenuItemClick() {
+    // The saved collection is loaded like any other file, so reloading it works as well.
+    if (const std::optional<QString> fileName = ImportTable(*dialogs_)) {
+        dialogs_->rememberCollectionFile(*fileName);
+        LoadCollectionFile(*fileName);
+    }
+}
+
 void TMainForm::LoadCollectionFile(const QString& fileName) {
+    // Followed from now on, also when refused: the person may be about to mend it.
+    CollectionFileFollower->Follow(fileName);
+    ReloadMenuItem->setEnabled(true);
+    ShowReloadRefusal({});
     Loaded = false;
-    setWindowTitle(ApplicationTitle());
+    SetCaption(ApplicationTitle());
     EmptyWorkingData();
 
     // The name as the file system spells it, which need not be UTF-8.
     const std::string path = QFile::encodeName(fileName).toStdString();
-    BayesU::TProblem problem;
-    const auto refuse = [this, &path, &problem](const std::string& message) {
-        dialogs_->showError(
-            ErrorCaption(), QFile::decodeName(message.c_str()),
-            QFile::decodeName(BayesU::FormatProblem(BayesU::FileNamePart(path), problem).c_str()));
-    };
-    if (!BayesU::LoadCollection(path, Collection, &problem)) {
-        refuse(BayesU::NotCorrectCollectionMessage(path));
-    } else if (!BayesU::CheckCollection(Collection, &problem)) {
-        refuse(BayesU::NotSemanticallyCorrectMessage(path));
+    Refusal refusal;
+    if (!ReadCollectionFile(path, Collection, KnowledgeBase, CaseCodes, refusal)) {
+        dialogs_->showError(ErrorCaption(), refusal.Message, refusal.Detail);
     } else {
-        BayesU::TKnowledgeBase counted;
-        BayesU::BuildKnowledgeBase(Collection, counted);
-        KnowledgeBase = std::move(counted);
-        CaseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(Collection));
         Chosens = BayesU::DefaultChosens(KnowledgeBase);
-        FillPages(path);
+        FillPages(path, 0);
+        WriteRecentFiles(WithRecentFile(ReadRecentFiles(), QFileInfo(fileName).absoluteFilePath()));
+        FillRecentMenu();
     }
-    ShowLoadedPages();
+    ShowCollectionPageIfLoaded();
+}
+
+void TMainForm::ReloadMenuItemClick() {
+    ReloadCollectionFile();
+}
+
+void TMainForm::CollectionFileFollowerChange() {
+    ReloadCollectionFile();
+}
+
+void TMainForm::QuitMenuItemClick() {
+    close();
+}
+
+// Reads the followed file again. Until it is read and accepted nothing changes; then the
+// choices, the selected value set and the page shown carry over to the new collection.
+void TMainForm::ReloadCollectionFile() {
+    const QString fileName = CollectionFileFollower->FileName();
+    if (fileName.isEmpty()) {
+        return;
+    }
+    const std::string path = QFile::encodeName(fileName).toStdString();
+    BayesU::TValueCollection collection;
+    BayesU::TKnowledgeBase knowledgeBase;
+    std::shared_ptr<const BayesU::TCaseCodes> caseCodes;
+    Refusal refusal;
+    bool accepted = false;
+    try {
+        accepted = ReadCollectionFile(path, collection, knowledgeBase, caseCodes, refusal);
+    } catch (const std::exception& error) {
+        refusal = {QString::fromUtf8(error.what()), QString()};
+    }
+    if (!accepted) {
+        ShowReloadRefusal(refusal);
+        return;
+    }
+    ShowReloadRefusal({});
+
+    const bool wasLoaded = Loaded;
+    BayesU::TChosens chosens = wasLoaded ? BayesU::CarriedChosens(Collection, Chosens, collection)
+                                         : BayesU::DefaultChosens(knowledgeBase);
+    int selected = 0;
+    if (const std::optional<std::size_t> before = SelectedValueSet()) {
+        const BayesU::String& name = Collection.ValueSets[*before].Name;
+        for (std::size_t i = 0; i < collection.ValueSets.size(); ++i) {
+            if (BayesU::SameText(collection.ValueSets[i].Name, name)) {
+                selected = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    EmptyWorkingData();
+    Collection = std::move(collection);
+    KnowledgeBase = std::move(knowledgeBase);
+    CaseCodes = std::move(caseCodes);
+    Chosens = std::move(chosens);
+    FillPages(path, selected);
+    if (wasLoaded) {
+        // The page shown stays; a calculation shown is one of the new collection.
+        PageControlChange();
+    } else {
+        ShowCollectionPageIfLoaded();
+    }
 }
 
 void TMainForm::EmptyWorkingData() {
@@ -289,73 +478,105 @@ void TMainForm::EmptyWorkingData() {
     SelfCheckTabSheet->clear();
 }
 
-void TMainForm::FillPages(const std::string& path) {
+void TMainForm::FillPages(const std::string& path, int selectedValueSet) {
     CollectionGridData->setCollection(&Collection);
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(Collection.ValueSets.size()));
+    for (const BayesU::TValueSet& valueSet : Collection.ValueSets) {
+        names << FromUtf8(valueSet.Name.view());
+    }
     {
         const QSignalBlocker blocker(ValueTypeListBox);
-        ValueTypeListBox->clear();
-        const QSize itemSize(ValueTypeListBox->viewport()->width(), Scaled(13));
-        for (const BayesU::TValueSet& valueSet : Collection.ValueSets) {
-            auto* item = new QListWidgetItem(FromUtf8(valueSet.Name.view()), ValueTypeListBox);
-            item->setSizeHint(itemSize);
-        }
-        ValueTypeListBox->setCurrentRow(0);
+        ValueTypeListBox->SetNames(names, Scaled(13));
+        ValueTypeListBox->setCurrentRow(selectedValueSet);
     }
     ValueTypeListBoxClick();
     Loaded = true;
-    setWindowTitle(windowTitle() + QStringLiteral(" - [") +
-                   QFile::decodeName(BayesU::FileNameWithoutExtension(path).c_str()) +
-                   QStringLiteral("]"));
+    everLoaded_ = true;
+    SetCaption(ApplicationTitle() + QStringLiteral(" - [") +
+               QFile::decodeName(BayesU::FileNameWithoutExtension(path).c_str()) +
+               QStringLiteral("]"));
 }
 
-void TMainForm::ShowLoadedPages() {
+void TMainForm::ShowCollectionPageIfLoaded() {
     {
         const QSignalBlocker blocker(PageControl);
         PageControl->setCurrentWidget(CollectionTabSheet);
     }
-    PageControl->setVisible(Loaded);
+    ShowPagesIfLoaded();
 }
 
-void TMainForm::HidePagesUnlessLoaded() {
+void TMainForm::ShowPagesIfLoaded() {
     PageControl->setVisible(Loaded);
+    HintLabel->setVisible(!Loaded && !everLoaded_);
 }
 
-void TMainForm::ValueTypeListBoxClick() {
+void TMainForm::ShowReloadRefusal(const Refusal& refusal) {
+    if (refusal.Message.isEmpty()) {
+        StatusLabel->clear();
+        statusBar()->hide();
+        return;
+    }
+    StatusLabel->setText(refusal.Detail.isEmpty()
+                             ? refusal.Message
+                             : refusal.Message + QStringLiteral("  ") + refusal.Detail);
+    statusBar()->show();
+}
+
+void TMainForm::SetCaption(const QString& caption) {
+    // A window title takes "[*]" for the place of its modified mark and shows "[*][*]" as
+    // "[*]"; a file name is shown as it is.
+    QString title = caption;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(title);
+}
+
+std::optional<std::size_t> TMainForm::SelectedValueSet() const {
     const int i = ValueTypeListBox->currentRow();
     // After a failed load the list keeps its items while Chosens is empty; the pages are
     // hidden then, so only a stray call can come here.
-    if (i < 0 || static_cast<std::size_t>(i) >= Chosens.size()) {
+    if (i < 0 || static_cast<std::size_t>(i) >= Chosens.size() ||
+        static_cast<std::size_t>(i) >= Collection.ValueSets.size()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(i);
+}
+
+void TMainForm::ValueTypeListBoxClick() {
+    const std::optional<std::size_t> i = SelectedValueSet();
+    if (!i) {
         return;
     }
-    const std::int32_t v = Chosens[i].ValueIndex;
+    const std::int32_t v = Chosens[*i].ValueIndex;
     // A lower maximum may pull the position down, which runs ValueTrackBarChange and
     // overwrites the choice: restore it.
-    ValueTrackBar->setMaximum(static_cast<int>(Collection.ValueSets[i].Values.size()) - 1);
-    Chosens[i].ValueIndex = v;
-    RatingTrackBar->setValue(Chosens[i].Rating);
-    ValueTrackBar->setValue(Chosens[i].ValueIndex);
-    ShowMeaning(i, ValueTrackBar->value());
+    ValueTrackBar->setMaximum(static_cast<int>(Collection.ValueSets[*i].Values.size()) - 1);
+    Chosens[*i].ValueIndex = v;
+    RatingTrackBar->setValue(Chosens[*i].Rating);
+    ValueTrackBar->setValue(Chosens[*i].ValueIndex);
+    ShowMeaning(*i, ValueTrackBar->value());
 }
 
 void TMainForm::ValueTrackBarChange() {
-    const int i = ValueTypeListBox->currentRow();
-    if (i < 0 || static_cast<std::size_t>(i) >= Chosens.size()) {
+    const std::optional<std::size_t> i = SelectedValueSet();
+    if (!i) {
         return;
     }
-    Chosens[i].ValueIndex = ValueTrackBar->value();
-    ShowMeaning(i, ValueTrackBar->value());
+    Chosens[*i].ValueIndex = ValueTrackBar->value();
+    ShowMeaning(*i, ValueTrackBar->value());
 }
 
 void TMainForm::RatingTrackBarChange() {
-    const int i = ValueTypeListBox->currentRow();
-    if (i < 0 || static_cast<std::size_t>(i) >= Chosens.size()) {
+    const std::optional<std::size_t> i = SelectedValueSet();
+    if (!i) {
         return;
     }
-    Chosens[i].Rating = static_cast<std::uint8_t>(RatingTrackBar->value());
+    Chosens[*i].Rating = static_cast<std::uint8_t>(RatingTrackBar->value());
 }
 
-void TMainForm::ShowMeaning(int valueSet, int valueIndex) {
-    const BayesU::String& value = Collection.ValueSets[valueSet].Values[valueIndex];
+void TMainForm::ShowMeaning(std::size_t valueSet, int valueIndex) {
+    const BayesU::String& value =
+        Collection.ValueSets[valueSet].Values[static_cast<std::size_t>(valueIndex)];
     MeaningLabel->setText(FromUtf8(value.lowered()));
     // The label grows and shrinks to its text with its left edge where it is.
     MeaningLabel->adjustSize();
@@ -394,24 +615,32 @@ void TMainForm::PageControlChange() {
 
 void TMainForm::CollectionStringGridDrawCell(QPainter* painter, int column, int row,
                                              const QRect& rect) {
-    PaintCell(*painter, rect, GridCell(*CollectionFilterData, column, row).toString(),
-              CollectionCellStyle(column, CollectionGridData->columnCount()),
-              CollectionStringGrid->font(), palette());
+    CollectionGridPainter->DrawCell(*painter, *CollectionFilterData, column, row, rect,
+                                    CollectionStringGrid->font(), CollectionStringGrid->palette());
 }
 
 void TMainForm::CalculationStringGridDrawCell(QPainter* painter, int column, int row,
                                               const QRect& rect) {
-    const QVariant weight =
-        GridCell(*CalculationGridData, column, row, CalculationGridModel::WeightRole);
-    const std::optional<std::int64_t> known =
-        weight.isValid() ? std::optional<std::int64_t>(weight.toLongLong()) : std::nullopt;
-    PaintCell(*painter, rect, GridCell(*CalculationGridData, column, row).toString(),
-              CalculationCellStyle(column, row, CalculationGridData->columnCount(), known),
-              CalculationStringGrid->font(), palette());
+    CalculationGridPainter->DrawCell(*painter, *CalculationGridData, column, row, rect,
+                                     CalculationStringGrid->font(),
+                                     CalculationStringGrid->palette());
+}
+
+void TMainForm::CollectionCopyMenuItemClick() {
+    QGuiApplication::clipboard()->setMimeData(CellsMimeData(SelectedCells(*CollectionStringGrid)));
+}
+
+void TMainForm::CalculationCopyMenuItemClick() {
+    QGuiApplication::clipboard()->setMimeData(CellsMimeData(SelectedCells(*CalculationStringGrid)));
 }
 
 void TMainForm::HelpMenuItemClick() {
     dialogs_->showInformation(InformationCaption(), AboutText());
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    WriteWindowGeometry(saveGeometry());
+    QMainWindow::closeEvent(event);
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {

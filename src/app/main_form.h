@@ -9,19 +9,24 @@
 // Counts and Self-check; a double-click on a factor, a count or a sentence shows the cases
 // behind it on the Collection page.
 //
+// The file opened last is followed: File > Reload, and every save of the file, read it again
+// and keep the choices of the value sets and values that are still there. A refused reload
+// keeps the collection shown and says why in the status line.
+//
 // Components and working data are public, like the published fields of a form, so the tests
 // can drive and inspect the window as a person would see it.
 
 #include "BayesU.h"
+#include "value_type_list.h"
 
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QMenuBar;
 class QSlider;
@@ -30,11 +35,14 @@ class QTableView;
 
 namespace MainF {
 
+class CalculationGridDelegate;
 class CalculationGridModel;
 class CaseFilterModel;
 class CollectionFilterBar;
+class CollectionGridDelegate;
 class CollectionGridModel;
 class CountsPage;
+class FileFollower;
 class SelfCheckPage;
 class SharesPage;
 class UserDialogs;
@@ -54,12 +62,17 @@ class TMainForm : public QMainWindow {
     QMenuBar* MainMenu = nullptr;
     QMenu* FileMenuItem = nullptr;
     QAction* LoadCollectionMenuItem = nullptr;
+    QMenu* OpenRecentMenuItem = nullptr;
+    QMenu* ExamplesMenuItem = nullptr;
+    QAction* ReloadMenuItem = nullptr;
+    QAction* QuitMenuItem = nullptr;
+    QAction* ImportTableMenuItem = nullptr;
     QAction* HelpMenuItem = nullptr;
     QTabWidget* PageControl = nullptr;
     QWidget* CollectionTabSheet = nullptr;
     QTableView* CollectionStringGrid = nullptr;
     QWidget* ValuesTabSheet = nullptr;
-    QListWidget* ValueTypeListBox = nullptr;
+    ValueTypeList* ValueTypeListBox = nullptr;
     QLabel* ValueTypeLabel = nullptr;
     QSlider* ValueTrackBar = nullptr;
     QLabel* MeaningLabel = nullptr;
@@ -73,6 +86,16 @@ class TMainForm : public QMainWindow {
     QTableView* CalculationStringGrid = nullptr;
     CollectionGridModel* CollectionGridData = nullptr;
     CalculationGridModel* CalculationGridData = nullptr;
+    CollectionGridDelegate* CollectionGridPainter = nullptr;
+    CalculationGridDelegate* CalculationGridPainter = nullptr;
+    // Ctrl+C and the grids' context menus.
+    QAction* CollectionCopyMenuItem = nullptr;
+    QAction* CalculationCopyMenuItem = nullptr;
+    // Says how to begin, in the empty client area, until a collection has loaded.
+    QLabel* HintLabel = nullptr;
+    // Why the last reload of the followed file was refused.
+    QLabel* StatusLabel = nullptr;
+    FileFollower* CollectionFileFollower = nullptr;
     // The pages that explain the score, after Calculation, and the line above the Collection
     // grid while it shows only the cases behind a number.
     SharesPage* SharesTabSheet = nullptr;
@@ -99,21 +122,29 @@ class TMainForm : public QMainWindow {
     // errors through to the caller.
     void FormCreate();
     void LoadCollectionMenuItemClick();
+    void ReloadMenuItemClick();
+    void QuitMenuItemClick();
+    void CollectionFileFollowerChange();
+    void ImportTableMenuItemClick();
     void ValueTypeListBoxClick();
     void ValueTrackBarChange();
     void RatingTrackBarChange();
     void PageControlChange();
     void CollectionStringGridDrawCell(QPainter* painter, int column, int row, const QRect& rect);
     void CalculationStringGridDrawCell(QPainter* painter, int column, int row, const QRect& rect);
+    void CollectionCopyMenuItemClick();
+    void CalculationCopyMenuItemClick();
     void HelpMenuItemClick();
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
   private:
     int Scaled(int pixels) const;
     void CreateComponents();
+    void CreateFileMenu();
     void CreateValuesPage();
     void CreateExplainingPages();
     void ConnectExplainingPages();
@@ -121,13 +152,28 @@ class TMainForm : public QMainWindow {
     void ExplainCalculationCells();
     void ConnectHandlers();
     void PlaceWindow();
+    void FillRecentMenu();
 
+    // Why a file was refused: the message and the detail line under it.
+    struct Refusal {
+        QString Message;
+        QString Detail;
+    };
+    // The one place that reads, checks and counts a collection file, and numbers its cases.
+    bool ReadCollectionFile(const std::string& path, BayesU::TValueCollection& collection,
+                            BayesU::TKnowledgeBase& knowledgeBase,
+                            std::shared_ptr<const BayesU::TCaseCodes>& caseCodes, Refusal& refusal);
     void LoadCollectionFile(const QString& fileName);
+    void ReloadCollectionFile();
     void EmptyWorkingData();
-    void FillPages(const std::string& path);
-    void ShowLoadedPages();
-    void ShowMeaning(int valueSet, int valueIndex);
-    void HidePagesUnlessLoaded();
+    void FillPages(const std::string& path, int selectedValueSet);
+    void ShowCollectionPageIfLoaded();
+    void ShowPagesIfLoaded();
+    void ShowReloadRefusal(const Refusal& refusal);
+    void SetCaption(const QString& caption);
+    // The value set the Values page acts on, unless the list and the choices disagree.
+    std::optional<std::size_t> SelectedValueSet() const;
+    void ShowMeaning(std::size_t valueSet, int valueIndex);
     void Run(void (TMainForm::*handler)());
 
     // The rated value sets and the choices of the last calculation, for its cells' cases.
@@ -135,6 +181,7 @@ class TMainForm : public QMainWindow {
     BayesU::TChosens calculationChosens_;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_;
+    bool everLoaded_ = false;
 };
 
 } // namespace MainF

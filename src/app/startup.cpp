@@ -30,6 +30,15 @@ void DescribeCommandLine(QCommandLineParser& parser) {
                                  QStringLiteral("[FILE]"));
 }
 
+bool AsksOnlyForText(const QStringList& arguments) {
+    QCommandLineParser parser;
+    DescribeCommandLine(parser);
+    // Qt's own options (-platform, -style) are unknown here and do not matter.
+    parser.parse(arguments);
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
+           parser.isSet(QStringLiteral("version"));
+}
+
 StartupOptions OptionsFrom(const QCommandLineParser& parser) {
     StartupOptions options;
     const QStringList files = parser.positionalArguments();

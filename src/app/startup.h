@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QCommandLineParser;
 
@@ -20,6 +21,9 @@ struct StartupOptions {
 };
 
 void DescribeCommandLine(QCommandLineParser& parser);
+// True when the command line asks only for text (--help, --help-all, --version), which is
+// answered without a window system, so it works over ssh and in a bare terminal.
+bool AsksOnlyForText(const QStringList& arguments);
 StartupOptions OptionsFrom(const QCommandLineParser& parser);
 
 // Shows the window and loads the file named on the command line, if any.

@@ -15,26 +15,26 @@ QString InformationCaption() {
 QtUserDialogs::QtUserDialogs(QWidget* window) : window_(window) {}
 
 std::optional<QString> QtUserDialogs::askCollectionFile() {
-    if (OpenDialog == nullptr) {
-        OpenDialog = new QFileDialog(window_);
-        OpenDialog->setNameFilter(QStringLiteral("All Files (*)"));
-        OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    if (openDialog_ == nullptr) {
+        openDialog_ = new QFileDialog(window_);
+        openDialog_->setNameFilter(QStringLiteral("All Files (*)"));
+        openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
         // AnyFile lets the person type the name of a file that does not exist; loading then
         // reports it like any other file that is not a collection.
-        OpenDialog->setFileMode(QFileDialog::AnyFile);
-        OpenDialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Open"));
+        openDialog_->setFileMode(QFileDialog::AnyFile);
+        openDialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Open"));
 #ifndef Q_OS_WIN
         // Desktop portals' open dialogs insist on existing files.
-        OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+        openDialog_->setOption(QFileDialog::DontUseNativeDialog);
 #endif
     }
     if (!lastFile_.isEmpty()) {
-        OpenDialog->selectFile(lastFile_);
+        openDialog_->selectFile(lastFile_);
     }
-    if (OpenDialog->exec() != QDialog::Accepted) {
+    if (openDialog_->exec() != QDialog::Accepted) {
         return std::nullopt;
     }
-    const QStringList files = OpenDialog->selectedFiles();
+    const QStringList files = openDialog_->selectedFiles();
     if (files.isEmpty()) {
         return std::nullopt;
     }
@@ -44,6 +44,34 @@ std::optional<QString> QtUserDialogs::askCollectionFile() {
 
 void QtUserDialogs::rememberCollectionFile(const QString& fileName) {
     lastFile_ = fileName;
+}
+
+std::optional<QString> QtUserDialogs::askTableFile() {
+    QFileDialog::Options options;
+#ifndef Q_OS_WIN
+    options |= QFileDialog::DontUseNativeDialog;
+#endif
+    const QString file = QFileDialog::getOpenFileName(
+        window_, QStringLiteral("Import Table"), QString(),
+        QStringLiteral("Tables (*.csv *.tsv *.txt *.arff);;All Files (*)"), nullptr, options);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& suggested) {
+    QFileDialog::Options options;
+#ifndef Q_OS_WIN
+    options |= QFileDialog::DontUseNativeDialog;
+#endif
+    const QString file = QFileDialog::getSaveFileName(
+        window_, QStringLiteral("Save Collection"), suggested,
+        QStringLiteral("Collections (*.tessaro);;All Files (*)"), nullptr, options);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
 }
 
 void QtUserDialogs::showError(const QString& caption, const QString& text, const QString& detail) {

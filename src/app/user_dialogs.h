@@ -21,6 +21,10 @@ class UserDialogs {
     virtual std::optional<QString> askCollectionFile() = 0;
     // Offers this file next time, as if it had been chosen (for files loaded without asking).
     virtual void rememberCollectionFile(const QString& fileName) = 0;
+    // The table (CSV or ARFF) to import, or nothing when the person cancels.
+    virtual std::optional<QString> askTableFile() = 0;
+    // Where to save an imported collection, offering Suggested; nothing on cancel.
+    virtual std::optional<QString> askCollectionSaveFile(const QString& suggested) = 0;
     // A modal error box with one OK button; detail, when not empty, stands under the text.
     virtual void showError(const QString& caption, const QString& text, const QString& detail) = 0;
     // A modal information box with one OK button.
@@ -38,12 +42,14 @@ class QtUserDialogs : public UserDialogs {
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
+    std::optional<QString> askTableFile() override;
+    std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
 
   private:
     QWidget* window_;
-    QFileDialog* OpenDialog = nullptr; // made on first use, owned by the window
+    QFileDialog* openDialog_ = nullptr; // made on first use, owned by the window
     QString lastFile_;
 };
 

@@ -23,11 +23,14 @@ const char* const kUsage =
     "                        or of RESULT only\n"
     "  --self-check          score every case with the others' counts and print how\n"
     "                        often the top result is the case's own, instead\n"
-    "  --help                print this help\n"
+    "  --help                print this help and exit\n"
+    "  --version             print the version and exit\n"
     "\n"
     "Exit status: 0 ok, 1 not a correct collection file, 2 not a semantically correct\n"
     "collection, 3 unknown value set, value or result, 64 usage error, 74 input/output\n"
     "error.\n";
+
+const char* const kVersionLine = "tessaro-score (Tessaro) " TESSARO_VERSION "\n";
 
 namespace {
 
@@ -84,6 +87,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             optionsEnded = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--counts") {
             options.counts = true;
         } else if (arg == "--shares") {
@@ -137,7 +142,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--shares, --counts, --explain and --self-check exclude one another";
         return std::nullopt;
     }
-    if (!options.help && !haveFile) {
+    if (!options.help && !options.version && !haveFile) {
         error = "no FILE given";
         return std::nullopt;
     }

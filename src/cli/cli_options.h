@@ -25,6 +25,7 @@ struct Options {
     std::string explainResult; // only this result's, when not empty
     bool selfCheck = false;    // the leave-one-out instead of the table
     bool help = false;
+    bool version = false;
 };
 
 // Parses the arguments after the program name. On a usage error returns nothing and says why
@@ -32,5 +33,7 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;
+// What --version prints: the program, the project it belongs to and the version.
+extern const char* const kVersionLine;
 
 } // namespace ScoreCli

@@ -9,12 +9,6 @@ int main(int argc, char** argv) {
     // Kept to the very end: freeing a large collection piece by piece only to exit costs as
     // much as counting it, so the process ends without destroying it.
     ScoreCli::ScorerData data;
-    int code = ScoreCli::RunScorer(args, std::cout, std::cerr, data);
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "tessaro-score: cannot write the output\n";
-        code = ScoreCli::InputOutputError;
-    }
-    std::cerr.flush();
-    std::_Exit(code);
+    const int code = ScoreCli::RunScorer(args, std::cout, std::cerr, data);
+    std::_Exit(ScoreCli::FinishOutput(code, std::cout, std::cerr));
 }

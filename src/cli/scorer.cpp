@@ -162,11 +162,16 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::string error;
     const auto options = ParseOptions(args, error);
     if (!options) {
-        err << "tessaro-score: " << error << "\n\n" << kUsage;
+        // The one line that says what is wrong, not the whole help around it.
+        err << "tessaro-score: " << error << "\nTry 'tessaro-score --help'.\n";
         return UsageError;
     }
     if (options->help) {
         out << kUsage;
+        return Ok;
+    }
+    if (options->version) {
+        out << kVersionLine;
         return Ok;
     }
     try {
@@ -178,6 +183,16 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
         err << "tessaro-score: out of memory\n";
         return InputOutputError;
     }
+}
+
+int FinishOutput(int code, std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (!out) {
+        err << "tessaro-score: cannot write the output\n";
+        code = InputOutputError;
+    }
+    err.flush();
+    return code;
 }
 
 } // namespace ScoreCli

@@ -31,4 +31,8 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               ScorerData& data);
 
+// Flushes what the run printed. Output that could not be written, as on a full disk, turns
+// the exit code into InputOutputError with a message on err; otherwise returns code.
+int FinishOutput(int code, std::ostream& out, std::ostream& err);
+
 } // namespace ScoreCli

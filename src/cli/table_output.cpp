@@ -12,13 +12,13 @@ namespace {
 using BayesU::TScoreTable;
 
 // Columns line up by code points: good enough for the letters a collection is written in.
-std::size_t displayWidth(std::string_view text) {
+std::size_t DisplayWidth(std::string_view text) {
     return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
 
-void appendCsvField(std::string& out, std::string_view field) {
+void AppendCsvField(std::string& out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
         return;
@@ -33,12 +33,12 @@ void appendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-void appendCsvRecord(std::string& out, const std::vector<std::string_view>& fields) {
+void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) {
             out += ',';
         }
-        appendCsvField(out, fields[i]);
+        AppendCsvField(out, fields[i]);
     }
     out += "\r\n";
 }
@@ -80,12 +80,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
 
 namespace {
 
-void appendJsonString(std::string& out, std::string_view text) {
-    AppendJsonString(out, text);
-}
-
 // A JSON number that reads back as the same double; JSON has no wider type.
-std::string jsonNumber(long double value) {
+std::string JsonNumber(long double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(value));
     return buffer;
@@ -97,7 +93,7 @@ std::string ScoreTableAsText(const TScoreTable& table) {
     std::vector<std::size_t> widths(table.ColumnCount, 0);
     for (std::size_t row = 0; row < table.RowCount; ++row) {
         for (std::size_t column = 0; column < table.ColumnCount; ++column) {
-            widths[column] = std::max(widths[column], displayWidth(table.cell(column, row).Text));
+            widths[column] = std::max(widths[column], DisplayWidth(table.cell(column, row).Text));
         }
     }
     std::string out;
@@ -109,7 +105,7 @@ std::string ScoreTableAsText(const TScoreTable& table) {
                 line += "  ";
             }
             line += text;
-            line.append(widths[column] - displayWidth(text), ' ');
+            line.append(widths[column] - DisplayWidth(text), ' ');
         }
         while (!line.empty() && line.back() == ' ') {
             line.pop_back();
@@ -127,7 +123,7 @@ std::string ScoreTableAsCsv(const TScoreTable& table) {
         for (std::size_t column = 0; column < table.ColumnCount; ++column) {
             fields[column] = table.cell(column, row).Text;
         }
-        appendCsvRecord(out, fields);
+        AppendCsvRecord(out, fields);
     }
     return out;
 }
@@ -142,37 +138,37 @@ std::string ScoreTableAsJson(const TScoreTable& table, const BayesU::TShares& sh
     std::string out = "{\n";
     if (withShares) {
         out += "  \"verdict\": ";
-        appendJsonString(out, verdict);
+        AppendJsonString(out, verdict);
         out += ",\n";
     }
     out += "  \"columns\": [";
     for (std::size_t column = 0; column < table.ColumnCount; ++column) {
         out += column > 0 ? ", " : "";
-        appendJsonString(out, table.cell(column, 0).Text);
+        AppendJsonString(out, table.cell(column, 0).Text);
     }
     out += "],\n  \"rows\": [";
     const std::size_t last = table.ColumnCount - 1;
     for (std::size_t row = 1; row < table.RowCount; ++row) {
         out += row > 1 ? ",\n    {" : "\n    {";
         out += "\"result\": ";
-        appendJsonString(out, table.cell(0, row).Text);
+        AppendJsonString(out, table.cell(0, row).Text);
         out += ", \"factors\": [";
         for (std::size_t column = 1; column < last; ++column) {
             const auto& cell = table.cell(column, row);
             out += column > 1 ? ", " : "";
             out += "{\"valueSet\": ";
-            appendJsonString(out, table.cell(column, 0).Text);
+            AppendJsonString(out, table.cell(column, 0).Text);
             out += ", \"text\": ";
-            appendJsonString(out, cell.Text);
+            AppendJsonString(out, cell.Text);
             out += ", \"weight\": " + std::to_string(cell.Weight) + "}";
         }
         out += "], \"probability\": ";
-        appendJsonString(out, table.cell(last, row).Text);
-        out += ", \"product\": " + jsonNumber(table.Products[row - 1]);
+        AppendJsonString(out, table.cell(last, row).Text);
+        out += ", \"product\": " + JsonNumber(table.Products[row - 1]);
         if (withShares) {
             const BayesU::TShareRow& share = shares.Rows[row - 1];
             out += ", \"share\": ";
-            appendJsonString(out, BayesU::ShareText(share, "."));
+            AppendJsonString(out, BayesU::ShareText(share, "."));
             out += share.Top ? ", \"top\": true" : ", \"top\": false";
         }
         out += "}";
@@ -186,7 +182,7 @@ std::string RowsAsText(const TextRows& rows) {
     for (const auto& row : rows) {
         widths.resize(std::max(widths.size(), row.size()), 0);
         for (std::size_t column = 0; column < row.size(); ++column) {
-            widths[column] = std::max(widths[column], displayWidth(row[column]));
+            widths[column] = std::max(widths[column], DisplayWidth(row[column]));
         }
     }
     std::string out;
@@ -197,7 +193,7 @@ std::string RowsAsText(const TextRows& rows) {
                 line += "  ";
             }
             line += row[column];
-            line.append(widths[column] - displayWidth(row[column]), ' ');
+            line.append(widths[column] - DisplayWidth(row[column]), ' ');
         }
         while (!line.empty() && line.back() == ' ') {
             line.pop_back();
@@ -211,7 +207,7 @@ std::string RowsAsText(const TextRows& rows) {
 std::string RowsAsCsv(const TextRows& rows) {
     std::string out;
     for (const auto& row : rows) {
-        appendCsvRecord(out, std::vector<std::string_view>(row.begin(), row.end()));
+        AppendCsvRecord(out, std::vector<std::string_view>(row.begin(), row.end()));
     }
     return out;
 }
@@ -229,16 +225,16 @@ TextRows ScoreRowsWithShares(const TScoreTable& table, const BayesU::TShares& sh
 
 std::string CountsAsCsv(const BayesU::TKnowledgeBase& knowledgeBase) {
     std::string out;
-    appendCsvRecord(out, {"Value set", "Value", "Result", "Count"});
+    AppendCsvRecord(out, {"Value set", "Value", "Result", "Count"});
     for (const auto& result : knowledgeBase.Results) {
         const std::string count = std::to_string(result.Count);
-        appendCsvRecord(out, {"", "", result.Name.view(), count});
+        AppendCsvRecord(out, {"", "", result.Name.view(), count});
     }
     for (const auto& entry : knowledgeBase.Entries) {
         for (const auto& value : entry.Values) {
             for (const auto& result : value.Results) {
                 const std::string count = std::to_string(result.Count);
-                appendCsvRecord(out,
+                AppendCsvRecord(out,
                                 {entry.Name.view(), value.Name.view(), result.Name.view(), count});
             }
         }
@@ -253,7 +249,7 @@ std::string CountsAsJson(const BayesU::TKnowledgeBase& knowledgeBase) {
         out += first ? "\n    {" : ",\n    {";
         first = false;
         out += "\"result\": ";
-        appendJsonString(out, result.Name.view());
+        AppendJsonString(out, result.Name.view());
         out += ", \"count\": " + std::to_string(result.Count) + "}";
     }
     out += first ? "],\n  \"values\": [" : "\n  ],\n  \"values\": [";
@@ -264,11 +260,11 @@ std::string CountsAsJson(const BayesU::TKnowledgeBase& knowledgeBase) {
                 out += first ? "\n    {" : ",\n    {";
                 first = false;
                 out += "\"valueSet\": ";
-                appendJsonString(out, entry.Name.view());
+                AppendJsonString(out, entry.Name.view());
                 out += ", \"value\": ";
-                appendJsonString(out, value.Name.view());
+                AppendJsonString(out, value.Name.view());
                 out += ", \"result\": ";
-                appendJsonString(out, result.Name.view());
+                AppendJsonString(out, result.Name.view());
                 out += ", \"count\": " + std::to_string(result.Count) + "}";
             }
         }

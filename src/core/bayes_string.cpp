@@ -11,13 +11,13 @@ namespace BayesU {
 
 namespace {
 
-std::size_t hashOf(std::string_view text) noexcept {
+std::size_t HashOf(std::string_view text) noexcept {
     return std::hash<std::string_view>{}(text);
 }
 
 // True when lower-casing cannot change the text: ASCII without capitals. Texts with other
 // bytes go through the full mapping.
-bool isPlainLowerAscii(std::string_view text) noexcept {
+bool IsPlainLowerAscii(std::string_view text) noexcept {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80 || (byte >= 'A' && byte <= 'Z')) {
@@ -36,8 +36,8 @@ String::Rep* String::makeRep(std::string_view text, StringPool* pool) {
     if (!text.empty()) {
         std::memcpy(rep->chars(), text.data(), text.size());
     }
-    rep->hash = hashOf(text);
-    if (isPlainLowerAscii(text)) {
+    rep->hash = HashOf(text);
+    if (IsPlainLowerAscii(text)) {
         rep->lower = rep; // no lower-cased copy, which for a huge text would be a third one
         return rep;
     }

@@ -7,19 +7,19 @@
 
 namespace BayesU {
 
-bool SelectCaseResults(const TKnowledgeBase& KnowledgeBase, const TValueAssigns& Chosen,
-                       TResultLists& ResultLists) {
-    ResultLists.clear();
-    const TEntries& entries = KnowledgeBase.Entries;
+bool SelectCaseResults(const TKnowledgeBase& knowledgeBase, const TValueAssigns& chosen,
+                       TResultLists& resultLists) {
+    resultLists.clear();
+    const TEntries& entries = knowledgeBase.Entries;
     if (entries.empty()) {
         return false;
     }
 
-    // The chosen assignments by name, each list in the order of Chosen, so that an entry
-    // meets its assignments in the same order as a scan of Chosen would.
+    // The chosen assignments by name, each list in the order of chosen, so that an entry
+    // meets its assignments in the same order as a scan of chosen would.
     std::unordered_map<LoweredKey, std::vector<std::size_t>, LoweredKeyHash> chosenByName;
-    for (std::size_t a = 0; a < Chosen.size(); ++a) {
-        chosenByName[LoweredKey(Chosen[a].Name)].push_back(a);
+    for (std::size_t a = 0; a < chosen.size(); ++a) {
+        chosenByName[LoweredKey(chosen[a].Name)].push_back(a);
     }
 
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -29,25 +29,25 @@ bool SelectCaseResults(const TKnowledgeBase& KnowledgeBase, const TValueAssigns&
         if (found != chosenByName.end()) {
             for (const std::size_t a : found->second) {
                 for (const TValue& value : entry.Values) {
-                    if (!SameText(value.Name, Chosen[a].Value)) {
+                    if (!SameText(value.Name, chosen[a].Value)) {
                         continue;
                     }
                     const std::size_t resultCount = value.Results.size();
-                    if (ResultLists.size() != resultCount) {
-                        ResultLists.assign(resultCount, TResultList{});
+                    if (resultLists.size() != resultCount) {
+                        resultLists.assign(resultCount, TResultList{});
                         for (std::size_t r = 0; r < resultCount; ++r) {
-                            TResultList& list = ResultLists[r];
+                            TResultList& list = resultLists[r];
                             list.EntryCounts.resize(entries.size());
                             // A knowledge base made by hand may have fewer results of its
                             // own than its values have.
-                            list.Count = r < KnowledgeBase.Results.size()
-                                             ? KnowledgeBase.Results[r].Count
+                            list.Count = r < knowledgeBase.Results.size()
+                                             ? knowledgeBase.Results[r].Count
                                              : 0;
                             list.Name = value.Results[r].Name;
                         }
                     }
                     for (std::size_t r = 0; r < resultCount; ++r) {
-                        ResultLists[r].EntryCounts[i] = TResult{value.Results[r].Count, entry.Name};
+                        resultLists[r].EntryCounts[i] = TResult{value.Results[r].Count, entry.Name};
                     }
                     matched = true;
                 }

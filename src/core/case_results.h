@@ -16,10 +16,10 @@ struct TResultList {
 };
 using TResultLists = std::vector<TResultList>;
 
-// Gathers the counts of the chosen values (one assignment per value set). ResultLists starts
-// empty. False when an entry finds no chosen value among its values; ResultLists then holds
+// Gathers the counts of the chosen values (one assignment per value set). resultLists starts
+// empty. False when an entry finds no chosen value among its values; resultLists then holds
 // what was filled before that entry.
-bool SelectCaseResults(const TKnowledgeBase& KnowledgeBase, const TValueAssigns& Chosen,
-                       TResultLists& ResultLists);
+bool SelectCaseResults(const TKnowledgeBase& knowledgeBase, const TValueAssigns& chosen,
+                       TResultLists& resultLists);
 
 } // namespace BayesU

@@ -16,9 +16,16 @@ struct TChosen {
 using TChosens = std::vector<TChosen>;
 
 // One choice per knowledge-base entry: its first value, rated 1.
-TChosens DefaultChosens(const TKnowledgeBase& KnowledgeBase);
+TChosens DefaultChosens(const TKnowledgeBase& knowledgeBase);
 
-// One assignment per value set k: its name and its value at Chosens[k].ValueIndex.
-TValueAssigns ChosenAssigns(const TValueCollection& Collection, const TChosens& Chosens);
+// The choices for after that keep what was chosen in before (with beforeChosens): a value set of
+// after that is the same text as one of before keeps its rating, and its value when after's set
+// has a value that is the same text as the one chosen; everything else is its first value,
+// rated 1.
+TChosens CarriedChosens(const TValueCollection& before, const TChosens& beforeChosens,
+                        const TValueCollection& after);
+
+// One assignment per value set k: its name and its value at chosens[k].ValueIndex.
+TValueAssigns ChosenAssigns(const TValueCollection& collection, const TChosens& chosens);
 
 } // namespace BayesU

@@ -9,9 +9,9 @@ namespace BayesU {
 
 // The cases as a grid: "Entry", the value-set names as written, "Result"; then per case its
 // number, its values and its result, lower-cased.
-std::size_t CollectionGridColumnCount(const TValueCollection& Collection) noexcept;
-std::size_t CollectionGridRowCount(const TValueCollection& Collection) noexcept;
-std::string CollectionGridText(const TValueCollection& Collection, std::size_t row,
+std::size_t CollectionGridColumnCount(const TValueCollection& collection) noexcept;
+std::size_t CollectionGridRowCount(const TValueCollection& collection) noexcept;
+std::string CollectionGridText(const TValueCollection& collection, std::size_t row,
                                std::size_t column);
 
 } // namespace BayesU

@@ -8,13 +8,13 @@ namespace BayesU {
 
 namespace {
 
-bool allAscii(const unsigned char* p) noexcept {
+bool AllAscii(const unsigned char* p) noexcept {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return (word & 0x8080808080808080ull) == 0;
 }
 
-bool isContinuation(unsigned char c) noexcept {
+bool IsContinuation(unsigned char c) noexcept {
     return (c & 0xC0) == 0x80;
 }
 
@@ -26,7 +26,7 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-void appendUtf8(char32_t codePoint, std::string& out) {
+void AppendUtf8(char32_t codePoint, std::string& out) {
     if (codePoint < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
     } else {
@@ -42,7 +42,7 @@ bool IsValidUtf8(std::string_view bytes) noexcept {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     while (p < end) {
-        if (end - p >= 8 && allAscii(p)) {
+        if (end - p >= 8 && AllAscii(p)) {
             p += 8;
             continue;
         }
@@ -79,7 +79,7 @@ bool IsValidUtf8(std::string_view bytes) noexcept {
             return false;
         }
         for (std::size_t i = 2; i < length; ++i) {
-            if (!isContinuation(p[i])) {
+            if (!IsContinuation(p[i])) {
                 return false;
             }
         }
@@ -96,9 +96,9 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
         if (c < 0x80) {
             out.push_back(byte);
         } else if (c < 0xA0) {
-            appendUtf8(kHighControls[c - 0x80], out);
+            AppendUtf8(kHighControls[c - 0x80], out);
         } else {
-            appendUtf8(c, out);
+            AppendUtf8(c, out);
         }
     }
     return out;

@@ -4,14 +4,14 @@
 
 namespace BayesU {
 
-std::string FormatProblem(const std::string& FileName, const TProblem& Problem) {
-    std::string text = FileName;
-    if (Problem.Line != 0) {
+std::string FormatProblem(const std::string& fileName, const TProblem& problem) {
+    std::string text = fileName;
+    if (problem.Line != 0) {
         text += ':';
-        text += std::to_string(Problem.Line);
+        text += std::to_string(problem.Line);
     }
     text += ": ";
-    text += Problem.Reason;
+    text += problem.Reason;
     return text;
 }
 

@@ -14,7 +14,7 @@ struct TProblem {
 };
 
 // "zoo.txt:7: reason", or "zoo.txt: reason" without a line.
-std::string FormatProblem(const std::string& FileName, const TProblem& Problem);
+std::string FormatProblem(const std::string& fileName, const TProblem& problem);
 
 // A file that exists but cannot be opened or read. what() names the path and the operating
 // system's reason.

@@ -16,19 +16,19 @@ struct DecimalDigits {
     int exponent = 0;   // of the first digit
 };
 
-// The leading significant digits of P's exact decimal value, not rounded. P is finite and
-// above 0.
-DecimalDigits ExactLeadingDigits(long double P, std::size_t count) {
-    // P = m * 2^e with m below 2^64, so its exact decimal expansion has at most about
+// The leading significant digits of the exact decimal expansion of value, not rounded; value
+// is finite and above 0.
+DecimalDigits ExactLeadingDigits(long double value, std::size_t count) {
+    // value = m * 2^e with m below 2^64, so its exact decimal expansion has at most about
     // 0.302 * (64 + e) significant digits for e >= 0 and 19.3 + 0.699 * -e for e < 0; printing
     // that many makes printf's own rounding harmless.
     int binaryExponent = 0;
-    std::frexp(P, &binaryExponent);
+    std::frexp(value, &binaryExponent);
     const int e = binaryExponent - 64;
     const int precision = e >= 0 ? static_cast<int>((64 + e) * 0.30103) + 2
                                  : static_cast<int>(64 * 0.30103 + -e * 0.69898) + 2;
     std::string text(static_cast<std::size_t>(precision) + 16, '\0');
-    const int written = std::snprintf(text.data(), text.size(), "%.*Le", precision, P);
+    const int written = std::snprintf(text.data(), text.size(), "%.*Le", precision, value);
     text.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
 
     DecimalDigits result;
@@ -44,8 +44,8 @@ DecimalDigits ExactLeadingDigits(long double P, std::size_t count) {
 }
 
 // Rounds half up to kSignificantDigits, with carry, and drops trailing zeros.
-DecimalDigits RoundedDigits(long double P) {
-    DecimalDigits exact = ExactLeadingDigits(P, kSignificantDigits + 1);
+DecimalDigits RoundedDigits(long double value) {
+    DecimalDigits exact = ExactLeadingDigits(value, kSignificantDigits + 1);
     const bool roundUp = exact.digits[kSignificantDigits] >= '5';
     std::string digits = exact.digits.substr(0, kSignificantDigits);
     int exponent = exact.exponent;
@@ -70,23 +70,23 @@ DecimalDigits RoundedDigits(long double P) {
 
 } // namespace
 
-std::string FactorText(unsigned Rating, std::uint32_t n, std::uint32_t N) {
-    return std::to_string(Rating) + " * " + std::to_string(n) + " / " + std::to_string(N);
+std::string FactorText(unsigned rating, std::uint32_t count, std::uint32_t cases) {
+    return std::to_string(rating) + " * " + std::to_string(count) + " / " + std::to_string(cases);
 }
 
-std::string FormatProduct(long double P, std::string_view DecimalSeparator) {
+std::string FormatProduct(long double product, std::string_view decimalSeparator) {
     // Products are never negative or infinite; these only keep a broken input readable.
-    if (std::isnan(P)) {
+    if (std::isnan(product)) {
         return "NAN";
     }
-    if (std::isinf(P)) {
-        return P < 0 ? "-INF" : "INF";
+    if (std::isinf(product)) {
+        return product < 0 ? "-INF" : "INF";
     }
-    if (P == 0) {
+    if (product == 0) {
         return "0";
     }
-    std::string text = P < 0 ? "-" : "";
-    const auto [digits, exponent] = RoundedDigits(std::fabs(P));
+    std::string text = product < 0 ? "-" : "";
+    const auto [digits, exponent] = RoundedDigits(std::fabs(product));
 
     if (exponent >= -4 && exponent < 15) {
         std::string whole;
@@ -104,14 +104,14 @@ std::string FormatProduct(long double P, std::string_view DecimalSeparator) {
         }
         text += whole;
         if (!fraction.empty()) {
-            text.append(DecimalSeparator).append(fraction);
+            text.append(decimalSeparator).append(fraction);
         }
         return text;
     }
 
     text += digits[0];
     if (digits.size() > 1) {
-        text.append(DecimalSeparator).append(digits, 1);
+        text.append(decimalSeparator).append(digits, 1);
     }
     text += 'E';
     if (exponent < 0) {
@@ -121,44 +121,44 @@ std::string FormatProduct(long double P, std::string_view DecimalSeparator) {
     return text;
 }
 
-TScoreTable BuildScoreTable(const TResultLists& ResultLists, const TValueSets& ValueSets,
-                            const TChosens& Chosens, std::string_view DecimalSeparator) {
+TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& valueSets,
+                            const TChosens& chosens, std::string_view decimalSeparator) {
     // A value set without a choice is left out, like one rated 0.
     std::vector<std::size_t> rated;
-    for (std::size_t k = 0; k < ValueSets.size() && k < Chosens.size(); ++k) {
-        if (Chosens[k].Rating > 0) {
+    for (std::size_t k = 0; k < valueSets.size() && k < chosens.size(); ++k) {
+        if (chosens[k].Rating > 0) {
             rated.push_back(k);
         }
     }
 
     TScoreTable table;
     table.ColumnCount = rated.size() + 2;
-    table.RowCount = ResultLists.size() + 1;
+    table.RowCount = resultLists.size() + 1;
     table.Cells.reserve(table.ColumnCount * table.RowCount);
-    table.Products.reserve(ResultLists.size());
+    table.Products.reserve(resultLists.size());
 
     table.Cells.push_back({"Result"});
     for (const std::size_t k : rated) {
-        table.Cells.push_back({ValueSets[k].Name.str()});
+        table.Cells.push_back({valueSets[k].Name.str()});
     }
     table.Cells.push_back({"Probability"});
 
-    for (const TResultList& list : ResultLists) {
+    for (const TResultList& list : resultLists) {
         const std::uint32_t N = list.Count;
-        long double P = 1.0L;
+        long double product = 1.0L;
         table.Cells.push_back({list.Name.str()});
         for (const std::size_t k : rated) {
-            const unsigned r = Chosens[k].Rating;
+            const unsigned r = chosens[k].Rating;
             const std::uint32_t n = k < list.EntryCounts.size() ? list.EntryCounts[k].Count : 0;
             // 64 bits hold r * n exactly; the long double takes it without rounding.
             const std::int64_t w = N > 0 ? static_cast<std::int64_t>(r) * n : 0;
             if (N > 0) {
-                P = (P * static_cast<long double>(w)) / static_cast<long double>(N);
+                product = (product * static_cast<long double>(w)) / static_cast<long double>(N);
             }
             table.Cells.push_back({FactorText(r, n, N), true, w});
         }
-        table.Cells.push_back({FormatProduct(P, DecimalSeparator)});
-        table.Products.push_back(P);
+        table.Cells.push_back({FormatProduct(product, decimalSeparator)});
+        table.Products.push_back(product);
     }
     return table;
 }

@@ -23,7 +23,7 @@ struct TScoreCell {
 struct TScoreTable {
     std::size_t ColumnCount = 0;
     std::size_t RowCount = 0;
-    std::vector<TScoreCell> Cells;   // row by row
+    std::vector<TScoreCell> Cells;     // row by row
     std::vector<long double> Products; // one per result row
 
     const TScoreCell& cell(std::size_t column, std::size_t row) const {
@@ -31,15 +31,15 @@ struct TScoreTable {
     }
 };
 
-// The score table for the chosen ratings (Chosens[k].Rating for value set k).
-TScoreTable BuildScoreTable(const TResultLists& ResultLists, const TValueSets& ValueSets,
-                            const TChosens& Chosens, std::string_view DecimalSeparator);
+// The score table for the chosen ratings (chosens[k].Rating for value set k).
+TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& valueSets,
+                            const TChosens& chosens, std::string_view decimalSeparator);
 
-// "r * n / N" in plain decimal.
-std::string FactorText(unsigned Rating, std::uint32_t n, std::uint32_t N);
+// "rating * count / cases" in plain decimal.
+std::string FactorText(unsigned rating, std::uint32_t count, std::uint32_t cases);
 
-// P to 15 significant digits (half up), trailing zeros removed, fixed notation for 0 and for
-// 0.0001 <= P < 1E15, otherwise scientific ("1.69350878084303E-5").
-std::string FormatProduct(long double P, std::string_view DecimalSeparator);
+// The product to 15 significant digits (half up), trailing zeros removed, in fixed notation
+// for 0 and for 0.0001 <= product < 1E15, otherwise scientific ("1.69350878084303E-5").
+std::string FormatProduct(long double product, std::string_view decimalSeparator);
 
 } // namespace BayesU

@@ -10,7 +10,7 @@ namespace {
 
 // Appends the simple lower-case mapping of the non-ASCII text that starts at text[0].
 // Returns how many bytes it consumed.
-std::size_t appendLoweredCodePoint(std::string_view text, std::string& out) {
+std::size_t AppendLoweredCodePoint(std::string_view text, std::string& out) {
     utf8proc_int32_t codePoint = 0;
     const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
                                          static_cast<utf8proc_ssize_t>(text.size()), &codePoint);
@@ -37,37 +37,37 @@ std::string LowerCase(std::string_view text) {
                                                : static_cast<char>(c));
             ++i;
         } else {
-            i += appendLoweredCodePoint(text.substr(i), out);
+            i += AppendLoweredCodePoint(text.substr(i), out);
         }
     }
     return out;
 }
 
-bool IsInStringArray(const String& Text, const TStringArray& Items) noexcept {
-    for (const String& item : Items) {
-        if (SameText(item, Text)) {
+bool IsInStringArray(const String& text, const TStringArray& items) noexcept {
+    for (const String& item : items) {
+        if (SameText(item, text)) {
             return true;
         }
     }
     return false;
 }
 
-void SplitString(std::string_view Text, std::string_view Separator, TStringArray& Items) {
-    Items.clear();
-    auto append = [&Items](std::string_view piece) {
+void SplitString(std::string_view text, std::string_view separator, TStringArray& items) {
+    items.clear();
+    auto append = [&items](std::string_view piece) {
         piece = Trim(piece);
         if (!piece.empty()) {
-            Items.emplace_back(piece);
+            items.emplace_back(piece);
         }
     };
-    std::string_view rest = Text;
-    if (!Separator.empty()) {
+    std::string_view rest = text;
+    if (!separator.empty()) {
         // The rest is trimmed after every cut before the next search, which matters for a
         // separator that begins or ends with a blank.
-        for (auto at = rest.find(Separator); at != std::string_view::npos;
-             at = rest.find(Separator)) {
+        for (auto at = rest.find(separator); at != std::string_view::npos;
+             at = rest.find(separator)) {
             append(rest.substr(0, at));
-            rest = Trim(rest.substr(at + Separator.size()));
+            rest = Trim(rest.substr(at + separator.size()));
         }
     }
     append(rest);

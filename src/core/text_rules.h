@@ -26,10 +26,10 @@ inline std::string_view Trim(std::string_view text) noexcept {
     return text.substr(begin, end - begin);
 }
 
-// True when some element of Items is the same text as Text.
-bool IsInStringArray(const String& Text, const TStringArray& Items) noexcept;
+// True when some element of items is the same text as text.
+bool IsInStringArray(const String& text, const TStringArray& items) noexcept;
 
-// Cuts Text at every Separator; trimmed pieces, empty ones dropped, in order.
-void SplitString(std::string_view Text, std::string_view Separator, TStringArray& Items);
+// Cuts text at every separator; trimmed pieces, empty ones dropped, in order.
+void SplitString(std::string_view text, std::string_view separator, TStringArray& items);
 
 } // namespace BayesU

@@ -2,6 +2,7 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "sky_wind_scores.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -38,99 +39,92 @@ const QColor LightYellow(255, 255, 180);
 class CalculationPageTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<QAbstractItemModelTester> tester;
+    std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<TMainForm> form_;
+    std::unique_ptr<QAbstractItemModelTester> tester_;
 
     void SetRatingOfSelected(int rating) {
-        while (form->RatingTrackBar->value() < rating) {
-            QTest::keyClick(form->RatingTrackBar, Qt::Key_Right);
+        while (form_->RatingTrackBar->value() < rating) {
+            QTest::keyClick(form_->RatingTrackBar, Qt::Key_Right);
         }
-        while (form->RatingTrackBar->value() > rating) {
-            QTest::keyClick(form->RatingTrackBar, Qt::Key_Left);
+        while (form_->RatingTrackBar->value() > rating) {
+            QTest::keyClick(form_->RatingTrackBar, Qt::Key_Left);
         }
     }
 
   private slots:
     void init() {
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TMainForm>(dialogs.get());
-        tester = std::make_unique<QAbstractItemModelTester>(
-            form->CalculationGridData, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
-        QVERIFY(form->Loaded);
+        dialogs_ = std::make_unique<FakeDialogs>();
+        form_ = std::make_unique<TMainForm>(dialogs_.get());
+        tester_ = std::make_unique<QAbstractItemModelTester>(
+            form_->CalculationGridData, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+        LoadThroughMenu(*form_, *dialogs_, ExamplePath("sky-wind.txt"));
+        QVERIFY(form_->Loaded);
     }
 
     void cleanup() {
-        tester.reset();
-        form.reset();
-        dialogs.reset();
+        tester_.reset();
+        form_.reset();
+        dialogs_.reset();
     }
 
     void scoreTableForTheChoices_data() {
         QTest::addColumn<int>("skyRating");
         QTest::addColumn<QList<QStringList>>("expected");
-        QTest::newRow("both rated 1") << 1
-                                      << QList<QStringList>{
-                                             {"Result", "sky", "wind", "Probability"},
-                                             {"go", "1 * 1 / 1", "1 * 1 / 1", "1"},
-                                             {"stay", "1 * 1 / 2", "1 * 1 / 2", "0.25"},
-                                         };
-        QTest::newRow("sky rated 2") << 2
-                                     << QList<QStringList>{
-                                            {"Result", "sky", "wind", "Probability"},
-                                            {"go", "2 * 1 / 1", "1 * 1 / 1", "2"},
-                                            {"stay", "2 * 1 / 2", "1 * 1 / 2", "0.5"},
-                                        };
-        QTest::newRow("sky left out") << 0
-                                      << QList<QStringList>{
-                                             {"Result", "wind", "Probability"},
-                                             {"go", "1 * 1 / 1", "1"},
-                                             {"stay", "1 * 1 / 2", "0.5"},
-                                         };
+        for (const TestSupport::SkyWindScore& score : TestSupport::SkyWindScores()) {
+            QList<QStringList> expected;
+            for (const auto& row : score.Rows) {
+                QStringList texts;
+                for (const std::string& text : row) {
+                    texts << QString::fromStdString(text);
+                }
+                expected << texts;
+            }
+            QTest::addRow("sky rated %d", score.SkyRating) << int(score.SkyRating) << expected;
+        }
     }
     void scoreTableForTheChoices() {
         QFETCH(int, skyRating);
         QFETCH(QList<QStringList>, expected);
-        ClickTab(*form, ValuesPage);
+        ClickTab(*form_, ValuesPage);
         SetRatingOfSelected(skyRating);
-        ClickTab(*form, CalculationPage);
-        QVERIFY(dialogs->Messages.isEmpty());
-        QCOMPARE(GridDump(*form->CalculationGridData), expected);
-        QCOMPARE(form->Assigns.size(), std::size_t(2));
-        QCOMPARE(form->ResultLists.size(), std::size_t(2));
-        QCOMPARE(form->Chosens[0].ValueIndex, 0);
+        ClickTab(*form_, CalculationPage);
+        QVERIFY(dialogs_->Messages.isEmpty());
+        QCOMPARE(GridDump(*form_->CalculationGridData), expected);
+        QCOMPARE(form_->Assigns.size(), std::size_t(2));
+        QCOMPARE(form_->ResultLists.size(), std::size_t(2));
+        QCOMPARE(form_->Chosens[0].ValueIndex, 0);
     }
 
     void reenteringRebuildsTheColumns() {
-        ClickTab(*form, ValuesPage);
+        ClickTab(*form_, ValuesPage);
         SetRatingOfSelected(0);
-        ClickTab(*form, CalculationPage);
-        QCOMPARE(form->CalculationGridData->columnCount(), 3);
-        ClickTab(*form, ValuesPage);
+        ClickTab(*form_, CalculationPage);
+        QCOMPARE(form_->CalculationGridData->columnCount(), 3);
+        ClickTab(*form_, ValuesPage);
         SetRatingOfSelected(2);
-        ClickTab(*form, CalculationPage);
-        QCOMPARE(GridDump(*form->CalculationGridData).first(),
+        ClickTab(*form_, CalculationPage);
+        QCOMPARE(GridDump(*form_->CalculationGridData).first(),
                  (QStringList{"Result", "sky", "wind", "Probability"}));
     }
 
     void decimalSeparatorIsTheLocales() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        ClickTab(*form, CalculationPage);
+        ClickTab(*form_, CalculationPage);
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(GridDump(*form->CalculationGridData).last().last(), QStringLiteral("0,25"));
+        QCOMPARE(GridDump(*form_->CalculationGridData).last().last(), QStringLiteral("0,25"));
     }
 
     void cellsArePaintedByTheirRule() {
-        ClickTab(*form, ValuesPage);
-        QTest::keyClick(form->ValueTrackBar, Qt::Key_End); // sky = rain: never with 'go'
-        ClickTab(*form, CalculationPage);
-        QCOMPARE(GridDump(*form->CalculationGridData)[1],
+        ClickTab(*form_, ValuesPage);
+        QTest::keyClick(form_->ValueTrackBar, Qt::Key_End); // sky = rain: never with 'go'
+        ClickTab(*form_, CalculationPage);
+        QCOMPARE(GridDump(*form_->CalculationGridData)[1],
                  (QStringList{"go", "1 * 0 / 1", "1 * 1 / 1", "0"}));
 
-        QTableView* grid = form->CalculationStringGrid;
+        QTableView* grid = form_->CalculationStringGrid;
         grid->clearSelection();
         grid->setCurrentIndex({});
         const QImage cells = grid->viewport()->grab().toImage();
@@ -156,8 +150,8 @@ class CalculationPageTest : public QObject {
     }
 
     void selectedCellsKeepTheirColours() {
-        ClickTab(*form, CollectionPage);
-        QTableView* grid = form->CollectionStringGrid;
+        ClickTab(*form_, CollectionPage);
+        QTableView* grid = form_->CollectionStringGrid;
         grid->selectAll();
         const QImage cells = grid->viewport()->grab().toImage();
         const auto cell = [grid](int row, int column) {
@@ -169,8 +163,8 @@ class CalculationPageTest : public QObject {
     }
 
     void gridsHaveFixedRowsAndResizableColumns() {
-        ClickTab(*form, CalculationPage);
-        for (QTableView* grid : {form->CollectionStringGrid, form->CalculationStringGrid}) {
+        ClickTab(*form_, CalculationPage);
+        for (QTableView* grid : {form_->CollectionStringGrid, form_->CalculationStringGrid}) {
             QVERIFY(!grid->verticalHeader()->isVisible());
             QCOMPARE(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
             QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 24);
@@ -192,55 +186,55 @@ class CalculationPageTest : public QObject {
     }
     void pageChangesByThePerson() {
         QFETCH(QString, how);
-        QSignalSpy changes(form->PageControl, &QTabWidget::currentChanged);
-        QTabBar* tabs = form->PageControl->tabBar();
+        QSignalSpy changes(form_->PageControl, &QTabWidget::currentChanged);
+        QTabBar* tabs = form_->PageControl->tabBar();
         if (how == "click") {
-            ClickTab(*form, CalculationPage);
+            ClickTab(*form_, CalculationPage);
         } else if (how == "arrow") {
-            ClickTab(*form, ValuesPage);
+            ClickTab(*form_, ValuesPage);
             QTest::keyClick(tabs, Qt::Key_Right);
         } else if (how == "ctrl-shift-tab") {
             // Back from the page after Calculation (Shares).
-            ClickTab(*form, CalculationPage + 1);
+            ClickTab(*form_, CalculationPage + 1);
             changes.clear();
-            QTest::keyClick(form->PageControl, Qt::Key_Backtab,
+            QTest::keyClick(form_->PageControl, Qt::Key_Backtab,
                             Qt::ControlModifier | Qt::ShiftModifier);
         } else if (how == "ctrl-tab") {
-            QTest::keyClick(form->PageControl, Qt::Key_Tab, Qt::ControlModifier);
-            QTest::keyClick(form->PageControl, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(form_->PageControl, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(form_->PageControl, Qt::Key_Tab, Qt::ControlModifier);
         } else {
-            QApplication::setActiveWindow(form.get());
-            QVERIFY(QTest::qWaitForWindowActive(form.get()));
-            QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
+            QApplication::setActiveWindow(form_.get());
+            QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+            QTest::keyClick(form_.get(), Qt::Key_A, Qt::AltModifier);
         }
-        QCOMPARE(form->PageControl->currentWidget(), form->CalculationTabSheet);
+        QCOMPARE(form_->PageControl->currentWidget(), form_->CalculationTabSheet);
         QVERIFY(!changes.isEmpty());
-        QCOMPARE(GridDump(*form->CalculationGridData).size(), 3);
+        QCOMPARE(GridDump(*form_->CalculationGridData).size(), 3);
     }
 
     void pageChangesByTheProgramRunNothing() {
-        ClickTab(*form, CalculationPage);
-        QSignalSpy changes(form->PageControl, &QTabWidget::currentChanged);
+        ClickTab(*form_, CalculationPage);
+        QSignalSpy changes(form_->PageControl, &QTabWidget::currentChanged);
 
-        LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
+        LoadThroughMenu(*form_, *dialogs_, ExamplePath("play-tennis.txt"));
 
-        QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
+        QCOMPARE(form_->PageControl->currentWidget(), form_->CollectionTabSheet);
         QCOMPARE(changes.count(), 0);
     }
 
     void failedSelectionKeepsTheGrid() {
-        ClickTab(*form, CalculationPage);
-        const QList<QStringList> before = GridDump(*form->CalculationGridData);
-        ClickTab(*form, CollectionPage);
-        form->Chosens.clear(); // no choice for any value set
+        ClickTab(*form_, CalculationPage);
+        const QList<QStringList> before = GridDump(*form_->CalculationGridData);
+        ClickTab(*form_, CollectionPage);
+        form_->Chosens.clear(); // no choice for any value set
 
-        ClickTab(*form, CalculationPage);
+        ClickTab(*form_, CalculationPage);
 
-        QCOMPARE(dialogs->Messages.size(), 1);
-        QCOMPARE(dialogs->Messages.first().Caption, QStringLiteral("Error"));
-        QCOMPARE(dialogs->Messages.first().Text,
+        QCOMPARE(dialogs_->Messages.size(), 1);
+        QCOMPARE(dialogs_->Messages.first().Caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs_->Messages.first().Text,
                  QStringLiteral("Error while selecting case results."));
-        QCOMPARE(GridDump(*form->CalculationGridData), before);
+        QCOMPARE(GridDump(*form_->CalculationGridData), before);
     }
 };
 

@@ -4,18 +4,26 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace MainF {
 
-void PrepareGuiTest() {
+void PrepareGuiTest(const QTemporaryDir& settingsFolder) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qputenv("QT_FONT_DPI", "96");
+    if (!settingsFolder.isValid()) {
+        qFatal("cannot make a settings folder");
+    }
+    QCoreApplication::setOrganizationName(QStringLiteral("Tessaro"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
 }
 
 std::optional<QString> FakeDialogs::askCollectionFile() {
@@ -32,6 +40,27 @@ std::optional<QString> FakeDialogs::askCollectionFile() {
 
 void FakeDialogs::rememberCollectionFile(const QString& fileName) {
     Remembered << fileName;
+}
+
+namespace {
+
+std::optional<QString> takeAnswer(QStringList& answers) {
+    const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+    if (answer.isNull()) {
+        return std::nullopt;
+    }
+    return answer;
+}
+
+} // namespace
+
+std::optional<QString> FakeDialogs::askTableFile() {
+    return takeAnswer(TableAnswers);
+}
+
+std::optional<QString> FakeDialogs::askCollectionSaveFile(const QString& suggested) {
+    SuggestedSaves << suggested;
+    return takeAnswer(SaveAnswers);
 }
 
 void FakeDialogs::showError(const QString& caption, const QString& text, const QString& detail) {

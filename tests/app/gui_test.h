@@ -8,21 +8,22 @@
 #include <QApplication>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 #include <optional>
 
 class QAbstractItemModel;
-class QTemporaryDir;
 
 namespace MainF {
 
 class TMainForm;
 
 // Before QApplication: the offscreen platform unless another is asked for, and 96 dpi, so
-// positions and fonts are the same everywhere.
-void PrepareGuiTest();
+// positions and fonts are the same everywhere; the settings the window keeps go to
+// settingsFolder, not to the person's own.
+void PrepareGuiTest(const QTemporaryDir& settingsFolder);
 
 struct RecordedMessage {
     QString Kind; // "error" or "information"
@@ -40,9 +41,16 @@ class FakeDialogs : public UserDialogs {
     QList<RecordedMessage> Messages;
     QStringList Remembered;
     int Questions = 0;
+    // Answers for askTableFile and askCollectionSaveFile, in order; null stands for Cancel.
+    QStringList TableAnswers;
+    QStringList SaveAnswers;
+    // What askCollectionSaveFile offered, call by call.
+    QStringList SuggestedSaves;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
+    std::optional<QString> askTableFile() override;
+    std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
 };
@@ -66,7 +74,8 @@ void ClickTab(TMainForm& form, int index);
 
 #define TESSARO_GUI_TEST_MAIN(TestObject)                                                          \
     int main(int argc, char* argv[]) {                                                             \
-        MainF::PrepareGuiTest();                                                                 \
+        const QTemporaryDir settingsFolder;                                                        \
+        MainF::PrepareGuiTest(settingsFolder);                                                     \
         QApplication app(argc, argv);                                                              \
         QApplication::setApplicationName(QStringLiteral("Tessaro"));                               \
         QLocale::setDefault(QLocale::c());                                                         \

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <memory>
 #include <new>
@@ -250,12 +251,69 @@ class MainFormTest : public QObject {
                                       << "Tessaro - [data]";
         QTest::newRow("extension only") << ".txt"
                                         << "Tessaro - []";
+        // A window title takes "[*]" for the place of its modified mark.
+        QTest::newRow("modified mark in the name") << "odd[*]name.txt"
+                                                   << "Tessaro - [odd[*]name]";
+        QTest::newRow("two modified marks") << "[*][*]x.txt"
+                                            << "Tessaro - [[*][*]x]";
     }
+    // The title as the window system is given it.
     void captionNamesTheFileWithoutExtension() {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         LoadThroughMenu(*form, *dialogs, WriteFile(name, Example("sky-wind.txt")));
-        QCOMPARE(form->windowTitle(), caption);
+        QVERIFY(form->Loaded);
+        QCOMPARE(form->windowHandle()->title(), caption);
+    }
+
+    // However the person clicks, one value set stays selected, and it is the one the track
+    // bars act on.
+    void theListKeepsItsSelection_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click below the last item") << "below";
+        QTest::newRow("Ctrl+click on the selected item") << "ctrl-click";
+        QTest::newRow("Ctrl+Space on the selected item") << "ctrl-space";
+    }
+    void theListKeepsItsSelection() {
+        QFETCH(QString, how);
+        LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
+        ClickTab(*form, 1);
+        QListWidget* list = form->ValueTypeListBox;
+        QTest::keyClick(list, Qt::Key_Down);
+        const QRect last = list->visualItemRect(list->item(1));
+        if (how == "below") {
+            QVERIFY(last.bottom() + 10 < list->viewport()->height());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              QPoint(last.center().x(), last.bottom() + 10));
+        } else if (how == "ctrl-click") {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, last.center());
+        } else {
+            QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+        }
+        QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+        QCOMPARE(list->currentRow(), 1);
+
+        QTest::keyClick(form->ValueTrackBar, Qt::Key_End);
+        QCOMPARE(ChosensOf(*form), (QList<Chosen>{{0, 1}, {1, 1}}));
+        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("large"));
+    }
+
+    // Texts from the file that look like markup show letter for letter: a rich text shown as
+    // such would be narrower than the text with its tags.
+    void textsThatLookLikeMarkupShowAsWritten() {
+        const QString value = QStringLiteral("<b>bold</b> text");
+        const QString name = QStringLiteral("<i>set</i>");
+        LoadThroughMenu(*form, *dialogs,
+                        WriteFile("markup.txt", "{ go | stay }\n<i>set</i> = <b>Bold</b> text\n"
+                                                "<i>set</i> = plain\n[go]\n<i>set</i> = plain\n"
+                                                "[stay]\n<i>set</i> = <b>bold</b> text\n"));
+        QVERIFY(form->Loaded);
+        ClickTab(*form, 1);
+        QCOMPARE(form->MeaningLabel->text(), value);
+        QVERIFY(form->MeaningLabel->sizeHint().width() >=
+                QFontMetrics(form->MeaningLabel->font()).horizontalAdvance(value));
+        QCOMPARE(form->ValueTypeListBox->item(0)->text(), name);
+        QCOMPARE(GridDump(*form->CollectionGridData)[2], (QStringList{"2", value, "stay"}));
     }
 
     // The person's ways of picking a value set all set up the track bars for it.

@@ -1,11 +1,14 @@
 // Renders the window's pages with a collection loaded, for the README:
 //   tessaro_screenshots COLLECTION OUTPUT_FOLDER
+// The window is made large enough to show both grids whole; a person's window starts smaller.
 #include "collection_filter_bar.h"
+#include "grid_delegates.h"
 #include "gui_test.h"
 #include "main_form.h"
 #include "self_check_page.h"
 
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
@@ -13,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace MainF;
@@ -40,10 +44,28 @@ void Choose(TMainForm& form, int valueSet, const QString& meaning) {
     }
 }
 
+// The size of a grid that shows every column and row whole, with the last column's longest
+// text, which runs on past the column's edge.
+QSize WholeGridSize(const QTableView& grid) {
+    const auto* painter = qobject_cast<const GridDelegate*>(grid.itemDelegate());
+    const QAbstractItemModel& model = *grid.model();
+    const QHeaderView& header = *grid.horizontalHeader();
+    const int last = model.columnCount() - 1;
+    int width = header.length();
+    for (int row = 0; row <= model.rowCount(); ++row) {
+        width = std::max(
+            width,
+            painter->TextRight(model, last, row, header.sectionPosition(last), grid.font()) + 4);
+    }
+    const int frame = 2 * grid.frameWidth();
+    return {width + frame, header.height() + grid.verticalHeader()->length() + frame};
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    PrepareGuiTest();
+    const QTemporaryDir settingsFolder;
+    PrepareGuiTest(settingsFolder);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaro"));
     if (argc != 3) {
@@ -66,7 +88,6 @@ int main(int argc, char* argv[]) {
         QTabBar* tabs = form.PageControl->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
     };
-    bool saved = Save(form, folder, QStringLiteral("collection"));
 
     show(1);
     // The classic question: a sunny, cool, humid and windy day, with the outlook counted twice.
@@ -75,9 +96,19 @@ int main(int argc, char* argv[]) {
     Choose(form, 1, QStringLiteral("cool"));
     Choose(form, 0, QStringLiteral("sunny"));
     QTest::keyClick(form.RatingTrackBar, Qt::Key_End);
+
+    show(2);
+    QSize grow;
+    for (const QTableView* grid : {form.CollectionStringGrid, form.CalculationStringGrid}) {
+        grow = grow.expandedTo(WholeGridSize(*grid) - grid->size());
+    }
+    form.resize(form.size() + grow);
+
+    show(0);
+    bool saved = Save(form, folder, QStringLiteral("collection"));
+    show(1);
     form.ValueTypeListBox->setFocus();
     saved = Save(form, folder, QStringLiteral("values")) && saved;
-
     show(2);
     form.CalculationStringGrid->setFocus();
     saved = Save(form, folder, QStringLiteral("calculation")) && saved;

@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QProcess>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace MainF;
 
@@ -75,9 +76,59 @@ class StartupTest : public QObject {
         QVERIFY(!form.PageControl->isVisible());
     }
 
+    void onlyTextIsAskedFor_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("onlyText");
+        QTest::newRow("--help") << QStringList{"tessaro", "--help"} << true;
+        QTest::newRow("-h with a file") << QStringList{"tessaro", "zoo.txt", "-h"} << true;
+        QTest::newRow("--help-all") << QStringList{"tessaro", "--help-all"} << true;
+        QTest::newRow("--version") << QStringList{"tessaro", "--version"} << true;
+        QTest::newRow("a file") << QStringList{"tessaro", "zoo.txt"} << false;
+        QTest::newRow("Qt's own options") << QStringList{"tessaro", "-platform", "xcb"} << false;
+        QTest::newRow("a file named --help") << QStringList{"tessaro", "--", "--help"} << false;
+    }
+    void onlyTextIsAskedFor() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, onlyText);
+        QCOMPARE(AsksOnlyForText(arguments), onlyText);
+    }
+
+    // Over ssh or in a bare terminal there is no window system to connect to.
+    void helpAndVersionNeedNoDisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--help") << "--help"
+                                << "Collection file to load at start-up.";
+        QTest::newRow("--version") << "--version"
+                                   << "Tessaro " TESSARO_TEST_VERSION "\n";
+    }
+    void helpAndVersionNeedNoDisplay() {
+        QFETCH(QString, option);
+        QFETCH(QString, expected);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TESSARO_EXECUTABLE), {option});
+        QVERIFY(program.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(output.contains(expected), qPrintable(output));
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+    }
+
     // The program itself, as the benchmark runs it.
     void quitAfterLoadEndsTheProgram() {
+        const QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The loaded file goes into the recent files: not into the person's own settings.
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
         QProcess program;
+        program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TESSARO_EXECUTABLE),
                       {"--quit-after-load", ExamplePath("play-tennis.txt")});
         QVERIFY(program.waitForFinished(60000));

@@ -37,19 +37,19 @@ template <typename Dialog> void WhenShown(std::function<void(Dialog&)> answer) {
 class UserDialogsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder;
-    QWidget window;
+    QTemporaryDir folder_;
+    QWidget window_;
 
   private slots:
     void initTestCase() {
-        QVERIFY(folder.isValid());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(folder_.isValid());
+        window_.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window_));
     }
 
     void openDialogTakesATypedNameOfAMissingFileAndOffersItAgain() {
-        QtUserDialogs dialogs(&window);
-        const QString missing = folder.filePath(QStringLiteral("not-there.txt"));
+        QtUserDialogs dialogs(&window_);
+        const QString missing = folder_.filePath(QStringLiteral("not-there.txt"));
         QStringList filters;
         WhenShown<QFileDialog>([&](QFileDialog& dialog) {
             filters = dialog.nameFilters();
@@ -75,7 +75,7 @@ class UserDialogsTest : public QObject {
     }
 
     void errorBoxShowsTheDetailUnderTheMessageWithOneButton() {
-        QtUserDialogs dialogs(&window);
+        QtUserDialogs dialogs(&window_);
         QString caption, text, detail;
         Qt::TextFormat format = Qt::AutoText;
         int buttons = 0;
@@ -105,7 +105,7 @@ class UserDialogsTest : public QObject {
     }
 
     void informationBoxHasOneButton() {
-        QtUserDialogs dialogs(&window);
+        QtUserDialogs dialogs(&window_);
         QString caption;
         int buttons = 0;
         QMessageBox::Icon icon = QMessageBox::NoIcon;

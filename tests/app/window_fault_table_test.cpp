@@ -1,5 +1,8 @@
 // Files people open by mistake or that change between two loads, through File > Load
 // Collection: each must end in the right message box and, when refused, hidden pages. The
+// reader's verdict on each kind of odd file is the core's fault table; the rows here are the
+// ones that take a different way through the window: a detail with and without a line, a
+// file that is no regular file, a read error, texts that must reach the grid intact. The
 // missing file, the directory and the semantic refusals are in main_form_test.
 
 #include "collection_grid_model.h"
@@ -55,7 +58,14 @@ class Watchdog {
     std::thread thread_;
 };
 
-const char kNulInside[] = "\0{go|stay}\0\nsky = a\0b\nsky = rain\n[go]\nsky = A\0B\n";
+// A seed of the fuzzer's corpus, for the rows whose bytes are the same.
+QByteArray CorpusFile(const QString& name) {
+    QFile file(QStringLiteral(TESSARO_SOURCE_DIR "/fuzz/corpus/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("cannot read the corpus file %s", qPrintable(name));
+    }
+    return file.readAll();
+}
 
 const QByteArray SkyWind = "{go|stay}\nsky = clear\nsky = rain\n[go]\nsky = clear\n"
                            "[stay]\nsky = rain\n";
@@ -65,30 +75,30 @@ const QByteArray SkyWind = "{go|stay}\nsky = clear\nsky = rain\n[go]\nsky = clea
 class FaultTableTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
+    std::unique_ptr<FakeDialogs> dialogs_;
+    std::unique_ptr<TMainForm> form_;
+    QTemporaryDir folder_;
 
     QString WriteFile(const QString& name, const QByteArray& content) {
-        return WriteTestFile(folder, name, content);
+        return WriteTestFile(folder_, name, content);
     }
 
     void Load(const QString& path) {
         const Watchdog watchdog(path);
-        LoadThroughMenu(*form, *dialogs, path);
+        LoadThroughMenu(*form_, *dialogs_, path);
     }
 
     void ExpectHidden() {
-        QVERIFY(!form->Loaded);
-        QVERIFY(!form->PageControl->isVisible());
-        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro"));
-        QVERIFY(form->KnowledgeBase.Entries.empty());
-        QVERIFY(form->Chosens.empty());
+        QVERIFY(!form_->Loaded);
+        QVERIFY(!form_->PageControl->isVisible());
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Tessaro"));
+        QVERIFY(form_->KnowledgeBase.Entries.empty());
+        QVERIFY(form_->Chosens.empty());
     }
 
     void ExpectOneError(const QString& caption, const QString& text, const QString& detail) {
-        QCOMPARE(dialogs->Messages.size(), 1);
-        const RecordedMessage shown = dialogs->Messages.takeFirst();
+        QCOMPARE(dialogs_->Messages.size(), 1);
+        const RecordedMessage shown = dialogs_->Messages.takeFirst();
         QCOMPARE(shown.Kind, QStringLiteral("error"));
         QCOMPARE(shown.Caption, caption);
         QCOMPARE(shown.Text, text);
@@ -96,45 +106,32 @@ class FaultTableTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { QVERIFY(folder.isValid()); }
+    void initTestCase() { QVERIFY(folder_.isValid()); }
 
     void init() {
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TMainForm>(dialogs.get());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        dialogs_ = std::make_unique<FakeDialogs>();
+        form_ = std::make_unique<TMainForm>(dialogs_.get());
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
 
     void cleanup() {
-        form.reset();
-        dialogs.reset();
+        form_.reset();
+        dialogs_.reset();
     }
 
     void refused_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("detail");
-        const QString notRegular = QStringLiteral("not a regular file");
         const QString header = QStringLiteral("expected the results header \"{ a | b }\"");
-        QTest::newRow("FIFO") << "fifo" << QByteArray() << "fifo: " + notRegular;
-        QTest::newRow("character device") << "/dev/zero" << QByteArray() << "zero: " + notRegular;
-        QTest::newRow("NUL bytes only")
-            << "nul.txt" << QByteArray(4096, '\0') << "nul.txt:1: no results header";
-        QTest::newRow("invalid UTF-8")
-            << "utf8.txt" << QByteArray("\xFF\xFE\xC0\x80\n{a|b}\n") << "utf8.txt:1: " + header;
-        QTest::newRow("Ctrl+Z in the first line")
-            << "ctrl-z.txt"
-            << QByteArray("{go|st\x1A"
-                          "ay}\nsky = clear\n[go]\nsky = clear\n")
-            << "ctrl-z.txt:1: " + header;
-        QTest::newRow("Ctrl+Z first") << "ctrl-z-first.txt" << QByteArray("\x1A") + SkyWind
-                                      << "ctrl-z-first.txt: no results header";
-        QTest::newRow("only CR bytes")
-            << "cr.txt" << QByteArray(100000, '\r') << "cr.txt:1: no results header";
-        QTest::newRow("a CSV export")
+        QTest::newRow("not a regular file: a FIFO, which must not block the window")
+            << "fifo" << QByteArray() << "fifo: not a regular file";
+        QTest::newRow("a detail without a line: Ctrl+Z before anything")
+            << "ctrl-z-first.txt" << QByteArray("\x1A") + SkyWind
+            << "ctrl-z-first.txt: no results header";
+        QTest::newRow("a detail with a line: a CSV export")
             << "export.csv" << QByteArray("sky,result\nclear,go\n") << "export.csv:1: " + header;
-        QTest::newRow("a long line without a line end")
-            << "long.txt" << QByteArray(20 << 20, 'x') << "long.txt:1: " + header;
     }
 
     // Each after a good load, so that the refusal must also take the first collection away.
@@ -144,19 +141,14 @@ class FaultTableTest : public QObject {
         QFETCH(QString, detail);
         QString path;
         if (name == QStringLiteral("fifo")) {
-            path = folder.filePath(name);
+            path = folder_.filePath(name);
             QFile::remove(path);
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (name.startsWith('/')) {
-            if (!QFile::exists(name)) {
-                QSKIP("no such device here");
-            }
-            path = name;
         } else {
             path = WriteFile(name, content);
         }
         Load(WriteFile("first.txt", SkyWind));
-        QVERIFY(form->Loaded);
+        QVERIFY(form_->Loaded);
 
         Load(path);
 
@@ -164,9 +156,7 @@ class FaultTableTest : public QObject {
                        "\"" + QFileInfo(path).fileName() + "\" is not a correct collection file.",
                        detail);
         ExpectHidden();
-        if (!name.startsWith('/')) {
-            QFile::remove(path);
-        }
+        QFile::remove(path);
     }
 
     void unreadableFileShowsTheErrorBoxAndHidesThePages() {
@@ -186,15 +176,31 @@ class FaultTableTest : public QObject {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
+    // The same box for a file that opens but cannot be read, which also happens to root:
+    // reading the start of the process's own memory file fails with EIO on Linux.
+    void readErrorShowsTheErrorBoxAndHidesThePages() {
+        const QString path = QStringLiteral("/proc/self/mem");
+        if (!QFileInfo(path).isFile()) {
+            QSKIP("no /proc/self/mem here");
+        }
+        Load(WriteFile("first.txt", SkyWind));
+
+        Load(path);
+
+        ExpectOneError(QStringLiteral("Tessaro"),
+                       "cannot read \"" + path + "\": " + QString::fromLocal8Bit(strerror(EIO)),
+                       QString());
+        ExpectHidden();
+    }
+
     void accepted_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("firstRow");
-        QTest::newRow("Windows-1252 texts")
-            << QByteArray("{\xE9t\xE9|hiver}\n\x80 = \x93x\x94\n\x80 = y\n[\xC9T\xC9]\n\x80 = Y\n")
-            << QStringList{"1", "y", "\xC3\xA9t\xC3\xA9"};
-        QTest::newRow("NUL bytes inside texts")
-            << QByteArray::fromRawData(kNulInside, sizeof kNulInside - 1)
-            << QStringList{"1", QString::fromUtf8("a\0b", 3), "go"};
+        QTest::newRow("Windows-1252 texts, converted")
+            << CorpusFile("windows-1252.txt")
+            << QStringList{"1", QStringLiteral("gro\u00DF"), "ja"};
+        QTest::newRow("NUL bytes inside texts, kept")
+            << CorpusFile("nul.txt") << QStringList{"1", QString::fromUtf8("a\0b", 3), "a"};
     }
 
     // The grid shows a value and a result as the file declares them, whatever letter case a
@@ -203,11 +209,11 @@ class FaultTableTest : public QObject {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, firstRow);
         Load(WriteFile("odd.txt", content));
-        QVERIFY(dialogs->Messages.isEmpty());
-        QVERIFY(form->Loaded);
-        QVERIFY(form->PageControl->isVisible());
-        const QList<QStringList> grid = GridDump(*form->CollectionGridData);
-        QCOMPARE(grid.size(), 2);
+        QVERIFY(dialogs_->Messages.isEmpty());
+        QVERIFY(form_->Loaded);
+        QVERIFY(form_->PageControl->isVisible());
+        const QList<QStringList> grid = GridDump(*form_->CollectionGridData);
+        QVERIFY(grid.size() > 1);
         QCOMPARE(grid[1], firstRow);
     }
 
@@ -223,18 +229,18 @@ class FaultTableTest : public QObject {
             }
         }
         Load(WriteFile("wide.txt", bytes));
-        QVERIFY(dialogs->Messages.isEmpty());
-        QVERIFY(form->Loaded);
-        QCOMPARE(form->CollectionGridData->columnCount(), 10002);
-        QCOMPARE(form->CollectionGridData->rowCount(), 2);
-        QCOMPARE(form->ValueTypeListBox->count(), 10000);
-        QCOMPARE(form->ValueTypeListBox->item(9999)->text(), QStringLiteral("set9999"));
+        QVERIFY(dialogs_->Messages.isEmpty());
+        QVERIFY(form_->Loaded);
+        QCOMPARE(form_->CollectionGridData->columnCount(), 10002);
+        QCOMPARE(form_->CollectionGridData->rowCount(), 2);
+        QCOMPARE(form_->ValueTypeListBox->count(), 10000);
+        QCOMPARE(form_->ValueTypeListBox->item(9999)->text(), QStringLiteral("set9999"));
     }
 
     void aFileThatChangesBetweenTwoLoads() {
         const QString path = WriteFile("changing.txt", SkyWind);
         Load(path);
-        QVERIFY(form->Loaded);
+        QVERIFY(form_->Loaded);
 
         // Cut after the first case header: the last case has no assignment.
         QVERIFY(QFile::resize(path, SkyWind.indexOf("[go]") + 5));
@@ -248,10 +254,10 @@ class FaultTableTest : public QObject {
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::rename(other, path));
         Load(path);
-        QVERIFY(dialogs->Messages.isEmpty());
-        QVERIFY(form->Loaded);
-        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [changing]"));
-        QCOMPARE(GridDump(*form->CollectionGridData),
+        QVERIFY(dialogs_->Messages.isEmpty());
+        QVERIFY(form_->Loaded);
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Tessaro - [changing]"));
+        QCOMPARE(GridDump(*form_->CollectionGridData),
                  (QList<QStringList>{{"Entry", "x", "Result"}, {"1", "2", "b"}}));
     }
 };

@@ -1,13 +1,21 @@
+#include "cli_options.h"
 #include "scorer.h"
 #include "scratch_dir.h"
+#include "sky_wind_scores.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -17,12 +25,12 @@ using ScoreCli::RunScorer;
 const std::string kSkyWind = std::string(TESSARO_SOURCE_DIR) + "/examples/sky-wind.txt";
 
 struct ScorerRun {
-    int code;
-    std::string out;
-    std::string err;
+    int Code;
+    std::string Out;
+    std::string Err;
 };
 
-ScorerRun score(const std::vector<std::string>& args) {
+ScorerRun Score(const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
     const int code = RunScorer(args, out, err);
@@ -32,44 +40,37 @@ ScorerRun score(const std::vector<std::string>& args) {
 using TestSupport::ScratchDir;
 
 TEST(ScorerTable, DefaultChoicesAsText) {
-    const ScorerRun run = score({kSkyWind});
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "Result  sky        wind       Probability\n"
+    const ScorerRun run = Score({kSkyWind});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Result  sky        wind       Probability\n"
                        "go      1 * 1 / 1  1 * 1 / 1  1\n"
                        "stay    1 * 1 / 2  1 * 1 / 2  0.25\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.Err, "");
 }
 
 struct FormatCase {
-    const char* name;
-    std::vector<std::string> options;
-    std::string expected;
+    const char* Name;
+    std::vector<std::string> Options;
+    std::string Expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class ScorerFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(ScorerFormats, PrintsTheTableForTheChoices) {
     std::vector<std::string> args{kSkyWind};
-    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
-    const ScorerRun run = score(args);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, GetParam().expected);
+    args.insert(args.end(), GetParam().Options.begin(), GetParam().Options.end());
+    const ScorerRun run = Score(args);
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, GetParam().Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScorerFormats,
     ::testing::Values(
-        FormatCase{"csv_default",
-                   {"--format", "csv"},
-                   "Result,sky,wind,Probability\r\ngo,1 * 1 / 1,1 * 1 / 1,1\r\n"
-                   "stay,1 * 1 / 2,1 * 1 / 2,0.25\r\n"},
-        FormatCase{"sky_rated_2",
-                   {"--rate", "sky=2", "--format=csv"},
-                   "Result,sky,wind,Probability\r\ngo,2 * 1 / 1,1 * 1 / 1,2\r\n"
-                   "stay,2 * 1 / 2,1 * 1 / 2,0.5\r\n"},
-        FormatCase{"sky_left_out",
-                   {"--rate", "sky=0", "--format", "csv"},
-                   "Result,wind,Probability\r\ngo,1 * 1 / 1,1\r\nstay,1 * 1 / 2,0.5\r\n"},
         FormatCase{"names_and_values_by_same_text_and_trimmed",
                    {"--choose", " SKY = Rain ", "--choose=Wind=STORM", "--format", "csv"},
                    "Result,sky,wind,Probability\r\ngo,1 * 0 / 1,1 * 0 / 1,0\r\n"
@@ -155,41 +156,83 @@ INSTANTIATE_TEST_SUITE_P(
             "    {\"actual\": \"go\", \"predicted\": {\"go\": 0, \"stay\": 1}, \"tie\": 0, "
             "\"none\": 0},\n"
             "    {\"actual\": \"stay\", \"predicted\": {\"go\": 0, \"stay\": 0}, \"tie\": 0, "
-            "\"none\": 2}\n  ]\n}\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+            "\"none\": 2}\n  ]\n}\n"},
+        FormatCase{
+            "counts_as_json",
+            {"--counts", "--format", "json"},
+            "{\n  \"results\": [\n"
+            "    {\"result\": \"go\", \"count\": 1},\n"
+            "    {\"result\": \"stay\", \"count\": 2}\n  ],\n  \"values\": [\n"
+            "    {\"valueSet\": \"sky\", \"value\": \"clear\", \"result\": \"go\", \"count\": 1},\n"
+            "    {\"valueSet\": \"sky\", \"value\": \"clear\", \"result\": \"stay\", \"count\": "
+            "1},\n"
+            "    {\"valueSet\": \"sky\", \"value\": \"rain\", \"result\": \"go\", \"count\": 0},\n"
+            "    {\"valueSet\": \"sky\", \"value\": \"rain\", \"result\": \"stay\", \"count\": "
+            "1},\n"
+            "    {\"valueSet\": \"wind\", \"value\": \"calm\", \"result\": \"go\", \"count\": 1},\n"
+            "    {\"valueSet\": \"wind\", \"value\": \"calm\", \"result\": \"stay\", \"count\": "
+            "1},\n"
+            "    {\"valueSet\": \"wind\", \"value\": \"storm\", \"result\": \"go\", \"count\": "
+            "0},\n"
+            "    {\"valueSet\": \"wind\", \"value\": \"storm\", \"result\": \"stay\", \"count\": "
+            "1}\n"
+            "  ]\n}\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The same expected table the core and the window are checked against, as CSV.
+TEST(ScorerTable, SkyWindForEachRatingOfSkyAsCsv) {
+    for (const TestSupport::SkyWindScore& expected : TestSupport::SkyWindScores()) {
+        const std::string rating = std::to_string(expected.SkyRating);
+        SCOPED_TRACE("sky rated " + rating);
+        std::string csv;
+        for (const auto& row : expected.Rows) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                csv += (i > 0 ? "," : "") + row[i];
+            }
+            csv += "\r\n";
+        }
+        const ScorerRun run = Score({kSkyWind, "--rate", "sky=" + rating, "--format", "csv"});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Out, csv);
+    }
+}
 
 TEST(ScorerTable, CsvQuotesFieldsThatNeedIt) {
     const std::string path = (fs::temp_directory_path() / "tessaro-cli-quotes.txt").string();
     std::ofstream(path, std::ios::binary) << "{ \"yes\" | no, really }\n"
                                              "a,b = x\na,b = y\n[\"yes\"]\na,b = x\n";
-    const ScorerRun run = score({path, "--format", "csv"});
+    const ScorerRun run = Score({path, "--format", "csv"});
     fs::remove(path);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.out, "Result,\"a,b\",Probability\r\n\"\"\"yes\"\"\",1 * 1 / 1,1\r\n"
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Result,\"a,b\",Probability\r\n\"\"\"yes\"\"\",1 * 1 / 1,1\r\n"
                        "\"no, really\",1 * 0 / 0,1\r\n");
 }
 
 struct FailureCase {
-    const char* name;
-    std::string file; // written to the scratch directory unless empty
-    std::vector<std::string> options;
-    int code;
-    std::string err; // the beginning of what goes to stderr
+    const char* Name;
+    std::string File; // written to the scratch directory unless empty
+    std::vector<std::string> Options;
+    int Code;
+    std::string Err; // the beginning of what goes to stderr
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class ScorerFailures : public ScratchDir, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(ScorerFailures, ExitsWithTheCodeAndMessage) {
     const FailureCase& c = GetParam();
     std::vector<std::string> args;
-    if (!c.file.empty()) {
-        args.push_back(write("zoo.txt", c.file));
+    if (!c.File.empty()) {
+        args.push_back(write("zoo.txt", c.File));
     }
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    const ScorerRun run = score(args);
-    EXPECT_EQ(run.code, c.code);
-    EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
-    EXPECT_EQ(run.out, "");
+    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    const ScorerRun run = Score(args);
+    EXPECT_EQ(run.Code, c.Code);
+    EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err;
+    EXPECT_EQ(run.Out, "");
 }
 
 const std::string kGood = "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n";
@@ -227,77 +270,208 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--choose", "y=1"},
                     1,
                     "\"zoo.txt\" is not a correct collection file.\n"},
-        FailureCase{"rating_out_of_range",
-                    kGood,
-                    {"--rate", "x=3"},
-                    64,
-                    "tessaro-score: a rating is 0, 1 or 2, not \"3\""},
-        FailureCase{"choice_without_equals",
-                    kGood,
-                    {"--choose", "x"},
-                    64,
-                    "tessaro-score: --choose takes NAME=VALUE"},
-        FailureCase{"unknown_format",
-                    kGood,
-                    {"--format", "xml"},
-                    64,
-                    "tessaro-score: unknown format \"xml\""},
-        FailureCase{"unknown_option",
-                    kGood,
-                    {"--verbose"},
-                    64,
-                    "tessaro-score: unknown option \"--verbose\""},
-        FailureCase{
-            "missing_option_value", kGood, {"--rate"}, 64, "tessaro-score: --rate needs a value"},
-        FailureCase{
-            "two_files", kGood, {"other.txt"}, 64, "tessaro-score: only one FILE may be given"},
-        FailureCase{"no_file", "", {}, 64, "tessaro-score: no FILE given"},
         FailureCase{"explain_unknown_result",
                     kGood,
                     {"--explain=c"},
                     3,
                     "tessaro-score: --explain: there is no result \"c\""},
-        FailureCase{"two_kinds_of_output",
-                    kGood,
-                    {"--self-check", "--shares"},
-                    64,
-                    "tessaro-score: --shares, --counts, --explain and --self-check exclude"},
         FailureCase{"self_check_of_a_bad_collection",
                     "{a|b}\nx = 1\n[a]\nx = 1\n",
                     {"--self-check"},
                     2,
                     "\"zoo.txt\" does not contain a semantically correct collection.\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.Name); });
+
+struct UsageCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ScorerUsageErrors : public ::testing::TestWithParam<UsageCase> {};
+
+// One line that says what is wrong and where the help is, not the whole help.
+TEST_P(ScorerUsageErrors, SaysWhatIsWrongAndWhereTheHelpIs) {
+    const ScorerRun run = Score(GetParam().Args);
+    EXPECT_EQ(run.Code, ScoreCli::UsageError);
+    EXPECT_EQ(run.Err, "tessaro-score: " + GetParam().Message + "\nTry 'tessaro-score --help'.\n");
+    EXPECT_EQ(run.Out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScorerUsageErrors,
+    ::testing::Values(
+        UsageCase{"rating_out_of_range",
+                  {kSkyWind, "--rate", "sky=3"},
+                  "a rating is 0, 1 or 2, not \"3\""},
+        UsageCase{"choice_without_equals",
+                  {kSkyWind, "--choose", "sky"},
+                  "--choose takes NAME=VALUE, not \"sky\""},
+        UsageCase{"rating_without_equals",
+                  {kSkyWind, "--rate=sky"},
+                  "--rate takes NAME=RATING, not \"sky\""},
+        UsageCase{"unknown_format",
+                  {kSkyWind, "--format", "xml"},
+                  "unknown format \"xml\" (text, csv or json)"},
+        UsageCase{"unknown_option", {kSkyWind, "--verbose"}, "unknown option \"--verbose\""},
+        UsageCase{"missing_option_value", {kSkyWind, "--rate"}, "--rate needs a value"},
+        UsageCase{"two_files", {kSkyWind, "other.txt"}, "only one FILE may be given"},
+        UsageCase{"no_file", {}, "no FILE given"},
+        UsageCase{"no_file_after_options", {"--counts"}, "no FILE given"},
+        UsageCase{"two_kinds_of_output",
+                  {kSkyWind, "--self-check", "--shares"},
+                  "--shares, --counts, --explain and --self-check exclude one another"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ScratchDir, DetailLineSaysWhereAndWhy) {
     const std::string path = write("zoo.txt", "{a|b}\nx = 1\n[a]\nx = 1\n");
-    const ScorerRun run = score({path});
-    ASSERT_EQ(run.code, 2);
-    const auto firstLineEnd = run.err.find('\n');
-    const std::string detail = run.err.substr(firstLineEnd + 1);
+    const ScorerRun run = Score({path});
+    ASSERT_EQ(run.Code, 2);
+    const auto firstLineEnd = run.Err.find('\n');
+    const std::string detail = run.Err.substr(firstLineEnd + 1);
     EXPECT_EQ(detail.rfind(path + ": ", 0), 0u) << detail;
     EXPECT_NE(detail.find("\"x\""), std::string::npos) << detail;
 }
 
 TEST_F(ScratchDir, SyntaxDetailNamesTheLine) {
     const std::string path = write("zoo.txt", "// comment\n{a|b}\nx = 1\n[a]\n[b]\n");
-    const ScorerRun run = score({path});
-    ASSERT_EQ(run.code, 1);
-    EXPECT_NE(run.err.find(path + ":5: "), std::string::npos) << run.err;
+    const ScorerRun run = Score({path});
+    ASSERT_EQ(run.Code, 1);
+    EXPECT_NE(run.Err.find(path + ":5: "), std::string::npos) << run.Err;
 }
 
 TEST_F(ScratchDir, MissingPathsAndDirectoriesAreNotCollectionFiles) {
     for (const std::string& path : {(dir_ / "absent.txt").string(), dir_.string()}) {
-        const ScorerRun run = score({path});
-        EXPECT_EQ(run.code, 1) << path;
-        EXPECT_EQ(run.err.rfind("\"", 0), 0u) << run.err;
+        const ScorerRun run = Score({path});
+        EXPECT_EQ(run.Code, 1) << path;
+        EXPECT_EQ(run.Err.rfind("\"", 0), 0u) << run.Err;
     }
 }
 
-TEST(ScorerHelp, PrintsUsageAndSucceeds) {
-    const ScorerRun run = score({"--help"});
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out.rfind("usage: tessaro-score FILE", 0), 0u);
+TEST(ScorerHelp, HelpAndVersionPrintToStandardOutputAndSucceed) {
+    const std::string version = "tessaro-score (Tessaro) " TESSARO_TEST_VERSION "\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--help"}, ScoreCli::kUsage},
+        {{"-h"}, ScoreCli::kUsage},
+        {{"--version"}, version},
+        // Neither needs a FILE, nor reads one that is given.
+        {{"no-such-file.txt", "--version"}, version},
+        {{"--counts", "--help"}, ScoreCli::kUsage},
+    };
+    for (const auto& [args, expected] : cases) {
+        SCOPED_TRACE(args.front());
+        const ScorerRun run = Score(args);
+        EXPECT_EQ(run.Code, 0);
+        EXPECT_EQ(run.Out, expected);
+        EXPECT_EQ(run.Err, "");
+    }
+    EXPECT_EQ(std::string(ScoreCli::kUsage).rfind("usage: tessaro-score FILE", 0), 0u);
+    EXPECT_NE(std::string(ScoreCli::kUsage).find("--version"), std::string::npos);
+}
+
+// A file that opens but cannot be read is an input/output error, with the path and the
+// system's reason, and nothing printed on the standard output.
+TEST(ScorerInputOutput, AReadErrorExitsWith74) {
+    // Reading the start of the process's own memory file fails with EIO on Linux.
+    const std::string path = "/proc/self/mem";
+    if (!fs::is_regular_file(path)) {
+        GTEST_SKIP() << "no " << path << " here";
+    }
+    const ScorerRun run = Score({path});
+    EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
+    EXPECT_NE(run.Err.find(path), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(std::generic_category().message(EIO)), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out, "");
+}
+
+TEST_F(ScratchDir, AnUnreadableFileExitsWith74) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may read any file";
+    }
+    const std::string path = write("locked.txt", "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n");
+    fs::permissions(path, fs::perms::none);
+    const ScorerRun run = Score({path});
+    fs::permissions(path, fs::perms::owner_all);
+    EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
+    EXPECT_NE(run.Err.find(std::generic_category().message(EACCES)), std::string::npos) << run.Err;
+}
+
+// A stream buffer that takes nothing, like a full disk.
+class RefusingBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(ScorerInputOutput, OutputThatCannotBeWrittenExitsWith74) {
+    RefusingBuffer refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    const int code = RunScorer({kSkyWind}, out, err);
+    EXPECT_EQ(code, ScoreCli::Ok) << "the run itself printed its table";
+    EXPECT_EQ(ScoreCli::FinishOutput(code, out, err), ScoreCli::InputOutputError);
+    EXPECT_EQ(err.str(), "tessaro-score: cannot write the output\n");
+}
+
+TEST(ScorerInputOutput, WrittenOutputKeepsTheExitCode) {
+    std::ostringstream out;
+    std::ostringstream err;
+    for (const int code : {0, 1, 2, 3, 64}) {
+        EXPECT_EQ(ScoreCli::FinishOutput(code, out, err), code);
+    }
+    EXPECT_EQ(err.str(), "");
+}
+
+// JSON strings escape what JSON demands, and leave UTF-8 as it is.
+TEST_F(ScratchDir, JsonEscapesQuotesBackslashesAndControlCharacters) {
+    const std::string path = write("odd.txt", "{ say \"hi\" | back\\slash }\n"
+                                              "tab\there = a\x01"
+                                              "b\n"
+                                              "tab\there = gr\xC3\xBC\xC3\x9F\n"
+                                              "[say \"hi\"]\n"
+                                              "tab\there = a\x01"
+                                              "b\n");
+    const ScorerRun run = Score({path, "--counts", "--format", "json"});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Out.find(R"({"result": "say \"hi\"", "count": 1})"), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find(R"({"result": "back\\slash", "count": 0})"), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find(R"("valueSet": "tab\there", "value": "a\u0001b")"), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("\"value\": \"gr\xC3\xBC\xC3\x9F\""), std::string::npos) << run.Out;
+
+    const ScorerRun table = Score({path, "--format", "json"});
+    ASSERT_EQ(table.Code, 0) << table.Err;
+    EXPECT_NE(table.Out.find(R"("columns": ["Result", "tab\there", "Probability"])"),
+              std::string::npos)
+        << table.Out;
+    EXPECT_NE(table.Out.find(R"("result": "say \"hi\"")"), std::string::npos) << table.Out;
+}
+
+// Columns line up by characters, not bytes, so names with accents keep the table straight.
+TEST_F(ScratchDir, TextTableAlignsNonAsciiNames) {
+    const std::string path = write("weather.txt", "{ ja | nej }\n"
+                                                  "v\xC3\xA4"
+                                                  "der = sol\n"
+                                                  "v\xC3\xA4"
+                                                  "der = regn\n"
+                                                  "vind = lugn\n"
+                                                  "vind = storm\n"
+                                                  "[ja]\nv\xC3\xA4"
+                                                  "der = sol\nvind = lugn\n"
+                                                  "[nej]\nv\xC3\xA4"
+                                                  "der = regn\nvind = lugn\n");
+    const ScorerRun run = Score({path});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "Result  v\xC3\xA4"
+                       "der      vind       Probability\n"
+                       "ja      1 * 1 / 1  1 * 1 / 1  1\n"
+                       "nej     1 * 0 / 1  1 * 1 / 1  0\n");
 }
 
 } // namespace

@@ -9,9 +9,9 @@ namespace BayesU {
 namespace {
 
 struct SameTextRow {
-    const char* a;
-    const char* b;
-    bool same;
+    const char* A;
+    const char* B;
+    bool Same;
 };
 
 // Every comparison in the program goes through this rule, so its table is the one to trust.
@@ -22,17 +22,18 @@ TEST(SameText, FollowsTheSimpleLowerCaseMapping) {
         {"ÄRGER", "ärger", true},   {"Größe", "GRÖSSE", false}, // no full case folding: ß stays ß
         {"Größe", "GRÖẞE", true},                               // capital sharp s maps to ß
         {"ΣΟΦΊΑ", "σοφία", true},   {"", "", true},
-        {"", "a", false},       };
+        {"", "a", false},
+    };
     StringPool pool;
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.a) + " / " + row.b);
-        EXPECT_EQ(SameText(String(row.a), String(row.b)), row.same);
-        EXPECT_EQ(SameText(pool.intern(row.a), pool.intern(row.b)), row.same);
+        SCOPED_TRACE(std::string(row.A) + " / " + row.B);
+        EXPECT_EQ(SameText(String(row.A), String(row.B)), row.Same);
+        EXPECT_EQ(SameText(pool.intern(row.A), pool.intern(row.B)), row.Same);
         // Within one pool the identity alone decides.
-        EXPECT_EQ(pool.intern(row.a).loweredIdentity() == pool.intern(row.b).loweredIdentity(),
-                  row.same);
+        EXPECT_EQ(pool.intern(row.A).loweredIdentity() == pool.intern(row.B).loweredIdentity(),
+                  row.Same);
         // And texts of different origins still compare by content.
-        EXPECT_EQ(SameText(String(row.a), pool.intern(row.b)), row.same);
+        EXPECT_EQ(SameText(String(row.A), pool.intern(row.B)), row.Same);
     }
 }
 

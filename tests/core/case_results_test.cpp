@@ -64,9 +64,9 @@ TEST(SelectCaseResults, GathersTheCountsOfTheChosenValues) {
 
 TEST(SelectCaseResults, FailsKeepingWhatWasFilledBeforeTheFailingEntry) {
     struct Row {
-        const char* what;
-        TValueAssigns chosen;
-        std::vector<Expected> expected;
+        const char* What;
+        TValueAssigns Chosen;
+        std::vector<Expected> Lists;
     };
     const std::vector<Row> rows{
         {"empty choice", {}, {}},
@@ -80,10 +80,10 @@ TEST(SelectCaseResults, FailsKeepingWhatWasFilledBeforeTheFailingEntry) {
          {{1, "go", {{0, "sky"}, {0, ""}}}, {2, "stay", {{1, "sky"}, {0, ""}}}}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
+        SCOPED_TRACE(row.What);
         TResultLists lists{TResultList{9, "stale", {}}};
-        EXPECT_FALSE(SelectCaseResults(SkyWindBase(), row.chosen, lists));
-        ExpectLists(lists, row.expected);
+        EXPECT_FALSE(SelectCaseResults(SkyWindBase(), row.Chosen, lists));
+        ExpectLists(lists, row.Lists);
     }
 }
 

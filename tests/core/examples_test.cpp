@@ -1,6 +1,7 @@
 #include "BayesU.h"
 #include "collection_check.h"
 #include "collection_reader.h"
+#include "sky_wind_scores.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,24 @@ using namespace BayesU;
 using Texts = std::vector<std::string>;
 
 struct Loaded {
-    TValueCollection collection;
-    TKnowledgeBase kb;
+    TValueCollection Collection;
+    TKnowledgeBase KnowledgeBase;
 };
 
 Loaded LoadExample(const std::string& name) {
     Loaded loaded;
     const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/" + name;
-    EXPECT_TRUE(LoadCollection(path, loaded.collection)) << path;
-    EXPECT_TRUE(CheckCollection(loaded.collection)) << path;
-    BuildKnowledgeBase(loaded.collection, loaded.kb);
+    EXPECT_TRUE(LoadCollection(path, loaded.Collection)) << path;
+    EXPECT_TRUE(CheckCollection(loaded.Collection)) << path;
+    BuildKnowledgeBase(loaded.Collection, loaded.KnowledgeBase);
     return loaded;
 }
 
 // The chosen values by name, and ratings in value-set order.
 TScoreTable Score(const Loaded& loaded, const std::vector<std::string>& values,
                   const std::vector<std::uint8_t>& ratings) {
-    const TValueSets& sets = loaded.collection.ValueSets;
-    TChosens chosens = DefaultChosens(loaded.kb);
+    const TValueSets& sets = loaded.Collection.ValueSets;
+    TChosens chosens = DefaultChosens(loaded.KnowledgeBase);
     EXPECT_EQ(chosens.size(), values.size());
     for (std::size_t k = 0; k < sets.size() && k < values.size(); ++k) {
         const TStringArray& setValues = sets[k].Values;
@@ -43,7 +44,8 @@ TScoreTable Score(const Loaded& loaded, const std::vector<std::string>& values,
         chosens[k] = {static_cast<std::int32_t>(index), ratings[k]};
     }
     TResultLists lists;
-    EXPECT_TRUE(SelectCaseResults(loaded.kb, ChosenAssigns(loaded.collection, chosens), lists));
+    EXPECT_TRUE(
+        SelectCaseResults(loaded.KnowledgeBase, ChosenAssigns(loaded.Collection, chosens), lists));
     return BuildScoreTable(lists, sets, chosens, ".");
 }
 
@@ -57,49 +59,31 @@ Texts Row(const TScoreTable& table, std::size_t row) {
 
 TEST(Examples, SkyWindScoresAsExpected) {
     const Loaded loaded = LoadExample("sky-wind.txt");
-    ASSERT_EQ(loaded.kb.Entries.size(), 2u);
+    ASSERT_EQ(loaded.KnowledgeBase.Entries.size(), 2u);
 
-    struct Case {
-        std::uint8_t skyRating;
-        Texts header, go, stay;
-    };
-    const std::vector<Case> cases{
-        {1,
-         {"Result", "sky", "wind", "Probability"},
-         {"go", "1 * 1 / 1", "1 * 1 / 1", "1"},
-         {"stay", "1 * 1 / 2", "1 * 1 / 2", "0.25"}},
-        {2,
-         {"Result", "sky", "wind", "Probability"},
-         {"go", "2 * 1 / 1", "1 * 1 / 1", "2"},
-         {"stay", "2 * 1 / 2", "1 * 1 / 2", "0.5"}},
-        {0,
-         {"Result", "wind", "Probability"},
-         {"go", "1 * 1 / 1", "1"},
-         {"stay", "1 * 1 / 2", "0.5"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("sky rated " + std::to_string(c.skyRating));
-        const TScoreTable table = Score(loaded, {"clear", "calm"}, {c.skyRating, 1});
-        ASSERT_EQ(table.RowCount, 3u);
-        EXPECT_EQ(Row(table, 0), c.header);
-        EXPECT_EQ(Row(table, 1), c.go);
-        EXPECT_EQ(Row(table, 2), c.stay);
+    for (const TestSupport::SkyWindScore& expected : TestSupport::SkyWindScores()) {
+        SCOPED_TRACE("sky rated " + std::to_string(expected.SkyRating));
+        const TScoreTable table = Score(loaded, {"clear", "calm"}, {expected.SkyRating, 1});
+        ASSERT_EQ(table.RowCount, expected.Rows.size());
+        for (std::size_t row = 0; row < table.RowCount; ++row) {
+            EXPECT_EQ(Row(table, row), expected.Rows[row]);
+        }
     }
 }
 
 TEST(Examples, PlayTennisGivesTheTextbookFigures) {
     const Loaded loaded = LoadExample("play-tennis.txt");
-    ASSERT_EQ(loaded.kb.Results.size(), 2u);
-    EXPECT_EQ(loaded.kb.Results[0].Count, 9u);
-    EXPECT_EQ(loaded.kb.Results[1].Count, 5u);
+    ASSERT_EQ(loaded.KnowledgeBase.Results.size(), 2u);
+    EXPECT_EQ(loaded.KnowledgeBase.Results[0].Count, 9u);
+    EXPECT_EQ(loaded.KnowledgeBase.Results[1].Count, 5u);
     // In a checked collection every value set splits each result's cases among its values.
-    for (const TEntry& entry : loaded.kb.Entries) {
-        for (std::size_t k = 0; k < loaded.kb.Results.size(); ++k) {
+    for (const TEntry& entry : loaded.KnowledgeBase.Entries) {
+        for (std::size_t k = 0; k < loaded.KnowledgeBase.Results.size(); ++k) {
             std::uint32_t sum = 0;
             for (const TValue& value : entry.Values) {
                 sum += value.Results[k].Count;
             }
-            EXPECT_EQ(sum, loaded.kb.Results[k].Count) << entry.Name.view();
+            EXPECT_EQ(sum, loaded.KnowledgeBase.Results[k].Count) << entry.Name.view();
         }
     }
 

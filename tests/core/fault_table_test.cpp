@@ -1,9 +1,10 @@
 // Files people open by mistake or that change under the program, each with the answer it must
-#include "scratch_dir.h"
 // get. Missing files, directories and unreadable files are in collection_reader_test; the
-// in-memory line rules are there too. These go through real files.
+// in-memory line rules are there too. These go through real files. Where an input is one of
+// the fuzzer's seeds, the row reads it from fuzz/corpus, so both check the same bytes.
 
 #include "BayesU.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,10 +30,18 @@ namespace fs = std::filesystem;
 using FaultTable = TestSupport::ScratchDir;
 
 struct Outcome {
-    bool complete;
-    std::size_t line;
-    std::string reason;
+    bool Complete;
+    std::size_t Line;
+    std::string Reason;
 };
+
+// The bytes of a seed of the fuzzer's corpus.
+std::string CorpusFile(const std::string& name) {
+    const std::string path = std::string(TESSARO_SOURCE_DIR) + "/fuzz/corpus/" + name;
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot open " << path;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Loads in a thread of its own: a load that blocks or never ends would otherwise hang the
 // whole test run, so after the timeout the process ends at once with a failure.
@@ -51,9 +61,9 @@ Outcome LoadWithin(const std::string& path, TValueCollection& collection,
 }
 
 void ExpectOutcome(const Outcome& got, const Outcome& expected) {
-    EXPECT_EQ(got.complete, expected.complete);
-    EXPECT_EQ(got.line, expected.line);
-    EXPECT_EQ(got.reason, expected.reason);
+    EXPECT_EQ(got.Complete, expected.Complete);
+    EXPECT_EQ(got.Line, expected.Line);
+    EXPECT_EQ(got.Reason, expected.Reason);
 }
 
 TEST_F(FaultTable, APipeOrADeviceIsRefusedAtOnceAndNeverRead) {
@@ -83,10 +93,10 @@ TEST_F(FaultTable, ASecondLoadSeesWhatTheFileHoldsNow) {
     ASSERT_EQ(collection.ValueLists.size(), 2u);
 
     struct Change {
-        std::string name;
-        std::function<void()> apply;
-        Outcome outcome;
-        std::size_t cases;
+        std::string Name;
+        std::function<void()> Apply;
+        Outcome Expected;
+        std::size_t Cases;
     };
     const std::vector<Change> changes = {
         {"truncated in place after the first case header",
@@ -123,10 +133,10 @@ TEST_F(FaultTable, ASecondLoadSeesWhatTheFileHoldsNow) {
          0},
     };
     for (const Change& change : changes) {
-        SCOPED_TRACE(change.name);
-        change.apply();
-        ExpectOutcome(LoadWithin(path, collection), change.outcome);
-        EXPECT_EQ(collection.ValueLists.size(), change.cases);
+        SCOPED_TRACE(change.Name);
+        change.Apply();
+        ExpectOutcome(LoadWithin(path, collection), change.Expected);
+        EXPECT_EQ(collection.ValueLists.size(), change.Cases);
     }
     EXPECT_EQ(collection.ValueLists.size(), 0u);
 }
@@ -135,9 +145,9 @@ TEST_F(FaultTable, TheLastLoadOfAChangedFileHoldsItsNewTexts) {
     const std::string path = write("texts.txt", "{go|stay}\nsky = clear\nsky = rain\n[go]\n"
                                                 "sky = clear\n");
     TValueCollection collection;
-    ASSERT_TRUE(LoadWithin(path, collection).complete);
+    ASSERT_TRUE(LoadWithin(path, collection).Complete);
     write("texts.txt", "{GO|STAY}\nSKY = CLEAR\nSKY = RAIN\n[GO]\nSKY = RAIN\n");
-    ASSERT_TRUE(LoadWithin(path, collection).complete);
+    ASSERT_TRUE(LoadWithin(path, collection).Complete);
     EXPECT_EQ(collection.Results.at(0).view(), "GO");
     EXPECT_EQ(collection.ValueSets.at(0).Name.view(), "SKY");
     EXPECT_EQ(collection.ValueLists.at(0).Assigns.at(0).Value.view(), "RAIN");
@@ -145,37 +155,44 @@ TEST_F(FaultTable, TheLastLoadOfAChangedFileHoldsItsNewTexts) {
 
 // A long line without any line end: the reader must take it whole, whatever its length. The
 // 200 MB case and its memory are measured by bench/long_line_memory, outside the tests.
-TEST_F(FaultTable, ALongLineWithoutALineEnd) {
-    constexpr std::size_t kLength = std::size_t{20} << 20;
+constexpr std::size_t kLongLine = std::size_t{20} << 20;
+
+TEST_F(FaultTable, ALongLineWithoutALineEndWhereNoneBelongs) {
     struct Row {
-        std::string name;
-        std::string before;
-        char fill;
-        Outcome outcome;
+        std::string Name;
+        std::string Before;
+        char Fill;
+        Outcome Expected;
     };
     const std::vector<Row> rows = {
         {"as the first line", "", 'x', {false, 1, "expected the results header \"{ a | b }\""}},
-        {"as the last value", "{go|stay}\nsky = clear\n[go]\nsky = ", 'v', {true, 0, ""}},
         {"of blanks after a case header",
          "{go|stay}\nsky = clear\n[go]\n",
          ' ',
          {false, 3, "the last case has no assignment"}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::string bytes = row.before;
-        bytes.append(kLength, row.fill);
+        SCOPED_TRACE(row.Name);
+        std::string bytes = row.Before;
+        bytes.append(kLongLine, row.Fill);
         const std::string path = write("long.txt", bytes);
         bytes = {};
         TValueCollection collection;
-        ExpectOutcome(LoadWithin(path, collection, std::chrono::seconds(60)), row.outcome);
-        if (row.outcome.complete) {
-            const String& value = collection.ValueLists.at(0).Assigns.at(0).Value;
-            EXPECT_EQ(value.size(), kLength);
-            EXPECT_EQ(value.view().find_first_not_of(row.fill), std::string_view::npos);
-        }
+        ExpectOutcome(LoadWithin(path, collection, std::chrono::seconds(60)), row.Expected);
         fs::remove(path);
     }
+}
+
+TEST_F(FaultTable, ALongLineWithoutALineEndAsTheLastValue) {
+    std::string bytes = "{go|stay}\nsky = clear\n[go]\nsky = ";
+    bytes.append(kLongLine, 'v');
+    const std::string path = write("long.txt", bytes);
+    bytes = {};
+    TValueCollection collection;
+    ExpectOutcome(LoadWithin(path, collection, std::chrono::seconds(60)), {true, 0, ""});
+    const String& value = collection.ValueLists.at(0).Assigns.at(0).Value;
+    EXPECT_EQ(value.size(), kLongLine);
+    EXPECT_EQ(value.view().find_first_not_of('v'), std::string_view::npos);
 }
 
 // Ten thousand value sets, each in every case: the whole pipeline down to the score table.
@@ -222,19 +239,18 @@ TEST_F(FaultTable, TenThousandValueSets) {
     EXPECT_EQ(table.cell(table.ColumnCount - 1, 2).Text, "0");
 }
 
-// What people open by mistake: other kinds of text and binaries.
+struct MistakeRow {
+    std::string Name;
+    std::string Bytes;
+    Outcome Expected;
+};
+
+// What people open by mistake: other kinds of text and binaries. Each is refused, from a file
+// as from memory.
 TEST_F(FaultTable, FilesThatAreNoCollection) {
     const std::string expectedHeader = "expected the results header \"{ a | b }\"";
-    struct Row {
-        std::string name;
-        std::string bytes;
-        Outcome outcome;
-    };
-    const std::vector<Row> rows = {
+    const std::vector<MistakeRow> rows = {
         {"NUL bytes only", std::string(4096, '\0'), {false, 1, "no results header"}},
-        {"NUL bytes around a collection",
-         "\0{go|stay}\0\n\0sky = clear\0\nsky = rain\n[go]\0\nsky\0 = clear\n"s,
-         {true, 0, ""}},
         {"a NUL splits no line",
          "{go|stay}\0\nsky\0\0\n"s,
          {false, 2, "expected the first value definition \"name = value\""}},
@@ -242,9 +258,6 @@ TEST_F(FaultTable, FilesThatAreNoCollection) {
          "\xFF\xFE\xC0\x80\n\xED\xA0\x80{a|b}\n",
          {false, 1, expectedHeader}},
         {"a UTF-16 text", "\xFF\xFE{\0a\0|\0b\0}\0\n\0"s, {false, 1, expectedHeader}},
-        {"Windows-1252 texts",
-         "{\xE9t\xE9|hiver}\n\x80 = \x93x\x94\n\x80 = y\n[\xC9T\xC9]\n\x80 = Y\n",
-         {true, 0, ""}},
         {"a CSV export",
          "sky,wind,result\nclear,calm,go\nrain,calm,stay\n",
          {false, 1, expectedHeader}},
@@ -256,27 +269,44 @@ TEST_F(FaultTable, FilesThatAreNoCollection) {
          "\x1A{go|stay}\nsky = clear\n[go]\nsky = clear\n",
          {false, 0, "no results header"}},
         {"Ctrl+Z inside the results header",
-         "{go|st\x1A"
-         "ay}\nsky = clear\n[go]\nsky = clear\n",
+         CorpusFile("ctrl-z-first-line.txt"),
          {false, 1, expectedHeader}},
         {"Ctrl+Z right after the results header",
          "{go|stay}\x1A\nsky = clear\n",
          {false, 1, "no value definition"}},
-        {"only CR bytes", std::string(100000, '\r'), {false, 1, "no results header"}},
+        {"only CR bytes", CorpusFile("only-cr.txt"), {false, 1, "no results header"}},
+        {"many CR bytes", std::string(100000, '\r'), {false, 1, "no results header"}},
         {"CR bytes and one LF",
          std::string(10, '\r') + "\n" + std::string(10, '\r'),
          {false, 2, "no results header"}},
         {"an empty file", "", {false, 0, "no results header"}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
+    for (const MistakeRow& row : rows) {
+        SCOPED_TRACE(row.Name);
         TValueCollection collection;
-        ExpectOutcome(LoadWithin(write("mistake.txt", row.bytes), collection), row.outcome);
+        ExpectOutcome(LoadWithin(write("mistake.txt", row.Bytes), collection), row.Expected);
         TValueCollection inMemory;
-        EXPECT_EQ(ReadCollection(row.bytes, inMemory), row.outcome.complete);
-        if (row.outcome.complete) {
-            EXPECT_TRUE(CheckCollection(collection));
-        }
+        EXPECT_FALSE(ReadCollection(row.Bytes, inMemory));
+    }
+}
+
+// Odd bytes that still make a collection: read alike from a file and from memory, and checked.
+TEST_F(FaultTable, OddBytesThatStillMakeACollection) {
+    const std::vector<MistakeRow> rows = {
+        {"NUL bytes around and inside texts", CorpusFile("nul.txt"), {true, 0, ""}},
+        {"NUL bytes around every line",
+         "\0{go|stay}\0\n\0sky = clear\0\nsky = rain\n[go]\0\nsky\0 = clear\n"s,
+         {true, 0, ""}},
+        {"Windows-1252 texts", CorpusFile("windows-1252.txt"), {true, 0, ""}},
+    };
+    for (const MistakeRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TValueCollection collection;
+        ExpectOutcome(LoadWithin(write("odd.txt", row.Bytes), collection), row.Expected);
+        EXPECT_TRUE(CheckCollection(collection));
+        TValueCollection inMemory;
+        EXPECT_TRUE(ReadCollection(row.Bytes, inMemory));
+        EXPECT_EQ(inMemory.ValueLists.size(), collection.ValueLists.size());
     }
 }
 

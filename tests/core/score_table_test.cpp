@@ -1,5 +1,6 @@
 #include "score_table.h"
 
+#include "sky_wind_scores.h"
 #include "test_collections.h"
 
 #include <gtest/gtest.h>
@@ -56,41 +57,17 @@ TEST(BuildScoreTable, ScoresTheSkyWindExampleForEachRatingOfSky) {
     TResultLists lists;
     ASSERT_TRUE(SelectCaseResults(kb, {{"sky", "clear"}, {"wind", "calm"}}, lists));
 
-    struct Case {
-        std::uint8_t skyRating;
-        Texts header, go, stay;
-        long double goProduct, stayProduct;
-    };
-    const std::vector<Case> cases{
-        {1,
-         {"Result", "sky", "wind", "Probability"},
-         {"go", "1 * 1 / 1", "1 * 1 / 1", "1"},
-         {"stay", "1 * 1 / 2", "1 * 1 / 2", "0.25"},
-         1.0L,
-         0.25L},
-        {2,
-         {"Result", "sky", "wind", "Probability"},
-         {"go", "2 * 1 / 1", "1 * 1 / 1", "2"},
-         {"stay", "2 * 1 / 2", "1 * 1 / 2", "0.5"},
-         2.0L,
-         0.5L},
-        {0,
-         {"Result", "wind", "Probability"},
-         {"go", "1 * 1 / 1", "1"},
-         {"stay", "1 * 1 / 2", "0.5"},
-         1.0L,
-         0.5L},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("sky rated " + std::to_string(c.skyRating));
+    for (const TestSupport::SkyWindScore& expected : TestSupport::SkyWindScores()) {
+        SCOPED_TRACE("sky rated " + std::to_string(expected.SkyRating));
         const TScoreTable table =
-            BuildScoreTable(lists, collection.ValueSets, Ratings({c.skyRating, 1}), ".");
-        ASSERT_EQ(table.RowCount, 3u);
-        ASSERT_EQ(table.ColumnCount, c.header.size());
-        EXPECT_EQ(Row(table, 0), c.header);
-        EXPECT_EQ(Row(table, 1), c.go);
-        EXPECT_EQ(Row(table, 2), c.stay);
-        EXPECT_EQ(table.Products, (std::vector<long double>{c.goProduct, c.stayProduct}));
+            BuildScoreTable(lists, collection.ValueSets, Ratings({expected.SkyRating, 1}), ".");
+        ASSERT_EQ(table.RowCount, expected.Rows.size());
+        ASSERT_EQ(table.ColumnCount, expected.Rows[0].size());
+        for (std::size_t row = 0; row < table.RowCount; ++row) {
+            EXPECT_EQ(Row(table, row), expected.Rows[row]);
+        }
+        EXPECT_EQ(table.Products,
+                  (std::vector<long double>{expected.GoProduct, expected.StayProduct}));
     }
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::vector<std::string> texts(const TStringArray& items) {
+std::vector<std::string> Texts(const TStringArray& items) {
     std::vector<std::string> out;
     for (const String& item : items) {
         out.push_back(item.str());
@@ -68,9 +68,9 @@ TEST(IsInStringArray, UsesTheSameTextRule) {
 }
 
 struct SplitRow {
-    std::string text;
-    std::string separator;
-    std::vector<std::string> pieces;
+    std::string Text;
+    std::string Separator;
+    std::vector<std::string> Pieces;
 };
 
 TEST(SplitString, TrimsAndDropsEmptyPieces) {
@@ -91,10 +91,10 @@ TEST(SplitString, TrimsAndDropsEmptyPieces) {
         {"a | | b", " |", {"a", "| b"}},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.text + " by " + row.separator);
+        SCOPED_TRACE(row.Text + " by " + row.Separator);
         TStringArray items = {"left over"};
-        SplitString(row.text, row.separator, items);
-        EXPECT_EQ(texts(items), row.pieces);
+        SplitString(row.Text, row.Separator, items);
+        EXPECT_EQ(Texts(items), row.Pieces);
     }
 }
 

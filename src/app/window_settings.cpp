@@ -1,0 +1,39 @@
+#include "window_settings.h"
+
+#include <QSettings>
+
+namespace MainF {
+
+namespace {
+const QString RecentFilesKey = QStringLiteral("RecentFiles");
+const QString GeometryKey = QStringLiteral("Window/Geometry");
+} // namespace
+
+QStringList WithRecentFile(QStringList files, const QString& file) {
+    files.removeAll(file);
+    files.prepend(file);
+    while (files.size() > RecentFileCount) {
+        files.removeLast();
+    }
+    return files;
+}
+
+QStringList ReadRecentFiles() {
+    QStringList files = QSettings().value(RecentFilesKey).toStringList();
+    files.removeAll(QString());
+    return files.mid(0, RecentFileCount);
+}
+
+void WriteRecentFiles(const QStringList& files) {
+    QSettings().setValue(RecentFilesKey, files);
+}
+
+QByteArray ReadWindowGeometry() {
+    return QSettings().value(GeometryKey).toByteArray();
+}
+
+void WriteWindowGeometry(const QByteArray& geometry) {
+    QSettings().setValue(GeometryKey, geometry);
+}
+
+} // namespace MainF

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the window keeps between runs, in the application's QSettings: the files opened last and
+// the window's place on the screen.
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace MainF {
+
+inline constexpr int RecentFileCount = 8;
+
+// files with file in front, once, at most RecentFileCount of them.
+QStringList WithRecentFile(QStringList files, const QString& file);
+
+QStringList ReadRecentFiles();
+void WriteRecentFiles(const QStringList& files);
+
+// Empty when the window has never been closed.
+QByteArray ReadWindowGeometry();
+void WriteWindowGeometry(const QByteArray& geometry);
+
+} // namespace MainF

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ImportCli {
+
+// Exit codes of tessaro-import, the scorer's where they mean the same.
+enum ExitCode : int {
+    Ok = 0,
+    NotImportable = 1,
+    UsageError = 64,
+    InputOutputError = 74,
+};
+
+// The whole run of tessaro-import over the arguments after the program name: the collection
+// goes to its file (or to Out for "--output -"), messages go to Err. Returns the exit code.
+int RunImporter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+} // namespace ImportCli

@@ -1,0 +1,79 @@
+#include "collection_texts.h"
+
+#include "encoding.h"
+
+namespace TableImport {
+
+namespace {
+
+bool isTrimmedAway(char c) noexcept {
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+} // namespace
+
+std::string WhyNotHoldable(std::string_view text, TTextRole role) {
+    if (text.empty()) {
+        return role == TTextRole::Name ? "the column has no name" : "it is empty";
+    }
+    if (!BayesU::IsValidUtf8(text)) {
+        return "it is not UTF-8";
+    }
+    if (text.find_first_of("\r\n") != std::string_view::npos) {
+        return "it holds a line break";
+    }
+    // The reader takes a 1Ah byte for the end of the text.
+    if (text.find('\x1A') != std::string_view::npos) {
+        return "it holds the control character 1Ah (end of text)";
+    }
+    if (text.find("//") != std::string_view::npos) {
+        return "it holds \"//\", which starts a comment";
+    }
+    if (isTrimmedAway(text.front()) || isTrimmedAway(text.back())) {
+        return "it begins or ends with a blank";
+    }
+    switch (role) {
+    case TTextRole::Name:
+        // "name = value" is cut at the first "=".
+        if (text.find('=') != std::string_view::npos) {
+            return "a value set's name cannot hold \"=\"";
+        }
+        // A line that begins with "[" and has a "]" further on is a case header, and a "]"
+        // may come from the value.
+        if (text.front() == '[') {
+            return "a value set's name cannot begin with \"[\"";
+        }
+        break;
+    case TTextRole::Result:
+        if (text.find_first_of("|}]") != std::string_view::npos) {
+            return "a result cannot hold \"|\", \"}\" or \"]\"";
+        }
+        break;
+    case TTextRole::Value:
+        break;
+    }
+    return {};
+}
+
+std::string QuoteForMessage(std::string_view text) {
+    constexpr std::size_t kLongest = 60;
+    const bool cut = text.size() > kLongest;
+    if (cut) {
+        // Cut before a character, not inside one.
+        std::size_t end = kLongest;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+        text = text.substr(0, end);
+    }
+    const bool utf8 = BayesU::IsValidUtf8(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        out.push_back(byte < 32 || byte == 127 || (byte >= 128 && !utf8) ? '?' : c);
+    }
+    out += cut ? "...\"" : "\"";
+    return out;
+}
+
+} // namespace TableImport

@@ -1,0 +1,221 @@
+// Taking cells out of the grids, and reading names and texts that do not fit where they stand.
+
+#include "calculation_grid_model.h"
+#include "collection_grid_model.h"
+#include "grid_copy.h"
+#include "gui_test.h"
+#include "long_text_tip.h"
+#include "main_form.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolTip>
+
+#include <memory>
+
+using namespace MainF;
+
+Q_DECLARE_METATYPE(QList<QStringList>)
+
+namespace {
+
+enum Page { CollectionPage, ValuesPage, CalculationPage };
+
+void Select(QTableView& grid, int top, int left, int bottom, int right) {
+    grid.selectionModel()->select(
+        QItemSelection(grid.model()->index(top, left), grid.model()->index(bottom, right)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+// Asks widget for the tooltip at pos; the text shown, or nothing.
+QString TipAt(QWidget* widget, QPoint pos) {
+    // A tooltip goes away a moment after it is told to.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) {
+        return QStringLiteral("(the last tooltip stays)");
+    }
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// What a tooltip shows of its text.
+QString Shown(const QString& tip) {
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+} // namespace
+
+class CopyAndTipsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TMainForm> form;
+    QTemporaryDir folder;
+
+  private slots:
+    void initTestCase() { QVERIFY(folder.isValid()); }
+
+    void init() {
+        dialogs = std::make_unique<FakeDialogs>();
+        form = std::make_unique<TMainForm>(dialogs.get());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() {
+        form.reset();
+        dialogs.reset();
+    }
+
+    void copiedText_data() {
+        QTest::addColumn<QList<QStringList>>("cells");
+        QTest::addColumn<QString>("tabSeparated");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("rows of cells")
+            << QList<QStringList>{{"1", "clear"}, {"2", "rain"}} << "1\tclear\n2\train\n"
+            << "<tr><td>1</td><td>clear</td></tr><tr><td>2</td><td>rain</td></tr>";
+        QTest::newRow("tab and quotation mark inside a cell are quoted")
+            << QList<QStringList>{{"a\tb", "say \"hi\"", "plain"}}
+            << "\"a\tb\"\t\"say \"\"hi\"\"\"\tplain\n"
+            << "<tr><td>a\tb</td><td>say &quot;hi&quot;</td><td>plain</td></tr>";
+        QTest::newRow("markup stays text")
+            << QList<QStringList>{{"<b>x</b> & y"}} << "<b>x</b> & y\n"
+            << "<tr><td>&lt;b&gt;x&lt;/b&gt; &amp; y</td></tr>";
+        QTest::newRow("nothing selected") << QList<QStringList>{} << ""
+                                          << "";
+    }
+    void copiedText() {
+        QFETCH(QList<QStringList>, cells);
+        QFETCH(QString, tabSeparated);
+        QFETCH(QString, html);
+        QCOMPARE(TabSeparated(cells), tabSeparated);
+        const QString table = HtmlTable(cells);
+        QVERIFY2(table.contains(QStringLiteral("<table>") + html + QStringLiteral("</table>")),
+                 qPrintable(table));
+    }
+
+    void ctrlCCopiesTheSelectedCells() {
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        QTableView* grid = form->CollectionStringGrid;
+        Select(*grid, 0, 1, 1, 2);
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied != nullptr);
+        QCOMPARE(copied->text(), QStringLiteral("clear\tcalm\nrain\tcalm\n"));
+        QVERIFY2(copied->html().contains(QStringLiteral("<tr><td>rain</td><td>calm</td></tr>")),
+                 qPrintable(copied->html()));
+    }
+
+    // Whole columns bring their header along; the Calculation grid copies from its menu.
+    void wholeColumnsComeWithTheirHeader() {
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        ClickTab(*form, CalculationPage);
+        QTableView* grid = form->CalculationStringGrid;
+        QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QVERIFY(grid->actions().contains(form->CalculationCopyMenuItem));
+        Select(*grid, 0, 0, grid->model()->rowCount() - 1, 1);
+        form->CalculationCopyMenuItem->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Result\tsky\ngo\t1 * 1 / 1\nstay\t1 * 1 / 2\n"));
+    }
+
+    void tooltipText() {
+        const QString text = QStringLiteral("<b>bold</b>   spaced & more");
+        QCOMPARE(Shown(PlainTip(text)), text);
+    }
+
+    // A name wider than the list scrolls; the list scrolls sideways only for one.
+    void sidewaysScrollBarOnlyForAWideName_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("short names") << QStringList{"sky", "wind"} << false;
+        QStringList many;
+        for (int i = 0; i < 30; ++i) {
+            many << QStringLiteral("set%1").arg(i);
+        }
+        QTest::newRow("more names than fit, all short") << many << false;
+        QTest::newRow("one wide name")
+            << QStringList{"sky", "the temperature at noon, in the shade"} << true;
+    }
+    void sidewaysScrollBarOnlyForAWideName() {
+        QFETCH(QStringList, names);
+        QFETCH(bool, scrolls);
+        QByteArray content = "{go|stay}\n";
+        for (const QString& name : names) {
+            content += name.toUtf8() + " = a\n" + name.toUtf8() + " = b\n";
+        }
+        content += "[go]\n";
+        for (const QString& name : names) {
+            content += name.toUtf8() + " = a\n";
+        }
+        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "names.txt", content));
+        QVERIFY(form->Loaded);
+        ClickTab(*form, ValuesPage);
+        QListWidget* list = form->ValueTypeListBox;
+        QCOMPARE(list->horizontalScrollBar()->isVisible(), scrolls);
+
+        const QString last = names.last();
+        const QString tip = TipAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+        QCOMPARE(tip.isEmpty(), !scrolls);
+        if (scrolls) {
+            QCOMPARE(Shown(tip), last);
+        }
+        QVERIFY(TipAt(list->viewport(), list->visualItemRect(list->item(0)).center()).isEmpty());
+    }
+
+    // The Calculation grid's product and the header's name do not fit their columns.
+    void gridTextsThatDoNotFitShowInATooltip() {
+        LoadThroughMenu(*form, *dialogs,
+                        WriteTestFile(folder, "wide.txt",
+                                      "{go|stay}\n<i>a very long value set name</i> = x\n"
+                                      "<i>a very long value set name</i> = y\n[go]\n"
+                                      "<i>a very long value set name</i> = x\n[stay]\n"
+                                      "<i>a very long value set name</i> = y\n[stay]\n"
+                                      "<i>a very long value set name</i> = y\n"
+                                      "[stay]\n<i>a very long value set name</i> = y\n"));
+        QVERIFY(form->Loaded);
+        QTableView* grid = form->CollectionStringGrid;
+        QHeaderView* header = grid->horizontalHeader();
+        const QPoint nameSection(header->sectionViewportPosition(1) + 10, 5);
+        QCOMPARE(Shown(TipAt(header->viewport(), nameSection)),
+                 QStringLiteral("<i>a very long value set name</i>"));
+        const QPoint entrySection(header->sectionViewportPosition(0) + 10, 5);
+        QVERIFY(TipAt(header->viewport(), entrySection).isEmpty());
+        QVERIFY(TipAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center())
+                    .isEmpty());
+
+        // A factor that shows whole has the tip that says where its count comes from; cut at
+        // the grid's edge (the factor column begins just before the grid ends), the whole text
+        // comes first.
+        ClickTab(*form, CalculationPage);
+        QTableView* scores = form->CalculationStringGrid;
+        const QModelIndex factor = scores->model()->index(0, 1);
+        QCOMPARE(factor.data().toString(), QStringLiteral("1 * 1 / 1"));
+        const QString countTip = QStringLiteral(
+            "<i>a very long value set name</i> = x in 1 of the 1 case with result go");
+        QCOMPARE(Shown(TipAt(scores->viewport(), scores->visualRect(factor).center())), countTip);
+        scores->horizontalHeader()->resizeSection(0, scores->viewport()->width() - 30);
+        const QRect cell = scores->visualRect(factor);
+        QCOMPARE(Shown(TipAt(scores->viewport(), cell.topLeft() + QPoint(5, 5))),
+                 factor.data().toString() + QLatin1Char('\n') + countTip);
+    }
+};
+
+TESSARO_GUI_TEST_MAIN(CopyAndTipsTest)
+#include "copy_and_tips_test.moc"

@@ -1,0 +1,236 @@
+// What the File menu offers besides Load Collection, and what the window keeps between runs.
+
+#include "example_files.h"
+#include "gui_test.h"
+#include "main_form.h"
+#include "window_settings.h"
+
+#include <QAction>
+#include <QDir>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace MainF;
+
+namespace {
+
+const QByteArray SkyWind = "{go|stay}\nsky = clear\nsky = rain\n[go]\nsky = clear\n";
+
+QStringList Texts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+        texts << action->text();
+    }
+    return texts;
+}
+
+// The texts among these that have no accelerator, or the same one as a text before them.
+QStringList WithoutOwnAccelerator(const QStringList& texts) {
+    QStringList wrong;
+    QList<QKeySequence> taken;
+    for (const QString& text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty() || taken.contains(key)) {
+            wrong << text;
+        }
+        taken << key;
+    }
+    return wrong;
+}
+
+QStringList Names(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths) {
+        names << QFileInfo(path).fileName();
+    }
+    return names;
+}
+
+} // namespace
+
+class FileMenuTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TMainForm> form;
+    QTemporaryDir folder;
+
+    // The program started again, with what the last run kept.
+    void Restart() {
+        form.reset();
+        form = std::make_unique<TMainForm>(dialogs.get());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+  private slots:
+    void initTestCase() { QVERIFY(folder.isValid()); }
+
+    void init() {
+        QSettings().clear();
+        dialogs = std::make_unique<FakeDialogs>();
+        Restart();
+    }
+
+    void cleanup() {
+        form.reset();
+        dialogs.reset();
+    }
+
+    void recentFileList_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("first") << QStringList{} << "a" << QStringList{"a"};
+        QTest::newRow("new one goes in front")
+            << QStringList{"a", "b"} << "c" << QStringList{"c", "a", "b"};
+        QTest::newRow("opened again moves to the front")
+            << QStringList{"a", "b", "c"} << "c" << QStringList{"c", "a", "b"};
+        QTest::newRow("the ninth falls off")
+            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << "9"
+            << QStringList{"9", "1", "2", "3", "4", "5", "6", "7"};
+    }
+    void recentFileList() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, opened);
+        QFETCH(QStringList, after);
+        QCOMPARE(WithRecentFile(before, opened), after);
+    }
+
+    void recentFilesAreKeptAcrossARestart() {
+        QVERIFY(!form->OpenRecentMenuItem->isEnabled());
+        const QString first = WriteTestFile(folder, "first.txt", SkyWind);
+        const QString second = WriteTestFile(folder, "R&D.txt", SkyWind);
+        LoadThroughMenu(*form, *dialogs, first);
+        LoadThroughMenu(*form, *dialogs, second);
+        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "broken.txt", "{go|stay}\n"));
+        QCOMPARE(dialogs->Messages.size(), 1);
+
+        Restart();
+
+        QVERIFY(form->OpenRecentMenuItem->isEnabled());
+        // An "&" in a file name is no accelerator.
+        QCOMPARE(Texts(*form->OpenRecentMenuItem), (QStringList{"&1 R&&D.txt", "&2 first.txt"}));
+        form->OpenRecentMenuItem->actions().at(1)->trigger();
+        QVERIFY(form->Loaded);
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [first]"));
+        QCOMPARE(dialogs->Questions, 3);
+        QCOMPARE(Texts(*form->OpenRecentMenuItem), (QStringList{"&1 first.txt", "&2 R&&D.txt"}));
+    }
+
+    void exampleFiles_data() {
+        QTest::addColumn<QStringList>("first");  // files in the first folder; none: no such folder
+        QTest::addColumn<QStringList>("second"); // files in the second folder
+        QTest::addColumn<QStringList>("expected");
+        const QStringList mixed{"b.tessaro", "notes.md", "C.txt", "a.txt", "table.csv"};
+        QTest::newRow("collections only, sorted")
+            << mixed << QStringList{"z.txt"} << QStringList{"a.txt", "b.tessaro", "C.txt"};
+        QTest::newRow("no installed folder: the source tree's")
+            << QStringList() << mixed << QStringList{"a.txt", "b.tessaro", "C.txt"};
+        QTest::newRow("installed folder without collections")
+            << QStringList{"README"} << QStringList{"z.txt"} << QStringList{"z.txt"};
+        QTest::newRow("none anywhere") << QStringList() << QStringList() << QStringList();
+    }
+    void exampleFiles() {
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
+        QFETCH(QStringList, expected);
+        const QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QStringList folders;
+        for (const QStringList* files : {&first, &second}) {
+            const QString path = root.filePath(QString::number(folders.size()));
+            folders << path;
+            if (files->isEmpty() && files == &first) {
+                continue;
+            }
+            QVERIFY(QDir().mkpath(path));
+            for (const QString& name : *files) {
+                QFile file(QDir(path).filePath(name));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        // A folder named like a collection is not one.
+        QVERIFY(QDir().mkpath(QDir(folders.last()).filePath("folder.txt")));
+        QCOMPARE(Names(ExampleFiles(folders)), expected);
+    }
+
+    void examplesMenuOpensTheShippedCollections() {
+        const QStringList names = Texts(*form->ExamplesMenuItem);
+        QVERIFY2(names.contains(QStringLiteral("sky-wind.txt")), qPrintable(names.join(' ')));
+        const qsizetype index = names.indexOf(QStringLiteral("sky-wind.txt"));
+        form->ExamplesMenuItem->actions().at(index)->trigger();
+        QCOMPARE(dialogs->Questions, 0);
+        QVERIFY(dialogs->Messages.isEmpty());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
+    }
+
+    // Alt and a letter reaches the menu bar's menus and the pages alike, so their accelerators
+    // must differ; so must those within the File menu.
+    void everyAcceleratorIsItsOwn() {
+        QStringList windowWide;
+        for (const QAction* action : form->MainMenu->actions()) {
+            windowWide << action->text();
+        }
+        for (int page = 0; page < form->PageControl->count(); ++page) {
+            windowWide << form->PageControl->tabText(page);
+        }
+        QCOMPARE(windowWide.size(), 8);
+        QCOMPARE(WithoutOwnAccelerator(windowWide), QStringList());
+        QStringList fileMenu = Texts(*form->FileMenuItem);
+        fileMenu.removeAll(QString()); // the separator
+        QCOMPARE(fileMenu.size(), 6);
+        QCOMPARE(WithoutOwnAccelerator(fileMenu), QStringList());
+    }
+
+    void quitClosesTheWindow() {
+        QCOMPARE(form->QuitMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!form->isVisible());
+    }
+
+    // Until a collection has loaded, the empty window says how to begin.
+    void firstStartHint() {
+        QVERIFY(form->HintLabel->isVisible());
+        QCOMPARE(form->HintLabel->text(),
+                 QString::fromUtf8("Load a collection with File \u25B8 Load Collection (Ctrl+L), "
+                                   "or drop a file here"));
+        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "broken.txt", "{go|stay}\n"));
+        QVERIFY(form->HintLabel->isVisible());
+        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "sky.txt", SkyWind));
+        QVERIFY(!form->HintLabel->isVisible());
+        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "broken.txt", "{go|stay}\n"));
+        QVERIFY(!form->PageControl->isVisible());
+        QVERIFY(!form->HintLabel->isVisible());
+    }
+
+    void firstStartIsCentredAtTheDefaultSize() {
+        QCOMPARE(form->centralWidget()->size(), QSize(589, 228));
+        const QRect screen = form->screen()->availableGeometry();
+        QVERIFY((form->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+    }
+
+    void sizeAndPlaceAreKeptAcrossARestart() {
+        const QRect place(40, 50, 700, 420);
+        form->setGeometry(place);
+        QCOMPARE(form->geometry(), place);
+        QVERIFY(form->close());
+
+        Restart();
+
+        QCOMPARE(form->geometry(), place);
+    }
+};
+
+TESSARO_GUI_TEST_MAIN(FileMenuTest)
+#include "file_menu_test.moc"

@@ -1,0 +1,151 @@
+#include "collection_grid_model.h"
+#include "gui_test.h"
+#include "main_form.h"
+
+#include <QAction>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace MainF;
+
+namespace {
+
+const QByteArray Days = "sky,wind,go\n"
+                        "clear,calm,go\n"
+                        "rain,calm,stay\n"
+                        "rain,,stay\n"
+                        "clear,storm,stay\n";
+
+const QList<QStringList> DaysGrid{
+    {"Entry", "sky", "wind", "Result"},
+    {"1", "clear", "calm", "go"},
+    {"2", "rain", "calm", "stay"},
+    {"3", "clear", "storm", "stay"},
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// File > Import Table, answered through the dialogs seam.
+class ImportCommandTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TMainForm> form;
+    QTemporaryDir folder;
+
+    void Import(const QString& table, const QString& saveAs) {
+        dialogs->TableAnswers << table;
+        dialogs->SaveAnswers << saveAs;
+        form->ImportTableMenuItem->trigger();
+    }
+
+  private slots:
+    void init() {
+        QVERIFY(folder.isValid());
+        dialogs = std::make_unique<FakeDialogs>();
+        form = std::make_unique<TMainForm>(dialogs.get());
+        form->show();
+    }
+    void cleanup() {
+        form.reset();
+        dialogs.reset();
+    }
+
+    void importSavesTheCollectionAndLoadsItAsIfOpened() {
+        const QString table = WriteTestFile(folder, QStringLiteral("days.csv"), Days);
+        const QString saved = folder.filePath(QStringLiteral("weather.tessaro"));
+        Import(table, saved);
+
+        QCOMPARE(dialogs->SuggestedSaves, QStringList{folder.filePath("days.tessaro")});
+        QVERIFY(ReadAll(saved).startsWith("// days.csv, imported by tessaro-import: 3 cases"));
+        QVERIFY(form->Loaded);
+        QVERIFY(form->PageControl->isVisible());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [weather]"));
+        QCOMPARE(GridDump(*form->CollectionGridData), DaysGrid);
+        // File > Load Collection offers the saved file next.
+        QCOMPARE(dialogs->Remembered, QStringList{saved});
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Kind, QStringLiteral("information"));
+        QCOMPARE(dialogs->Messages[0].Text,
+                 QStringLiteral("1 row with a missing value was left out."));
+    }
+
+    void arffTableWithTheExample() {
+        // The example's day is an integer attribute, which the window cannot leave out: it
+        // says so and names it.
+        Import(ExamplePath(QStringLiteral("play-tennis.arff")), folder.filePath("p.tessaro"));
+        QVERIFY(!form->Loaded);
+        QCOMPARE(dialogs->SuggestedSaves, QStringList());
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(
+            dialogs->Messages[0].Text,
+            QStringLiteral("The table \"play-tennis.arff\" cannot be imported as a collection."));
+        QVERIFY(dialogs->Messages[0].Detail.startsWith(
+            QStringLiteral("play-tennis.arff:12: attributes that are not nominal: \"day\" "
+                           "(integer)")));
+    }
+
+    void refusedTableLeavesTheLoadedCollectionAndAsksNothingMore() {
+        Import(WriteTestFile(folder, QStringLiteral("days.csv"), Days),
+               folder.filePath("a.tessaro"));
+        QVERIFY(form->Loaded);
+        dialogs->Messages.clear();
+
+        const QString ragged =
+            WriteTestFile(folder, QStringLiteral("ragged.csv"), "sky,go\nclear,go\nrain\n");
+        Import(ragged, folder.filePath(QStringLiteral("b.tessaro")));
+        QCOMPARE(dialogs->SuggestedSaves.size(), 1);
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Kind, QStringLiteral("error"));
+        QCOMPARE(dialogs->Messages[0].Detail,
+                 QStringLiteral("ragged.csv:3: 1 field, but the header has 2 columns"));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("b.tessaro"))));
+        QVERIFY(form->Loaded);
+        QCOMPARE(GridDump(*form->CollectionGridData), DaysGrid);
+    }
+
+    void cancelWritesAndLoadsNothing() {
+        dialogs->TableAnswers << QString();
+        form->ImportTableMenuItem->trigger();
+        QCOMPARE(dialogs->SuggestedSaves, QStringList());
+
+        const QString table = WriteTestFile(folder, QStringLiteral("days.csv"), Days);
+        Import(table, QString());
+        QCOMPARE(dialogs->SuggestedSaves.size(), 1);
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("days.tessaro"))));
+        QVERIFY(!form->Loaded);
+        QVERIFY(dialogs->Messages.isEmpty());
+    }
+
+    void saveOverTheTableIsRefused() {
+        const QString table = WriteTestFile(folder, QStringLiteral("days.csv"), Days);
+        Import(table, table);
+        QCOMPARE(ReadAll(table), Days);
+        QVERIFY(!form->Loaded);
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Text,
+                 QStringLiteral("The collection cannot replace the table it comes from."));
+    }
+
+    void unreadableTableIsReportedWithItsPathAndReason() {
+        const QString missing = folder.filePath(QStringLiteral("missing.csv"));
+        Import(missing, folder.filePath(QStringLiteral("m.tessaro")));
+        QVERIFY(!form->Loaded);
+        QVERIFY(!form->PageControl->isVisible());
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Caption, QStringLiteral("Tessaro"));
+        QCOMPARE(dialogs->Messages[0].Text,
+                 missing + QStringLiteral(": No such file or directory"));
+    }
+};
+
+TESSARO_GUI_TEST_MAIN(ImportCommandTest)
+#include "import_command_test.moc"

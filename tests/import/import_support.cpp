@@ -1,0 +1,83 @@
+#include "import_support.h"
+
+#include "collection_writer.h"
+
+namespace TestSupport {
+
+using namespace TableImport;
+
+ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
+                      const TImportOptions& options) {
+    ImportRun run;
+    const TTableSource source{tableName, bytes};
+    TProblem problem;
+    const auto refused = [&run, &problem] {
+        run.Problem = std::to_string(problem.Line) + ": " + problem.Reason;
+        return run;
+    };
+    if (!ScanTable(source, options, run.Scan, problem)) {
+        return refused();
+    }
+    if (!WriteCollection(
+            source, run.Scan, [&run](std::string_view piece) { run.Collection += piece; },
+            problem)) {
+        return refused();
+    }
+    run.Ok = true;
+    return run;
+}
+
+Counts CountsOf(const BayesU::TKnowledgeBase& knowledgeBase) {
+    Counts counts;
+    const auto add = [&counts](const std::string& key, std::uint64_t count) {
+        if (count != 0) {
+            counts[key] += count;
+        }
+    };
+    for (const BayesU::TResult& result : knowledgeBase.Results) {
+        add(BayesU::LowerCase(result.Name.view()), result.Count);
+    }
+    for (const BayesU::TEntry& entry : knowledgeBase.Entries) {
+        for (const BayesU::TValue& value : entry.Values) {
+            for (const BayesU::TResult& result : value.Results) {
+                add(BayesU::LowerCase(entry.Name.view()) + "|" +
+                        BayesU::LowerCase(value.Name.view()) + "|" +
+                        BayesU::LowerCase(result.Name.view()),
+                    result.Count);
+            }
+        }
+    }
+    return counts;
+}
+
+Counts CountsOf(const std::vector<std::string>& valueSetNames, const std::vector<TableRow>& rows) {
+    Counts counts;
+    for (const TableRow& row : rows) {
+        const std::string result = BayesU::LowerCase(row.Result);
+        ++counts[result];
+        for (std::size_t i = 0; i < valueSetNames.size(); ++i) {
+            ++counts[BayesU::LowerCase(valueSetNames[i]) + "|" + BayesU::LowerCase(row.Values[i]) +
+                     "|" + result];
+        }
+    }
+    return counts;
+}
+
+std::optional<BayesU::TKnowledgeBase> LoadCheckAndCount(std::string_view collection,
+                                                        std::string& problem) {
+    BayesU::TValueCollection loaded;
+    BayesU::TProblem found;
+    if (!BayesU::ReadCollection(collection, loaded, &found)) {
+        problem = "not read, line " + std::to_string(found.Line) + ": " + found.Reason;
+        return std::nullopt;
+    }
+    if (!BayesU::CheckCollection(loaded, &found)) {
+        problem = "not checked: " + found.Reason;
+        return std::nullopt;
+    }
+    BayesU::TKnowledgeBase knowledgeBase;
+    BayesU::BuildKnowledgeBase(loaded, knowledgeBase);
+    return knowledgeBase;
+}
+
+} // namespace TestSupport

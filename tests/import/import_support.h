@@ -1,0 +1,47 @@
+#pragma once
+
+// What the import's tests and its fuzzer share: an import from bytes to bytes, and the counts
+// that a collection and a table's rows give, so that the two can be compared.
+
+#include "BayesU.h"
+#include "table_scan.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TestSupport {
+
+struct ImportRun {
+    bool Ok = false;
+    std::string Collection; // the collection file's bytes when Ok
+    std::string Problem;    // "LINE: reason" otherwise
+    TableImport::TTableScan Scan;
+};
+
+// Scans and writes a table held in memory; TableName tells the format by its extension and is
+// named in the collection's comment.
+ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
+                      const TableImport::TImportOptions& options = {});
+
+// Counts keyed "result" for the cases per result and "set|value|result" for the cases per
+// value and result, every text lower-cased by the same-text rule; counts of 0 are left out.
+using Counts = std::map<std::string, std::uint64_t>;
+
+Counts CountsOf(const BayesU::TKnowledgeBase& knowledgeBase);
+
+struct TableRow {
+    std::vector<std::string> Values; // one per value set, in order
+    std::string Result;
+};
+Counts CountsOf(const std::vector<std::string>& valueSetNames, const std::vector<TableRow>& rows);
+
+// Reads, checks and counts a collection file's bytes as tessaro-score does; on failure says
+// which step refused it, and why, in Problem.
+std::optional<BayesU::TKnowledgeBase> LoadCheckAndCount(std::string_view collection,
+                                                        std::string& problem);
+
+} // namespace TestSupport

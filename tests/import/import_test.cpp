@@ -1,0 +1,225 @@
+#include "TableImport.h"
+#include "import_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace TableImport;
+using TestSupport::ImportBytes;
+using TestSupport::ImportRun;
+
+TEST(ImportCsv, WritesDefinitionsInOrderOfFirstAppearanceAndOneCasePerRow) {
+    const ImportRun run = ImportBytes("outlook,wind,play\n"
+                                      "sunny,weak,no\n"
+                                      "Rain,strong,yes\n"
+                                      ",weak,no\n"
+                                      "rain,weak,\"yes\"\n",
+                                      "days.csv");
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Collection,
+              "// days.csv, imported by tessaro-import: 3 cases, results from column \"play\", 1 "
+              "row with a missing value left out\n"
+              "{ no | yes }\n"
+              "outlook = sunny\n"
+              "outlook = Rain\n"
+              "wind = weak\n"
+              "wind = strong\n"
+              "[no]\noutlook = sunny\nwind = weak\n"
+              "[yes]\noutlook = Rain\nwind = strong\n"
+              "[yes]\noutlook = Rain\nwind = weak\n");
+    EXPECT_EQ(run.Scan.LeftOutLines, std::vector<std::size_t>{4});
+    EXPECT_EQ(run.Scan.Notes,
+              std::vector<std::string>{"line 5: value \"rain\" in column \"outlook\" is taken as "
+                                       "\"Rain\" (letter case does not matter)"});
+}
+
+TEST(ImportCsv, ResultFromANamedColumnAndColumnsLeftOut) {
+    TImportOptions options;
+    options.ResultColumn = "PLAY";
+    options.SkipColumns = {"day", "Note"};
+    const ImportRun run = ImportBytes("day;play;wind;note\n"
+                                      "1;no;weak;\n"
+                                      "2;yes;strong;x // y\n",
+                                      "days.txt", options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Collection, "// days.txt, imported by tessaro-import: 2 cases, results from "
+                              "column \"play\", no row left out\n"
+                              "{ no | yes }\n"
+                              "wind = weak\nwind = strong\n"
+                              "[no]\nwind = weak\n[yes]\nwind = strong\n");
+}
+
+TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedDeclaredValues) {
+    TImportOptions options;
+    options.SkipColumns = {"day"};
+    const ImportRun run = ImportBytes("@relation r\n"
+                                      "@attribute day integer\n"
+                                      "@attribute 'out look' {sunny, overcast, rain}\n"
+                                      "@attribute play {yes, no, maybe}\n"
+                                      "@data\n"
+                                      "1,rain,no\n"
+                                      "2,?,yes\n"
+                                      "?,sunny,yes\n",
+                                      "days.arff", options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Collection, "// days.arff, imported by tessaro-import: 2 cases, results from "
+                              "column \"play\", 1 row with a missing value left out\n"
+                              "{ yes | no | maybe }\n"
+                              "out look = sunny\nout look = overcast\nout look = rain\n"
+                              "[no]\nout look = rain\n[yes]\nout look = sunny\n");
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string tableName;
+    std::string bytes;
+    std::string expected; // "LINE: reason"
+    TImportOptions options = {};
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImportRefuses : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(ImportRefuses, WhatACollectionCannotHold) {
+    const RefusalCase& c = GetParam();
+    const ImportRun run = ImportBytes(c.bytes, c.tableName, c.options);
+    EXPECT_FALSE(run.Ok);
+    EXPECT_EQ(run.Problem, c.expected);
+}
+
+const std::string kArffHead = "@relation r\n@attribute a {x, y}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ImportRefuses,
+    ::testing::Values(
+        RefusalCase{"value_with_comment_start", "t.csv", "a,r\nx,p\nsee//below,q\n",
+                    "3: value \"see//below\" in column \"a\": it holds \"//\", which starts a "
+                    "comment"},
+        RefusalCase{"value_with_leading_blank", "t.csv", "a,r\nx,p\n y,q\n",
+                    "3: value \" y\" in column \"a\": it begins or ends with a blank"},
+        RefusalCase{"value_with_trailing_tab", "t.csv", "a;r\nx\t;p\n",
+                    "2: value \"x?\" in column \"a\": it begins or ends with a blank"},
+        RefusalCase{"value_with_a_line_break", "t.csv", "a,r\n\"x\r\ny\",p\n",
+                    "2: value \"x?y\" in column \"a\": it holds a line break"},
+        RefusalCase{"value_with_end_of_text_byte", "t.csv", "a,r\nx\x1Ay,p\n",
+                    "2: value \"x?y\" in column \"a\": it holds the control character 1Ah (end "
+                    "of text)"},
+        RefusalCase{"value_not_utf8", "t.csv", "a,r\ncaf\xE9,p\n",
+                    "2: value \"caf?\" in column \"a\": it is not UTF-8"},
+        RefusalCase{"name_with_equals", "t.csv", "a=b,r\nx,p\n",
+                    "1: column 1 (\"a=b\"): a value set's name cannot hold \"=\""},
+        RefusalCase{"name_beginning_with_equals", "t.csv", "=a,r\nx,p\n",
+                    "1: column 1 (\"=a\"): a value set's name cannot hold \"=\""},
+        RefusalCase{"name_beginning_with_bracket", "t.csv", "[a],r\nx,p\n",
+                    "1: column 1 (\"[a]\"): a value set's name cannot begin with \"[\""},
+        RefusalCase{"name_with_trailing_blank", "t.csv", "a ,r\nx,p\n",
+                    "1: column 1 (\"a \"): it begins or ends with a blank"},
+        RefusalCase{"name_missing", "t.csv", "a,,r\nx,y,p\n",
+                    "1: column 2 (\"\"): the column has "
+                    "no name"},
+        RefusalCase{"names_alike", "t.csv", "Wind,wind,r\nx,y,p\n",
+                    "1: two columns are named \"wind\" (letter case does not matter)"},
+        RefusalCase{
+            "result_with_bar", "t.csv", "a,r\nx,p|q\n",
+            "2: result \"p|q\" in column \"r\": a result cannot hold \"|\", \"}\" or \"]\""},
+        RefusalCase{"result_with_brace", "t.csv", "a,r\nx,p}\n",
+                    "2: result \"p}\" in column \"r\": a result cannot hold \"|\", \"}\" or \"]\""},
+        RefusalCase{"result_with_bracket", "t.csv", "a,r\nx,[p]\n",
+                    "2: result \"[p]\" in column \"r\": a result cannot hold \"|\", \"}\" or "
+                    "\"]\""},
+        RefusalCase{"result_blank_only", "t.csv", "a,r\nx, \n",
+                    "2: result \" \" in column \"r\": it begins or ends with a blank"},
+        RefusalCase{"arff_empty_result", "t.arff", kArffHead + "@attribute r {p, ''}\n@data\n",
+                    "3: declared result \"\" in column \"r\": it is empty"},
+        RefusalCase{"arff_empty_value_in_a_row", "t.arff",
+                    kArffHead + "@attribute r {p, q}\n@data\n'',p\n",
+                    "5: value \"\" in column \"a\" is not declared"},
+        RefusalCase{"arff_undeclared_value", "t.arff",
+                    kArffHead + "@attribute r {p, q}\n@data\nx,p\nX,q\n",
+                    "6: value \"X\" in column \"a\" is not declared"},
+        RefusalCase{"arff_declared_value_with_comment_start", "t.arff",
+                    "@relation r\n@attribute a {'x//y', z}\n@attribute r {p, q}\n@data\n",
+                    "2: declared value \"x//y\" in column \"a\": it holds \"//\", which starts "
+                    "a comment"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ImportRefuses,
+    ::testing::Values(
+        RefusalCase{"arff_attributes_that_are_not_nominal_are_all_named", "t.arff",
+                    "@relation r\n@attribute t numeric\n@attribute a {x,y}\n@attribute d date\n"
+                    "@attribute r {p,q}\n@data\n",
+                    "6: attributes that are not nominal: \"t\" (numeric), \"d\" (date); naive "
+                    "Bayes over categories needs them binned into nominal attributes first, or "
+                    "leave them out with --skip-column"},
+        RefusalCase{"one_result_only", "t.csv", "a,r\nx,p\ny,P\n",
+                    "0: the result column \"r\" holds 1 result; a collection needs at least two"},
+        RefusalCase{"one_value_only", "t.csv", "a,b,r\nx,k,p\ny,k,q\n",
+                    "0: column \"b\" holds only the value \"k\"; a value set needs at least two "
+                    "(leave it out with --skip-column)"},
+        RefusalCase{"arff_attribute_without_values", "t.arff",
+                    "@relation r\n@attribute a {}\n@attribute r {p,q}\n@data\n",
+                    "0: the table has no row"},
+        RefusalCase{"no_row", "t.csv", "a,r\n", "0: the table has no row"},
+        RefusalCase{"every_row_missing_a_value", "t.csv", "a,r\nx,\n,p\n",
+                    "0: every row has a missing value"},
+        RefusalCase{"only_the_result_column", "t.csv", "a,r\nx,p\n",
+                    "1: no column is left besides the result column \"r\"",
+                    TImportOptions{"", {"a"}, {}}},
+        RefusalCase{"unknown_result_column", "t.csv", "a,r\nx,p\n", "1: there is no column \"q\"",
+                    TImportOptions{"q", {}, {}}},
+        RefusalCase{"result_column_left_out", "t.csv", "a,b,r\nx,y,p\n",
+                    "1: the result column \"A\" is left out", TImportOptions{"A", {"a"}, {}}},
+        RefusalCase{"last_column_left_out", "t.csv", "a,b,r\nx,y,p\n",
+                    "1: the last column, which holds the results, is left out; name the result "
+                    "column with --result",
+                    TImportOptions{"", {"r"}, {}}},
+        RefusalCase{"unknown_column_to_leave_out", "t.csv", "a,r\nx,p\n",
+                    "1: there is no column \"b\" to leave out", TImportOptions{"", {"b"}, {}}},
+        RefusalCase{"ragged_row", "t.csv", "a,r\nx,p\ny\n",
+                    "3: 1 field, but the header has 2 columns"}));
+
+// A column that is left out is not read at all: whatever it holds, even a missing value,
+// changes nothing.
+TEST(ImportCsv, AColumnLeftOutMayHoldAnything) {
+    TImportOptions options;
+    options.SkipColumns = {"note"};
+    const ImportRun run = ImportBytes("a,note,r\nx, see // here ,p\ny,,q\n", "t.csv", options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.Cases, 2u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 0u);
+}
+
+TEST(ImportCsv, LeftOutLinesKeepTheFirstFewAndCountAll) {
+    std::string table = "a,r\nx,p\ny,q\n";
+    for (int i = 0; i < 8; ++i) {
+        table += "x,\n";
+    }
+    const ImportRun run = ImportBytes(table, "t.csv");
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.RowsLeftOut, 8u);
+    EXPECT_EQ(run.Scan.LeftOutLines, (std::vector<std::size_t>{4, 5, 6, 7, 8}));
+}
+
+TEST(DefaultCollectionPath, SwapsTheExtensionBesideTheTable) {
+    EXPECT_EQ(DefaultCollectionPath("data/weather.csv"), "data/weather.tessaro");
+    EXPECT_EQ(DefaultCollectionPath("weather.nominal.arff"), "weather.nominal.tessaro");
+    EXPECT_EQ(DefaultCollectionPath("table"), "table.tessaro");
+}
+
+TEST(QuoteForMessage, CutsLongTextsBetweenCharactersAndMasksControlCharacters) {
+    EXPECT_EQ(QuoteForMessage("a\tb\x7F"), "\"a?b?\"");
+    EXPECT_EQ(QuoteForMessage("caf\xE9"), "\"caf?\"");
+    // 59 letters and a two-byte letter that the cut at 60 bytes would split.
+    const std::string longText = std::string(59, 'x') + "\xC3\xA9" + "tail";
+    EXPECT_EQ(QuoteForMessage(longText), "\"" + std::string(59, 'x') + "...\"");
+    EXPECT_EQ(QuoteForMessage(std::string(60, 'x')), "\"" + std::string(60, 'x') + "\"");
+}
+
+} // namespace
