@@ -20,14 +20,14 @@ struct TCaseFilter {
 
 // The case codes number a result by the first declared result of its text; a repeated result
 // speaks for the same cases.
-std::uint32_t CaseResultCode(const TKnowledgeBase& KnowledgeBase, std::size_t Result);
+std::uint32_t CaseResultCode(const TKnowledgeBase& knowledgeBase, std::size_t result);
 
 // One pass over the codes; the list is in file order.
-std::vector<std::uint32_t> CasesBehind(const TCaseCodes& Codes, const TCaseFilter& Filter);
+std::vector<std::uint32_t> CasesBehind(const TCaseCodes& codes, const TCaseFilter& filter);
 
 // "2 of 14 cases: result yes, outlook = sunny", values and results lower-cased as the
 // Collection page shows them.
-std::string CaseFilterText(const TKnowledgeBase& KnowledgeBase, const TCaseFilter& Filter,
-                           std::size_t Shown, std::size_t Total);
+std::string CaseFilterText(const TKnowledgeBase& knowledgeBase, const TCaseFilter& filter,
+                           std::size_t shown, std::size_t total);
 
 } // namespace BayesU

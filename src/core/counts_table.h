@@ -27,6 +27,6 @@ struct TCountsTable {
 
 // The counts the scores are made of: first each result's number of cases, then per value
 // set and value the number of cases with each result.
-TCountsTable BuildCountsTable(const TKnowledgeBase& KnowledgeBase, const TChosens& Chosens);
+TCountsTable BuildCountsTable(const TKnowledgeBase& knowledgeBase, const TChosens& chosens);
 
 } // namespace BayesU

@@ -2,18 +2,18 @@
 
 namespace BayesU {
 
-TExactProduct ExactProduct(std::span<const std::uint64_t> Weights, std::uint32_t N) {
+TExactProduct ExactProduct(std::span<const std::uint64_t> weights, std::uint32_t cases) {
     TExactProduct product;
     mpz_class w;
-    for (const std::uint64_t weight : Weights) {
+    for (const std::uint64_t weight : weights) {
         // mpz_class takes unsigned long, which is 64 bits on the platforms built for; a
         // weight is at most 2 · (2^32 - 1) anyway.
         w = static_cast<unsigned long>(weight);
         product.Numerator *= w;
     }
     mpz_pow_ui(product.Denominator.get_mpz_t(),
-               mpz_class(static_cast<unsigned long>(N)).get_mpz_t(),
-               static_cast<unsigned long>(Weights.size()));
+               mpz_class(static_cast<unsigned long>(cases)).get_mpz_t(),
+               static_cast<unsigned long>(weights.size()));
     return product;
 }
 
@@ -28,10 +28,10 @@ std::uint64_t PercentTenths(const mpz_class& a, const mpz_class& b) {
     return tenths.get_ui();
 }
 
-std::string PercentText(std::uint64_t Tenths, std::string_view DecimalSeparator) {
-    std::string text = std::to_string(Tenths / 10);
-    text.append(DecimalSeparator);
-    text += static_cast<char>('0' + Tenths % 10);
+std::string PercentText(std::uint64_t tenths, std::string_view decimalSeparator) {
+    std::string text = std::to_string(tenths / 10);
+    text.append(decimalSeparator);
+    text += static_cast<char>('0' + tenths % 10);
     text += " %";
     return text;
 }

@@ -17,8 +17,8 @@ struct TExactProduct {
     mpz_class Denominator = 1;
 };
 
-// Weights are r · n; N > 0.
-TExactProduct ExactProduct(std::span<const std::uint64_t> Weights, std::uint32_t N);
+// The weights are r · n; cases is N, above 0.
+TExactProduct ExactProduct(std::span<const std::uint64_t> weights, std::uint32_t cases);
 
 // -1, 0 or 1 as a is below, equal to or above b, by cross-multiplying.
 int CompareExact(const TExactProduct& a, const TExactProduct& b);
@@ -27,6 +27,6 @@ int CompareExact(const TExactProduct& a, const TExactProduct& b);
 std::uint64_t PercentTenths(const mpz_class& a, const mpz_class& b);
 
 // "87.5 %", with the given decimal separator.
-std::string PercentText(std::uint64_t Tenths, std::string_view DecimalSeparator);
+std::string PercentText(std::uint64_t tenths, std::string_view decimalSeparator);
 
 } // namespace BayesU

@@ -6,72 +6,73 @@ namespace BayesU {
 
 namespace {
 
-std::string Cases(std::uint32_t N) {
-    return N == 1 ? "the 1 case" : "the " + std::to_string(N) + " cases";
+std::string Cases(std::uint32_t count) {
+    return count == 1 ? "the 1 case" : "the " + std::to_string(count) + " cases";
 }
 
-std::string Fraction(unsigned r, std::uint32_t n, std::uint32_t N) {
+// r · n / N: the rating, the cases with the result and the value, the cases with the result.
+std::string Fraction(unsigned r, std::uint32_t n, std::uint32_t cases) {
     // A middle dot, as a person writes a product, unlike the grid's "*".
-    return std::to_string(r) + " \xC2\xB7 " + std::to_string(n) + " / " + std::to_string(N);
+    return std::to_string(r) + " \xC2\xB7 " + std::to_string(n) + " / " + std::to_string(cases);
 }
 
 } // namespace
 
-std::vector<TFactorExplanation> ExplainResult(const TKnowledgeBase& KnowledgeBase,
-                                              const TChosens& Chosens, std::size_t Result,
-                                              std::string_view DecimalSeparator) {
+std::vector<TFactorExplanation> ExplainResult(const TKnowledgeBase& knowledgeBase,
+                                              const TChosens& chosens, std::size_t result,
+                                              std::string_view decimalSeparator) {
     std::vector<TFactorExplanation> factors;
-    if (Result >= KnowledgeBase.Results.size()) {
+    if (result >= knowledgeBase.Results.size()) {
         return factors;
     }
-    const std::string result(KnowledgeBase.Results[Result].Name.view());
-    const std::uint32_t N = KnowledgeBase.Results[Result].Count;
-    for (std::size_t k = 0; k < KnowledgeBase.Entries.size() && k < Chosens.size(); ++k) {
-        const TEntry& entry = KnowledgeBase.Entries[k];
-        const std::int32_t v = Chosens[k].ValueIndex;
-        if (Chosens[k].Rating == 0 || v < 0 || static_cast<std::size_t>(v) >= entry.Values.size()) {
+    const std::string name(knowledgeBase.Results[result].Name.view());
+    const std::uint32_t N = knowledgeBase.Results[result].Count;
+    for (std::size_t k = 0; k < knowledgeBase.Entries.size() && k < chosens.size(); ++k) {
+        const TEntry& entry = knowledgeBase.Entries[k];
+        const std::int32_t v = chosens[k].ValueIndex;
+        if (chosens[k].Rating == 0 || v < 0 || static_cast<std::size_t>(v) >= entry.Values.size()) {
             continue;
         }
         const TValue& value = entry.Values[static_cast<std::size_t>(v)];
         TFactorExplanation factor;
         factor.ValueSet = k;
         factor.Value = static_cast<std::uint32_t>(v);
-        factor.Rating = Chosens[k].Rating;
-        factor.n = Result < value.Results.size() ? value.Results[Result].Count : 0;
+        factor.Rating = chosens[k].Rating;
+        factor.n = result < value.Results.size() ? value.Results[result].Count : 0;
         factor.N = N;
         const std::string pair =
             std::string(entry.Name.view()) + " = " + std::string(value.Name.view());
         const std::string rated = ", rating " + std::to_string(factor.Rating) + " \xE2\x86\x92 " +
                                   Fraction(factor.Rating, factor.n, N);
         if (N == 0) {
-            factor.Sentence = pair + ": no case has result " + result + ", so the factor " +
+            factor.Sentence = pair + ": no case has result " + name + ", so the factor " +
                               Fraction(factor.Rating, 0, 0) + " is left out of the product";
-            factor.Short = "no case has result " + result + ": left out of the product";
+            factor.Short = "no case has result " + name + ": left out of the product";
         } else if (factor.n == 0) {
-            factor.Sentence = pair + ": never occurs with result " + result + " (0 of " + Cases(N) +
+            factor.Sentence = pair + ": never occurs with result " + name + " (0 of " + Cases(N) +
                               ")" + rated + " = 0";
-            factor.Short = pair + " never occurs with result " + result;
+            factor.Short = pair + " never occurs with result " + name;
         } else {
-            const std::string percent = PercentText(PercentTenths(factor.n, N), DecimalSeparator);
+            const std::string percent = PercentText(PercentTenths(factor.n, N), decimalSeparator);
             factor.Sentence = pair + ": " + std::to_string(factor.n) + " of " + Cases(N) +
-                              " with result " + result + " (" + percent + ")" + rated;
+                              " with result " + name + " (" + percent + ")" + rated;
             factor.Short = pair + " in " + std::to_string(factor.n) + " of " + Cases(N) +
-                           " with result " + result;
+                           " with result " + name;
         }
         factors.push_back(std::move(factor));
     }
     return factors;
 }
 
-std::string ProductSentence(const TKnowledgeBase& KnowledgeBase, std::size_t Result,
-                            std::string_view ProductText) {
-    if (Result >= KnowledgeBase.Results.size()) {
+std::string ProductSentence(const TKnowledgeBase& knowledgeBase, std::size_t result,
+                            std::string_view productText) {
+    if (result >= knowledgeBase.Results.size()) {
         return {};
     }
-    const TResult& result = KnowledgeBase.Results[Result];
+    const TResult& counted = knowledgeBase.Results[result];
     std::string sentence =
-        std::string(result.Name.view()) + ": product " + std::string(ProductText);
-    if (result.Count == 0) {
+        std::string(counted.Name.view()) + ": product " + std::string(productText);
+    if (counted.Count == 0) {
         sentence += ", as no case has this result and every factor is left out";
     }
     return sentence;

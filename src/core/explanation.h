@@ -24,14 +24,15 @@ struct TFactorExplanation {
     std::string Short;
 };
 
-// Every rated factor of result Result for the chosen values and ratings, in value-set order.
+// Every rated factor of the result at index result, for the chosen values and ratings, in
+// value-set order.
 // Counts and texts come from the knowledge base: value sets by entry, results by index.
-std::vector<TFactorExplanation> ExplainResult(const TKnowledgeBase& KnowledgeBase,
-                                              const TChosens& Chosens, std::size_t Result,
-                                              std::string_view DecimalSeparator);
+std::vector<TFactorExplanation> ExplainResult(const TKnowledgeBase& knowledgeBase,
+                                              const TChosens& chosens, std::size_t result,
+                                              std::string_view decimalSeparator);
 
 // "yes: product 0.00823045267489712" and, for a result without cases, why it stays 1.
-std::string ProductSentence(const TKnowledgeBase& KnowledgeBase, std::size_t Result,
-                            std::string_view ProductText);
+std::string ProductSentence(const TKnowledgeBase& knowledgeBase, std::size_t result,
+                            std::string_view productText);
 
 } // namespace BayesU

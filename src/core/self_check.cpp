@@ -37,10 +37,10 @@ struct FlatCounts {
     }
 };
 
-FlatCounts Flatten(const TKnowledgeBase& KnowledgeBase) {
+FlatCounts Flatten(const TKnowledgeBase& knowledgeBase) {
     FlatCounts flat;
-    flat.ResultCount = KnowledgeBase.Results.size();
-    for (const TEntry& entry : KnowledgeBase.Entries) {
+    flat.ResultCount = knowledgeBase.Results.size();
+    for (const TEntry& entry : knowledgeBase.Entries) {
         flat.SetOffsets.push_back(flat.Counts.size());
         flat.ValueCounts.push_back(static_cast<std::uint32_t>(entry.Values.size()));
         for (const TValue& value : entry.Values) {
@@ -59,10 +59,10 @@ struct Rated {
 
 } // namespace
 
-std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, const TCaseCodes& Codes,
-                                       const TChosens& Chosens, const TSelfCheckControl& Control) {
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                                       const TChosens& chosens, const TSelfCheckControl& control) {
     TSelfCheck check;
-    const TResults& results = KnowledgeBase.Results;
+    const TResults& results = knowledgeBase.Results;
     // The distinct results and, per declared result, its row in the table.
     std::vector<std::size_t> rowOf(results.size(), 0);
     for (std::size_t r = 0; r < results.size(); ++r) {
@@ -88,14 +88,14 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
 
     std::vector<Rated> rated;
     const std::size_t sets =
-        std::min({KnowledgeBase.Entries.size(), Chosens.size(), Codes.ValueSetCount()});
+        std::min({knowledgeBase.Entries.size(), chosens.size(), codes.ValueSetCount()});
     for (std::size_t k = 0; k < sets; ++k) {
-        if (Chosens[k].Rating > 0) {
-            rated.push_back({k, Chosens[k].Rating});
+        if (chosens[k].Rating > 0) {
+            rated.push_back({k, chosens[k].Rating});
         }
     }
     const std::size_t m = rated.size();
-    const FlatCounts counts = Flatten(KnowledgeBase);
+    const FlatCounts counts = Flatten(knowledgeBase);
     const bool screen = m <= kMostFactorsForScreen;
     // Each product is formed by m multiplications and m divisions of numbers that long double
     // holds exactly (weights below 2^34, counts below 2^32), each rounded to nearest with a
@@ -112,19 +112,19 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
     std::vector<std::uint32_t> N(candidates);
     std::vector<std::size_t> close;
     std::vector<std::uint64_t> weights(m);
-    const std::size_t caseCount = Codes.CaseCount();
+    const std::size_t caseCount = codes.CaseCount();
     constexpr std::size_t kReportEvery = 1 << 14;
 
     for (std::size_t c = 0; c < caseCount; ++c) {
         if (c % kReportEvery == 0) {
-            if (Control.Cancel != nullptr && Control.Cancel->load(std::memory_order_relaxed)) {
+            if (control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed)) {
                 return std::nullopt;
             }
-            if (Control.Progress) {
-                Control.Progress(c, caseCount);
+            if (control.Progress) {
+                control.Progress(c, caseCount);
             }
         }
-        const std::uint32_t own = Codes.ResultOf(c);
+        const std::uint32_t own = codes.ResultOf(c);
         if (own == TCaseCodes::None || own >= results.size()) {
             continue; // only an unchecked collection has such a case
         }
@@ -147,7 +147,7 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
             bool zero = false;
             for (const Rated& factor : rated) {
                 const std::uint32_t n =
-                    counts.Without(factor.Set, Codes.ValueOf(c, factor.Set), r, mine);
+                    counts.Without(factor.Set, codes.ValueOf(c, factor.Set), r, mine);
                 zero = zero || n == 0;
                 P = (P * static_cast<long double>(std::uint64_t{factor.Rating} * n)) /
                     static_cast<long double>(N[i]);
@@ -178,7 +178,7 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
                     const std::uint32_t mine = i == actual ? 1 : 0;
                     for (std::size_t f = 0; f < m; ++f) {
                         const std::uint32_t n =
-                            counts.Without(rated[f].Set, Codes.ValueOf(c, rated[f].Set), r, mine);
+                            counts.Without(rated[f].Set, codes.ValueOf(c, rated[f].Set), r, mine);
                         weights[f] = std::uint64_t{rated[f].Rating} * n;
                     }
                     exact.push_back(ExactProduct(weights, N[i]));
@@ -210,43 +210,43 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, cons
             ++check.Wrong;
         }
     }
-    if (Control.Progress) {
-        Control.Progress(caseCount, caseCount);
+    if (control.Progress) {
+        control.Progress(caseCount, caseCount);
     }
     return check;
 }
 
-std::string SelfCheckSummary(const TSelfCheck& Check, std::string_view DecimalSeparator) {
-    std::string text = std::to_string(Check.Cases) + (Check.Cases == 1 ? " case: " : " cases: ");
-    text += std::to_string(Check.Correct) + " correct";
-    if (Check.Cases > 0) {
+std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator) {
+    std::string text = std::to_string(check.Cases) + (check.Cases == 1 ? " case: " : " cases: ");
+    text += std::to_string(check.Correct) + " correct";
+    if (check.Cases > 0) {
         text += " (" +
-                PercentText(PercentTenths(mpz_class(static_cast<unsigned long>(Check.Correct)),
-                                          mpz_class(static_cast<unsigned long>(Check.Cases))),
-                            DecimalSeparator) +
+                PercentText(PercentTenths(mpz_class(static_cast<unsigned long>(check.Correct)),
+                                          mpz_class(static_cast<unsigned long>(check.Cases))),
+                            decimalSeparator) +
                 ")";
     }
-    text += ", " + std::to_string(Check.Wrong) + " wrong, ";
-    text += std::to_string(Check.Ties) + (Check.Ties == 1 ? " tie, " : " ties, ");
-    text += std::to_string(Check.NoPrediction) + " without a prediction";
+    text += ", " + std::to_string(check.Wrong) + " wrong, ";
+    text += std::to_string(check.Ties) + (check.Ties == 1 ? " tie, " : " ties, ");
+    text += std::to_string(check.NoPrediction) + " without a prediction";
     return text;
 }
 
-std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& Check,
-                                                    const TKnowledgeBase& KnowledgeBase) {
+std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
+                                                    const TKnowledgeBase& knowledgeBase) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> header{"actual \\ predicted"};
-    for (const std::uint32_t r : Check.Results) {
-        header.emplace_back(KnowledgeBase.Results[r].Name.view());
+    for (const std::uint32_t r : check.Results) {
+        header.emplace_back(knowledgeBase.Results[r].Name.view());
     }
     header.emplace_back("tie");
     header.emplace_back("none");
     rows.push_back(std::move(header));
-    for (std::size_t a = 0; a < Check.Results.size(); ++a) {
+    for (std::size_t a = 0; a < check.Results.size(); ++a) {
         std::vector<std::string> row{
-            std::string(KnowledgeBase.Results[Check.Results[a]].Name.view())};
-        for (std::size_t column = 0; column < Check.ColumnCount(); ++column) {
-            row.push_back(std::to_string(Check.At(a, column)));
+            std::string(knowledgeBase.Results[check.Results[a]].Name.view())};
+        for (std::size_t column = 0; column < check.ColumnCount(); ++column) {
+            row.push_back(std::to_string(check.At(a, column)));
         }
         rows.push_back(std::move(row));
     }

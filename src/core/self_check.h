@@ -39,23 +39,23 @@ struct TSelfCheck {
 
 struct TSelfCheckControl {
     // Called now and then with the cases done and the cases in all, on the checking thread.
-    std::function<void(std::size_t Done, std::size_t Total)> Progress;
+    std::function<void(std::size_t done, std::size_t total)> Progress;
     // Set from anywhere to stop; the check then returns nothing.
     const std::atomic<bool>* Cancel = nullptr;
 };
 
-// Runs the leave-one-out over every case with the ratings Chosens[k].Rating (the chosen
+// Runs the leave-one-out over every case with the ratings chosens[k].Rating (the chosen
 // values play no part). Nothing when cancelled.
-std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& KnowledgeBase, const TCaseCodes& Codes,
-                                       const TChosens& Chosens,
-                                       const TSelfCheckControl& Control = {});
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                                       const TChosens& chosens,
+                                       const TSelfCheckControl& control = {});
 
 // "14 cases: 9 correct (64.3 %), 3 wrong, 2 ties, 0 without a prediction"
-std::string SelfCheckSummary(const TSelfCheck& Check, std::string_view DecimalSeparator);
+std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator);
 
 // The confusion table as rows of texts: a header row ("actual \ predicted", the results,
 // "tie", "none"), then one row per actual result.
-std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& Check,
-                                                    const TKnowledgeBase& KnowledgeBase);
+std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
+                                                    const TKnowledgeBase& knowledgeBase);
 
 } // namespace BayesU

@@ -9,19 +9,19 @@ namespace BayesU {
 
 namespace {
 
-std::vector<std::uint64_t> RatedWeights(const TResultList& list, const TChosens& Chosens) {
+std::vector<std::uint64_t> RatedWeights(const TResultList& list, const TChosens& chosens) {
     std::vector<std::uint64_t> weights;
-    for (std::size_t k = 0; k < list.EntryCounts.size() && k < Chosens.size(); ++k) {
-        if (Chosens[k].Rating > 0) {
-            weights.push_back(std::uint64_t{Chosens[k].Rating} * list.EntryCounts[k].Count);
+    for (std::size_t k = 0; k < list.EntryCounts.size() && k < chosens.size(); ++k) {
+        if (chosens[k].Rating > 0) {
+            weights.push_back(std::uint64_t{chosens[k].Rating} * list.EntryCounts[k].Count);
         }
     }
     return weights;
 }
 
-bool RepeatsEarlier(const TResultLists& ResultLists, std::size_t j) {
+bool RepeatsEarlier(const TResultLists& resultLists, std::size_t j) {
     for (std::size_t i = 0; i < j; ++i) {
-        if (SameText(ResultLists[i].Name, ResultLists[j].Name)) {
+        if (SameText(resultLists[i].Name, resultLists[j].Name)) {
             return true;
         }
     }
@@ -30,24 +30,24 @@ bool RepeatsEarlier(const TResultLists& ResultLists, std::size_t j) {
 
 } // namespace
 
-TShares ComputeShares(const TResultLists& ResultLists, const TChosens& Chosens) {
+TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) {
     TShares shares;
-    shares.Rows.resize(ResultLists.size());
-    std::vector<std::optional<mpq_class>> products(ResultLists.size());
+    shares.Rows.resize(resultLists.size());
+    std::vector<std::optional<mpq_class>> products(resultLists.size());
     mpq_class sum = 0;
     bool anyCases = false;
-    for (std::size_t j = 0; j < ResultLists.size(); ++j) {
-        const TResultList& list = ResultLists[j];
+    for (std::size_t j = 0; j < resultLists.size(); ++j) {
+        const TResultList& list = resultLists[j];
         if (list.Count == 0) {
             shares.Rows[j].Kind = TShareKind::NoCases;
             continue;
         }
-        if (RepeatsEarlier(ResultLists, j)) {
+        if (RepeatsEarlier(resultLists, j)) {
             shares.Rows[j].Kind = TShareKind::Repeated;
             continue;
         }
         anyCases = true;
-        const TExactProduct exact = ExactProduct(RatedWeights(list, Chosens), list.Count);
+        const TExactProduct exact = ExactProduct(RatedWeights(list, chosens), list.Count);
         mpq_class product(exact.Numerator, exact.Denominator);
         product.canonicalize();
         sum += product;
@@ -58,7 +58,7 @@ TShares ComputeShares(const TResultLists& ResultLists, const TChosens& Chosens) 
         return shares;
     }
     if (sum == 0) {
-        for (std::size_t j = 0; j < ResultLists.size(); ++j) {
+        for (std::size_t j = 0; j < resultLists.size(); ++j) {
             if (products[j]) {
                 shares.Rows[j].Kind = TShareKind::NoSum;
             }
@@ -73,7 +73,7 @@ TShares ComputeShares(const TResultLists& ResultLists, const TChosens& Chosens) 
             top = *product;
         }
     }
-    for (std::size_t j = 0; j < ResultLists.size(); ++j) {
+    for (std::size_t j = 0; j < resultLists.size(); ++j) {
         if (!products[j]) {
             continue;
         }
@@ -90,8 +90,8 @@ TShares ComputeShares(const TResultLists& ResultLists, const TChosens& Chosens) 
     return shares;
 }
 
-std::string ShareText(const TShareRow& Row, std::string_view DecimalSeparator) {
-    switch (Row.Kind) {
+std::string ShareText(const TShareRow& row, std::string_view decimalSeparator) {
+    switch (row.Kind) {
     case TShareKind::NoCases:
         return "no cases";
     case TShareKind::Repeated:
@@ -101,12 +101,12 @@ std::string ShareText(const TShareRow& Row, std::string_view DecimalSeparator) {
     case TShareKind::Share:
         break;
     }
-    return PercentText(Row.Tenths, DecimalSeparator);
+    return PercentText(row.Tenths, decimalSeparator);
 }
 
-std::string SharesVerdictText(const TShares& Shares, const TResultLists& ResultLists,
-                              std::string_view DecimalSeparator) {
-    switch (Shares.Verdict) {
+std::string SharesVerdictText(const TShares& shares, const TResultLists& resultLists,
+                              std::string_view decimalSeparator) {
+    switch (shares.Verdict) {
     case TSharesVerdict::NoResult:
         return "no result has cases";
     case TSharesVerdict::AllZero:
@@ -116,12 +116,12 @@ std::string SharesVerdictText(const TShares& Shares, const TResultLists& ResultL
         break;
     }
     std::string names;
-    for (const std::size_t j : Shares.TopRows) {
+    for (const std::size_t j : shares.TopRows) {
         names += names.empty() ? "" : ", ";
-        names += ResultLists[j].Name.view();
+        names += resultLists[j].Name.view();
     }
-    const std::string percent = ShareText(Shares.Rows[Shares.TopRows.front()], DecimalSeparator);
-    if (Shares.Verdict == TSharesVerdict::Tie) {
+    const std::string percent = ShareText(shares.Rows[shares.TopRows.front()], decimalSeparator);
+    if (shares.Verdict == TSharesVerdict::Tie) {
         return "Tie at the top: " + names + " (" + percent + " each)";
     }
     return "Top: " + names + " (" + percent + ")";

@@ -40,16 +40,16 @@ struct TShares {
 };
 
 // Each result's share of the sum of the products of the results that have cases, for the
-// ratings Chosens[k].Rating. Products are compared and divided as exact rationals, so two
+// ratings chosens[k].Rating. Products are compared and divided as exact rationals, so two
 // results tie only when their products are equal, whatever the floating point makes of them.
-TShares ComputeShares(const TResultLists& ResultLists, const TChosens& Chosens);
+TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens);
 
 // "87.5 %", "no cases", "repeated" or "no share".
-std::string ShareText(const TShareRow& Row, std::string_view DecimalSeparator);
+std::string ShareText(const TShareRow& row, std::string_view decimalSeparator);
 
 // One line about the top: "Top: no (87.5 %)", "Tie at the top: yes, no (50.0 % each)",
 // "no result fits: every result has a factor 0" or "no result has cases".
-std::string SharesVerdictText(const TShares& Shares, const TResultLists& ResultLists,
-                              std::string_view DecimalSeparator);
+std::string SharesVerdictText(const TShares& shares, const TResultLists& resultLists,
+                              std::string_view decimalSeparator);
 
 } // namespace BayesU
