@@ -44,16 +44,17 @@ int main(int argc, char** argv) {
     std::size_t shown = 0;
     TSelfCheck last;
     for (int run = 0; run < runs; ++run) {
-        // Each run loads afresh, as the window does; the collection is dropped at the end.
-        auto* collection = new TValueCollection;
+        // Each run loads afresh, as the window does: the one pipeline, then the codes read
+        // through the compact rows. The cases are dropped at the end; the codes share them.
         Clock::time_point start = Clock::now();
-        if (!LoadCollection(path, *collection) || !CheckCollection(*collection)) {
+        TCompactCollection cases;
+        TValueCollection collection;
+        TKnowledgeBase knowledgeBase;
+        if (LoadCheckCount(path, cases, collection, knowledgeBase) != TLoadOutcome::Loaded) {
             std::fprintf(stderr, "explain_bench: %s is not a correct collection\n", path.c_str());
             return 1;
         }
-        TKnowledgeBase knowledgeBase;
-        BuildKnowledgeBase(*collection, knowledgeBase);
-        const TCaseCodes codes = EncodeCases(*collection);
+        const TCaseCodes codes = EncodeCases(cases);
         loads.push_back(SecondsSince(start));
 
         start = Clock::now();
@@ -64,7 +65,6 @@ int main(int argc, char** argv) {
         const auto check = RunSelfCheck(knowledgeBase, codes, DefaultChosens(knowledgeBase));
         checks.push_back(SecondsSince(start));
         last = *check;
-        delete collection;
     }
     const double load = Median(loads);
     const double check = Median(checks);

@@ -3,26 +3,13 @@
 //
 //   gen_collection C V K R [SEED] > file.txt
 
-#include <cstdint>
+#include "gen_random.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-// xorshift64*: small, fast and the same on every platform.
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next() {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return state * 0x2545F4914F6CDD1DULL;
-    }
-    unsigned below(unsigned n) { return static_cast<unsigned>((next() >> 33) % n); }
-};
-
-} // namespace
+using Bench::Random;
 
 int main(int argc, char** argv) {
     if (argc < 5) {
@@ -33,7 +20,7 @@ int main(int argc, char** argv) {
     const unsigned valueSets = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     const unsigned values = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
     const unsigned results = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
-    Random random{argc > 5 ? std::strtoull(argv[5], nullptr, 10) | 1 : 0x9E3779B97F4A7C15ULL};
+    Random random = Bench::SeededRandom(argc > 5 ? argv[5] : nullptr);
     if (valueSets == 0 || values < 2 || results < 2) {
         std::fprintf(stderr, "gen_collection: need VALUESETS >= 1, VALUES >= 2, RESULTS >= 2\n");
         return 64;
@@ -53,13 +40,13 @@ int main(int argc, char** argv) {
 
     for (unsigned long c = 0; c < cases; ++c) {
         out.clear();
-        const unsigned result = random.below(results);
+        const unsigned result = random.Below(results);
         out += "[r" + std::to_string(result) + "]\n";
         for (unsigned v = 0; v < valueSets; ++v) {
             // Lean each value set towards a value that depends on the result, so that the
             // counts differ between results.
             const unsigned value =
-                random.below(3) == 0 ? (result + v) % values : random.below(values);
+                random.Below(3) == 0 ? (result + v) % values : random.Below(values);
             out += "v" + std::to_string(v) + " = k" + std::to_string(value) + "\n";
         }
         std::fwrite(out.data(), 1, out.size(), stdout);

@@ -5,26 +5,13 @@
 //
 //   gen_table C V K R [SEED] > file.csv
 
-#include <cstdint>
+#include "gen_random.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-// xorshift64*, as in gen_collection.
-struct Random {
-    std::uint64_t state;
-    std::uint64_t next() {
-        state ^= state >> 12;
-        state ^= state << 25;
-        state ^= state >> 27;
-        return state * 0x2545F4914F6CDD1DULL;
-    }
-    unsigned below(unsigned n) { return static_cast<unsigned>((next() >> 33) % n); }
-};
-
-} // namespace
+using Bench::Random;
 
 int main(int argc, char** argv) {
     if (argc < 5) {
@@ -35,7 +22,7 @@ int main(int argc, char** argv) {
     const unsigned columns = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     const unsigned values = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
     const unsigned results = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
-    Random random{argc > 5 ? std::strtoull(argv[5], nullptr, 10) | 1 : 0x9E3779B97F4A7C15ULL};
+    Random random = Bench::SeededRandom(argc > 5 ? argv[5] : nullptr);
     if (columns == 0 || values < 2 || results < 2) {
         std::fprintf(stderr, "gen_table: need COLUMNS >= 1, VALUES >= 2, RESULTS >= 2\n");
         return 64;
@@ -49,11 +36,11 @@ int main(int argc, char** argv) {
     std::fwrite(out.data(), 1, out.size(), stdout);
     for (unsigned long row = 0; row < rows; ++row) {
         out.clear();
-        const unsigned result = random.below(results);
+        const unsigned result = random.Below(results);
         for (unsigned v = 0; v < columns; ++v) {
             // Leaning towards a value that depends on the result, as gen_collection does.
             const unsigned value =
-                random.below(3) == 0 ? (result + v) % values : random.below(values);
+                random.Below(3) == 0 ? (result + v) % values : random.Below(values);
             out += "k" + std::to_string(value) + ",";
         }
         out += "r" + std::to_string(result) + "\r\n";

@@ -3,6 +3,8 @@
 // breaks one of the rules below.
 
 #include "BayesU.h"
+#include "collection_dump.h"
+#include "collection_pieces.h"
 #include "literal_reference.h"
 
 #include <cmath>
@@ -31,36 +33,7 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
     }
 }
 
-// Every text of a collection, with lengths, so that no two collections dump alike unless they
-// hold the same texts in the same places.
-std::string Dump(const TValueCollection& collection) {
-    std::string out;
-    auto text = [&out](const String& s) {
-        out += std::to_string(s.size());
-        out += ':';
-        out += s.view();
-    };
-    out += "R";
-    for (const String& result : collection.Results) {
-        text(result);
-    }
-    for (const TValueSet& set : collection.ValueSets) {
-        out += "\nS";
-        text(set.Name);
-        for (const String& value : set.Values) {
-            text(value);
-        }
-    }
-    for (const TValueList& list : collection.ValueLists) {
-        out += "\nC";
-        text(list.Result);
-        for (const TValueAssign& assign : list.Assigns) {
-            text(assign.Name);
-            text(assign.Value);
-        }
-    }
-    return out;
-}
+using Testing::Dump;
 
 bool IsEndOfTextReason(const std::string& reason) {
     return reason == "no results header" || reason == "no value definition" ||
@@ -361,6 +334,71 @@ void CheckScoreTable(const TResultLists& lists, const TValueSets& sets, const TC
     }
 }
 
+// The same text read in pieces, cut near places the bytes choose, gives what one reader from
+// the start gave; so does the plain reader of the tests.
+void CheckPiecesAndPlainReader(std::string_view bytes, const std::uint8_t* data,
+                               const TValueCollection& collection, bool complete,
+                               const TProblem& problem) {
+    const std::string dump = Dump(collection);
+    auto same = [&](bool otherComplete, const TProblem& otherProblem, const std::string& other,
+                    const char* what) {
+        Require(otherComplete == complete && otherProblem.Line == problem.Line &&
+                    otherProblem.Reason == problem.Reason && other == dump,
+                what,
+                "line " + std::to_string(problem.Line) + " against " +
+                    std::to_string(otherProblem.Line) + ", " + otherProblem.Reason);
+    };
+    TPieceOptions options;
+    const std::size_t size = bytes.size();
+    if (size > 0) {
+        options.Targets = {(data[0] * 131u + data[size - 1]) % (size + 1), size / 2,
+                           (data[size / 3] * 257u) % (size + 1)};
+    }
+    TCompactCollection compact;
+    TProblem piecesProblem;
+    const bool piecesComplete = ReadPieces(TMemorySource(bytes), compact, &piecesProblem, options);
+    TValueCollection inPieces;
+    Materialize(compact, inPieces);
+    same(piecesComplete, piecesProblem, Dump(inPieces), "reading in pieces differs");
+
+    TValueCollection plain;
+    TProblem plainProblem;
+    const bool plainComplete = Literal::ReadCollection(bytes, plain, &plainProblem);
+    same(plainComplete, plainProblem, Dump(plain), "the plain reader differs");
+}
+
+// The check and the count over the compact cases give what CheckCollection and
+// BuildKnowledgeBase give over the records, and the case codes agree.
+void CheckCompactCheckAndCount(std::string_view bytes, const TValueCollection& collection) {
+    TCompactCollection compact;
+    ReadCollection(bytes, compact);
+    TValueCollection definitions;
+    MaterializeDefinitions(compact, definitions);
+    TKnowledgeBase counted;
+    TProblem problem;
+    const bool usable = CheckAndCount(compact, definitions, counted, &problem);
+    TProblem expectedProblem;
+    Require(usable == CheckCollection(collection, &expectedProblem) &&
+                problem.Reason == expectedProblem.Reason,
+            "the compact check differs", problem.Reason + " against " + expectedProblem.Reason);
+    const TCaseCodes codes = EncodeCases(compact);
+    const TCaseCodes expected = EncodeCases(collection);
+    Require(codes.CaseCount() == expected.CaseCount() &&
+                codes.ValueSetCount() == expected.ValueSetCount(),
+            "case codes differ in size");
+    for (std::size_t c = 0; c < codes.CaseCount(); ++c) {
+        Require(codes.ResultOf(c) == expected.ResultOf(c), "a case's result code differs");
+        for (std::size_t s = 0; s < codes.ValueSetCount(); ++s) {
+            Require(codes.ValueOf(c, s) == expected.ValueOf(c, s), "a case's value code differs");
+        }
+    }
+    if (usable) {
+        TKnowledgeBase kb;
+        BuildKnowledgeBase(collection, kb);
+        Require(SameKnowledgeBase(counted, kb), "the compact count differs");
+    }
+}
+
 // Keeps the literal comparison, which is quadratic and worse, to small collections.
 bool SmallEnoughForLiteral(const TValueCollection& collection) {
     std::size_t values = 0;
@@ -387,9 +425,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TProblem problem{7, "stale"};
     const bool complete = ReadCollection(bytes, collection, &problem);
     CheckReader(bytes, collection, complete, problem);
+    CheckPiecesAndPlainReader(bytes, data, collection, complete, problem);
     if (!complete) {
         return 0;
     }
+    CheckCompactCheckAndCount(bytes, collection);
 
     TProblem checkProblem;
     const bool usable = CheckCollection(collection, &checkProblem);

@@ -4,7 +4,7 @@ namespace MainF {
 
 CollectionGridModel::CollectionGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CollectionGridModel::setCollection(const BayesU::TValueCollection* collection) {
+void CollectionGridModel::setCollection(const BayesU::TCompactCollection* collection) {
     beginResetModel();
     collection_ = collection;
     endResetModel();

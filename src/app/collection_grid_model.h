@@ -6,8 +6,8 @@
 
 namespace MainF {
 
-// The cases of a loaded collection, read from the collection on demand so a million cases
-// cost no more than the collection itself. The grid's header row is the horizontal header;
+// The cases of a loaded collection, read from its compact codes on demand, so that a million
+// cases cost no more than the collection itself. The grid's header row is the horizontal header;
 // model row r is grid row r + 1.
 class CollectionGridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -16,7 +16,7 @@ class CollectionGridModel : public QAbstractTableModel {
     explicit CollectionGridModel(QObject* parent = nullptr);
 
     // The collection must outlive the model or be replaced first; nullptr empties the grid.
-    void setCollection(const BayesU::TValueCollection* collection);
+    void setCollection(const BayesU::TCompactCollection* collection);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +26,7 @@ class CollectionGridModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    const BayesU::TValueCollection* collection_ = nullptr;
+    const BayesU::TCompactCollection* collection_ = nullptr;
 };
 
 } // namespace MainF

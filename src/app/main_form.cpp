@@ -343,7 +343,8 @@ void TMainForm::LoadCollectionMenuItemClick() {
     LoadCollectionFile(*fileName);
 }
 
-bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TValueCollection& collection,
+bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TCompactCollection& cases,
+                                   BayesU::TValueCollection& collection,
                                    BayesU::TKnowledgeBase& knowledgeBase,
                                    std::shared_ptr<const BayesU::TCaseCodes>& caseCodes,
                                    Refusal& refusal) {
@@ -354,18 +355,18 @@ bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TValueCollec
             QFile::decodeName(BayesU::FormatProblem(BayesU::FileNamePart(path), problem).c_str());
         return false;
     };
-    if (!BayesU::LoadCollection(path, collection, &problem)) {
+    switch (BayesU::LoadCheckCount(path, cases, collection, knowledgeBase, &problem)) {
+    case BayesU::TLoadOutcome::NotCorrectFile:
         return refuse(BayesU::NotCorrectCollectionMessage(path));
-    }
-    if (!BayesU::CheckCollection(collection, &problem)) {
+    case BayesU::TLoadOutcome::NotSemanticallyCorrect:
         return refuse(BayesU::NotSemanticallyCorrectMessage(path));
+    case BayesU::TLoadOutcome::Loaded:
+        break;
     }
-    BayesU::TKnowledgeBase counted;
-    BayesU::BuildKnowledgeBase(collection, counted);
-    knowledgeBase = std::move(counted);
-    // The pages that explain the score work on the cases as numbers; every load that is
-    // accepted, by the menu, a reload or a save of the followed file, encodes them anew.
-    caseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(collection));
+    // The pages that explain the score work on the cases as numbers, read through the rows of
+    // the compact cases; every load that is accepted, by the menu, a reload or a save of the
+    // followed file, encodes them anew.
+    caseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(cases));
     return true;
 }
 
@@ -389,7 +390,7 @@ void TMainForm::LoadCollectionFile(const QString& fileName) {
     // The name as the file system spells it, which need not be UTF-8.
     const std::string path = QFile::encodeName(fileName).toStdString();
     Refusal refusal;
-    if (!ReadCollectionFile(path, Collection, KnowledgeBase, CaseCodes, refusal)) {
+    if (!ReadCollectionFile(path, Cases, Collection, KnowledgeBase, CaseCodes, refusal)) {
         dialogs_->showError(ErrorCaption(), refusal.Message, refusal.Detail);
     } else {
         Chosens = BayesU::DefaultChosens(KnowledgeBase);
@@ -420,13 +421,14 @@ void TMainForm::ReloadCollectionFile() {
         return;
     }
     const std::string path = QFile::encodeName(fileName).toStdString();
+    BayesU::TCompactCollection cases;
     BayesU::TValueCollection collection;
     BayesU::TKnowledgeBase knowledgeBase;
     std::shared_ptr<const BayesU::TCaseCodes> caseCodes;
     Refusal refusal;
     bool accepted = false;
     try {
-        accepted = ReadCollectionFile(path, collection, knowledgeBase, caseCodes, refusal);
+        accepted = ReadCollectionFile(path, cases, collection, knowledgeBase, caseCodes, refusal);
     } catch (const std::exception& error) {
         refusal = {QString::fromUtf8(error.what()), QString()};
     }
@@ -450,6 +452,7 @@ void TMainForm::ReloadCollectionFile() {
         }
     }
     EmptyWorkingData();
+    Cases = std::move(cases);
     Collection = std::move(collection);
     KnowledgeBase = std::move(knowledgeBase);
     CaseCodes = std::move(caseCodes);
@@ -469,6 +472,7 @@ void TMainForm::EmptyWorkingData() {
     Assigns = {};
     Chosens = {};
     Collection = {};
+    Cases = BayesU::TCompactCollection();
     KnowledgeBase = {};
     ResultLists = {};
     CaseCodes.reset();
@@ -479,7 +483,7 @@ void TMainForm::EmptyWorkingData() {
 }
 
 void TMainForm::FillPages(const std::string& path, int selectedValueSet) {
-    CollectionGridData->setCollection(&Collection);
+    CollectionGridData->setCollection(&Cases);
     QStringList names;
     names.reserve(static_cast<qsizetype>(Collection.ValueSets.size()));
     for (const BayesU::TValueSet& valueSet : Collection.ValueSets) {
@@ -601,15 +605,15 @@ void TMainForm::PageControlChange() {
     if (PageControl->currentWidget() != CalculationTabSheet) {
         return;
     }
-    Assigns = BayesU::ChosenAssigns(Collection, Chosens);
-    ResultLists = {};
-    if (!BayesU::SelectCaseResults(KnowledgeBase, Assigns, ResultLists)) {
+    BayesU::TScoreTable table;
+    if (!BayesU::ScoreChoices(Collection, KnowledgeBase, Chosens,
+                              QLocale().decimalPoint().toStdString(), Assigns, ResultLists,
+                              table)) {
         dialogs_->showError(ErrorCaption(), QStringLiteral("Error while selecting case results."),
                             QString());
         return;
     }
-    CalculationGridData->setScoreTable(BayesU::BuildScoreTable(
-        ResultLists, Collection.ValueSets, Chosens, QLocale().decimalPoint().toStdString()));
+    CalculationGridData->setScoreTable(std::move(table));
     ExplainCalculationCells();
 }
 

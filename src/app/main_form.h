@@ -107,7 +107,9 @@ class TMainForm : public QMainWindow {
     // Working data.
     BayesU::TValueAssigns Assigns;
     BayesU::TChosens Chosens;
+    // Value sets and results; the cases stay in Cases, compact, and the grid reads them there.
     BayesU::TValueCollection Collection;
+    BayesU::TCompactCollection Cases;
     BayesU::TKnowledgeBase KnowledgeBase;
     bool Loaded = false;
     BayesU::TResultLists ResultLists;
@@ -160,7 +162,8 @@ class TMainForm : public QMainWindow {
         QString Detail;
     };
     // The one place that reads, checks and counts a collection file, and numbers its cases.
-    bool ReadCollectionFile(const std::string& path, BayesU::TValueCollection& collection,
+    bool ReadCollectionFile(const std::string& path, BayesU::TCompactCollection& cases,
+                            BayesU::TValueCollection& collection,
                             BayesU::TKnowledgeBase& knowledgeBase,
                             std::shared_ptr<const BayesU::TCaseCodes>& caseCodes, Refusal& refusal);
     void LoadCollectionFile(const QString& fileName);

@@ -65,17 +65,18 @@ bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollecti
 int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData& data) {
     const std::string& path = options.file;
     TValueCollection& collection = data.collection;
+    TKnowledgeBase& knowledgeBase = data.knowledgeBase;
     TProblem problem;
-    if (!LoadCollection(path, collection, &problem)) {
+    switch (LoadCheckCount(path, data.cases, collection, knowledgeBase, &problem)) {
+    case TLoadOutcome::NotCorrectFile:
         err << NotCorrectCollectionMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
         return NotCorrectFile;
-    }
-    if (!CheckCollection(collection, &problem)) {
+    case TLoadOutcome::NotSemanticallyCorrect:
         err << NotSemanticallyCorrectMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
         return NotSemanticallyCorrect;
+    case TLoadOutcome::Loaded:
+        break;
     }
-    TKnowledgeBase& knowledgeBase = data.knowledgeBase;
-    BuildKnowledgeBase(collection, knowledgeBase);
     TChosens chosens = DefaultChosens(knowledgeBase);
     std::string error;
     if (!applyChoices(options.choices, collection, chosens, error)) {
@@ -84,7 +85,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
     }
 
     if (options.selfCheck) {
-        const auto check = RunSelfCheck(knowledgeBase, EncodeCases(collection), chosens);
+        const auto check = RunSelfCheck(knowledgeBase, EncodeCases(data.cases), chosens);
         out << SelfCheckOutput(*check, knowledgeBase, options.format);
         return Ok;
     }
@@ -110,12 +111,13 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
                                                      : CountsAsCsv(knowledgeBase));
         return Ok;
     }
+    TValueAssigns assigns;
     TResultLists resultLists;
-    if (!SelectCaseResults(knowledgeBase, ChosenAssigns(collection, chosens), resultLists)) {
+    TScoreTable table;
+    if (!ScoreChoices(collection, knowledgeBase, chosens, ".", assigns, resultLists, table)) {
         err << "Error while selecting case results.\n";
         return NotSemanticallyCorrect;
     }
-    const TScoreTable table = BuildScoreTable(resultLists, collection.ValueSets, chosens, ".");
     if (options.explain) {
         out << ExplanationOutput(knowledgeBase, chosens, table, explained, options.format);
         return Ok;

@@ -21,7 +21,8 @@ enum ExitCode : int {
 // What a run loads and counts. The program keeps it to the end of the process instead of
 // tearing down a million cases just before exiting.
 struct ScorerData {
-    BayesU::TValueCollection collection;
+    BayesU::TCompactCollection cases;
+    BayesU::TValueCollection collection; // value sets and results
     BayesU::TKnowledgeBase knowledgeBase;
 };
 

@@ -8,9 +8,15 @@
 //        --SelectCaseResults(chosen values)--> TResultLists
 //        --BuildScoreTable(ratings)--> factor texts, weights and products
 //
+// The window and tessaro-score run the first three steps as one, LoadCheckCount, which reads
+// into a TCompactCollection (texts numbered once, each case a row of small codes) and checks
+// and counts it in one pass (CheckAndCount); ScoreChoices runs the last two. LoadCollection,
+// CheckCollection and BuildKnowledgeBase over records remain for small collections and tests.
+//
 // Around the score, to explain it: ComputeShares (each product's share of the sum, decided
 // exactly), ExplainResult (each factor in words), BuildCountsTable, CasesBehind (the cases
-// behind a count, from the cases as numbers: EncodeCases) and RunSelfCheck (leave-one-out).
+// behind a count, from the cases as numbers that EncodeCases reads through the rows of a
+// TCompactCollection) and RunSelfCheck (leave-one-out, on the same numbers).
 //
 // Texts are UTF-8 Strings that share storage; names, values and results compare by the
 // same-text rule (equal once lower-cased).
@@ -45,15 +51,18 @@
 #include "case_codes.h"
 #include "case_lists.h"
 #include "case_results.h"
+#include "check_count.h"
 #include "choices.h"
 #include "collection.h"
 #include "collection_check.h"
 #include "collection_grid.h"
 #include "collection_reader.h"
+#include "compact_collection.h"
 #include "counts_table.h"
 #include "explanation.h"
 #include "file_names.h"
 #include "knowledge_base.h"
+#include "pipeline.h"
 #include "problem.h"
 #include "score_table.h"
 #include "self_check.h"

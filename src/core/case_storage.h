@@ -9,8 +9,8 @@
 namespace BayesU {
 
 // Memory for the assignments of many cases, handed out in order and given back all at once
-// when the last case that uses it is gone. A reader of a million cases makes one of these
-// instead of a million small heap blocks, and asks the system for large pages for it.
+// when the last case that uses it is gone. A collection of a million cases made as records
+// takes one of these instead of a million small heap blocks.
 class CaseArena {
   public:
     CaseArena() = default;

@@ -59,23 +59,8 @@ bool refuse(TProblem* Problem, std::string reason) {
     return false;
 }
 
-// A text for a message: a long one is cut (at a character's start) and marked, since a
-// detail line is read by a person and a value may be a whole file long.
 std::string quoted(const String& text) {
-    constexpr std::size_t kLongest = 80;
-    std::string_view shown = text.view();
-    const bool cut = shown.size() > kLongest;
-    if (cut) {
-        std::size_t end = kLongest;
-        while (end > 0 && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        shown = shown.substr(0, end);
-    }
-    std::string result = "\"";
-    result += shown;
-    result += cut ? "\"..." : "\"";
-    return result;
+    return QuotedText(text.view());
 }
 
 std::string caseLabel(std::size_t index) {

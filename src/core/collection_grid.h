@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection.h"
+#include "compact_collection.h"
 
 #include <cstddef>
 #include <string>
@@ -12,6 +13,11 @@ namespace BayesU {
 std::size_t CollectionGridColumnCount(const TValueCollection& collection) noexcept;
 std::size_t CollectionGridRowCount(const TValueCollection& collection) noexcept;
 std::string CollectionGridText(const TValueCollection& collection, std::size_t row,
+                               std::size_t column);
+// The same grid read straight from a read collection's codes.
+std::size_t CollectionGridColumnCount(const TCompactCollection& Compact) noexcept;
+std::size_t CollectionGridRowCount(const TCompactCollection& Compact) noexcept;
+std::string CollectionGridText(const TCompactCollection& Compact, std::size_t row,
                                std::size_t column);
 
 } // namespace BayesU

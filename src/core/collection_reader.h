@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection.h"
+#include "compact_collection.h"
 #include "problem.h"
 
 #include <string>
@@ -14,11 +15,15 @@ namespace BayesU {
 // is not a regular file (a directory, a FIFO, a device) gives false without being opened.
 // A file that cannot be opened or read throws CollectionIoError.
 bool LoadCollection(const std::string& FileName, TValueCollection& Collection);
-bool LoadCollection(const std::string& FileName, TValueCollection& Collection,
-                    TProblem* Problem);
+bool LoadCollection(const std::string& FileName, TValueCollection& Collection, TProblem* Problem);
+// The same, into the compact form that the window and tessaro-score keep.
+bool LoadCollection(const std::string& FileName, TCompactCollection& Compact,
+                    TProblem* Problem = nullptr);
 
 // The same rules over bytes already in memory.
 bool ReadCollection(std::string_view Bytes, TValueCollection& Collection,
+                    TProblem* Problem = nullptr);
+bool ReadCollection(std::string_view Bytes, TCompactCollection& Compact,
                     TProblem* Problem = nullptr);
 
 } // namespace BayesU

@@ -74,6 +74,9 @@ class ExplainPagesTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
         QVERIFY(form->Loaded);
+        // The window keeps the cases compact only; every page below works from them.
+        QVERIFY(form->Collection.ValueLists.empty());
+        QCOMPARE(form->Cases.CaseCount(), std::size_t(14));
         ChooseSunnyCoolHighStrong();
     }
 

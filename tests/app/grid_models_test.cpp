@@ -6,6 +6,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <string>
+
 using namespace MainF;
 
 namespace {
@@ -33,6 +35,15 @@ BayesU::TValueCollection Read(const char* text) {
     return collection;
 }
 
+// The form the Collection grid reads.
+BayesU::TCompactCollection ReadCompact(const std::string& text) {
+    BayesU::TCompactCollection compact;
+    if (!BayesU::ReadCollection(text, compact)) {
+        qFatal("test collection does not read");
+    }
+    return compact;
+}
+
 } // namespace
 
 class GridModelsTest : public QObject {
@@ -40,7 +51,7 @@ class GridModelsTest : public QObject {
 
   private slots:
     void collectionGridShowsCasesLowerCasedUnderNamesAsWritten() {
-        const BayesU::TValueCollection collection = Read(SkyWind);
+        const BayesU::TCompactCollection collection = ReadCompact(SkyWind);
         CollectionGridModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -56,7 +67,7 @@ class GridModelsTest : public QObject {
     }
 
     void collectionGridEmptiesWhenLetGoAndSaysSo() {
-        const BayesU::TValueCollection collection = Read(SkyWind);
+        const BayesU::TCompactCollection collection = ReadCompact(SkyWind);
         CollectionGridModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -109,9 +120,11 @@ class GridModelsTest : public QObject {
     }
 
     void collectionGridNumbersEveryCaseOfALargeCollection() {
-        BayesU::TValueCollection collection = Read(SkyWind);
-        const BayesU::TValueList last = collection.ValueLists.back();
-        collection.ValueLists.resize(200000, last);
+        std::string text = SkyWind;
+        for (int c = 3; c < 200000; ++c) {
+            text += "[stay]\nsky = clear\nwind = STORM\n";
+        }
+        const BayesU::TCompactCollection collection = ReadCompact(text);
         CollectionGridModel model;
         model.setCollection(&collection);
         QCOMPARE(model.rowCount(), 200000);

@@ -23,11 +23,20 @@ inline CountedCollection Counted(BayesU::TValueCollection collection) {
     return counted;
 }
 
+// As the window and tessaro-score load it: the one pipeline, and the codes read through its
+// compact rows, which they keep alive. Collection holds the cases as records besides, for the
+// tests that count again the long way.
 inline CountedCollection PlayTennis() {
-    BayesU::TValueCollection collection;
     const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.txt";
-    EXPECT_TRUE(BayesU::LoadCollection(path, collection)) << path;
-    return Counted(std::move(collection));
+    CountedCollection counted;
+    EXPECT_TRUE(BayesU::LoadCollection(path, counted.Collection)) << path;
+    BayesU::TCompactCollection cases;
+    BayesU::TValueCollection definitions;
+    EXPECT_EQ(BayesU::LoadCheckCount(path, cases, definitions, counted.KnowledgeBase),
+              BayesU::TLoadOutcome::Loaded)
+        << path;
+    counted.Codes = BayesU::EncodeCases(cases);
+    return counted;
 }
 
 // Sunny, cool, humid and windy: value indexes in the example's order, every rating 1.

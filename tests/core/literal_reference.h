@@ -1,11 +1,20 @@
 #pragma once
 
 #include "case_results.h"
+#include "collection.h"
 #include "knowledge_base.h"
+#include "problem.h"
 
-// Plain exhaustive versions of the counting and the selection, written to read like their
-// definitions rather than to be fast. The tests hold the real ones against them.
+#include <string_view>
+
+// Plain exhaustive versions of the reader, the counting and the selection, written to read
+// like their definitions rather than to be fast. The tests hold the real ones against them.
 namespace Literal {
+
+// Reads a collection file's bytes one line after the other, comparing texts by scanning, with
+// the same outcome, collection and problem as the real reader.
+bool ReadCollection(std::string_view Bytes, BayesU::TValueCollection& Collection,
+                    BayesU::TProblem* Problem = nullptr);
 
 void BuildKnowledgeBase(const BayesU::TValueCollection& Collection,
                         BayesU::TKnowledgeBase& KnowledgeBase);

@@ -1,0 +1,170 @@
+#include "case_writer.h"
+
+namespace BayesU {
+
+namespace {
+
+constexpr std::uint32_t kNone = TCompactCollection::None;
+
+void growTo(std::vector<std::uint32_t>& table, std::uint32_t index, std::uint32_t fill) {
+    if (index >= table.size()) {
+        table.resize(std::size_t{index} + 1, fill);
+    }
+}
+
+std::uint64_t setClassKey(std::uint32_t set, std::uint32_t cls) {
+    return (std::uint64_t{set} << 32) | cls;
+}
+
+} // namespace
+
+TCaseWriter::TCaseWriter(TCompactCollection& collection) : collection_(collection) {}
+
+void TCaseWriter::Result(std::string_view text) {
+    const std::uint32_t id = intern(text);
+    const std::uint32_t cls = classOf(id);
+    growTo(collection_.ResultOfClass, cls, kNone);
+    if (collection_.ResultOfClass[cls] == kNone) {
+        collection_.ResultOfClass[cls] = static_cast<std::uint32_t>(collection_.Results.size());
+    }
+    collection_.Results.push_back(id);
+}
+
+void TCaseWriter::Definition(std::string_view nameText, std::string_view valueText) {
+    const std::uint32_t name = intern(nameText);
+    const std::uint32_t value = intern(valueText);
+    const std::uint32_t nameClass = classOf(name);
+    growTo(collection_.SetOfClass, nameClass, kNone);
+    std::uint32_t set = collection_.SetOfClass[nameClass];
+    if (set == kNone) {
+        set = static_cast<std::uint32_t>(collection_.Sets.size());
+        collection_.SetOfClass[nameClass] = set;
+        collection_.Sets.push_back({name, {}});
+    }
+    std::vector<std::uint32_t>& values = collection_.Sets[set].Values;
+    const auto index = static_cast<std::uint32_t>(values.size());
+    if (collection_.ValueOfClass.insert(setClassKey(set, classOf(value)), index) == index) {
+        values.push_back(value);
+    }
+}
+
+void TCaseWriter::StartCases() {
+    if (collection_.CasesStarted) {
+        return;
+    }
+    TCompactCollection& c = collection_;
+    c.CasesStarted = true;
+    // The declared texts take the first codes, so that a usual file's codes say the declared
+    // index directly.
+    for (const std::uint32_t result : c.Results) {
+        if (c.ResultVariants.Find(result) == nullptr) {
+            c.ResultVariants.Add(result, c.DeclaredResultOf(classOf(result)));
+        }
+    }
+    c.ValueVariants.assign(c.Sets.size(), {});
+    std::uint32_t most = c.ResultVariants.Size();
+    for (std::size_t s = 0; s < c.Sets.size(); ++s) {
+        const std::vector<std::uint32_t>& values = c.Sets[s].Values;
+        for (std::uint32_t v = 0; v < values.size(); ++v) {
+            c.ValueVariants[s].Add(values[v], v);
+        }
+        most = std::max(most, c.ValueVariants[s].Size());
+    }
+    c.Rows = std::make_shared<TCodeRows>(c.Sets.size() + 1);
+    c.Rows->Hold(most);
+    if (casesStarted_) {
+        casesStarted_();
+    }
+}
+
+std::uint32_t TCaseWriter::resultCode(std::uint32_t text) {
+    TVariants& variants = collection_.ResultVariants;
+    if (const std::uint32_t* known = variants.Find(text)) {
+        return *known;
+    }
+    const std::uint32_t code = variants.Add(text, collection_.DeclaredResultOf(classOf(text)));
+    collection_.Rows->Hold(code);
+    return code;
+}
+
+std::uint32_t TCaseWriter::valueCode(std::uint32_t set, std::uint32_t text) {
+    TVariants& variants = collection_.ValueVariants[set];
+    if (const std::uint32_t* known = variants.Find(text)) {
+        return *known;
+    }
+    const std::uint32_t* declared = collection_.ValueOfClass.find(setClassKey(set, classOf(text)));
+    const std::uint32_t code = variants.Add(text, declared != nullptr ? *declared : kNone);
+    collection_.Rows->Hold(code);
+    return code;
+}
+
+void TCaseWriter::CaseHeader(std::string_view result, TLineMeaning& meaning) {
+    StartCases();
+    meaning = {};
+    meaning.Kind = TLineMeaning::TKind::CaseHeader;
+    meaning.Value = intern(result);
+    meaning.Code = resultCode(meaning.Value);
+    startCase(meaning.Code);
+}
+
+void TCaseWriter::Assignment(std::string_view name, std::string_view value, TLineMeaning& meaning) {
+    meaning = {};
+    meaning.Kind = TLineMeaning::TKind::Assignment;
+    meaning.Name = intern(name);
+    meaning.Value = intern(value);
+    meaning.NameClass = classOf(meaning.Name);
+    meaning.Set = collection_.SetOf(meaning.NameClass);
+    meaning.Code = meaning.Set == kNone ? 0 : valueCode(meaning.Set, meaning.Value);
+    assign(meaning);
+}
+
+void TCaseWriter::startCase(std::uint32_t resultCode) {
+    EndCase();
+    open_ = true;
+    usual_ = true;
+    row_.assign(collection_.Sets.size() + 1, TCodeRows::Missing);
+    row_[0] = resultCode;
+    assigns_.clear();
+    if (++stamp_ == 0) {
+        std::fill(classStamp_.begin(), classStamp_.end(), 0);
+        stamp_ = 1;
+    }
+}
+
+void TCaseWriter::assign(const TLineMeaning& meaning) {
+    const std::uint32_t cls = meaning.NameClass;
+    if (cls >= classStamp_.size()) {
+        classStamp_.resize(std::size_t{cls} + 1, 0);
+        classPlace_.resize(std::size_t{cls} + 1, 0);
+    }
+    if (meaning.Set != kNone) {
+        row_[meaning.Set + 1] = meaning.Code;
+    }
+    // A name repeated in the case replaces the value and keeps the name as first written.
+    if (classStamp_[cls] == stamp_) {
+        assigns_[classPlace_[cls]].second = meaning.Value;
+        return;
+    }
+    classStamp_[cls] = stamp_;
+    classPlace_[cls] = static_cast<std::uint32_t>(assigns_.size());
+    usual_ = usual_ && meaning.Set == assigns_.size() &&
+             meaning.Name == collection_.Sets[meaning.Set].Name;
+    assigns_.emplace_back(meaning.Name, meaning.Value);
+}
+
+void TCaseWriter::EndCase() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    TCompactCollection& c = collection_;
+    const std::size_t index = c.Rows->Count();
+    c.Rows->Append(row_.data());
+    if (!usual_ || assigns_.size() != c.Sets.size()) {
+        c.General.Cases.push_back(index);
+        c.General.Assigns.insert(c.General.Assigns.end(), assigns_.begin(), assigns_.end());
+        c.General.Begin.push_back(c.General.Assigns.size());
+    }
+}
+
+} // namespace BayesU

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "compact_collection.h"
+#include "text_table.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace BayesU {
+
+// Stores what the reader's grammar recognises into a TCompactCollection: interns the texts,
+// keeps value sets and values unique by the same-text rule, and writes each case as a row of
+// codes (with its assignments besides when the case is of an unusual shape).
+class TCaseWriter {
+  public:
+    explicit TCaseWriter(TCompactCollection& collection);
+
+    // Runs once, when the first case header makes the definitions final.
+    void OnCasesStarted(std::function<void()> listener) { casesStarted_ = std::move(listener); }
+
+    void Result(std::string_view text);
+    void Definition(std::string_view name, std::string_view value);
+    // Start a new case, or add an assignment to the open one; Meaning says what the line
+    // stood for, for the line memo.
+    void CaseHeader(std::string_view result, TLineMeaning& meaning);
+    void Assignment(std::string_view name, std::string_view value, TLineMeaning& meaning);
+    // A line that means what an earlier line of the same bytes meant.
+    void Known(const TLineMeaning& meaning) {
+        if (meaning.Kind == TLineMeaning::TKind::CaseHeader) {
+            startCase(meaning.Code);
+        } else {
+            assign(meaning);
+        }
+    }
+    // Stores the open case, if any: at the next header, at a failure and at the end.
+    void EndCase();
+    // Makes the definitions final without a case (the end of a piece read in parallel).
+    void StartCases();
+
+  private:
+    std::uint32_t classOf(std::uint32_t text) const { return collection_.Texts.ClassOf(text); }
+    std::uint32_t intern(std::string_view text) { return collection_.Texts.Intern(text); }
+    std::uint32_t resultCode(std::uint32_t text);
+    std::uint32_t valueCode(std::uint32_t set, std::uint32_t text);
+    void startCase(std::uint32_t resultCode);
+    void assign(const TLineMeaning& meaning);
+
+    TCompactCollection& collection_;
+    std::function<void()> casesStarted_;
+    // The open case: its row of codes, its assignments as written, and per name class the
+    // case it was last seen in and its place there.
+    bool open_ = false;
+    bool usual_ = true;
+    std::vector<std::uint32_t> row_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> assigns_;
+    std::uint32_t stamp_ = 0;
+    std::vector<std::uint32_t> classStamp_;
+    std::vector<std::uint32_t> classPlace_;
+};
+
+} // namespace BayesU

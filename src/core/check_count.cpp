@@ -1,0 +1,193 @@
+#include "check_count.h"
+
+#include <string>
+#include <vector>
+
+namespace BayesU {
+
+namespace {
+
+constexpr std::uint32_t kNone = TCompactCollection::None;
+
+bool refuse(TProblem* Problem, std::string reason) {
+    if (Problem != nullptr) {
+        Problem->Reason = std::move(reason);
+    }
+    return false;
+}
+
+std::string caseLabel(std::size_t index) {
+    return "case " + std::to_string(index + 1);
+}
+
+// Counts per value-set code and result code, case by case, until a case fails the check.
+// One loop per code width, so that the loop reads the rows as they lie (docs/performance.md,
+// "compact cases").
+struct Tally {
+    std::size_t resultCodes = 0;
+    std::vector<std::uint32_t> cases;   // per result code
+    std::vector<std::uint32_t> values;  // per set: per value code, per result code
+    std::vector<std::size_t> setOffset; // where each set's counts begin
+};
+
+template <class Code>
+std::size_t tally(const Code* rows, std::size_t caseCount, const TCompactCollection& compact,
+                  Tally& counts) {
+    const std::size_t sets = compact.Sets.size();
+    const std::size_t stride = sets + 1;
+    const std::size_t results = counts.resultCodes;
+    const std::vector<std::uint32_t>& resultDeclared = compact.ResultVariants.Declared;
+    for (std::size_t c = 0; c < caseCount; ++c) {
+        const Code* row = rows + c * stride;
+        const std::uint32_t result = row[0];
+        if (result >= results || resultDeclared[result] == kNone) {
+            return c;
+        }
+        for (std::size_t s = 0; s < sets; ++s) {
+            const std::vector<std::uint32_t>& declared = compact.ValueVariants[s].Declared;
+            const std::uint32_t code = row[s + 1];
+            if (code >= declared.size() || declared[code] == kNone) {
+                return c;
+            }
+        }
+        ++counts.cases[result];
+        for (std::size_t s = 0; s < sets; ++s) {
+            ++counts.values[counts.setOffset[s] + row[s + 1] * results + result];
+        }
+    }
+    return caseCount;
+}
+
+// Why case c fails the check.
+std::string caseProblem(const TCompactCollection& compact, std::size_t c) {
+    const TTextTable& texts = compact.Texts;
+    const std::uint32_t result = compact.Rows->Get(c, 0);
+    if (compact.ResultVariants.Declared[result] == kNone) {
+        return caseLabel(c) + " has the undeclared result " +
+               QuotedText(texts.Text(compact.ResultVariants.Texts[result]));
+    }
+    for (std::size_t s = 0; s < compact.Sets.size(); ++s) {
+        const std::string_view name = texts.Text(compact.Sets[s].Name);
+        const std::uint32_t code = compact.Rows->Get(c, s + 1);
+        if (code == TCodeRows::Missing) {
+            return caseLabel(c) + " has no value for " + QuotedText(name);
+        }
+        if (compact.ValueVariants[s].Declared[code] == kNone) {
+            return caseLabel(c) + " gives " + QuotedText(name) + " the undeclared value " +
+                   QuotedText(texts.Text(compact.ValueVariants[s].Texts[code]));
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& Definitions,
+                   TKnowledgeBase& KnowledgeBase, TProblem* Problem) {
+    if (Problem != nullptr) {
+        *Problem = {};
+    }
+    if (Compact.Results.size() < 2) {
+        return refuse(Problem, "fewer than two results");
+    }
+    if (Compact.Sets.empty()) {
+        return refuse(Problem, "no value set");
+    }
+    const std::size_t caseCount = Compact.CaseCount();
+    if (caseCount == 0) {
+        return refuse(Problem, "no case");
+    }
+    const std::size_t sets = Compact.Sets.size();
+    for (std::size_t k = 0; k < sets; ++k) {
+        if (Compact.Sets[k].Name == 0) {
+            return refuse(Problem, "value set " + std::to_string(k + 1) + " has no name");
+        }
+        if (Compact.Sets[k].Values.size() < 2) {
+            return refuse(Problem, "value set " +
+                                       QuotedText(Compact.Texts.Text(Compact.Sets[k].Name)) +
+                                       " has fewer than two values");
+        }
+    }
+
+    Tally counts;
+    counts.resultCodes = Compact.ResultVariants.Size();
+    counts.cases.assign(counts.resultCodes, 0);
+    std::size_t size = 0;
+    for (std::size_t s = 0; s < sets; ++s) {
+        counts.setOffset.push_back(size);
+        size += Compact.ValueVariants[s].Size() * counts.resultCodes;
+    }
+    counts.values.assign(size, 0);
+    const TCodeRows& rows = *Compact.Rows;
+    std::size_t passed = 0;
+    switch (rows.Width()) {
+    case 1:
+        passed = tally(rows.Bytes(), caseCount, Compact, counts);
+        break;
+    case 2:
+        passed =
+            tally(reinterpret_cast<const std::uint16_t*>(rows.Bytes()), caseCount, Compact, counts);
+        break;
+    default:
+        passed =
+            tally(reinterpret_cast<const std::uint32_t*>(rows.Bytes()), caseCount, Compact, counts);
+        break;
+    }
+    if (passed != caseCount) {
+        return refuse(Problem, caseProblem(Compact, passed));
+    }
+
+    // Results of the same text share their counts, as do the texts a case wrote for one
+    // declared value or result: the codes fold into the first declared index of their text.
+    const std::size_t declaredResults = Compact.Results.size();
+    const std::vector<std::uint32_t>& resultOf = Compact.ResultVariants.Declared;
+    std::vector<std::uint32_t> resultCount(declaredResults, 0);
+    for (std::size_t r = 0; r < counts.resultCodes; ++r) {
+        if (resultOf[r] != kNone) {
+            resultCount[resultOf[r]] += counts.cases[r];
+        }
+    }
+    TKnowledgeBase built;
+    built.Results.resize(declaredResults);
+    std::vector<std::uint32_t> firstOf(declaredResults);
+    for (std::size_t k = 0; k < declaredResults; ++k) {
+        firstOf[k] = Compact.DeclaredResultOf(Compact.Texts.ClassOf(Compact.Results[k]));
+        built.Results[k] = TResult{resultCount[firstOf[k]], Definitions.Results[k]};
+    }
+    built.Entries.resize(sets);
+    std::vector<std::uint32_t> valueCount;
+    for (std::size_t s = 0; s < sets; ++s) {
+        const TValueSet& set = Definitions.ValueSets[s];
+        const TVariants& variants = Compact.ValueVariants[s];
+        valueCount.assign(set.Values.size() * declaredResults, 0);
+        for (std::uint32_t code = 0; code < variants.Size(); ++code) {
+            const std::uint32_t value = variants.Declared[code];
+            if (value == kNone) {
+                continue;
+            }
+            for (std::size_t r = 0; r < counts.resultCodes; ++r) {
+                if (resultOf[r] == kNone) {
+                    continue;
+                }
+                valueCount[value * declaredResults + resultOf[r]] +=
+                    counts.values[counts.setOffset[s] + code * counts.resultCodes + r];
+            }
+        }
+        TEntry& entry = built.Entries[s];
+        entry.Name = set.Name;
+        entry.Values.resize(set.Values.size());
+        for (std::size_t j = 0; j < set.Values.size(); ++j) {
+            TValue& value = entry.Values[j];
+            value.Name = set.Values[j];
+            value.Results.resize(declaredResults);
+            for (std::size_t k = 0; k < declaredResults; ++k) {
+                value.Results[k] =
+                    TResult{valueCount[j * declaredResults + firstOf[k]], Definitions.Results[k]};
+            }
+        }
+    }
+    KnowledgeBase = std::move(built);
+    return true;
+}
+
+} // namespace BayesU

@@ -1,0 +1,415 @@
+// Reading a large collection on all cores: the text is cut at case headers into one piece per
+// core, each piece is read on its own thread on top of a copy of the definitions, and the
+// pieces are merged in file order (docs/performance.md, "pieces").
+
+#include "collection_pieces.h"
+
+#include "case_writer.h"
+#include "collection_grammar.h"
+#include "line_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <future>
+#include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace BayesU {
+
+namespace {
+
+// Files are read in chunks of this size, never mapped or read whole, so that a load holds
+// little more than what it builds (docs/performance.md, "memory").
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kCutScanBytes = std::size_t{64} << 10;
+constexpr std::size_t kLongestCutLine = 4096;
+constexpr std::size_t kMostPieces = 8;
+constexpr std::size_t kSampledCases = 64;
+
+std::string systemReason() {
+    const int code = errno;
+    return code != 0 ? std::generic_category().message(code) : std::string("read error");
+}
+
+struct DescriptorCloser {
+    void operator()(const int* descriptor) const noexcept { ::close(*descriptor); }
+};
+
+} // namespace
+
+void TMemorySource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
+                         const std::function<bool(std::string_view)>& Feed) const {
+    End = std::min<std::uint64_t>(End, bytes_.size());
+    for (std::uint64_t at = Begin; at < End;) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - at));
+        if (!Feed(bytes_.substr(static_cast<std::size_t>(at), size))) {
+            return;
+        }
+        at += size;
+    }
+}
+
+void TFileSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
+                       const std::function<bool(std::string_view)>& Feed) const {
+    if (Begin >= End) {
+        return;
+    }
+    errno = 0;
+    const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw CollectionIoError(path_, systemReason());
+    }
+    const std::unique_ptr<const int, DescriptorCloser> closer(&descriptor);
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - Begin)));
+    for (std::uint64_t at = Begin; at < End;) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), End - at));
+        const ssize_t count = ::pread(descriptor, buffer.data(), wanted, static_cast<off_t>(at));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw CollectionIoError(path_, systemReason());
+        }
+        // A file that shrank ends where it ends now.
+        if (count == 0 || !Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            return;
+        }
+        at += static_cast<std::uint64_t>(count);
+    }
+}
+
+namespace {
+
+// Hands the lines of one piece to the grammar. A line seen before, byte for byte, is taken
+// from the line memo instead of being read again (docs/performance.md, "line memo").
+class PieceLines {
+  public:
+    PieceLines(TCollectionGrammar& grammar, TLineMemo& memo) : grammar_(grammar), memo_(memo) {}
+
+    bool operator()(std::string_view line) {
+        if (grammar_.InCases()) {
+            if (const TLineMeaning* known = memo_.Find(line)) {
+                if (grammar_.Known(*known)) {
+                    return true;
+                }
+            }
+        }
+        TLineMeaning meaning;
+        if (!grammar_.Line(line, meaning)) {
+            return false;
+        }
+        if (meaning.Kind != TLineMeaning::TKind::Other && grammar_.InCases()) {
+            memo_.Add(line, meaning);
+        }
+        return true;
+    }
+
+  private:
+    TCollectionGrammar& grammar_;
+    TLineMemo& memo_;
+};
+
+struct PieceOutcome {
+    TReaderPosition Position;
+    bool EndOfText = false; // a Ctrl+Z ended the text inside the piece
+};
+
+// Reads [Begin, End) into Collection from Start. With FinalDefinitions, a piece that ends
+// among the definitions makes them final, for the pieces after it.
+PieceOutcome readPiece(const TByteSource& source, std::uint64_t begin, std::uint64_t end,
+                       TCompactCollection& collection, TProblem* problem, TReaderPosition start,
+                       std::function<void()> casesStarted, bool finalDefinitions) {
+    TCaseWriter writer(collection);
+    writer.OnCasesStarted(std::move(casesStarted));
+    TCollectionGrammar grammar(writer, problem, start);
+    TLineMemo memo;
+    PieceLines sink(grammar, memo);
+    LineReader<PieceLines> lines(sink);
+    PieceOutcome outcome;
+    bool stopped = false;
+    // The size as the file system tells it, which may be short (a file in /proc says 0).
+    std::uint64_t left = std::min(end, source.Size()) - std::min(begin, source.Size());
+    const std::uint64_t pieceBytes = left;
+    bool reserved = false;
+    source.Read(begin, end, kChunkBytes, [&](std::string_view bytes) {
+        left -= std::min<std::uint64_t>(left, bytes.size());
+        // Room for the piece's cases at the length of its first ones, so the rows never move
+        // as they grow (docs/performance.md, "compact cases").
+        const std::size_t stored = collection.CaseCount();
+        if (!reserved && stored >= kSampledCases) {
+            reserved = true;
+            const std::uint64_t read = pieceBytes - left;
+            collection.Rows->Reserve(
+                static_cast<std::size_t>(pieceBytes / std::max<std::uint64_t>(read / stored, 1)) +
+                stored / 8 + 16);
+        }
+        lines.expectMore(static_cast<std::size_t>(left));
+        outcome.EndOfText = std::memchr(bytes.data(), '\x1A', bytes.size()) != nullptr;
+        stopped = !lines.feed(bytes);
+        return !stopped;
+    });
+    if (!stopped) {
+        lines.finish();
+    }
+    outcome.Position = grammar.Position();
+    outcome.EndOfText = outcome.EndOfText && !outcome.Position.Failed;
+    if (!outcome.Position.Failed) {
+        writer.EndCase();
+        if (finalDefinitions && !outcome.EndOfText &&
+            outcome.Position.State == TReaderState::Definitions) {
+            writer.StartCases();
+        }
+    }
+    return outcome;
+}
+
+struct Cut {
+    std::uint64_t Offset = 0;
+    std::string Line; // as the line reader hands it over
+};
+
+// The first line at or after From, and before Limit, that a piece can start with.
+bool findCut(const TByteSource& source, std::uint64_t from, std::uint64_t limit, Cut& cut) {
+    bool found = false;
+    bool inLine = true; // until the first LF, we may be inside a line
+    bool tooLong = false;
+    std::string line;
+    std::uint64_t at = from - 1;
+    std::uint64_t lineStart = 0;
+    source.Read(from - 1, source.Size(), kCutScanBytes, [&](std::string_view bytes) {
+        for (const char c : bytes) {
+            if (c == '\x1A') {
+                return false; // the text ends here
+            }
+            if (c == '\n') {
+                if (!inLine && !tooLong && IsPlainCaseHeader(line)) {
+                    cut = {lineStart, line};
+                    found = true;
+                    return false;
+                }
+                inLine = false;
+                tooLong = false;
+                line.clear();
+                lineStart = at + 1;
+                if (lineStart >= limit) {
+                    return false;
+                }
+            } else if (!inLine && c != '\r') {
+                if (line.size() < kLongestCutLine) {
+                    line.push_back(c);
+                } else {
+                    tooLong = true;
+                }
+            }
+            ++at;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<Cut> findCuts(const TByteSource& source, std::vector<std::uint64_t> targets) {
+    std::sort(targets.begin(), targets.end());
+    std::vector<Cut> cuts;
+    const std::uint64_t size = source.Size();
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const std::uint64_t from =
+            std::max<std::uint64_t>({targets[i], cuts.empty() ? 1 : cuts.back().Offset + 1, 1});
+        const std::uint64_t limit = i + 1 < targets.size() ? std::max(targets[i + 1], from) : size;
+        if (from >= size) {
+            break;
+        }
+        Cut cut;
+        if (findCut(source, from, std::max(limit, from + 1), cut)) {
+            cuts.push_back(std::move(cut));
+        }
+    }
+    return cuts;
+}
+
+struct Piece {
+    std::uint64_t Begin = 0;
+    std::uint64_t End = 0;
+    TCompactCollection Collection;
+    TProblem Problem;
+    PieceOutcome Outcome;
+    std::exception_ptr Error;
+    bool Skipped = false;
+};
+
+// Code tables that take a piece's codes to the merged collection's; empty where nothing moves.
+std::vector<std::uint32_t>
+mergeVariants(const TVariants& from, TVariants& into, const std::vector<std::uint32_t>& textMap,
+              const std::function<std::uint32_t(std::uint32_t)>& declared) {
+    std::vector<std::uint32_t> codes(from.Size());
+    bool moved = false;
+    for (std::uint32_t code = 0; code < from.Size(); ++code) {
+        const std::uint32_t text = textMap[from.Texts[code]];
+        const std::uint32_t* known = into.Find(text);
+        codes[code] = known != nullptr ? *known : into.Add(text, declared(text));
+        moved = moved || codes[code] != code;
+    }
+    return moved ? codes : std::vector<std::uint32_t>();
+}
+
+void mergePiece(TCompactCollection& into, const TCompactCollection& from) {
+    std::vector<std::uint32_t> textMap(from.Texts.Size());
+    for (std::uint32_t id = 0; id < textMap.size(); ++id) {
+        textMap[id] = into.Texts.Intern(from.Texts.Text(id));
+    }
+    std::vector<std::vector<std::uint32_t>> remap;
+    remap.push_back(mergeVariants(
+        from.ResultVariants, into.ResultVariants, textMap,
+        [&into](std::uint32_t text) { return into.DeclaredResultOf(into.Texts.ClassOf(text)); }));
+    std::uint32_t most = into.ResultVariants.Size();
+    for (std::uint32_t s = 0; s < from.ValueVariants.size(); ++s) {
+        remap.push_back(mergeVariants(
+            from.ValueVariants[s], into.ValueVariants[s], textMap, [&into, s](std::uint32_t text) {
+                const std::uint32_t* declared =
+                    into.ValueOfClass.find((std::uint64_t{s} << 32) | into.Texts.ClassOf(text));
+                return declared != nullptr ? *declared : TCompactCollection::None;
+            }));
+        most = std::max(most, into.ValueVariants[s].Size());
+    }
+    into.Rows->Hold(most == 0 ? 0 : most - 1);
+    const std::size_t offset = into.Rows->Count();
+    into.Rows->AppendRows(*from.Rows, remap);
+
+    const TGeneralCases& general = from.General;
+    for (std::size_t g = 0; g < general.Cases.size(); ++g) {
+        into.General.Cases.push_back(general.Cases[g] + offset);
+        for (std::size_t a = general.Begin[g]; a < general.Begin[g + 1]; ++a) {
+            into.General.Assigns.emplace_back(textMap[general.Assigns[a].first],
+                                              textMap[general.Assigns[a].second]);
+        }
+        into.General.Begin.push_back(into.General.Assigns.size());
+    }
+}
+
+} // namespace
+
+bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem* Problem,
+                const TPieceOptions& Options) {
+    Compact = TCompactCollection();
+    if (Problem != nullptr) {
+        *Problem = {};
+    }
+    const std::uint64_t size = Source.Size();
+    std::vector<std::uint64_t> targets = Options.Targets;
+    if (targets.empty() && size >= Options.ParallelBytes) {
+        const std::size_t cores =
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces);
+        for (std::size_t i = 1; i < cores; ++i) {
+            targets.push_back(size / cores * i);
+        }
+    }
+    const std::vector<Cut> cuts = findCuts(Source, targets);
+    // The last piece reads on to the end of the file, wherever that turns out to be.
+    constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+    if (cuts.empty()) {
+        const PieceOutcome outcome =
+            readPiece(Source, 0, kToTheEnd, Compact, Problem, {}, {}, false);
+        return FinishReading(outcome.Position, Problem);
+    }
+
+    std::vector<Piece> pieces(cuts.size());
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        pieces[k].Begin = cuts[k].Offset;
+        pieces[k].End = k + 1 < cuts.size() ? cuts[k + 1].Offset : kToTheEnd;
+    }
+    // The pieces after the first wait for its definitions, which are final at its first case
+    // header (or at its end).
+    std::promise<std::shared_ptr<const TCompactCollection>> definitions;
+    std::shared_future<std::shared_ptr<const TCompactCollection>> ready =
+        definitions.get_future().share();
+    bool published = false;
+    auto publish = [&](std::shared_ptr<const TCompactCollection> made) {
+        if (!published) {
+            published = true;
+            definitions.set_value(std::move(made));
+        }
+    };
+    std::vector<std::thread> threads;
+    for (Piece& piece : pieces) {
+        threads.emplace_back([&Source, &piece, ready] {
+            try {
+                const std::shared_ptr<const TCompactCollection> made = ready.get();
+                if (!made) {
+                    piece.Skipped = true;
+                    return;
+                }
+                piece.Collection = made->Definitions();
+                TReaderPosition start;
+                start.State = TReaderState::Assignments;
+                piece.Outcome = readPiece(Source, piece.Begin, piece.End, piece.Collection,
+                                          &piece.Problem, start, {}, false);
+            } catch (...) {
+                piece.Error = std::current_exception();
+            }
+        });
+    }
+    PieceOutcome first;
+    try {
+        first = readPiece(
+            Source, 0, cuts.front().Offset, Compact, Problem, {},
+            [&] { publish(std::make_shared<const TCompactCollection>(Compact.Definitions())); },
+            true);
+    } catch (...) {
+        publish(nullptr);
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        throw;
+    }
+    publish(nullptr);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+
+    TReaderPosition position = first.Position;
+    bool endOfText = first.EndOfText;
+    std::size_t rows = Compact.CaseCount();
+    for (const Piece& piece : pieces) {
+        rows += piece.Collection.CaseCount();
+    }
+    Compact.Rows->Reserve(rows);
+    for (std::size_t k = 0; k < pieces.size() && !position.Failed && !endOfText; ++k) {
+        if (position.State != TReaderState::Definitions &&
+            position.State != TReaderState::Assignments) {
+            // The piece's first line, a case header, stands where none may: it fails as it
+            // would for one reader, and stores nothing.
+            TCaseWriter writer(Compact);
+            TCollectionGrammar grammar(writer, Problem, position);
+            TLineMeaning unused;
+            grammar.Line(cuts[k].Line, unused);
+            position = grammar.Position();
+            break;
+        }
+        Piece& piece = pieces[k];
+        if (piece.Error) {
+            std::rethrow_exception(piece.Error);
+        }
+        mergePiece(Compact, piece.Collection);
+        piece.Collection = TCompactCollection();
+        const TReaderPosition& reached = piece.Outcome.Position;
+        if (reached.Failed && Problem != nullptr) {
+            Problem->Line = position.Lines + piece.Problem.Line;
+            Problem->Reason = piece.Problem.Reason;
+        }
+        position.State = reached.State;
+        position.Failed = reached.Failed;
+        position.CaseLine = position.Lines + reached.CaseLine;
+        position.Lines += reached.Lines;
+        endOfText = piece.Outcome.EndOfText;
+    }
+    return FinishReading(position, Problem);
+}
+
+} // namespace BayesU

@@ -1,0 +1,332 @@
+// The reader in pieces against one plain reader from the start: the same outcome, the same
+// collection and the same problem for random files, for files cut at every place, and for the
+// shapes that make the compact cases widen. The check and the count over the compact cases
+// against CheckCollection and BuildKnowledgeBase over the same cases as records.
+
+#include "BayesU.h"
+#include "collection_dump.h"
+#include "collection_pieces.h"
+#include "literal_reference.h"
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace BayesU {
+namespace {
+
+using Testing::Dump;
+
+struct Outcome {
+    bool complete = false;
+    TProblem problem;
+    std::string dump;
+};
+
+void ExpectSame(const Outcome& expected, const Outcome& actual, const std::string& what) {
+    EXPECT_EQ(actual.complete, expected.complete) << what;
+    EXPECT_EQ(actual.problem.Line, expected.problem.Line) << what;
+    EXPECT_EQ(actual.problem.Reason, expected.problem.Reason) << what;
+    EXPECT_EQ(actual.dump, expected.dump) << what;
+}
+
+Outcome Reference(const std::string& bytes) {
+    Outcome outcome;
+    TValueCollection collection;
+    outcome.complete = Literal::ReadCollection(bytes, collection, &outcome.problem);
+    outcome.dump = Dump(collection);
+    return outcome;
+}
+
+// Targets empty: one piece.
+Outcome InPieces(const std::string& bytes, std::vector<std::uint64_t> targets) {
+    Outcome outcome;
+    TCompactCollection compact;
+    TPieceOptions options;
+    options.ParallelBytes = std::size_t{1} << 40;
+    options.Targets = std::move(targets);
+    outcome.complete = ReadPieces(TMemorySource(bytes), compact, &outcome.problem, options);
+    TValueCollection collection;
+    Materialize(compact, collection);
+    outcome.dump = Dump(collection);
+    return outcome;
+}
+
+// Random collection files: mostly well-formed, with every kind of line the format knows and
+// some it refuses, so that failures fall anywhere, also in a later piece.
+std::string RandomFile(std::mt19937& random, std::size_t cases) {
+    auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const std::vector<std::string> names = {"sky",  "Sky", "SKY",         "wind",        "Wind",
+                                            "temp", "[x",  "f\xC3\xB6hn", "F\xC3\x96HN", "caf\xE9"};
+    const std::vector<std::string> values = {"clear",
+                                             "Clear",
+                                             "rain",
+                                             "calm",
+                                             "storm",
+                                             "",
+                                             "b = c",
+                                             "\xC3\xA9t\xC3\xA9",
+                                             "\xC3\x89T\xC3\x89",
+                                             "d\xE9j\xE0"};
+    const std::vector<std::string> results = {"go", "Go", "stay", "STAY", " ", "maybe"};
+    const std::vector<std::string> ends = {"\n", "\n", "\n", "\r\n", "  // note\n", "\t\n"};
+    auto end = [&] { return ends[pick(ends.size())]; };
+    std::string out;
+    if (pick(20) == 0) {
+        out += "\xEF\xBB\xBF";
+    }
+    out += pick(30) == 0 ? "{go}" : "{ go | stay | Go }";
+    out += end();
+    for (std::size_t d = 0, n = 1 + pick(8); d < n; ++d) {
+        out += names[pick(names.size())] + " = " + values[pick(values.size())] + end();
+    }
+    for (std::size_t c = 0; c < cases; ++c) {
+        const std::size_t kind = pick(100);
+        if (kind == 0) {
+            out += "[a]]\n";
+        } else if (kind == 1) {
+            out += "[x] = y\n";
+        } else if (kind == 2) {
+            out += "\n// only a comment\n";
+        } else if (kind == 3) {
+            out += "no equals sign\n";
+        } else if (kind == 4 && pick(4) == 0) {
+            out += "x\x1Ay\n";
+        }
+        out += "[" + results[pick(results.size())] + "]" + end();
+        for (std::size_t a = 0, n = pick(5); a < n; ++a) {
+            out += names[pick(names.size())] + (pick(10) == 0 ? "=" : " = ") +
+                   values[pick(values.size())] + (pick(30) == 0 ? "\r" : "") + end();
+        }
+    }
+    if (pick(3) == 0 && !out.empty()) {
+        out.pop_back(); // no line end after the last line
+    }
+    return out;
+}
+
+TEST(ReadPieces, RandomFilesReadAsOneReaderFromTheStartReadsThem) {
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 400; ++round) {
+        const std::string file = RandomFile(random, 1 + round % 40);
+        const Outcome expected = Reference(file);
+        ExpectSame(expected, InPieces(file, {}), "one piece, round " + std::to_string(round));
+        std::vector<std::uint64_t> targets;
+        for (std::size_t t = 0, n = 1 + random() % 4; t < n; ++t) {
+            targets.push_back(random() % (file.size() + 1));
+        }
+        ExpectSame(expected, InPieces(file, targets), "pieces, round " + std::to_string(round));
+        if (HasFailure()) {
+            FAIL() << "file:\n" << file;
+        }
+    }
+}
+
+TEST(ReadPieces, AFileCutAtEveryPlaceReadsAlike) {
+    std::mt19937 random(7);
+    std::vector<std::string> files = {
+        "{go|stay}\nsky=clear\nsky=rain\n[go]\nsky=clear\n[stay]\nsky=rain\n[go]\nsky=Rain\n",
+        // The second piece would start where a case header cannot stand.
+        "{go|stay}\nsky=clear\n[go]\n[stay]\nsky=rain\n",
+        "{go|stay}\n[go]\nsky=clear\n",
+        "{go|stay}\n\n[go]\nsky=clear\n",
+        // Definitions only in the first piece; a failure and a Ctrl+Z in later ones.
+        "{go|stay}\nsky=clear\n\n[go]\nsky=clear\n[stay]\nsky=x\n[go] x\nsky=clear\n",
+        "{go|stay}\r\nsky=clear\r\n[go]\r\nsky=clear\r\n[stay]\x1A\r\nsky=rain\r\n[go]\r\n",
+        "{go|stay}\nsky=clear\n[go]\nsky=clear\n[stay]\nsky=rain\n[go]",
+        "{go|stay}\nsky=clear\n[go]\nsky=clear\n\r\r",
+        // A byte-order mark alone is a first line without text.
+        "\xEF\xBB\xBF",
+        "\xEF\xBB\xBF\x1A{go|stay}\n",
+    };
+    for (int i = 0; i < 6; ++i) {
+        files.push_back(RandomFile(random, 6));
+    }
+    for (const std::string& file : files) {
+        const Outcome expected = Reference(file);
+        ExpectSame(expected, InPieces(file, {}), file);
+        for (std::uint64_t at = 0; at <= file.size(); ++at) {
+            ExpectSame(expected, InPieces(file, {at}), file + "\ncut at " + std::to_string(at));
+            ExpectSame(expected, InPieces(file, {at, at + 9, at + 17}),
+                       file + "\ncuts from " + std::to_string(at));
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+class ReadPiecesFromFiles : public TestSupport::ScratchDir {};
+
+TEST_F(ReadPiecesFromFiles, ALargeFileIsReadInPiecesOfItsOwn) {
+    std::mt19937 random(3);
+    std::string file = "{ go | stay }\nsky = clear\nsky = rain\nwind = calm\nwind = storm\n";
+    for (int c = 0; c < 20000; ++c) {
+        file += random() % 2 ? "[go]\nsky = clear\nwind = calm\n" : "[stay]\nwind = storm\n";
+        file += random() % 3 ? "sky = rain\n" : "SKY = Clear\ncolour = red\n";
+    }
+    const std::string path = write("large.txt", file);
+    TCompactCollection compact;
+    TProblem problem;
+    TPieceOptions options;
+    options.ParallelBytes = 1; // cut by the cores, whatever their number
+    ASSERT_TRUE(ReadPieces(TFileSource(path, file.size()), compact, &problem, options));
+    TValueCollection collection;
+    Materialize(compact, collection);
+    ExpectSame(Reference(file), Outcome{true, problem, Dump(collection)}, "large file");
+}
+
+// The count and the check of the compact cases against those of the cases as records.
+void ExpectCheckAndCountAlike(const std::string& file, const std::string& what) {
+    TCompactCollection compact;
+    if (!ReadCollection(file, compact)) {
+        return;
+    }
+    TValueCollection collection;
+    Materialize(compact, collection);
+    TValueCollection definitions;
+    MaterializeDefinitions(compact, definitions);
+    TKnowledgeBase counted;
+    TProblem problem;
+    const bool usable = CheckAndCount(compact, definitions, counted, &problem);
+    TProblem expectedProblem;
+    ASSERT_EQ(usable, CheckCollection(collection, &expectedProblem)) << what;
+    EXPECT_EQ(problem.Reason, expectedProblem.Reason) << what;
+    const TCaseCodes codes = EncodeCases(compact);
+    const TCaseCodes expectedCodes = EncodeCases(collection);
+    ASSERT_EQ(codes.CaseCount(), expectedCodes.CaseCount()) << what;
+    ASSERT_EQ(codes.ValueSetCount(), expectedCodes.ValueSetCount()) << what;
+    for (std::size_t c = 0; c < codes.CaseCount(); ++c) {
+        ASSERT_EQ(codes.ResultOf(c), expectedCodes.ResultOf(c)) << what << ", case " << c;
+        for (std::size_t s = 0; s < codes.ValueSetCount(); ++s) {
+            ASSERT_EQ(codes.ValueOf(c, s), expectedCodes.ValueOf(c, s)) << what << ", case " << c;
+        }
+    }
+    if (!usable) {
+        return;
+    }
+    TKnowledgeBase expected;
+    BuildKnowledgeBase(collection, expected);
+    ASSERT_EQ(counted.Results.size(), expected.Results.size()) << what;
+    for (std::size_t k = 0; k < expected.Results.size(); ++k) {
+        EXPECT_EQ(counted.Results[k].Count, expected.Results[k].Count) << what;
+        EXPECT_EQ(counted.Results[k].Name, expected.Results[k].Name) << what;
+    }
+    ASSERT_EQ(counted.Entries.size(), expected.Entries.size()) << what;
+    for (std::size_t i = 0; i < expected.Entries.size(); ++i) {
+        EXPECT_EQ(counted.Entries[i].Name, expected.Entries[i].Name) << what;
+        ASSERT_EQ(counted.Entries[i].Values.size(), expected.Entries[i].Values.size()) << what;
+        for (std::size_t j = 0; j < expected.Entries[i].Values.size(); ++j) {
+            const TValue& value = counted.Entries[i].Values[j];
+            const TValue& wanted = expected.Entries[i].Values[j];
+            EXPECT_EQ(value.Name, wanted.Name) << what;
+            ASSERT_EQ(value.Results.size(), wanted.Results.size()) << what;
+            for (std::size_t k = 0; k < wanted.Results.size(); ++k) {
+                EXPECT_EQ(value.Results[k].Count, wanted.Results[k].Count)
+                    << what << ": " << wanted.Name.view();
+                EXPECT_EQ(value.Results[k].Name, wanted.Results[k].Name) << what;
+            }
+        }
+    }
+}
+
+TEST(CheckAndCount, RandomFilesCheckAndCountAsTheirRecordsDo) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        ExpectCheckAndCountAlike(RandomFile(random, 1 + round % 30),
+                                 "round " + std::to_string(round));
+    }
+    // Usable collections too, which random files seldom are.
+    const std::string usable = "{ go | stay | GO }\nsky = clear\nsky = rain\nwind = calm\n"
+                               "wind = storm\n[Go]\nwind = calm\nsky = Clear\n[stay]\n"
+                               "sky = rain\nwind = storm\nsky = clear\n[go]\nsky = rain\n"
+                               "colour = red\nwind = STORM\n";
+    ExpectCheckAndCountAlike(usable, "usable");
+}
+
+// Shapes that need wider codes or the general form: they must read, check and count exactly
+// as their records do, in one piece and in several.
+struct Shape {
+    const char* name;
+    std::string file;
+    unsigned width; // of the compact cases' codes
+};
+
+std::string ManyValues(int values) {
+    std::string file = "{ go | stay }\n";
+    for (int v = 0; v < values; ++v) {
+        file += "n = v" + std::to_string(v) + "\n";
+    }
+    for (int c = 0; c < 40; ++c) {
+        file +=
+            (c % 3 ? "[go]\nn = v" : "[stay]\nn = V") + std::to_string((c * 7919) % values) + "\n";
+    }
+    return file + "[go]\nn = v" + std::to_string(values - 1) + "\n";
+}
+
+std::string ManySets(int sets) {
+    std::string file = "{ go | stay }\n";
+    for (int s = 0; s < sets; ++s) {
+        file += "s" + std::to_string(s) + " = a\ns" + std::to_string(s) + " = b\n";
+    }
+    for (int c = 0; c < 5; ++c) {
+        file += c % 2 ? "[go]\n" : "[stay]\n";
+        for (int s = 0; s < sets; ++s) {
+            file += "s" + std::to_string(s) + ((s + c) % 3 ? " = a\n" : " = B\n");
+        }
+    }
+    return file;
+}
+
+std::string ManySpellings() {
+    // 300 letter cases of one value: every spelling a case writes gets a code of its own.
+    std::string file = "{ go | stay }\nn = abcdefghij\nn = other\n";
+    for (int c = 0; c < 300; ++c) {
+        std::string value = "abcdefghij";
+        for (int b = 0; b < 10; ++b) {
+            if (c & (1 << b)) {
+                value[b] = static_cast<char>(value[b] - 'a' + 'A');
+            }
+        }
+        file += (c % 2 ? "[go]\nn = " : "[stay]\nn = ") + value + "\n";
+    }
+    return file;
+}
+
+TEST(CompactCases, ShapesThatWidenOrFallBackReadCheckAndCountAlike) {
+    const std::vector<Shape> shapes = {
+        {"a few values", ManyValues(5), 1},
+        {"300 values in one set", ManyValues(300), 2},
+        {"70000 values in one set", ManyValues(70000), 4},
+        {"3000 value sets", ManySets(3000), 1},
+        {"300 spellings of one value", ManySpellings(), 2},
+        {"results without cases", "{ a | b | c | d }\nn = x\nn = y\n[a]\nn = x\n[A]\nn = Y\n", 1},
+        {"cases in other orders and with extra names",
+         "{ a | b }\nn = x\nn = y\nm = p\nm = q\n[a]\nm = p\nn = x\n[b]\nn = y\nk = z\nm = q\n"
+         "[a]\nN = x\nm = P\n[b]\nn = x\nm = q\nn = y\n",
+         1},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        // The plain reader scans a value set's values for every definition: too slow for
+        // 70,000 of them, where the one-piece reader stands in for it.
+        const Outcome expected =
+            shape.file.size() < 100000 ? Reference(shape.file) : InPieces(shape.file, {});
+        ExpectSame(expected, InPieces(shape.file, {}), shape.name);
+        ExpectSame(expected,
+                   InPieces(shape.file, {shape.file.size() / 3, 2 * shape.file.size() / 3}),
+                   shape.name);
+        TCompactCollection compact;
+        ReadCollection(shape.file, compact);
+        EXPECT_EQ(compact.Rows->Width(), shape.width);
+        ExpectCheckAndCountAlike(shape.file, shape.name);
+    }
+}
+
+} // namespace
+} // namespace BayesU
