@@ -9,7 +9,15 @@ CalculationGridModel::CalculationGridModel(QObject* parent) : QAbstractTableMode
 void CalculationGridModel::setScoreTable(BayesU::TScoreTable table) {
     beginResetModel();
     table_ = std::move(table);
+    toolTips_.clear();
     endResetModel();
+}
+
+void CalculationGridModel::setToolTips(std::vector<QString> toolTips) {
+    toolTips_ = std::move(toolTips);
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ToolTipRole});
+    }
 }
 
 int CalculationGridModel::rowCount(const QModelIndex& parent) const {
@@ -34,6 +42,12 @@ QVariant CalculationGridModel::data(const QModelIndex& index, int role) const {
                                    static_cast<std::size_t>(index.row()) + 1);
     if (role == Qt::DisplayRole) {
         return QString::fromStdString(cell.Text);
+    }
+    if (role == Qt::ToolTipRole) {
+        const std::size_t at = static_cast<std::size_t>(index.row() + 1) * table_.ColumnCount +
+                               static_cast<std::size_t>(index.column());
+        return at < toolTips_.size() && !toolTips_[at].isEmpty() ? QVariant(toolTips_[at])
+                                                                 : QVariant();
     }
     if (role == WeightRole && cell.HasWeight) {
         return QVariant::fromValue<qint64>(cell.Weight);

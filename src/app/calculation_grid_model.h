@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <vector>
+
 namespace MainF {
 
 // The score table of the last calculation. The header row is the horizontal header; model row
@@ -17,6 +19,8 @@ class CalculationGridModel : public QAbstractTableModel {
     explicit CalculationGridModel(QObject* parent = nullptr);
 
     void setScoreTable(BayesU::TScoreTable table);
+    // Tooltips cell by cell, row by row as the grid shows them (the header row first).
+    void setToolTips(std::vector<QString> toolTips);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -27,6 +31,7 @@ class CalculationGridModel : public QAbstractTableModel {
 
   private:
     BayesU::TScoreTable table_;
+    std::vector<QString> toolTips_;
 };
 
 } // namespace MainF

@@ -93,7 +93,7 @@ bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                   : std::min(option.rect.right() + 1, view->viewport()->width());
     ShowTipWhenCut(*event, *view->viewport(), GridCell(model, index.column(), row).toString(),
                    TextRight(model, index.column(), row, option.rect.left(), view->font()),
-                   visibleRight);
+                   visibleRight, index.data(Qt::ToolTipRole).toString());
     return true;
 }
 

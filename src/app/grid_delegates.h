@@ -39,7 +39,8 @@ class GridDelegate : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
-    // A text that does not show whole shows in a tooltip.
+    // A text that does not show whole shows in a tooltip, above what the model's ToolTipRole
+    // says of the cell.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 };

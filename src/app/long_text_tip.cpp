@@ -1,6 +1,7 @@
 #include "long_text_tip.h"
 
 #include <QHelpEvent>
+#include <QStringList>
 #include <QToolTip>
 
 namespace MainF {
@@ -10,11 +11,18 @@ QString PlainTip(const QString& text) {
 }
 
 void ShowTipWhenCut(const QHelpEvent& event, QWidget& widget, const QString& text, int textRight,
-                    int visibleRight) {
+                    int visibleRight, const QString& note) {
+    QStringList lines;
     if (textRight > visibleRight && !text.isEmpty()) {
-        QToolTip::showText(event.globalPos(), PlainTip(text), &widget);
-    } else {
+        lines << text;
+    }
+    if (!note.isEmpty()) {
+        lines << note;
+    }
+    if (lines.isEmpty()) {
         QToolTip::hideText();
+    } else {
+        QToolTip::showText(event.globalPos(), PlainTip(lines.join(QLatin1Char('\n'))), &widget);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include "about_text.h"
 #include "calculation_grid_model.h"
+#include "case_filter_model.h"
+#include "collection_filter_bar.h"
 #include "collection_grid_model.h"
+#include "counts_page.h"
 #include "example_files.h"
 #include "file_follower.h"
 #include "grid_copy.h"
@@ -11,6 +14,8 @@
 #include "handler_guard.h"
 #include "import_command.h"
 #include "long_text_tip.h"
+#include "self_check_page.h"
+#include "shares_page.h"
 #include "startup.h"
 #include "user_dialogs.h"
 #include "value_type_list.h"
@@ -33,6 +38,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
@@ -177,6 +183,7 @@ void TMainForm::CreateComponents() {
     CalculationCopyMenuItem = AddCopyMenu(*CalculationStringGrid);
     CalculationTabSheet = FilledPage(CalculationStringGrid);
     PageControl->addTab(CalculationTabSheet, QStringLiteral("C&alculation"));
+    CreateExplainingPages();
 }
 
 // Every item of the File menu, in order.
@@ -265,6 +272,7 @@ void TMainForm::CreateValuesPage() {
 }
 
 void TMainForm::ConnectHandlers() {
+    ConnectExplainingPages();
     connect(LoadCollectionMenuItem, &QAction::triggered, this, [this] {
         RunHandler(
             *dialogs_, [this] { LoadCollectionMenuItemClick(); }, [this] { ShowPagesIfLoaded(); });
@@ -337,7 +345,9 @@ void TMainForm::LoadCollectionMenuItemClick() {
 
 bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TCompactCollection& cases,
                                    BayesU::TValueCollection& collection,
-                                   BayesU::TKnowledgeBase& knowledgeBase, Refusal& refusal) {
+                                   BayesU::TKnowledgeBase& knowledgeBase,
+                                   std::shared_ptr<const BayesU::TCaseCodes>& caseCodes,
+                                   Refusal& refusal) {
     BayesU::TProblem problem;
     const auto refuse = [&path, &problem, &refusal](const std::string& message) {
         refusal.Message = QFile::decodeName(message.c_str());
@@ -353,6 +363,10 @@ bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TCompactColl
     case BayesU::TLoadOutcome::Loaded:
         break;
     }
+    // The pages that explain the score work on the cases as numbers, read through the rows of
+    // the compact cases; every load that is accepted, by the menu, a reload or a save of the
+    // followed file, encodes them anew.
+    caseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(cases));
     return true;
 }
 
@@ -376,7 +390,7 @@ void TMainForm::LoadCollectionFile(const QString& fileName) {
     // The name as the file system spells it, which need not be UTF-8.
     const std::string path = QFile::encodeName(fileName).toStdString();
     Refusal refusal;
-    if (!ReadCollectionFile(path, Cases, Collection, KnowledgeBase, refusal)) {
+    if (!ReadCollectionFile(path, Cases, Collection, KnowledgeBase, CaseCodes, refusal)) {
         dialogs_->showError(ErrorCaption(), refusal.Message, refusal.Detail);
     } else {
         Chosens = BayesU::DefaultChosens(KnowledgeBase);
@@ -410,10 +424,11 @@ void TMainForm::ReloadCollectionFile() {
     BayesU::TCompactCollection cases;
     BayesU::TValueCollection collection;
     BayesU::TKnowledgeBase knowledgeBase;
+    std::shared_ptr<const BayesU::TCaseCodes> caseCodes;
     Refusal refusal;
     bool accepted = false;
     try {
-        accepted = ReadCollectionFile(path, cases, collection, knowledgeBase, refusal);
+        accepted = ReadCollectionFile(path, cases, collection, knowledgeBase, caseCodes, refusal);
     } catch (const std::exception& error) {
         refusal = {QString::fromUtf8(error.what()), QString()};
     }
@@ -440,6 +455,7 @@ void TMainForm::ReloadCollectionFile() {
     Cases = std::move(cases);
     Collection = std::move(collection);
     KnowledgeBase = std::move(knowledgeBase);
+    CaseCodes = std::move(caseCodes);
     Chosens = std::move(chosens);
     FillPages(path, selected);
     if (wasLoaded) {
@@ -459,6 +475,11 @@ void TMainForm::EmptyWorkingData() {
     Cases = BayesU::TCompactCollection();
     KnowledgeBase = {};
     ResultLists = {};
+    CaseCodes.reset();
+    ShowAllCases();
+    SharesTabSheet->clear();
+    CountsTabSheet->clear();
+    SelfCheckTabSheet->clear();
 }
 
 void TMainForm::FillPages(const std::string& path, int selectedValueSet) {
@@ -566,6 +587,21 @@ void TMainForm::ShowMeaning(std::size_t valueSet, int valueIndex) {
 }
 
 void TMainForm::PageControlChange() {
+    const QString decimalSeparator = QLocale().decimalPoint();
+    if (PageControl->currentWidget() == SharesTabSheet) {
+        SharesTabSheet->showScores(KnowledgeBase, Collection, Chosens, decimalSeparator);
+        return;
+    }
+    if (PageControl->currentWidget() == CountsTabSheet) {
+        CountsTabSheet->showCounts(KnowledgeBase, Chosens);
+        return;
+    }
+    if (PageControl->currentWidget() == SelfCheckTabSheet) {
+        if (CaseCodes) {
+            SelfCheckTabSheet->start(KnowledgeBase, CaseCodes, Chosens, decimalSeparator);
+        }
+        return;
+    }
     if (PageControl->currentWidget() != CalculationTabSheet) {
         return;
     }
@@ -578,11 +614,12 @@ void TMainForm::PageControlChange() {
         return;
     }
     CalculationGridData->setScoreTable(std::move(table));
+    ExplainCalculationCells();
 }
 
 void TMainForm::CollectionStringGridDrawCell(QPainter* painter, int column, int row,
                                              const QRect& rect) {
-    CollectionGridPainter->DrawCell(*painter, *CollectionGridData, column, row, rect,
+    CollectionGridPainter->DrawCell(*painter, *CollectionFilterData, column, row, rect,
                                     CollectionStringGrid->font(), CollectionStringGrid->palette());
 }
 

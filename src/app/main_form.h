@@ -5,6 +5,9 @@
 // the Values page records a value and a rating per value set in Chosens; entering the
 // Calculation page turns Chosens into Assigns, gathers ResultLists and shows the score table.
 // The window does no arithmetic itself: every text in the grids comes from the core.
+// After Calculation come the pages that explain the score (main_form_explain.cpp): Shares,
+// Counts and Self-check; a double-click on a factor, a count or a sentence shows the cases
+// behind it on the Collection page.
 //
 // The file opened last is followed: File > Reload, and every save of the file, read it again
 // and keep the choices of the value sets and values that are still there. A refused reload
@@ -20,6 +23,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -33,9 +37,14 @@ namespace MainF {
 
 class CalculationGridDelegate;
 class CalculationGridModel;
+class CaseFilterModel;
+class CollectionFilterBar;
 class CollectionGridDelegate;
 class CollectionGridModel;
+class CountsPage;
 class FileFollower;
+class SelfCheckPage;
+class SharesPage;
 class UserDialogs;
 
 class TMainForm : public QMainWindow {
@@ -87,6 +96,13 @@ class TMainForm : public QMainWindow {
     // Why the last reload of the followed file was refused.
     QLabel* StatusLabel = nullptr;
     FileFollower* CollectionFileFollower = nullptr;
+    // The pages that explain the score, after Calculation, and the line above the Collection
+    // grid while it shows only the cases behind a number.
+    SharesPage* SharesTabSheet = nullptr;
+    CountsPage* CountsTabSheet = nullptr;
+    SelfCheckPage* SelfCheckTabSheet = nullptr;
+    CollectionFilterBar* CollectionFilter = nullptr;
+    CaseFilterModel* CollectionFilterData = nullptr;
 
     // Working data.
     BayesU::TValueAssigns Assigns;
@@ -97,6 +113,12 @@ class TMainForm : public QMainWindow {
     BayesU::TKnowledgeBase KnowledgeBase;
     bool Loaded = false;
     BayesU::TResultLists ResultLists;
+    // The cases as numbers, made once per successful load; the self-check shares them.
+    std::shared_ptr<const BayesU::TCaseCodes> CaseCodes;
+
+    // Shows on the Collection page only the cases behind a count, with the bar that says so.
+    void ShowCases(const BayesU::TCaseFilter& filter);
+    void ShowAllCases();
 
     // Handlers. The connections run each inside RunHandler; calling one directly lets its
     // errors through to the caller.
@@ -126,6 +148,10 @@ class TMainForm : public QMainWindow {
     void CreateComponents();
     void CreateFileMenu();
     void CreateValuesPage();
+    void CreateExplainingPages();
+    void ConnectExplainingPages();
+    void ShowCasesOfCalculationCell(int column, int row);
+    void ExplainCalculationCells();
     void ConnectHandlers();
     void PlaceWindow();
     void FillRecentMenu();
@@ -135,10 +161,11 @@ class TMainForm : public QMainWindow {
         QString Message;
         QString Detail;
     };
-    // The one place that reads, checks and counts a collection file.
+    // The one place that reads, checks and counts a collection file, and numbers its cases.
     bool ReadCollectionFile(const std::string& path, BayesU::TCompactCollection& cases,
                             BayesU::TValueCollection& collection,
-                            BayesU::TKnowledgeBase& knowledgeBase, Refusal& refusal);
+                            BayesU::TKnowledgeBase& knowledgeBase,
+                            std::shared_ptr<const BayesU::TCaseCodes>& caseCodes, Refusal& refusal);
     void LoadCollectionFile(const QString& fileName);
     void ReloadCollectionFile();
     void EmptyWorkingData();
@@ -152,6 +179,9 @@ class TMainForm : public QMainWindow {
     void ShowMeaning(std::size_t valueSet, int valueIndex);
     void Run(void (TMainForm::*handler)());
 
+    // The rated value sets and the choices of the last calculation, for its cells' cases.
+    std::vector<std::size_t> calculationColumns_;
+    BayesU::TChosens calculationChosens_;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_;
     bool everLoaded_ = false;

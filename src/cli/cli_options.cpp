@@ -8,7 +8,8 @@ namespace ScoreCli {
 
 const char* const kUsage =
     "usage: tessaro-score FILE [--choose NAME=VALUE]... [--rate NAME=RATING]...\n"
-    "                     [--format text|csv|json] [--counts]\n"
+    "                     [--format text|csv|json]\n"
+    "                     [--shares | --counts | --explain[=RESULT] | --self-check]\n"
     "\n"
     "Loads a collection file, checks it, counts it and prints the score table for the\n"
     "chosen values: by default the first value of every value set, rated 1.\n"
@@ -16,12 +17,18 @@ const char* const kUsage =
     "  --choose NAME=VALUE   choose VALUE for the value set NAME (letter case ignored)\n"
     "  --rate NAME=RATING    rate the value set NAME 0 (left out), 1 or 2\n"
     "  --format FORMAT       text (default), csv or json\n"
+    "  --shares              add each result's share of the sum of the products\n"
     "  --counts              print the counts of the knowledge base instead\n"
+    "  --explain[=RESULT]    explain every rated factor in words instead, of every result\n"
+    "                        or of RESULT only\n"
+    "  --self-check          score every case with the others' counts and print how\n"
+    "                        often the top result is the case's own, instead\n"
     "  --help                print this help and exit\n"
     "  --version             print the version and exit\n"
     "\n"
     "Exit status: 0 ok, 1 not a correct collection file, 2 not a semantically correct\n"
-    "collection, 3 unknown value set or value, 64 usage error, 74 input/output error.\n";
+    "collection, 3 unknown value set, value or result, 64 usage error, 74 input/output\n"
+    "error.\n";
 
 const char* const kVersionLine = "tessaro-score (Tessaro) " TESSARO_VERSION "\n";
 
@@ -84,6 +91,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.version = true;
         } else if (arg == "--counts") {
             options.counts = true;
+        } else if (arg == "--shares") {
+            options.shares = true;
+        } else if (arg == "--self-check") {
+            options.selfCheck = true;
+        } else if (arg == "--explain" || arg.starts_with("--explain=")) {
+            // The result is attached with "=" only, so that "--explain FILE" still reads FILE.
+            options.explain = true;
+            options.explainResult =
+                arg == "--explain" ? std::string()
+                                   : std::string(BayesU::Trim(std::string_view(arg).substr(10)));
         } else if (isOption(arg, "--choose") || isOption(arg, "--rate")) {
             const bool rate = isOption(arg, "--rate");
             const std::string_view name = rate ? "--rate" : "--choose";
@@ -120,6 +137,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.counts + options.shares + options.explain + options.selfCheck > 1) {
+        error = "--shares, --counts, --explain and --self-check exclude one another";
+        return std::nullopt;
     }
     if (!options.help && !options.version && !haveFile) {
         error = "no FILE given";

@@ -20,6 +20,10 @@ struct Options {
     std::vector<ChoiceOption> choices;
     OutputFormat format = OutputFormat::Text;
     bool counts = false;
+    bool shares = false;       // a "Share" column after "Probability"
+    bool explain = false;      // the factors in words instead of the table
+    std::string explainResult; // only this result's, when not empty
+    bool selfCheck = false;    // the leave-one-out instead of the table
     bool help = false;
     bool version = false;
 };

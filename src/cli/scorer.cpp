@@ -2,6 +2,7 @@
 
 #include "BayesU.h"
 #include "cli_options.h"
+#include "explain_output.h"
 #include "table_output.h"
 
 #include <new>
@@ -83,6 +84,28 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
         return UnknownChoice;
     }
 
+    if (options.selfCheck) {
+        const auto check = RunSelfCheck(knowledgeBase, EncodeCases(data.cases), chosens);
+        out << SelfCheckOutput(*check, knowledgeBase, options.format);
+        return Ok;
+    }
+    std::vector<std::size_t> explained;
+    if (options.explain) {
+        for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
+            if (options.explainResult.empty() ||
+                SameText(knowledgeBase.Results[r].Name, String(options.explainResult))) {
+                explained.push_back(r);
+                if (!options.explainResult.empty()) {
+                    break; // a repeated result would only say the same again
+                }
+            }
+        }
+        if (explained.empty()) {
+            err << "tessaro-score: --explain: there is no result " << quoted(options.explainResult)
+                << '\n';
+            return UnknownChoice;
+        }
+    }
     if (options.counts) {
         out << (options.format == OutputFormat::Json ? CountsAsJson(knowledgeBase)
                                                      : CountsAsCsv(knowledgeBase));
@@ -94,6 +117,26 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
     if (!ScoreChoices(collection, knowledgeBase, chosens, ".", assigns, resultLists, table)) {
         err << "Error while selecting case results.\n";
         return NotSemanticallyCorrect;
+    }
+    if (options.explain) {
+        out << ExplanationOutput(knowledgeBase, chosens, table, explained, options.format);
+        return Ok;
+    }
+    if (options.shares) {
+        const TShares shares = ComputeShares(resultLists, chosens);
+        const std::string verdict = SharesVerdictText(shares, resultLists, ".");
+        switch (options.format) {
+        case OutputFormat::Text:
+            out << RowsAsText(ScoreRowsWithShares(table, shares)) << verdict << '\n';
+            break;
+        case OutputFormat::Csv:
+            out << RowsAsCsv(ScoreRowsWithShares(table, shares));
+            break;
+        case OutputFormat::Json:
+            out << ScoreTableAsJson(table, shares, verdict);
+            break;
+        }
+        return Ok;
     }
     switch (options.format) {
     case OutputFormat::Text:

@@ -43,6 +43,8 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fiel
     out += "\r\n";
 }
 
+} // namespace
+
 void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (char c : text) {
@@ -75,6 +77,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+namespace {
 
 // A JSON number that reads back as the same double; JSON has no wider type.
 std::string JsonNumber(long double value) {
@@ -125,7 +129,19 @@ std::string ScoreTableAsCsv(const TScoreTable& table) {
 }
 
 std::string ScoreTableAsJson(const TScoreTable& table) {
-    std::string out = "{\n  \"columns\": [";
+    return ScoreTableAsJson(table, BayesU::TShares{}, std::string());
+}
+
+std::string ScoreTableAsJson(const TScoreTable& table, const BayesU::TShares& shares,
+                             const std::string& verdict) {
+    const bool withShares = shares.Rows.size() + 1 == table.RowCount;
+    std::string out = "{\n";
+    if (withShares) {
+        out += "  \"verdict\": ";
+        AppendJsonString(out, verdict);
+        out += ",\n";
+    }
+    out += "  \"columns\": [";
     for (std::size_t column = 0; column < table.ColumnCount; ++column) {
         out += column > 0 ? ", " : "";
         AppendJsonString(out, table.cell(column, 0).Text);
@@ -148,10 +164,63 @@ std::string ScoreTableAsJson(const TScoreTable& table) {
         }
         out += "], \"probability\": ";
         AppendJsonString(out, table.cell(last, row).Text);
-        out += ", \"product\": " + JsonNumber(table.Products[row - 1]) + "}";
+        out += ", \"product\": " + JsonNumber(table.Products[row - 1]);
+        if (withShares) {
+            const BayesU::TShareRow& share = shares.Rows[row - 1];
+            out += ", \"share\": ";
+            AppendJsonString(out, BayesU::ShareText(share, "."));
+            out += share.Top ? ", \"top\": true" : ", \"top\": false";
+        }
+        out += "}";
     }
     out += table.RowCount > 1 ? "\n  ]\n}\n" : "]\n}\n";
     return out;
+}
+
+std::string RowsAsText(const TextRows& rows) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()), 0);
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            widths[column] = std::max(widths[column], DisplayWidth(row[column]));
+        }
+    }
+    std::string out;
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            if (column > 0) {
+                line += "  ";
+            }
+            line += row[column];
+            line.append(widths[column] - DisplayWidth(row[column]), ' ');
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+std::string RowsAsCsv(const TextRows& rows) {
+    std::string out;
+    for (const auto& row : rows) {
+        AppendCsvRecord(out, std::vector<std::string_view>(row.begin(), row.end()));
+    }
+    return out;
+}
+
+TextRows ScoreRowsWithShares(const TScoreTable& table, const BayesU::TShares& shares) {
+    TextRows rows(table.RowCount);
+    for (std::size_t row = 0; row < table.RowCount; ++row) {
+        for (std::size_t column = 0; column < table.ColumnCount; ++column) {
+            rows[row].push_back(table.cell(column, row).Text);
+        }
+        rows[row].push_back(row == 0 ? "Share" : BayesU::ShareText(shares.Rows[row - 1], "."));
+    }
+    return rows;
 }
 
 std::string CountsAsCsv(const BayesU::TKnowledgeBase& knowledgeBase) {

@@ -3,6 +3,8 @@
 #include "BayesU.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ScoreCli {
 
@@ -13,6 +15,20 @@ std::string ScoreTableAsCsv(const BayesU::TScoreTable& table);
 // {"columns": [...], "rows": [{"result", "factors": [{"valueSet", "text", "weight"}],
 //  "probability", "product"}]}
 std::string ScoreTableAsJson(const BayesU::TScoreTable& table);
+// The same with "share" and "top" in every row and the "verdict" on the top.
+std::string ScoreTableAsJson(const BayesU::TScoreTable& table, const BayesU::TShares& shares,
+                             const std::string& verdict);
+
+// Any table given as rows of texts, the first row the header: aligned text, or CSV.
+using TextRows = std::vector<std::vector<std::string>>;
+std::string RowsAsText(const TextRows& rows);
+std::string RowsAsCsv(const TextRows& rows);
+
+// The score table's rows, with the "Share" column added after "Probability".
+TextRows ScoreRowsWithShares(const BayesU::TScoreTable& table, const BayesU::TShares& shares);
+
+// A JSON string literal, quotes included.
+void AppendJsonString(std::string& out, std::string_view text);
 
 // The knowledge base in long form: "Value set,Value,Result,Count"; one row per declared
 // result (first two columns empty), then one per value set, value and result.

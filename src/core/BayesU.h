@@ -13,6 +13,11 @@
 // and counts it in one pass (CheckAndCount); ScoreChoices runs the last two. LoadCollection,
 // CheckCollection and BuildKnowledgeBase over records remain for small collections and tests.
 //
+// Around the score, to explain it: ComputeShares (each product's share of the sum, decided
+// exactly), ExplainResult (each factor in words), BuildCountsTable, CasesBehind (the cases
+// behind a count, from the cases as numbers that EncodeCases reads through the rows of a
+// TCompactCollection) and RunSelfCheck (leave-one-out, on the same numbers).
+//
 // Texts are UTF-8 Strings that share storage; names, values and results compare by the
 // same-text rule (equal once lower-cased).
 //
@@ -44,6 +49,7 @@
 
 #include "bayes_string.h"
 #include "case_codes.h"
+#include "case_lists.h"
 #include "case_results.h"
 #include "check_count.h"
 #include "choices.h"
@@ -52,9 +58,13 @@
 #include "collection_grid.h"
 #include "collection_reader.h"
 #include "compact_collection.h"
+#include "counts_table.h"
+#include "explanation.h"
 #include "file_names.h"
 #include "knowledge_base.h"
 #include "pipeline.h"
 #include "problem.h"
 #include "score_table.h"
+#include "self_check.h"
+#include "shares.h"
 #include "text_rules.h"

@@ -194,6 +194,9 @@ class CalculationPageTest : public QObject {
             ClickTab(*form_, ValuesPage);
             QTest::keyClick(tabs, Qt::Key_Right);
         } else if (how == "ctrl-shift-tab") {
+            // Back from the page after Calculation (Shares).
+            ClickTab(*form_, CalculationPage + 1);
+            changes.clear();
             QTest::keyClick(form_->PageControl, Qt::Key_Backtab,
                             Qt::ControlModifier | Qt::ShiftModifier);
         } else if (how == "ctrl-tab") {

@@ -200,15 +200,20 @@ class CopyAndTipsTest : public QObject {
         QVERIFY(TipAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center())
                     .isEmpty());
 
-        // Cut at the grid's edge: the factor column begins just before the grid ends.
+        // A factor that shows whole has the tip that says where its count comes from; cut at
+        // the grid's edge (the factor column begins just before the grid ends), the whole text
+        // comes first.
         ClickTab(*form, CalculationPage);
         QTableView* scores = form->CalculationStringGrid;
-        scores->horizontalHeader()->resizeSection(0, scores->viewport()->width() - 30);
         const QModelIndex factor = scores->model()->index(0, 1);
         QCOMPARE(factor.data().toString(), QStringLiteral("1 * 1 / 1"));
+        const QString countTip = QStringLiteral(
+            "<i>a very long value set name</i> = x in 1 of the 1 case with result go");
+        QCOMPARE(Shown(TipAt(scores->viewport(), scores->visualRect(factor).center())), countTip);
+        scores->horizontalHeader()->resizeSection(0, scores->viewport()->width() - 30);
         const QRect cell = scores->visualRect(factor);
         QCOMPARE(Shown(TipAt(scores->viewport(), cell.topLeft() + QPoint(5, 5))),
-                 factor.data().toString());
+                 factor.data().toString() + QLatin1Char('\n') + countTip);
     }
 };
 

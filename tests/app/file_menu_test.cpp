@@ -7,8 +7,10 @@
 
 #include <QAction>
 #include <QDir>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
@@ -28,6 +30,20 @@ QStringList Texts(const QMenu& menu) {
         texts << action->text();
     }
     return texts;
+}
+
+// The texts among these that have no accelerator, or the same one as a text before them.
+QStringList WithoutOwnAccelerator(const QStringList& texts) {
+    QStringList wrong;
+    QList<QKeySequence> taken;
+    for (const QString& text : texts) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty() || taken.contains(key)) {
+            wrong << text;
+        }
+        taken << key;
+    }
+    return wrong;
 }
 
 QStringList Names(const QStringList& paths) {
@@ -155,6 +171,24 @@ class FileMenuTest : public QObject {
         QCOMPARE(dialogs->Questions, 0);
         QVERIFY(dialogs->Messages.isEmpty());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
+    }
+
+    // Alt and a letter reaches the menu bar's menus and the pages alike, so their accelerators
+    // must differ; so must those within the File menu.
+    void everyAcceleratorIsItsOwn() {
+        QStringList windowWide;
+        for (const QAction* action : form->MainMenu->actions()) {
+            windowWide << action->text();
+        }
+        for (int page = 0; page < form->PageControl->count(); ++page) {
+            windowWide << form->PageControl->tabText(page);
+        }
+        QCOMPARE(windowWide.size(), 8);
+        QCOMPARE(WithoutOwnAccelerator(windowWide), QStringList());
+        QStringList fileMenu = Texts(*form->FileMenuItem);
+        fileMenu.removeAll(QString()); // the separator
+        QCOMPARE(fileMenu.size(), 6);
+        QCOMPARE(WithoutOwnAccelerator(fileMenu), QStringList());
     }
 
     void quitClosesTheWindow() {

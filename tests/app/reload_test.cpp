@@ -2,10 +2,14 @@
 // collection in an editor beside the window.
 
 #include "calculation_grid_model.h"
+#include "collection_filter_bar.h"
 #include "collection_grid_model.h"
+#include "counts_page.h"
 #include "file_follower.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "self_check_page.h"
+#include "text_rows_model.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,6 +18,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -23,7 +28,14 @@ using namespace MainF;
 
 namespace {
 
-enum Page { CollectionPage, ValuesPage, CalculationPage };
+enum Page {
+    CollectionPage,
+    ValuesPage,
+    CalculationPage,
+    SharesPageIndex,
+    CountsPageIndex,
+    SelfCheckPageIndex
+};
 
 const QByteArray FiveAndTwo = "{ keep | drop }\n"
                               "colour = red\ncolour = green\ncolour = blue\n"
@@ -138,6 +150,60 @@ class ReloadTest : public QObject {
         QCOMPARE(form->PageControl->currentWidget(), form->CalculationTabSheet);
         QCOMPARE(GridDump(*form->CalculationGridData)[1],
                  (QStringList{"go", "1 * 1 / 2", "1 * 2 / 2", "0.5"}));
+    }
+
+    // The pages that explain the score belong to the collection loaded last: a reload, from the
+    // menu or after a save, renews the counts, the cases behind a count and the self-check; a
+    // refused one leaves them with the collection still shown.
+    void reloadRenewsThePagesThatExplainTheScore() {
+        const QString path = Write("sky.txt", SkyWind);
+        LoadThroughMenu(*form, *dialogs, path);
+        ClickTab(*form, CountsPageIndex);
+        const TextRowsModel& counts = *form->CountsTabSheet->CountsData;
+        QCOMPARE(GridDump(counts)[1], (QStringList{"Cases", "", "1", "1"}));
+
+        Write("sky.txt", SkyWindMore);
+        form->ReloadMenuItem->trigger();
+        QCOMPARE(form->PageControl->currentWidget(), form->CountsTabSheet);
+        QCOMPARE(GridDump(counts)[1], (QStringList{"Cases", "", "2", "1"}));
+        // go with sky = rain: only the case that the reload brought.
+        const BayesU::TCaseFilter goRain{0, 0, 1};
+        const auto showsGoRain = [this] {
+            QCOMPARE(form->CollectionFilter->TextLabel->text(),
+                     QStringLiteral("1 of 3 cases: result go, sky = rain"));
+            QCOMPARE(GridDump(*form->CollectionStringGrid->model()),
+                     (QList<QStringList>{{"Entry", "sky", "wind", "Result"},
+                                         {"3", "rain", "calm", "go"}}));
+        };
+        form->ShowCases(goRain);
+        showsGoRain();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        Write("sky.txt", Broken);
+        form->ReloadMenuItem->trigger();
+        QVERIFY(StatusShown());
+        form->ShowCases(goRain);
+        showsGoRain();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+
+        // Leaving a case out leaves its result without cases or meets a factor 0, every time.
+        ClickTab(*form, SelfCheckPageIndex);
+        QTRY_VERIFY(!form->SelfCheckTabSheet->isRunning());
+        QCOMPARE(form->SelfCheckTabSheet->SummaryLabel->text(),
+                 QStringLiteral("3 cases: 0 correct (0.0 %), 0 wrong, 0 ties, "
+                                "3 without a prediction"));
+        SaveByRename(path, SkyWind);
+        QTRY_VERIFY(!StatusShown());
+        QCOMPARE(form->PageControl->currentWidget(), form->SelfCheckTabSheet);
+        QTRY_VERIFY(!form->SelfCheckTabSheet->isRunning());
+        QCOMPARE(form->SelfCheckTabSheet->SummaryLabel->text(),
+                 QStringLiteral("2 cases: 0 correct (0.0 %), 0 wrong, 0 ties, "
+                                "2 without a prediction"));
+        QVERIFY(dialogs->Messages.isEmpty());
     }
 
     // The person is typing in the editor: a refusal is said in the status line, not in a box,

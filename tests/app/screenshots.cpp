@@ -1,9 +1,11 @@
-// Renders the window's three pages with a collection loaded, for the README:
+// Renders the window's pages with a collection loaded, for the README:
 //   tessaro_screenshots COLLECTION OUTPUT_FOLDER
 // The window is made large enough to show both grids whole; a person's window starts smaller.
+#include "collection_filter_bar.h"
 #include "grid_delegates.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "self_check_page.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -110,5 +112,28 @@ int main(int argc, char* argv[]) {
     show(2);
     form.CalculationStringGrid->setFocus();
     saved = Save(form, folder, QStringLiteral("calculation")) && saved;
+
+    show(3);
+    saved = Save(form, folder, QStringLiteral("shares")) && saved;
+    show(4);
+    saved = Save(form, folder, QStringLiteral("counts")) && saved;
+    show(5);
+    if (!QTest::qWaitFor([&form] { return !form.SelfCheckTabSheet->isRunning(); }, 10000)) {
+        std::fprintf(stderr, "the self-check did not finish\n");
+        return 1;
+    }
+    saved = Save(form, folder, QStringLiteral("self-check")) && saved;
+
+    // The cases behind "yes" and the sunny outlook, reached from the Calculation page.
+    show(2);
+    const QModelIndex sunnyYes = form.CalculationStringGrid->model()->index(0, 1);
+    const QPoint cell = form.CalculationStringGrid->visualRect(sunnyYes).center();
+    QTest::mouseClick(form.CalculationStringGrid->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(form.CalculationStringGrid->viewport(), Qt::LeftButton, {}, cell);
+    if (!form.CollectionFilter->isVisible()) {
+        std::fprintf(stderr, "the cases behind the factor are not shown\n");
+        return 1;
+    }
+    saved = Save(form, folder, QStringLiteral("collection-filtered")) && saved;
     return saved && dialogs.Messages.isEmpty() ? 0 : 1;
 }

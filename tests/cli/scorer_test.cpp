@@ -94,6 +94,69 @@ INSTANTIATE_TEST_SUITE_P(
                    "sky,clear,go,1\r\nsky,clear,stay,1\r\nsky,rain,go,0\r\nsky,rain,stay,1\r\n"
                    "wind,calm,go,1\r\nwind,calm,stay,1\r\nwind,storm,go,0\r\n"
                    "wind,storm,stay,1\r\n"},
+        FormatCase{"shares_as_text",
+                   {"--shares"},
+                   "Result  sky        wind       Probability  Share\n"
+                   "go      1 * 1 / 1  1 * 1 / 1  1            80.0 %\n"
+                   "stay    1 * 1 / 2  1 * 1 / 2  0.25         20.0 %\n"
+                   "Top: go (80.0 %)\n"},
+        FormatCase{"shares_as_csv_one_result_zero",
+                   {"--shares", "--choose", "wind=storm", "--format", "csv"},
+                   "Result,sky,wind,Probability,Share\r\ngo,1 * 1 / 1,1 * 0 / 1,0,0.0 %\r\n"
+                   "stay,1 * 1 / 2,1 * 1 / 2,0.25,100.0 %\r\n"},
+        FormatCase{"shares_as_json",
+                   {"--shares", "--rate", "wind=0", "--format", "json"},
+                   "{\n  \"verdict\": \"Top: go (66.7 %)\",\n"
+                   "  \"columns\": [\"Result\", \"sky\", \"Probability\"],\n  \"rows\": [\n"
+                   "    {\"result\": \"go\", \"factors\": [{\"valueSet\": \"sky\", \"text\": "
+                   "\"1 * 1 / 1\", \"weight\": 1}], \"probability\": \"1\", \"product\": 1, "
+                   "\"share\": \"66.7 %\", \"top\": true},\n"
+                   "    {\"result\": \"stay\", \"factors\": [{\"valueSet\": \"sky\", \"text\": "
+                   "\"1 * 1 / 2\", \"weight\": 1}], \"probability\": \"0.5\", \"product\": "
+                   "0.5, \"share\": \"33.3 %\", \"top\": false}\n  ]\n}\n"},
+        FormatCase{"explain_every_result",
+                   {"--choose", "wind=storm", "--rate", "sky=2", "--explain"},
+                   "sky = clear: 1 of the 1 case with result go (100.0 %), rating 2 \u2192 "
+                   "2 \u00b7 1 / 1\n"
+                   "wind = storm: never occurs with result go (0 of the 1 case), rating 1 "
+                   "\u2192 1 \u00b7 0 / 1 = 0\n"
+                   "go: product 0\n\n"
+                   "sky = clear: 1 of the 2 cases with result stay (50.0 %), rating 2 \u2192 "
+                   "2 \u00b7 1 / 2\n"
+                   "wind = storm: 1 of the 2 cases with result stay (50.0 %), rating 1 \u2192 "
+                   "1 \u00b7 1 / 2\n"
+                   "stay: product 0.5\n"},
+        FormatCase{"explain_one_result_as_csv",
+                   {"--explain=STAY", "--rate", "wind=0", "--format", "csv"},
+                   "Result,Value set,Value,Rating,Count,Cases,Sentence\r\n"
+                   "stay,sky,clear,1,1,2,\"sky = clear: 1 of the 2 cases with result stay "
+                   "(50.0 %), rating 1 \u2192 1 \u00b7 1 / 2\"\r\n"},
+        FormatCase{
+            "explain_as_json",
+            {"--explain=go", "--rate", "wind=0", "--format", "json"},
+            "[\n  {\"result\": \"go\", \"factors\": [\n    {\"valueSet\": \"sky\", "
+            "\"value\": \"clear\", \"rating\": 1, \"count\": 1, \"cases\": 1, "
+            "\"sentence\": \"sky = clear: 1 of the 1 case with result go (100.0 %), rating 1 "
+            "\u2192 1 \u00b7 1 / 1\"}\n  ], \"product\": \"go: product 1\"}\n]\n"},
+        // go's only case leaves go without cases; each stay case meets a factor 0.
+        FormatCase{"self_check_as_text",
+                   {"--self-check"},
+                   "3 cases: 0 correct (0.0 %), 1 wrong, 0 ties, 2 without a prediction\n\n"
+                   "actual \\ predicted  go  stay  tie  none\n"
+                   "go                  0   1     0    0\n"
+                   "stay                0   0     0    2\n"},
+        FormatCase{"self_check_unrated_as_csv",
+                   {"--self-check", "--rate", "sky=0", "--rate", "wind=0", "--format", "csv"},
+                   "actual \\ predicted,go,stay,tie,none\r\ngo,0,1,0,0\r\nstay,0,0,2,0\r\n"},
+        FormatCase{
+            "self_check_as_json",
+            {"--self-check", "--format", "json"},
+            "{\n  \"cases\": 3,\n  \"correct\": 0,\n  \"wrong\": 1,\n  \"ties\": 0,\n"
+            "  \"noPrediction\": 2,\n  \"confusion\": [\n"
+            "    {\"actual\": \"go\", \"predicted\": {\"go\": 0, \"stay\": 1}, \"tie\": 0, "
+            "\"none\": 0},\n"
+            "    {\"actual\": \"stay\", \"predicted\": {\"go\": 0, \"stay\": 0}, \"tie\": 0, "
+            "\"none\": 2}\n  ]\n}\n"},
         FormatCase{
             "counts_as_json",
             {"--counts", "--format", "json"},
@@ -206,7 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "{a|b}\n",
                     {"--choose", "y=1"},
                     1,
-                    "\"zoo.txt\" is not a correct collection file.\n"}),
+                    "\"zoo.txt\" is not a correct collection file.\n"},
+        FailureCase{"explain_unknown_result",
+                    kGood,
+                    {"--explain=c"},
+                    3,
+                    "tessaro-score: --explain: there is no result \"c\""},
+        FailureCase{"self_check_of_a_bad_collection",
+                    "{a|b}\nx = 1\n[a]\nx = 1\n",
+                    {"--self-check"},
+                    2,
+                    "\"zoo.txt\" does not contain a semantically correct collection.\n"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct UsageCase {
@@ -248,7 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"missing_option_value", {kSkyWind, "--rate"}, "--rate needs a value"},
         UsageCase{"two_files", {kSkyWind, "other.txt"}, "only one FILE may be given"},
         UsageCase{"no_file", {}, "no FILE given"},
-        UsageCase{"no_file_after_options", {"--counts"}, "no FILE given"}),
+        UsageCase{"no_file_after_options", {"--counts"}, "no FILE given"},
+        UsageCase{"two_kinds_of_output",
+                  {kSkyWind, "--self-check", "--shares"},
+                  "--shares, --counts, --explain and --self-check exclude one another"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ScratchDir, DetailLineSaysWhereAndWhy) {

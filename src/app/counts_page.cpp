@@ -1,0 +1,68 @@
+#include "counts_page.h"
+
+#include "text_rows_model.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace MainF {
+
+namespace {
+
+// The first two columns name the value set and the value; the counts follow.
+constexpr int kFirstCountColumn = 2;
+
+} // namespace
+
+CountsPage::CountsPage(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CountsGrid = new QTableView;
+    CountsData = new TextRowsModel(this);
+    CountsGrid->setModel(CountsData);
+    CountsGrid->verticalHeader()->hide();
+    // Rows as high as the text needs, as in a list.
+    CountsGrid->verticalHeader()->setDefaultSectionSize(CountsGrid->fontMetrics().height() + 6);
+    CountsGrid->setTabKeyNavigation(false);
+    CountsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    layout->addWidget(CountsGrid);
+    connect(CountsGrid, &QTableView::activated, this,
+            [this](const QModelIndex& index) { requestCases(index.row(), index.column()); });
+}
+
+void CountsPage::showCounts(const BayesU::TKnowledgeBase& knowledgeBase,
+                            const BayesU::TChosens& chosens) {
+    knowledgeBase_ = &knowledgeBase;
+    table_ = BayesU::BuildCountsTable(knowledgeBase, chosens);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> marked;
+    for (const BayesU::TCountsRow& row : table_.Rows) {
+        rows.push_back(row.Cells);
+        marked.push_back(row.Chosen);
+    }
+    CountsData->setRows(table_.Header, std::move(rows), std::move(marked));
+    CountsGrid->resizeColumnsToContents();
+}
+
+void CountsPage::clear() {
+    knowledgeBase_ = nullptr;
+    table_ = {};
+    CountsData->setRows({}, {});
+}
+
+void CountsPage::requestCases(int row, int column) {
+    if (knowledgeBase_ == nullptr || row < 0 || column < kFirstCountColumn ||
+        static_cast<std::size_t>(row) >= table_.Rows.size()) {
+        return;
+    }
+    const BayesU::TCountsRow& counts = table_.Rows[static_cast<std::size_t>(row)];
+    BayesU::TCaseFilter filter;
+    filter.Result = BayesU::CaseResultCode(*knowledgeBase_,
+                                           static_cast<std::size_t>(column - kFirstCountColumn));
+    filter.ValueSet = counts.ValueSet;
+    filter.Value = counts.Value;
+    emit casesRequested(filter);
+}
+
+} // namespace MainF

@@ -1,0 +1,135 @@
+#include "self_check_page.h"
+
+#include "text_rows_model.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPromise>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace MainF {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+
+} // namespace
+
+SelfCheckPage::SelfCheckPage(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    SummaryLabel = new QLabel;
+    SummaryLabel->setWordWrap(true);
+    layout->addWidget(SummaryLabel);
+
+    auto* progressRow = new QHBoxLayout;
+    ProgressBar = new QProgressBar;
+    ProgressBar->setRange(0, kProgressSteps);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"));
+    CancelButton->setEnabled(false);
+    progressRow->addWidget(ProgressBar, 1);
+    progressRow->addWidget(CancelButton);
+    layout->addLayout(progressRow);
+
+    ConfusionGrid = new QTableView;
+    ConfusionData = new TextRowsModel(this);
+    ConfusionGrid->setModel(ConfusionData);
+    ConfusionGrid->verticalHeader()->hide();
+    // Rows as high as the text needs, as in a list.
+    ConfusionGrid->verticalHeader()->setDefaultSectionSize(ConfusionGrid->fontMetrics().height() +
+                                                           6);
+    ConfusionGrid->setTabKeyNavigation(false);
+    layout->addWidget(ConfusionGrid, 1);
+
+    connect(CancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(&watcher_, &QFutureWatcher<Outcome>::progressValueChanged, ProgressBar,
+            &QProgressBar::setValue);
+    connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { showOutcome(); });
+}
+
+SelfCheckPage::~SelfCheckPage() {
+    // The worker reads nothing of the page, but the pool must not outlive the application
+    // with a check that nobody waits for.
+    if (cancel_) {
+        cancel_->store(true);
+    }
+    watcher_.waitForFinished();
+}
+
+void SelfCheckPage::start(const BayesU::TKnowledgeBase& knowledgeBase,
+                          std::shared_ptr<const BayesU::TCaseCodes> codes,
+                          const BayesU::TChosens& chosens, const QString& decimalSeparator) {
+    cancel();
+    knowledgeBase_ = knowledgeBase;
+    decimalSeparator_ = decimalSeparator;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    SummaryLabel->setText(QStringLiteral("Checking every case against the others\u2026"));
+    ConfusionData->setRows({}, {});
+    ProgressBar->setValue(0);
+    CancelButton->setEnabled(true);
+    running_ = true;
+
+    auto run = [knowledgeBase, codes = std::move(codes), chosens,
+                cancel = cancel_](QPromise<Outcome>& promise) {
+        promise.setProgressRange(0, kProgressSteps);
+        BayesU::TSelfCheckControl control;
+        control.Cancel = cancel.get();
+        control.Progress = [&promise](std::size_t done, std::size_t total) {
+            promise.setProgressValue(
+                total == 0 ? kProgressSteps
+                           : static_cast<int>(done * std::size_t{kProgressSteps} / total));
+        };
+        promise.addResult(BayesU::RunSelfCheck(knowledgeBase, *codes, chosens, control));
+    };
+    watcher_.setFuture(QtConcurrent::run(std::move(run)));
+}
+
+void SelfCheckPage::cancel() {
+    if (cancel_) {
+        cancel_->store(true);
+    }
+}
+
+void SelfCheckPage::clear() {
+    cancel();
+    SummaryLabel->clear();
+    ProgressBar->setValue(0);
+    CancelButton->setEnabled(false);
+    ConfusionData->setRows({}, {});
+}
+
+bool SelfCheckPage::isRunning() const {
+    return running_;
+}
+
+void SelfCheckPage::showOutcome() {
+    running_ = false;
+    CancelButton->setEnabled(false);
+    const QFuture<Outcome> future = watcher_.future();
+    const bool stopped = cancel_ && cancel_->load();
+    // A copy: the future hands its result out by value.
+    const Outcome outcome =
+        !stopped && future.resultCount() > 0 ? future.result() : Outcome(std::nullopt);
+    if (!outcome) {
+        SummaryLabel->setText(QStringLiteral("Self-check cancelled."));
+        emit finished();
+        return;
+    }
+    const BayesU::TSelfCheck& check = *outcome;
+    SummaryLabel->setText(
+        QString::fromStdString(BayesU::SelfCheckSummary(check, decimalSeparator_.toStdString())));
+    auto rows = BayesU::ConfusionRows(check, knowledgeBase_);
+    std::vector<std::string> header = std::move(rows.front());
+    rows.erase(rows.begin());
+    ConfusionData->setRows(std::move(header), std::move(rows));
+    ConfusionGrid->resizeColumnsToContents();
+    ProgressBar->setValue(kProgressSteps);
+    emit finished();
+}
+
+} // namespace MainF

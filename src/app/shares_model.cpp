@@ -1,0 +1,104 @@
+#include "shares_model.h"
+
+#include "cell_style.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace MainF {
+
+SharesModel::SharesModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void SharesModel::setShares(const BayesU::TScoreTable& table, BayesU::TShares shares,
+                            const QString& decimalSeparator) {
+    beginResetModel();
+    rows_.clear();
+    const std::string separator = decimalSeparator.toStdString();
+    for (std::size_t j = 0; j < shares.Rows.size() && j + 1 < table.RowCount; ++j) {
+        rows_.push_back({QString::fromStdString(table.cell(0, j + 1).Text),
+                         QString::fromStdString(table.cell(table.ColumnCount - 1, j + 1).Text),
+                         QString::fromStdString(BayesU::ShareText(shares.Rows[j], separator)),
+                         shares.Rows[j]});
+    }
+    endResetModel();
+}
+
+int SharesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int SharesModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant SharesModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return index.column() == 0 ? row.Result : index.column() == 1 ? row.Product : row.Share;
+    case FractionRole:
+        if (index.column() == ShareColumn && row.Data.Kind == BayesU::TShareKind::Share) {
+            return static_cast<double>(row.Data.Fraction);
+        }
+        return {};
+    case Qt::FontRole:
+        if (row.Data.Top) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant SharesModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+        return {};
+    }
+    switch (section) {
+    case 0:
+        return QStringLiteral("Result");
+    case 1:
+        return QStringLiteral("Probability");
+    case ShareColumn:
+        return QStringLiteral("Share");
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags SharesModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ShareBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const QVariant fraction = index.data(SharesModel::FractionRole);
+    if (!fraction.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem text = option;
+    initStyleOption(&text, index);
+    painter->save();
+    const QRect box = option.rect.adjusted(2, 3, -2, -3);
+    const double share = std::clamp(fraction.toDouble(), 0.0, 1.0);
+    const bool top = index.data(Qt::FontRole).isValid();
+    const Rgb colour = top ? LightGreen : Rgb{200, 215, 240};
+    painter->fillRect(box.adjusted(0, 0, static_cast<int>(-(1.0 - share) * box.width()), 0),
+                      QColor(colour.Red, colour.Green, colour.Blue));
+    painter->restore();
+    // The text and the focus over the bar, as the style draws them, without the background.
+    text.backgroundBrush = Qt::NoBrush;
+    text.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, text, index);
+}
+
+} // namespace MainF

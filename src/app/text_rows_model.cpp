@@ -1,0 +1,70 @@
+#include "text_rows_model.h"
+
+#include "cell_style.h"
+
+#include <QColor>
+#include <QFont>
+
+#include <utility>
+
+namespace MainF {
+
+TextRowsModel::TextRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TextRowsModel::setRows(std::vector<std::string> header,
+                            std::vector<std::vector<std::string>> rows, std::vector<bool> marked) {
+    beginResetModel();
+    header_ = std::move(header);
+    rows_ = std::move(rows);
+    marked_ = std::move(marked);
+    marked_.resize(rows_.size(), false);
+    endResetModel();
+}
+
+int TextRowsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int TextRowsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(header_.size());
+}
+
+QVariant TextRowsModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(index.row());
+    const auto column = static_cast<std::size_t>(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return column < rows_[row].size() ? QString::fromStdString(rows_[row][column]) : QString();
+    case Qt::BackgroundRole:
+        if (marked_[row]) {
+            return QColor(LightGreen.Red, LightGreen.Green, LightGreen.Blue);
+        }
+        return {};
+    case Qt::FontRole:
+        if (marked_[row]) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= columnCount()) {
+        return {};
+    }
+    return QString::fromStdString(header_[static_cast<std::size_t>(section)]);
+}
+
+Qt::ItemFlags TextRowsModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+} // namespace MainF

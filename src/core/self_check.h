@@ -1,0 +1,61 @@
+#pragma once
+
+#include "case_codes.h"
+#include "choices.h"
+#include "knowledge_base.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace BayesU {
+
+// Leave-one-out: every case is taken out of the counts and scored with its own values and the
+// current ratings; the top result is compared with the case's own.
+struct TSelfCheck {
+    std::size_t Cases = 0;
+    std::size_t Correct = 0;
+    std::size_t Wrong = 0;
+    std::size_t Ties = 0;
+    std::size_t NoPrediction = 0; // every candidate has a factor 0, or there is no candidate
+    // The rows and the first columns of the confusion table: the declared results, each text
+    // once (a repeated result is the same result).
+    std::vector<std::uint32_t> Results;
+    // Results.size() rows (actual) of Results.size() + 2 columns (predicted, then "tie" and
+    // "none"), row by row.
+    std::vector<std::size_t> Confusion;
+    // How many cases needed exact arithmetic to decide their top.
+    std::size_t ExactDecisions = 0;
+
+    std::size_t ColumnCount() const { return Results.size() + 2; }
+    std::size_t At(std::size_t actual, std::size_t column) const {
+        return Confusion[actual * ColumnCount() + column];
+    }
+};
+
+struct TSelfCheckControl {
+    // Called now and then with the cases done and the cases in all, on the checking thread.
+    std::function<void(std::size_t done, std::size_t total)> Progress;
+    // Set from anywhere to stop; the check then returns nothing.
+    const std::atomic<bool>* Cancel = nullptr;
+};
+
+// Runs the leave-one-out over every case with the ratings chosens[k].Rating (the chosen
+// values play no part). Nothing when cancelled.
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                                       const TChosens& chosens,
+                                       const TSelfCheckControl& control = {});
+
+// "14 cases: 9 correct (64.3 %), 3 wrong, 2 ties, 0 without a prediction"
+std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator);
+
+// The confusion table as rows of texts: a header row ("actual \ predicted", the results,
+// "tie", "none"), then one row per actual result.
+std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
+                                                    const TKnowledgeBase& knowledgeBase);
+
+} // namespace BayesU

@@ -1,0 +1,217 @@
+#include "calculation_grid_model.h"
+#include "case_filter_model.h"
+#include "collection_filter_bar.h"
+#include "counts_page.h"
+#include "gui_test.h"
+#include "main_form.h"
+#include "self_check_page.h"
+#include "shares_model.h"
+#include "shares_page.h"
+#include "text_rows_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <memory>
+
+using namespace MainF;
+
+namespace {
+
+enum Page {
+    CollectionPage,
+    ValuesPage,
+    CalculationPage,
+    SharesPageIndex,
+    CountsPageIndex,
+    SelfCheckPageIndex
+};
+
+// The Entry column of the Collection grid as shown: the numbers of the cases in view.
+QStringList ShownCaseNumbers(const TMainForm& form) {
+    QStringList numbers;
+    const QAbstractItemModel& model = *form.CollectionStringGrid->model();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        numbers << model.index(row, 0).data().toString();
+    }
+    return numbers;
+}
+
+void DoubleClick(QTableView* grid, int row, int column) {
+    const QModelIndex index = grid->model()->index(row, column);
+    grid->scrollTo(index);
+    const QPoint centre = grid->visualRect(index).center();
+    // The first click makes the cell current; the double click then activates it.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+}
+
+} // namespace
+
+class ExplainPagesTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<QAbstractItemModelTester> filterTester;
+
+    // Sunny, cool, humid and windy, every rating 1, as if chosen on the Values page.
+    void ChooseSunnyCoolHighStrong() { form->Chosens = {{0, 1}, {2, 1}, {0, 1}, {1, 1}}; }
+
+  private slots:
+    void init() {
+        dialogs = std::make_unique<FakeDialogs>();
+        form = std::make_unique<TMainForm>(dialogs.get());
+        filterTester = std::make_unique<QAbstractItemModelTester>(
+            form->CollectionFilterData, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
+        QVERIFY(form->Loaded);
+        // The window keeps the cases compact only; every page below works from them.
+        QVERIFY(form->Collection.ValueLists.empty());
+        QCOMPARE(form->Cases.CaseCount(), std::size_t(14));
+        ChooseSunnyCoolHighStrong();
+    }
+
+    void cleanup() {
+        filterTester.reset();
+        form.reset();
+        dialogs.reset();
+    }
+
+    void newPagesComeAfterCalculation() {
+        QCOMPARE(form->PageControl->count(), 6);
+        QCOMPARE(form->PageControl->tabText(SharesPageIndex), QStringLiteral("&Shares"));
+        QCOMPARE(form->PageControl->tabText(CountsPageIndex), QStringLiteral("C&ounts"));
+        QCOMPARE(form->PageControl->tabText(SelfCheckPageIndex), QStringLiteral("Self-chec&k"));
+        // A failed load hides them with the others.
+        LoadThroughMenu(*form, *dialogs, ExamplePath("no-such-file.txt"));
+        QVERIFY(!form->PageControl->isVisible());
+    }
+
+    void factorCellShowsItsCasesAndEscShowsAll() {
+        ClickTab(*form, CalculationPage);
+        QCOMPARE(form->CalculationGridData->index(0, 1).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("outlook = sunny in 2 of the 9 cases with result yes"));
+        QCOMPARE(form->CalculationGridData->index(1, 5).data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("87.5 % of the sum of the products"));
+
+        DoubleClick(form->CalculationStringGrid, 0, 1); // yes, outlook
+        QCOMPARE(form->PageControl->currentIndex(), int(CollectionPage));
+        QVERIFY(form->CollectionFilter->isVisible());
+        QCOMPARE(form->CollectionFilter->TextLabel->text(),
+                 QStringLiteral("2 of 14 cases: result yes, outlook = sunny"));
+        QCOMPARE(ShownCaseNumbers(*form), (QStringList{"9", "11"}));
+        QCOMPARE(GridDump(*form->CollectionStringGrid->model()).size(), 3);
+
+        QTest::keyClick(form->CollectionStringGrid, Qt::Key_Escape);
+        QVERIFY(!form->CollectionFilter->isVisible());
+        QCOMPARE(ShownCaseNumbers(*form).size(), 14);
+    }
+
+    void enterOnAResultCellAndTheShowAllButton() {
+        ClickTab(*form, CalculationPage);
+        form->CalculationStringGrid->setFocus();
+        form->CalculationStringGrid->setCurrentIndex(form->CalculationGridData->index(1, 0));
+        QTest::keyClick(form->CalculationStringGrid, Qt::Key_Return);
+        QCOMPARE(form->CollectionFilter->TextLabel->text(),
+                 QStringLiteral("5 of 14 cases: result no"));
+        QCOMPARE(ShownCaseNumbers(*form), (QStringList{"1", "2", "6", "8", "14"}));
+        QTest::mouseClick(form->CollectionFilter->ShowAllButton, Qt::LeftButton);
+        QCOMPARE(ShownCaseNumbers(*form).size(), 14);
+        // A new load starts unfiltered.
+        ClickTab(*form, CalculationPage);
+        DoubleClick(form->CalculationStringGrid, 0, 2);
+        QVERIFY(form->CollectionFilter->isVisible());
+        LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
+        QVERIFY(!form->CollectionFilter->isVisible());
+        QCOMPARE(ShownCaseNumbers(*form).size(), 14);
+    }
+
+    void sharesPageWithBarsAndExplanation() {
+        ClickTab(*form, SharesPageIndex);
+        SharesPage& page = *form->SharesTabSheet;
+        QAbstractItemModelTester tester(page.SharesData,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(GridDump(*page.SharesData),
+                 (QList<QStringList>{{"Result", "Probability", "Share"},
+                                     {"yes", "0.00823045267489712", "12.5 %"},
+                                     {"no", "0.0576", "87.5 %"}}));
+        QCOMPARE(page.VerdictLabel->text(), QStringLiteral("Top: no (87.5 %)"));
+        // The bar's length: 0.0576 / (0.0576 + 0.00823...), a little below 0.875.
+        const double fraction =
+            page.SharesData->index(1, 2).data(SharesModel::FractionRole).toDouble();
+        QVERIFY(fraction > 0.8749 && fraction < 0.875);
+        // The top result is explained first; another can be chosen by keyboard.
+        QCOMPARE(page.ResultComboBox->currentText(), QStringLiteral("no"));
+        QCOMPARE(page.ExplanationListBox->item(0)->text(),
+                 QString::fromUtf8("outlook = sunny: 3 of the 5 cases with result no (60.0 %), "
+                                   "rating 1 \u2192 1 \u00B7 3 / 5"));
+        QCOMPARE(page.ExplanationListBox->count(), 5);
+        page.ResultComboBox->setFocus();
+        QTest::keyClick(page.ResultComboBox, Qt::Key_Up);
+        QCOMPARE(page.ResultComboBox->currentText(), QStringLiteral("yes"));
+
+        page.ExplanationListBox->setFocus();
+        page.ExplanationListBox->setCurrentRow(1);
+        QTest::keyClick(page.ExplanationListBox, Qt::Key_Return);
+        QCOMPARE(form->PageControl->currentIndex(), int(CollectionPage));
+        QCOMPARE(form->CollectionFilter->TextLabel->text(),
+                 QStringLiteral("3 of 14 cases: result yes, temperature = cool"));
+        QCOMPARE(ShownCaseNumbers(*form), (QStringList{"5", "7", "9"}));
+    }
+
+    void countsPageMarksTheChosenAndListsCases() {
+        ClickTab(*form, CountsPageIndex);
+        CountsPage& page = *form->CountsTabSheet;
+        const QList<QStringList> dump = GridDump(*page.CountsData);
+        QCOMPARE(dump.size(), 12); // header, cases, 10 values
+        QCOMPARE(dump[0], (QStringList{"Value set", "Value", "yes", "no"}));
+        QCOMPARE(dump[1], (QStringList{"Cases", "", "9", "5"}));
+        QCOMPARE(dump[2], (QStringList{"outlook", "sunny", "2", "3"}));
+        QVERIFY(page.CountsData->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!page.CountsData->index(2, 0).data(Qt::FontRole).isValid());
+
+        DoubleClick(page.CountsGrid, 2, 3); // outlook = overcast, no: no cases at all
+        QCOMPARE(form->CollectionFilter->TextLabel->text(),
+                 QStringLiteral("0 of 14 cases: result no, outlook = overcast"));
+        QCOMPARE(ShownCaseNumbers(*form), QStringList());
+        QCOMPARE(GridDump(*form->CollectionStringGrid->model()).size(), 1); // the header stays
+    }
+
+    void selfCheckRunsInTheBackground() {
+        ClickTab(*form, SelfCheckPageIndex);
+        SelfCheckPage& page = *form->SelfCheckTabSheet;
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), 10000);
+        QTRY_COMPARE(page.SummaryLabel->text(),
+                     QStringLiteral("14 cases: 11 correct (78.6 %), 3 wrong, 0 ties, "
+                                    "0 without a prediction"));
+        QCOMPARE(GridDump(*page.ConfusionData),
+                 (QList<QStringList>{{"actual \\ predicted", "yes", "no", "tie", "none"},
+                                     {"yes", "7", "2", "0", "0"},
+                                     {"no", "1", "4", "0", "0"}}));
+        QVERIFY(!page.CancelButton->isEnabled());
+    }
+
+    void cancelStopsTheSelfCheck() {
+        SelfCheckPage& page = *form->SelfCheckTabSheet;
+        page.start(form->KnowledgeBase, form->CaseCodes, form->Chosens, QStringLiteral("."));
+        QVERIFY(page.isRunning());
+        QVERIFY(page.CancelButton->isEnabled());
+        // The outcome arrives through the event loop, so it cannot come between these two.
+        page.CancelButton->click();
+        QTRY_VERIFY(!page.isRunning());
+        QCOMPARE(page.SummaryLabel->text(), QStringLiteral("Self-check cancelled."));
+        QCOMPARE(GridDump(*page.ConfusionData).size(), 1);
+    }
+};
+
+TESSARO_GUI_TEST_MAIN(ExplainPagesTest)
+#include "explain_pages_test.moc"

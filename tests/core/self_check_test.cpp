@@ -1,0 +1,224 @@
+#include "explain_fixtures.h"
+#include "test_collections.h"
+
+#include <gtest/gtest.h>
+
+#include <gmpxx.h>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace BayesU {
+namespace {
+
+using TestSupport::Counted;
+using TestSupport::PlayTennis;
+
+// The leave-one-out written the long way: count the collection again without the case, and
+// compare the products of the results that keep cases as exact rationals. Returns the column
+// of the confusion table: the distinct result's index, then "tie", then "none".
+std::size_t ReferenceColumn(const TValueCollection& collection, const TChosens& chosens,
+                            std::size_t left, const std::vector<std::uint32_t>& distinct) {
+    TValueCollection without = collection;
+    without.ValueLists.erase(without.ValueLists.begin() + static_cast<std::ptrdiff_t>(left));
+    TKnowledgeBase kb;
+    BuildKnowledgeBase(without, kb);
+    const TValueList& own = collection.ValueLists[left];
+    std::optional<mpq_class> top;
+    std::vector<std::size_t> best;
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        const std::uint32_t r = distinct[i];
+        const std::uint32_t N = kb.Results[r].Count;
+        if (N == 0) {
+            continue;
+        }
+        mpq_class P = 1;
+        for (std::size_t k = 0; k < kb.Entries.size(); ++k) {
+            if (chosens[k].Rating == 0) {
+                continue;
+            }
+            std::uint32_t n = 0;
+            for (const TValueAssign& assign : own.Assigns) {
+                if (SameText(assign.Name, kb.Entries[k].Name)) {
+                    for (const TValue& value : kb.Entries[k].Values) {
+                        if (SameText(value.Name, assign.Value)) {
+                            n = value.Results[r].Count;
+                        }
+                    }
+                }
+            }
+            mpq_class factor(chosens[k].Rating * n, N);
+            factor.canonicalize(); // GMP compares only canonical fractions correctly
+            P *= factor;
+        }
+        if (!top || P > *top) {
+            top = P;
+            best = {i};
+        } else if (P == *top) {
+            best.push_back(i);
+        }
+    }
+    if (!top || *top == 0) {
+        return distinct.size() + 1;
+    }
+    return best.size() > 1 ? distinct.size() : best.front();
+}
+
+TEST(SelfCheck, PlayTennisAsWorkedByHand) {
+    const auto tennis = PlayTennis();
+    const TChosens ratings = DefaultChosens(tennis.KnowledgeBase);
+    const auto check = RunSelfCheck(tennis.KnowledgeBase, tennis.Codes, ratings);
+    ASSERT_TRUE(check);
+    // Day 1 (no: sunny, hot, high, weak) without itself: no has 4 cases and
+    // 2 · 1 · 3 · 1 / 4^4 = 0.0234, yes 2 · 2 · 3 · 6 / 9^4 = 0.0110: no, correct.
+    // Day 3 (yes: overcast, ...): no never saw overcast, so yes, correct.
+    EXPECT_EQ(check->Results, (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(check->Cases, 14u);
+    EXPECT_EQ(check->Correct + check->Wrong + check->Ties + check->NoPrediction, 14u);
+    for (std::size_t c = 0; c < 14; ++c) {
+        const std::size_t actual = tennis.Codes.ResultOf(c);
+        const std::size_t column = ReferenceColumn(tennis.Collection, ratings, c, check->Results);
+        SCOPED_TRACE(c);
+        EXPECT_GT(check->At(actual, column), 0u);
+    }
+    EXPECT_EQ(SelfCheckSummary(*check, "."), "14 cases: 11 correct (78.6 %), 3 wrong, 0 ties, "
+                                             "0 without a prediction");
+    EXPECT_EQ(
+        ConfusionRows(*check, tennis.KnowledgeBase),
+        (std::vector<std::vector<std::string>>{{"actual \\ predicted", "yes", "no", "tie", "none"},
+                                               {"yes", "7", "2", "0", "0"},
+                                               {"no", "1", "4", "0", "0"}}));
+}
+
+// Random small collections, random ratings: the confusion table must be the reference's.
+TEST(SelfCheck, AgreesWithCountingAgainOnRandomCollections) {
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 300; ++round) {
+        const unsigned resultCount = 2 + random() % 3;
+        const unsigned setCount = 1 + random() % 3;
+        const unsigned caseCount = 1 + random() % 12;
+        TValueCollection collection;
+        for (unsigned r = 0; r < resultCount; ++r) {
+            collection.Results.emplace_back("r" + std::to_string(r));
+        }
+        std::vector<unsigned> valueCounts;
+        for (unsigned s = 0; s < setCount; ++s) {
+            TValueSet set{String("s" + std::to_string(s)), {}};
+            valueCounts.push_back(2 + random() % 2);
+            for (unsigned v = 0; v < valueCounts.back(); ++v) {
+                set.Values.emplace_back("v" + std::to_string(v));
+            }
+            collection.ValueSets.push_back(set);
+        }
+        for (unsigned c = 0; c < caseCount; ++c) {
+            TValueList valueList;
+            valueList.Result = collection.Results[random() % resultCount];
+            for (unsigned s = 0; s < setCount; ++s) {
+                valueList.Assigns.push_back(
+                    {collection.ValueSets[s].Name,
+                     collection.ValueSets[s].Values[random() % valueCounts[s]]});
+            }
+            collection.ValueLists.push_back(valueList);
+        }
+        const auto counted = Counted(collection);
+        TChosens chosens = DefaultChosens(counted.KnowledgeBase);
+        for (TChosen& chosen : chosens) {
+            chosen.Rating = static_cast<std::uint8_t>(random() % 3);
+        }
+        const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens);
+        ASSERT_TRUE(check);
+        std::vector<std::size_t> expected(check->Confusion.size(), 0);
+        for (std::size_t c = 0; c < caseCount; ++c) {
+            const std::size_t actual = counted.Codes.ResultOf(c);
+            ++expected[actual * check->ColumnCount() +
+                       ReferenceColumn(collection, chosens, c, check->Results)];
+        }
+        ASSERT_EQ(check->Confusion, expected) << "round " << round;
+    }
+}
+
+// Counts made by hand: one case of result "c", which is then left without cases; "a" and "b"
+// are scored with the counts given.
+struct HandCounts {
+    std::uint32_t NA, a1, a2, NB, b1, b2;
+};
+
+std::optional<TSelfCheck> CheckHand(const HandCounts& h) {
+    TKnowledgeBase kb;
+    kb.Results = {{h.NA, String("a")}, {h.NB, String("b")}, {1, String("c")}};
+    kb.Entries = {{String("s1"),
+                   {{String("v"), {{h.a1, String("a")}, {h.b1, String("b")}, {1, String("c")}}}}},
+                  {String("s2"),
+                   {{String("v"), {{h.a2, String("a")}, {h.b2, String("b")}, {1, String("c")}}}}}};
+    const TCaseCodes codes(2, {2}, {0, 0});
+    return RunSelfCheck(kb, codes, DefaultChosens(kb));
+}
+
+TEST(SelfCheck, TiesAreDecidedExactly) {
+    // 3/7 · 5/7 = 5/7 · 3/7, which long double computes two ways apart in the last bit.
+    const auto tie = CheckHand({7, 3, 5, 7, 5, 3});
+    ASSERT_TRUE(tie);
+    EXPECT_EQ(tie->Ties, 1u);
+    EXPECT_EQ(tie->At(2, 3), 1u);
+    EXPECT_EQ(tie->ExactDecisions, 1u);
+
+    // x²/N² is above (x - 1)(x + 1)/N² by 1/N², which long double computes as equal.
+    const std::uint32_t x = 4294896508u;
+    const auto near = CheckHand({x + 2, x, x, x + 2, x - 1, x + 1});
+    ASSERT_TRUE(near);
+    EXPECT_EQ(near->Ties, 0u);
+    EXPECT_EQ(near->Wrong, 1u);
+    EXPECT_EQ(near->At(2, 0), 1u);
+    EXPECT_EQ(near->ExactDecisions, 1u);
+
+    // Far apart: no exact arithmetic needed.
+    const auto far = CheckHand({7, 3, 5, 7, 1, 1});
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->At(2, 0), 1u);
+    EXPECT_EQ(far->ExactDecisions, 0u);
+}
+
+TEST(SelfCheck, NoPredictionTiesWithoutRatingsAndLoneResults) {
+    // Every value set rated 0: every product is 1, so every case with two candidates ties.
+    const auto skyWind = Counted(TestSupport::SkyWind());
+    TChosens none = DefaultChosens(skyWind.KnowledgeBase);
+    none[0].Rating = 0;
+    none[1].Rating = 0;
+    const auto unrated = RunSelfCheck(skyWind.KnowledgeBase, skyWind.Codes, none);
+    ASSERT_TRUE(unrated);
+    // The one "go" case leaves go without cases: "stay" is the only candidate.
+    EXPECT_EQ(SelfCheckSummary(*unrated, "."),
+              "3 cases: 0 correct (0.0 %), 1 wrong, 2 ties, 0 without a prediction");
+
+    // Rated: "stay" case 2 (rain, calm) without itself has stay = 0 · 1/1 and go gone.
+    const auto rated =
+        RunSelfCheck(skyWind.KnowledgeBase, skyWind.Codes, DefaultChosens(skyWind.KnowledgeBase));
+    ASSERT_TRUE(rated);
+    EXPECT_EQ(rated->At(1, 3), 2u); // both stay cases: no prediction
+    EXPECT_EQ(rated->At(0, 1), 1u); // go: predicted stay
+}
+
+TEST(SelfCheck, ReportsProgressAndStopsWhenCancelled) {
+    const auto tennis = PlayTennis();
+    std::vector<std::size_t> reported;
+    TSelfCheckControl control;
+    control.Progress = [&reported](std::size_t done, std::size_t total) {
+        EXPECT_EQ(total, 14u);
+        reported.push_back(done);
+    };
+    ASSERT_TRUE(RunSelfCheck(tennis.KnowledgeBase, tennis.Codes,
+                             DefaultChosens(tennis.KnowledgeBase), control));
+    EXPECT_EQ(reported, (std::vector<std::size_t>{0, 14}));
+
+    const std::atomic<bool> cancel{true};
+    control.Cancel = &cancel;
+    EXPECT_FALSE(RunSelfCheck(tennis.KnowledgeBase, tennis.Codes,
+                              DefaultChosens(tennis.KnowledgeBase), control));
+}
+
+} // namespace
+} // namespace BayesU
