@@ -1,6 +1,7 @@
 #include "check_count.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace BayesU {
@@ -56,6 +57,29 @@ std::size_t tally(const Code* rows, std::size_t caseCount, const TCompactCollect
         }
     }
     return caseCount;
+}
+
+std::size_t tallyRun(const TCodeRows& rows, std::size_t k, const TCompactCollection& compact,
+                     Tally& counts) {
+    const std::uint8_t* bytes = rows.RunBytes(k);
+    const std::size_t count = rows.RunRows(k);
+    switch (rows.Width()) {
+    case 1:
+        return tally(bytes, count, compact, counts);
+    case 2:
+        return tally(reinterpret_cast<const std::uint16_t*>(bytes), count, compact, counts);
+    default:
+        return tally(reinterpret_cast<const std::uint32_t*>(bytes), count, compact, counts);
+    }
+}
+
+void addTally(const Tally& from, Tally& into) {
+    for (std::size_t i = 0; i < from.cases.size(); ++i) {
+        into.cases[i] += from.cases[i];
+    }
+    for (std::size_t i = 0; i < from.values.size(); ++i) {
+        into.values[i] += from.values[i];
+    }
 }
 
 // Why case c fails the check.
@@ -118,23 +142,25 @@ bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& De
         size += Compact.ValueVariants[s].Size() * counts.resultCodes;
     }
     counts.values.assign(size, 0);
+    // The runs of rows are the pieces of a parallel read: they are counted side by side too.
     const TCodeRows& rows = *Compact.Rows;
-    std::size_t passed = 0;
-    switch (rows.Width()) {
-    case 1:
-        passed = tally(rows.Bytes(), caseCount, Compact, counts);
-        break;
-    case 2:
-        passed =
-            tally(reinterpret_cast<const std::uint16_t*>(rows.Bytes()), caseCount, Compact, counts);
-        break;
-    default:
-        passed =
-            tally(reinterpret_cast<const std::uint32_t*>(rows.Bytes()), caseCount, Compact, counts);
-        break;
+    const std::size_t runs = rows.RunCount();
+    std::vector<Tally> tallies(runs, counts);
+    std::vector<std::size_t> passed(runs, 0);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t k = 1; k < runs; ++k) {
+            threads.emplace_back([&, k] { passed[k] = tallyRun(rows, k, Compact, tallies[k]); });
+        }
+        if (runs != 0) {
+            passed[0] = tallyRun(rows, 0, Compact, tallies[0]);
+        }
     }
-    if (passed != caseCount) {
-        return refuse(Problem, caseProblem(Compact, passed));
+    for (std::size_t k = 0; k < runs; ++k) {
+        if (passed[k] != rows.RunRows(k)) {
+            return refuse(Problem, caseProblem(Compact, rows.RunFirst(k) + passed[k]));
+        }
+        addTally(tallies[k], counts);
     }
 
     // Results of the same text share their counts, as do the texts a case wrote for one

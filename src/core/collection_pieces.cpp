@@ -259,7 +259,7 @@ mergeVariants(const TVariants& from, TVariants& into, const std::vector<std::uin
     return moved ? codes : std::vector<std::uint32_t>();
 }
 
-void mergePiece(TCompactCollection& into, const TCompactCollection& from) {
+void mergePiece(TCompactCollection& into, TCompactCollection& from) {
     std::vector<std::uint32_t> textMap(from.Texts.Size());
     for (std::uint32_t id = 0; id < textMap.size(); ++id) {
         textMap[id] = into.Texts.Intern(from.Texts.Text(id));
@@ -280,7 +280,7 @@ void mergePiece(TCompactCollection& into, const TCompactCollection& from) {
     }
     into.Rows->Hold(most == 0 ? 0 : most - 1);
     const std::size_t offset = into.Rows->Count();
-    into.Rows->AppendRows(*from.Rows, remap);
+    into.Rows->AppendRows(std::move(*from.Rows), remap);
 
     const TGeneralCases& general = from.General;
     for (std::size_t g = 0; g < general.Cases.size(); ++g) {
@@ -375,11 +375,6 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
 
     TReaderPosition position = first.Position;
     bool endOfText = first.EndOfText;
-    std::size_t rows = Compact.CaseCount();
-    for (const Piece& piece : pieces) {
-        rows += piece.Collection.CaseCount();
-    }
-    Compact.Rows->Reserve(rows);
     for (std::size_t k = 0; k < pieces.size() && !position.Failed && !endOfText; ++k) {
         if (position.State != TReaderState::Definitions &&
             position.State != TReaderState::Assignments) {

@@ -1,6 +1,7 @@
 #include "compact_collection.h"
 
 #include <algorithm>
+#include <new>
 
 namespace BayesU {
 
@@ -24,41 +25,75 @@ void put(std::uint8_t* p, unsigned width, std::uint32_t code) noexcept {
 
 } // namespace
 
-void TCodeRows::Append(const std::uint32_t* codes) {
-    // Missing (all ones) narrows to the all-ones mark of every width.
-    if (width_ == 1) {
-        for (std::size_t i = 0; i < stride_; ++i) {
-            bytes_.push_back(static_cast<std::uint8_t>(codes[i]));
-        }
+void TCodeRows::TBytes::Reserve(std::size_t bytes) {
+    if (bytes <= capacity_) {
         return;
     }
-    std::uint8_t code[4];
-    for (std::size_t i = 0; i < stride_; ++i) {
-        put(code, width_, codes[i]);
-        bytes_.insert(bytes_.end(), code, code + width_);
+    // realloc may move a large block by remapping its pages, without copying or touching them.
+    void* grown = std::realloc(data_, bytes);
+    if (grown == nullptr) {
+        throw std::bad_alloc();
     }
+    data_ = static_cast<std::uint8_t*>(grown);
+    capacity_ = bytes;
+}
+
+void TCodeRows::appendWide(std::uint8_t* p, const std::uint32_t* codes) const noexcept {
+    for (std::size_t i = 0; i < stride_; ++i) {
+        put(p + i * width_, width_, codes[i]);
+    }
+}
+
+void TCodeRows::Reserve(std::size_t rows) {
+    if (rows <= count_) {
+        return;
+    }
+    if (runs_.empty()) {
+        runs_.push_back({count_, {}});
+    }
+    TRun& last = runs_.back();
+    last.Bytes.Reserve(last.Bytes.Size() + (rows - count_) * stride_ * width_);
 }
 
 void TCodeRows::widen(unsigned width) {
-    const std::size_t codes = bytes_.size() / width_;
-    std::vector<std::uint8_t> wider(codes * width);
-    for (std::size_t i = 0; i < codes; ++i) {
-        put(wider.data() + i * width, width, Get(0, i));
+    for (TRun& run : runs_) {
+        const std::size_t codes = run.Bytes.Size() / width_;
+        TBytes wider;
+        std::uint8_t* p = wider.Extend(codes * width);
+        for (std::size_t i = 0; i < codes; ++i) {
+            const std::uint8_t* from = run.Bytes.Data() + i * width_;
+            std::uint32_t code = 0;
+            if (width_ == 1) {
+                code = *from == 0xFFu ? Missing : *from;
+            } else {
+                std::uint16_t narrow;
+                std::memcpy(&narrow, from, sizeof narrow);
+                code = narrow == 0xFFFFu ? Missing : narrow;
+            }
+            put(p + i * width, width, code);
+        }
+        run.Bytes = std::move(wider);
     }
-    bytes_.swap(wider);
     width_ = width;
 }
 
-void TCodeRows::AppendRows(const TCodeRows& other,
+void TCodeRows::AppendRows(TCodeRows&& other,
                            const std::vector<std::vector<std::uint32_t>>& remap) {
-    const std::size_t rows = other.Count();
     const bool asTheyAre =
         std::all_of(remap.begin(), remap.end(), [](const auto& table) { return table.empty(); });
-    if (asTheyAre && other.width_ == width_) {
-        bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+    if (asTheyAre && other.width_ <= width_) {
+        other.Hold(width_ == 1 ? 0 : width_ == 2 ? 0xFFu : 0xFFFFu);
+        for (TRun& run : other.runs_) {
+            if (run.Bytes.Size() != 0) {
+                runs_.push_back({count_ + run.First, std::move(run.Bytes)});
+            }
+        }
+        count_ += other.count_;
+        other = TCodeRows(stride_);
         return;
     }
-    bytes_.reserve(bytes_.size() + rows * stride_ * width_);
+    const std::size_t rows = other.Count();
+    Reserve(count_ + rows);
     std::vector<std::uint32_t> row(stride_);
     for (std::size_t r = 0; r < rows; ++r) {
         for (std::size_t i = 0; i < stride_; ++i) {
@@ -67,6 +102,7 @@ void TCodeRows::AppendRows(const TCodeRows& other,
         }
         Append(row.data());
     }
+    other = TCodeRows(stride_);
 }
 
 TCompactCollection TCompactCollection::Definitions() const {

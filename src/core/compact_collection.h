@@ -4,8 +4,10 @@
 #include "flat_map.h"
 #include "text_table.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -17,6 +19,10 @@ namespace BayesU {
 // The cases' codes, row after row: per case its result's code, then one code per value set.
 // Every code takes the same width, 1, 2 or 4 bytes, the least that holds every code in use;
 // the largest number of a width stands for a value set the case does not name.
+//
+// The rows lie in one or more runs of contiguous bytes: the rows of a file read in pieces keep
+// the run each piece wrote, so that merging the pieces moves no row (docs/performance.md,
+// "compact cases").
 class TCodeRows {
   public:
     TCodeRows() = default;
@@ -26,14 +32,15 @@ class TCodeRows {
 
     std::size_t Stride() const noexcept { return stride_; }
     unsigned Width() const noexcept { return width_; }
-    std::size_t Count() const noexcept { return bytes_.size() / (stride_ * width_); }
+    std::size_t Count() const noexcept { return count_; }
     // The least width that holds Code next to the mark of a missing value.
     static unsigned WidthFor(std::uint32_t code) noexcept {
         return code < 0xFFu ? 1 : code < 0xFFFFu ? 2 : 4;
     }
 
     std::uint32_t Get(std::size_t row, std::size_t i) const noexcept {
-        const std::uint8_t* p = bytes_.data() + (row * stride_ + i) * width_;
+        const TRun& run = runOf(row);
+        const std::uint8_t* p = run.Bytes.Data() + ((row - run.First) * stride_ + i) * width_;
         switch (width_) {
         case 1:
             return *p == 0xFFu ? Missing : *p;
@@ -51,25 +58,98 @@ class TCodeRows {
     }
 
     // Appends one row of Stride codes, Missing included.
-    void Append(const std::uint32_t* codes);
+    void Append(const std::uint32_t* codes) {
+        if (runs_.empty()) {
+            runs_.push_back({count_, {}});
+        }
+        std::uint8_t* p = runs_.back().Bytes.Extend(stride_ * width_);
+        // Missing (all ones) narrows to the all-ones mark of every width.
+        if (width_ == 1) {
+            for (std::size_t i = 0; i < stride_; ++i) {
+                p[i] = static_cast<std::uint8_t>(codes[i]);
+            }
+        } else {
+            appendWide(p, codes);
+        }
+        ++count_;
+    }
     // Makes room for codes up to Code, rewriting every row in a wider form if need be.
     void Hold(std::uint32_t code) {
         if (WidthFor(code) > width_) {
             widen(WidthFor(code));
         }
     }
-    void Reserve(std::size_t rows) { bytes_.reserve(rows * stride_ * width_); }
-    const std::uint8_t* Bytes() const noexcept { return bytes_.data(); }
+    // Room for Rows rows in all, so that the rows do not move as they grow.
+    void Reserve(std::size_t rows);
     // Appends the rows of Other, each code through Remap (one table per place in a row; an
-    // empty table keeps the codes as they are).
-    void AppendRows(const TCodeRows& other, const std::vector<std::vector<std::uint32_t>>& remap);
+    // empty table keeps the codes as they are). Other is left empty; when no code changes, its
+    // runs are taken over as they are.
+    void AppendRows(TCodeRows&& other, const std::vector<std::vector<std::uint32_t>>& remap);
+
+    // The runs of contiguous rows, in order, for loops that read the rows as they lie.
+    std::size_t RunCount() const noexcept { return runs_.size(); }
+    std::size_t RunFirst(std::size_t k) const noexcept { return runs_[k].First; }
+    std::size_t RunRows(std::size_t k) const noexcept {
+        return runs_[k].Bytes.Size() / (stride_ * width_);
+    }
+    const std::uint8_t* RunBytes(std::size_t k) const noexcept { return runs_[k].Bytes.Data(); }
 
   private:
+    // Bytes that grow in place where the allocator can (realloc), without being cleared.
+    class TBytes {
+      public:
+        TBytes() = default;
+        TBytes(TBytes&& other) noexcept
+            : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+              capacity_(std::exchange(other.capacity_, 0)) {}
+        TBytes& operator=(TBytes&& other) noexcept {
+            std::swap(data_, other.data_);
+            std::swap(size_, other.size_);
+            std::swap(capacity_, other.capacity_);
+            return *this;
+        }
+        TBytes(const TBytes&) = delete;
+        TBytes& operator=(const TBytes&) = delete;
+        ~TBytes() { std::free(data_); }
+
+        std::uint8_t* Data() const noexcept { return data_; }
+        std::size_t Size() const noexcept { return size_; }
+        // N more bytes at the end, their contents unset.
+        std::uint8_t* Extend(std::size_t n) {
+            if (size_ + n > capacity_) {
+                Reserve(std::max(size_ + n, 2 * capacity_));
+            }
+            std::uint8_t* at = data_ + size_;
+            size_ += n;
+            return at;
+        }
+        void Reserve(std::size_t bytes);
+
+      private:
+        std::uint8_t* data_ = nullptr;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+
+    struct TRun {
+        std::size_t First = 0; // the number of its first row
+        TBytes Bytes;
+    };
+
+    const TRun& runOf(std::size_t row) const noexcept {
+        std::size_t k = runs_.size() - 1;
+        while (row < runs_[k].First) {
+            --k;
+        }
+        return runs_[k];
+    }
+    void appendWide(std::uint8_t* p, const std::uint32_t* codes) const noexcept;
     void widen(unsigned width);
 
     std::size_t stride_ = 1;
     unsigned width_ = 1;
-    std::vector<std::uint8_t> bytes_;
+    std::size_t count_ = 0;
+    std::vector<TRun> runs_;
 };
 
 // The texts the cases wrote in one place (the result, or one value set), numbered by code:
