@@ -1,5 +1,7 @@
 #include "case_writer.h"
 
+#include <algorithm>
+
 namespace BayesU {
 
 namespace {
@@ -122,16 +124,20 @@ void TCaseWriter::startCase(std::uint32_t resultCode) {
     EndCase();
     open_ = true;
     usual_ = true;
+    nextSet_ = 0;
     row_.assign(collection_.Sets.size() + 1, TCodeRows::Missing);
     row_[0] = resultCode;
-    assigns_.clear();
-    if (++stamp_ == 0) {
-        std::fill(classStamp_.begin(), classStamp_.end(), 0);
-        stamp_ = 1;
-    }
 }
 
 void TCaseWriter::assign(const TLineMeaning& meaning) {
+    // A usual case names the value sets in order, each as first written: its row says it all.
+    if (usual_ && meaning.Set == nextSet_ && meaning.Name == collection_.Sets[nextSet_].Name) {
+        row_[++nextSet_] = meaning.Code;
+        return;
+    }
+    if (usual_) {
+        becomeGeneral();
+    }
     const std::uint32_t cls = meaning.NameClass;
     if (cls >= classStamp_.size()) {
         classStamp_.resize(std::size_t{cls} + 1, 0);
@@ -147,9 +153,28 @@ void TCaseWriter::assign(const TLineMeaning& meaning) {
     }
     classStamp_[cls] = stamp_;
     classPlace_[cls] = static_cast<std::uint32_t>(assigns_.size());
-    usual_ = usual_ && meaning.Set == assigns_.size() &&
-             meaning.Name == collection_.Sets[meaning.Set].Name;
     assigns_.emplace_back(meaning.Name, meaning.Value);
+}
+
+void TCaseWriter::becomeGeneral() {
+    usual_ = false;
+    assigns_.clear();
+    if (++stamp_ == 0) {
+        std::fill(classStamp_.begin(), classStamp_.end(), 0);
+        stamp_ = 1;
+    }
+    const TCompactCollection& c = collection_;
+    for (std::uint32_t s = 0; s < nextSet_; ++s) {
+        const std::uint32_t name = c.Sets[s].Name;
+        const std::uint32_t cls = classOf(name);
+        if (cls >= classStamp_.size()) {
+            classStamp_.resize(std::size_t{cls} + 1, 0);
+            classPlace_.resize(std::size_t{cls} + 1, 0);
+        }
+        classStamp_[cls] = stamp_;
+        classPlace_[cls] = static_cast<std::uint32_t>(assigns_.size());
+        assigns_.emplace_back(name, c.ValueVariants[s].Texts[row_[s + 1]]);
+    }
 }
 
 void TCaseWriter::EndCase() {
@@ -160,11 +185,15 @@ void TCaseWriter::EndCase() {
     TCompactCollection& c = collection_;
     const std::size_t index = c.Rows->Count();
     c.Rows->Append(row_.data());
-    if (!usual_ || assigns_.size() != c.Sets.size()) {
-        c.General.Cases.push_back(index);
-        c.General.Assigns.insert(c.General.Assigns.end(), assigns_.begin(), assigns_.end());
-        c.General.Begin.push_back(c.General.Assigns.size());
+    if (usual_ && nextSet_ == c.Sets.size()) {
+        return;
     }
+    if (usual_) {
+        becomeGeneral();
+    }
+    c.General.Cases.push_back(index);
+    c.General.Assigns.insert(c.General.Assigns.end(), assigns_.begin(), assigns_.end());
+    c.General.Begin.push_back(c.General.Assigns.size());
 }
 
 } // namespace BayesU

@@ -50,10 +50,15 @@ class TCaseWriter {
 
     TCompactCollection& collection_;
     std::function<void()> casesStarted_;
-    // The open case: its row of codes, its assignments as written, and per name class the
-    // case it was last seen in and its place there.
+    // Leaves the fast form of a usual case: its assignments so far, as written, go to Assigns.
+    void becomeGeneral();
+
+    // The open case: its row of codes; while it is usual, the value sets it named (0 to
+    // NextSet - 1); once it is not, its assignments as written, and per name class the stamp
+    // of the case it was last seen in and its place there.
     bool open_ = false;
     bool usual_ = true;
+    std::uint32_t nextSet_ = 0;
     std::vector<std::uint32_t> row_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> assigns_;
     std::uint32_t stamp_ = 0;

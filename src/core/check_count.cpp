@@ -26,50 +26,54 @@ std::string caseLabel(std::size_t index) {
 // "compact cases").
 struct Tally {
     std::size_t resultCodes = 0;
-    std::vector<std::uint32_t> cases;   // per result code
-    std::vector<std::uint32_t> values;  // per set: per value code, per result code
-    std::vector<std::size_t> setOffset; // where each set's counts begin
+    std::vector<std::uint32_t> cases;  // per result code
+    std::vector<std::uint32_t> values; // per set: per value code, per result code
 };
 
+// Where each code's counts lie in Tally::values: per result code whether it is declared, and
+// per value set, per value code, the place of its counts or None when it is not declared.
+struct Places {
+    std::vector<unsigned char> resultDeclared;
+    std::vector<std::vector<std::uint32_t>> value;
+};
+
+// A failing case stops the count; what it counted so far is of no use then, so each case is
+// checked and counted in one pass.
 template <class Code>
-std::size_t tally(const Code* rows, std::size_t caseCount, const TCompactCollection& compact,
-                  Tally& counts) {
-    const std::size_t sets = compact.Sets.size();
+std::size_t tally(const Code* rows, std::size_t caseCount, const Places& places, Tally& counts) {
+    const std::size_t sets = places.value.size();
     const std::size_t stride = sets + 1;
     const std::size_t results = counts.resultCodes;
-    const std::vector<std::uint32_t>& resultDeclared = compact.ResultVariants.Declared;
+    std::uint32_t* values = counts.values.data();
     for (std::size_t c = 0; c < caseCount; ++c) {
         const Code* row = rows + c * stride;
         const std::uint32_t result = row[0];
-        if (result >= results || resultDeclared[result] == kNone) {
+        if (result >= results || places.resultDeclared[result] == 0) {
             return c;
         }
         for (std::size_t s = 0; s < sets; ++s) {
-            const std::vector<std::uint32_t>& declared = compact.ValueVariants[s].Declared;
+            const std::vector<std::uint32_t>& place = places.value[s];
             const std::uint32_t code = row[s + 1];
-            if (code >= declared.size() || declared[code] == kNone) {
+            if (code >= place.size() || place[code] == kNone) {
                 return c;
             }
+            ++values[place[code] + result];
         }
         ++counts.cases[result];
-        for (std::size_t s = 0; s < sets; ++s) {
-            ++counts.values[counts.setOffset[s] + row[s + 1] * results + result];
-        }
     }
     return caseCount;
 }
 
-std::size_t tallyRun(const TCodeRows& rows, std::size_t k, const TCompactCollection& compact,
-                     Tally& counts) {
+std::size_t tallyRun(const TCodeRows& rows, std::size_t k, const Places& places, Tally& counts) {
     const std::uint8_t* bytes = rows.RunBytes(k);
     const std::size_t count = rows.RunRows(k);
     switch (rows.Width()) {
     case 1:
-        return tally(bytes, count, compact, counts);
+        return tally(bytes, count, places, counts);
     case 2:
-        return tally(reinterpret_cast<const std::uint16_t*>(bytes), count, compact, counts);
+        return tally(reinterpret_cast<const std::uint16_t*>(bytes), count, places, counts);
     default:
-        return tally(reinterpret_cast<const std::uint32_t*>(bytes), count, compact, counts);
+        return tally(reinterpret_cast<const std::uint32_t*>(bytes), count, places, counts);
     }
 }
 
@@ -136,10 +140,22 @@ bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& De
     Tally counts;
     counts.resultCodes = Compact.ResultVariants.Size();
     counts.cases.assign(counts.resultCodes, 0);
+    Places places;
+    for (const std::uint32_t declared : Compact.ResultVariants.Declared) {
+        places.resultDeclared.push_back(declared != kNone ? 1 : 0);
+    }
+    std::vector<std::size_t> setOffset; // where each set's counts begin
     std::size_t size = 0;
     for (std::size_t s = 0; s < sets; ++s) {
-        counts.setOffset.push_back(size);
-        size += Compact.ValueVariants[s].Size() * counts.resultCodes;
+        setOffset.push_back(size);
+        const TVariants& variants = Compact.ValueVariants[s];
+        std::vector<std::uint32_t>& place = places.value.emplace_back();
+        for (std::uint32_t code = 0; code < variants.Size(); ++code) {
+            place.push_back(variants.Declared[code] == kNone
+                                ? kNone
+                                : static_cast<std::uint32_t>(size + code * counts.resultCodes));
+        }
+        size += variants.Size() * counts.resultCodes;
     }
     counts.values.assign(size, 0);
     // The runs of rows are the pieces of a parallel read: they are counted side by side too.
@@ -150,10 +166,10 @@ bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& De
     {
         std::vector<std::jthread> threads;
         for (std::size_t k = 1; k < runs; ++k) {
-            threads.emplace_back([&, k] { passed[k] = tallyRun(rows, k, Compact, tallies[k]); });
+            threads.emplace_back([&, k] { passed[k] = tallyRun(rows, k, places, tallies[k]); });
         }
         if (runs != 0) {
-            passed[0] = tallyRun(rows, 0, Compact, tallies[0]);
+            passed[0] = tallyRun(rows, 0, places, tallies[0]);
         }
     }
     for (std::size_t k = 0; k < runs; ++k) {
@@ -196,7 +212,7 @@ bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& De
                     continue;
                 }
                 valueCount[value * declaredResults + resultOf[r]] +=
-                    counts.values[counts.setOffset[s] + code * counts.resultCodes + r];
+                    counts.values[setOffset[s] + code * counts.resultCodes + r];
             }
         }
         TEntry& entry = built.Entries[s];
