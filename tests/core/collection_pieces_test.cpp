@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,10 +186,15 @@ TEST_F(ReadPiecesFromFiles, ALargeFileIsReadInPiecesOfItsOwn) {
     ExpectSame(Reference(file), Outcome{true, problem, Dump(collection)}, "large file");
 }
 
-// The count and the check of the compact cases against those of the cases as records.
-void ExpectCheckAndCountAlike(const std::string& file, const std::string& what) {
+// The count and the check of the compact cases against those of the cases as records, with
+// the file read at once or in pieces at Targets (whose rows the check counts side by side).
+void ExpectCheckAndCountAlikeReadAt(const std::string& file, std::vector<std::uint64_t> targets,
+                                    const std::string& what) {
     TCompactCollection compact;
-    if (!ReadCollection(file, compact)) {
+    TPieceOptions options;
+    options.ParallelBytes = std::size_t{1} << 40;
+    options.Targets = std::move(targets);
+    if (!ReadPieces(TMemorySource(file), compact, nullptr, options)) {
         return;
     }
     TValueCollection collection;
@@ -239,6 +245,12 @@ void ExpectCheckAndCountAlike(const std::string& file, const std::string& what) 
     }
 }
 
+void ExpectCheckAndCountAlike(const std::string& file, const std::string& what) {
+    ExpectCheckAndCountAlikeReadAt(file, {}, what);
+    ExpectCheckAndCountAlikeReadAt(file, {file.size() / 3, 2 * file.size() / 3},
+                                   what + ", in pieces");
+}
+
 TEST(CheckAndCount, RandomFilesCheckAndCountAsTheirRecordsDo) {
     std::mt19937 random(11);
     for (int round = 0; round < 300; ++round) {
@@ -251,6 +263,79 @@ TEST(CheckAndCount, RandomFilesCheckAndCountAsTheirRecordsDo) {
                                "sky = rain\nwind = storm\nsky = clear\n[go]\nsky = rain\n"
                                "colour = red\nwind = STORM\n";
     ExpectCheckAndCountAlike(usable, "usable");
+}
+
+// The rows of the pieces of a parallel read are taken over or renumbered as they are
+// appended; every row must read back as it was written, also after the rows widen.
+TEST(CodeRows, AppendedRowsReadBackAsWritten) {
+    constexpr std::uint32_t M = TCodeRows::Missing;
+    struct Case {
+        const char* name;
+        std::uint32_t intoLargest; // codes held before appending
+        std::uint32_t otherLargest;
+        bool renumber;
+    };
+    const std::vector<Case> cases = {
+        {"same width, codes kept", 10, 20, false},
+        {"narrower rows appended to wider ones", 300, 20, false},
+        {"wider rows appended to narrower ones", 20, 300, false},
+        {"codes renumbered", 10, 20, true},
+        {"codes renumbered into a wider form", 10, 70000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<std::uint32_t>> expected;
+        auto row = [](std::uint32_t a, std::uint32_t b, std::uint32_t largest) {
+            return std::vector<std::uint32_t>{a % (largest + 1), b % (largest + 1), M};
+        };
+        TCodeRows into(3);
+        into.Hold(c.intoLargest);
+        for (std::uint32_t r = 0; r < 50; ++r) {
+            expected.push_back(row(r, 7 * r, c.intoLargest));
+            into.Append(expected.back().data());
+        }
+        TCodeRows other(3);
+        other.Hold(c.otherLargest);
+        std::vector<std::vector<std::uint32_t>> remap(3);
+        if (c.renumber) {
+            for (std::uint32_t code = 0; code <= c.otherLargest; ++code) {
+                remap[1].push_back(c.otherLargest - code);
+            }
+        }
+        for (std::uint32_t r = 0; r < 70; ++r) {
+            std::vector<std::uint32_t> written = row(3 * r + 1, r * r, c.otherLargest);
+            other.Append(written.data());
+            if (c.renumber) {
+                written[1] = remap[1][written[1]];
+            }
+            expected.push_back(written);
+        }
+        into.Hold(std::max(c.intoLargest, c.otherLargest));
+        into.AppendRows(std::move(other), remap);
+        EXPECT_EQ(other.Count(), 0u);
+        const std::vector<std::uint32_t> last = {1, 2, M};
+        into.Append(last.data());
+        expected.push_back(last);
+
+        for (const bool widened : {false, true}) {
+            if (widened) {
+                into.Hold(100000);
+            }
+            ASSERT_EQ(into.Count(), expected.size());
+            std::size_t inRuns = 0;
+            for (std::size_t k = 0; k < into.RunCount(); ++k) {
+                EXPECT_EQ(into.RunFirst(k), inRuns);
+                inRuns += into.RunRows(k);
+            }
+            EXPECT_EQ(inRuns, expected.size());
+            for (std::size_t r = 0; r < expected.size(); ++r) {
+                for (std::size_t i = 0; i < 3; ++i) {
+                    ASSERT_EQ(into.Get(r, i), expected[r][i])
+                        << "row " << r << ", place " << i << (widened ? ", widened" : "");
+                }
+            }
+        }
+    }
 }
 
 // Shapes that need wider codes or the general form: they must read, check and count exactly
