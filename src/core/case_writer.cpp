@@ -120,21 +120,7 @@ void TCaseWriter::Assignment(std::string_view name, std::string_view value, TLin
     assign(meaning);
 }
 
-void TCaseWriter::startCase(std::uint32_t resultCode) {
-    EndCase();
-    open_ = true;
-    usual_ = true;
-    nextSet_ = 0;
-    row_.assign(collection_.Sets.size() + 1, TCodeRows::Missing);
-    row_[0] = resultCode;
-}
-
-void TCaseWriter::assign(const TLineMeaning& meaning) {
-    // A usual case names the value sets in order, each as first written: its row says it all.
-    if (usual_ && meaning.Set == nextSet_ && meaning.Name == collection_.Sets[nextSet_].Name) {
-        row_[++nextSet_] = meaning.Code;
-        return;
-    }
+void TCaseWriter::assignOther(const TLineMeaning& meaning) {
     if (usual_) {
         becomeGeneral();
     }
@@ -163,6 +149,7 @@ void TCaseWriter::becomeGeneral() {
         std::fill(classStamp_.begin(), classStamp_.end(), 0);
         stamp_ = 1;
     }
+    std::fill(row_.begin() + nextSet_ + 1, row_.end(), TCodeRows::Missing);
     const TCompactCollection& c = collection_;
     for (std::uint32_t s = 0; s < nextSet_; ++s) {
         const std::uint32_t name = c.Sets[s].Name;
@@ -177,20 +164,14 @@ void TCaseWriter::becomeGeneral() {
     }
 }
 
-void TCaseWriter::EndCase() {
-    if (!open_) {
-        return;
-    }
-    open_ = false;
+void TCaseWriter::storeOther() {
     TCompactCollection& c = collection_;
     const std::size_t index = c.Rows->Count();
-    c.Rows->Append(row_.data());
-    if (usual_ && nextSet_ == c.Sets.size()) {
-        return;
-    }
     if (usual_) {
+        // Fewer value sets than defined: the rest are missing, and the case is kept as written.
         becomeGeneral();
     }
+    c.Rows->Append(row_.data());
     c.General.Cases.push_back(index);
     c.General.Assigns.insert(c.General.Assigns.end(), assigns_.begin(), assigns_.end());
     c.General.Begin.push_back(c.General.Assigns.size());

@@ -36,7 +36,17 @@ class TCaseWriter {
         }
     }
     // Stores the open case, if any: at the next header, at a failure and at the end.
-    void EndCase();
+    void EndCase() {
+        if (!open_) {
+            return;
+        }
+        open_ = false;
+        if (usual_ && nextSet_ + 1 == row_.size()) {
+            collection_.Rows->Append(row_.data());
+        } else {
+            storeOther();
+        }
+    }
     // Makes the definitions final without a case (the end of a piece read in parallel).
     void StartCases();
 
@@ -45,8 +55,29 @@ class TCaseWriter {
     std::uint32_t intern(std::string_view text) { return collection_.Texts.Intern(text); }
     std::uint32_t resultCode(std::uint32_t text);
     std::uint32_t valueCode(std::uint32_t set, std::uint32_t text);
-    void startCase(std::uint32_t resultCode);
-    void assign(const TLineMeaning& meaning);
+    // The open case's row is cleared only where it was not written: a usual case writes every
+    // place (docs/performance.md, "compact cases").
+    void startCase(std::uint32_t resultCode) {
+        EndCase();
+        if (row_.size() != collection_.Sets.size() + 1) {
+            row_.assign(collection_.Sets.size() + 1, TCodeRows::Missing);
+        }
+        open_ = true;
+        usual_ = true;
+        nextSet_ = 0;
+        row_[0] = resultCode;
+    }
+    void assign(const TLineMeaning& meaning) {
+        // A usual case names the value sets in order, each as first written: its row says all.
+        if (usual_ && meaning.Set == nextSet_ && meaning.Name == collection_.Sets[nextSet_].Name) {
+            row_[++nextSet_] = meaning.Code;
+            return;
+        }
+        assignOther(meaning);
+    }
+    void assignOther(const TLineMeaning& meaning);
+    // Stores a case that is not usual, or names fewer value sets.
+    void storeOther();
 
     TCompactCollection& collection_;
     std::function<void()> casesStarted_;

@@ -141,22 +141,6 @@ bool TCollectionGrammar::Line(std::string_view rawLine, TLineMeaning& meaning) {
     return false;
 }
 
-bool TCollectionGrammar::Known(const TLineMeaning& meaning) {
-    if (meaning.Kind == TLineMeaning::TKind::CaseHeader) {
-        if (position_.State != TReaderState::Assignments) {
-            return false;
-        }
-        ++position_.Lines;
-        position_.CaseLine = position_.Lines;
-        position_.State = TReaderState::FirstAssignment;
-    } else {
-        ++position_.Lines;
-        position_.State = TReaderState::Assignments;
-    }
-    writer_.Known(meaning);
-    return true;
-}
-
 bool TCollectionGrammar::resultsHeader(std::string_view line) {
     std::size_t close = 0;
     if (!isResultsHeader(line, close)) {

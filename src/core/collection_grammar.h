@@ -39,7 +39,21 @@ class TCollectionGrammar {
     bool Line(std::string_view rawLine, TLineMeaning& meaning);
     // A line whose meaning an earlier line of the same bytes had. False, doing nothing, when
     // that meaning does not fit here (a case header where an assignment must come).
-    bool Known(const TLineMeaning& meaning);
+    bool Known(const TLineMeaning& meaning) {
+        if (meaning.Kind == TLineMeaning::TKind::CaseHeader) {
+            if (position_.State != TReaderState::Assignments) {
+                return false;
+            }
+            ++position_.Lines;
+            position_.CaseLine = position_.Lines;
+            position_.State = TReaderState::FirstAssignment;
+        } else {
+            ++position_.Lines;
+            position_.State = TReaderState::Assignments;
+        }
+        writer_.Known(meaning);
+        return true;
+    }
 
     bool InCases() const noexcept { return position_.State >= TReaderState::FirstAssignment; }
     const TReaderPosition& Position() const noexcept { return position_; }
