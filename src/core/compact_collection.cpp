@@ -1,7 +1,10 @@
 #include "compact_collection.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace BayesU {
 
@@ -36,6 +39,25 @@ void TCodeRows::TBytes::Reserve(std::size_t bytes) {
     }
     data_ = static_cast<std::uint8_t*>(grown);
     capacity_ = bytes;
+    ready_ = size_;
+}
+
+void TCodeRows::TBytes::prepare(std::size_t end) noexcept {
+    // Fresh memory is cleared page by page as it is first written, a fault each: on the
+    // virtual machines we measure on, that cost more than filling the rows. The pages just ahead
+    // of the writer are asked for in one call instead (docs/performance.md, "compact cases").
+    constexpr std::size_t kAhead = std::size_t{1} << 20;
+    const std::size_t target = std::min(capacity_, std::max(end, ready_) + kAhead);
+#if defined(MADV_POPULATE_WRITE)
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(data_ + ready_) + page - 1) & ~(page - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(data_ + target) & ~(page - 1);
+    if (to > from) {
+        // Only a hint: an older kernel refuses it, and the pages then come one fault at a time.
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#endif
+    ready_ = target;
 }
 
 void TCodeRows::appendWide(std::uint8_t* p, const std::uint32_t* codes) const noexcept {

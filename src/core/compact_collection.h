@@ -101,11 +101,13 @@ class TCodeRows {
         TBytes() = default;
         TBytes(TBytes&& other) noexcept
             : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
-              capacity_(std::exchange(other.capacity_, 0)) {}
+              capacity_(std::exchange(other.capacity_, 0)), ready_(std::exchange(other.ready_, 0)) {
+        }
         TBytes& operator=(TBytes&& other) noexcept {
             std::swap(data_, other.data_);
             std::swap(size_, other.size_);
             std::swap(capacity_, other.capacity_);
+            std::swap(ready_, other.ready_);
             return *this;
         }
         TBytes(const TBytes&) = delete;
@@ -116,8 +118,11 @@ class TCodeRows {
         std::size_t Size() const noexcept { return size_; }
         // N more bytes at the end, their contents unset.
         std::uint8_t* Extend(std::size_t n) {
-            if (size_ + n > capacity_) {
-                Reserve(std::max(size_ + n, 2 * capacity_));
+            if (size_ + n > ready_) {
+                if (size_ + n > capacity_) {
+                    Reserve(std::max(size_ + n, 2 * capacity_));
+                }
+                prepare(size_ + n);
             }
             std::uint8_t* at = data_ + size_;
             size_ += n;
@@ -126,9 +131,12 @@ class TCodeRows {
         void Reserve(std::size_t bytes);
 
       private:
+        void prepare(std::size_t end) noexcept;
+
         std::uint8_t* data_ = nullptr;
         std::size_t size_ = 0;
         std::size_t capacity_ = 0;
+        std::size_t ready_ = 0; // the bytes up to here may be written without a page fault
     };
 
     struct TRun {
