@@ -28,7 +28,8 @@ class TCaseWriter {
     void CaseHeader(std::string_view result, TLineMeaning& meaning);
     void Assignment(std::string_view name, std::string_view value, TLineMeaning& meaning);
     // A line that means what an earlier line of the same bytes meant.
-    void Known(const TLineMeaning& meaning) {
+    // Inlined into the line reader's loop, as the grammar's Known is.
+    [[gnu::always_inline]] void Known(const TLineMeaning& meaning) {
         if (meaning.Kind == TLineMeaning::TKind::CaseHeader) {
             startCase(meaning.Code);
         } else {
@@ -57,7 +58,7 @@ class TCaseWriter {
     std::uint32_t valueCode(std::uint32_t set, std::uint32_t text);
     // The open case's row is cleared only where it was not written: a usual case writes every
     // place (docs/performance.md, "compact cases").
-    void startCase(std::uint32_t resultCode) {
+    [[gnu::always_inline]] void startCase(std::uint32_t resultCode) {
         EndCase();
         if (row_.size() != collection_.Sets.size() + 1) {
             row_.assign(collection_.Sets.size() + 1, TCodeRows::Missing);
@@ -67,7 +68,7 @@ class TCaseWriter {
         nextSet_ = 0;
         row_[0] = resultCode;
     }
-    void assign(const TLineMeaning& meaning) {
+    [[gnu::always_inline]] void assign(const TLineMeaning& meaning) {
         // A usual case names the value sets in order, each as first written: its row says all.
         if (usual_ && meaning.Set == nextSet_ && meaning.Name == collection_.Sets[nextSet_].Name) {
             row_[++nextSet_] = meaning.Code;

@@ -39,7 +39,8 @@ class TCollectionGrammar {
     bool Line(std::string_view rawLine, TLineMeaning& meaning);
     // A line whose meaning an earlier line of the same bytes had. False, doing nothing, when
     // that meaning does not fit here (a case header where an assignment must come).
-    bool Known(const TLineMeaning& meaning) {
+    // Inlined into the line reader's loop: most lines of a large file come this way.
+    [[gnu::always_inline]] bool Known(const TLineMeaning& meaning) {
         if (meaning.Kind == TLineMeaning::TKind::CaseHeader) {
             if (position_.State != TReaderState::Assignments) {
                 return false;

@@ -93,7 +93,10 @@ class PieceLines {
   public:
     PieceLines(TCollectionGrammar& grammar, TLineMemo& memo) : grammar_(grammar), memo_(memo) {}
 
-    bool operator()(std::string_view line) {
+    // The usual path of a line, from the line reader's loop to the case's row, is inlined
+    // whole (always_inline down the chain): a call per line cost more than the work it did
+    // (docs/performance.md, "line memo").
+    [[gnu::always_inline]] bool operator()(std::string_view line) {
         if (grammar_.InCases()) {
             if (const TLineMeaning* known = memo_.Find(line)) {
                 if (grammar_.Known(*known)) {
@@ -101,6 +104,13 @@ class PieceLines {
                 }
             }
         }
+        return read(line);
+    }
+
+  private:
+    // A line the memo does not know, read by the grammar; kept out of the usual path, which
+    // then needs fewer registers saved (docs/performance.md, "line memo").
+    [[gnu::noinline]] bool read(std::string_view line) {
         TLineMeaning meaning;
         if (!grammar_.Line(line, meaning)) {
             return false;
@@ -111,7 +121,6 @@ class PieceLines {
         return true;
     }
 
-  private:
     TCollectionGrammar& grammar_;
     TLineMemo& memo_;
 };

@@ -93,7 +93,7 @@ template <class Sink> class LineReader {
         std::size_t begin = 0;
         LineEnds ends(bytes);
         for (std::size_t end = 0; ends.next(end);) {
-            const std::string_view line = bytes.substr(begin, end - begin);
+            const std::string_view line(bytes.data() + begin, end - begin);
             begin = end + 1;
             const bool goOn = pending_.empty() ? emit(line, hasCr) : emitPending(line);
             if (!goOn) {
@@ -134,8 +134,16 @@ template <class Sink> class LineReader {
             std::memchr(bytes.data() + from, wanted, bytes.size() - from));
     }
 
-    // MayHaveCr: false when the line's chunk has no CR at all.
+    // MayHaveCr: false when the line's chunk has no CR at all. The usual line goes straight to
+    // the sink; the rest is kept out of the way of that path (docs/performance.md, "line ends").
     bool emit(std::string_view line, bool mayHaveCr) {
+        if (!atStart_ && !mayHaveCr) {
+            return sink_(line);
+        }
+        return emitOther(line, mayHaveCr);
+    }
+
+    [[gnu::noinline]] bool emitOther(std::string_view line, bool mayHaveCr) {
         if (atStart_) {
             atStart_ = false;
             if (line.starts_with("\xEF\xBB\xBF")) {

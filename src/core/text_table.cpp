@@ -123,32 +123,32 @@ void TLineMemo::Add(std::string_view line, const TLineMeaning& meaning) {
     if (line.empty() || line.size() > kLongestLine || used_ >= kMostEntries) {
         return;
     }
-    if (2 * (used_ + 1) > slots_.size()) {
-        std::vector<Entry> old(slots_.empty() ? 256 : 2 * slots_.size());
+    if (Find(line) != nullptr) {
+        return;
+    }
+    if (kSlotsPerEntry * (used_ + 1) > slots_.size()) {
+        std::vector<Entry> old(2 * slots_.size());
         old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
+        mask_ = slots_.size() - 1;
+        const std::size_t mask = mask_;
         for (const Entry& entry : old) {
-            if (entry.length != 0) {
-                std::size_t at = entry.hash & mask;
-                while (slots_[at].length != 0) {
+            if (entry.Length != 0) {
+                const std::string_view kept(bytes_.data() + entry.Offset, entry.Length);
+                std::size_t at = keyOf(kept).Hash & mask;
+                while (slots_[at].Length != 0) {
                     at = (at + 1) & mask;
                 }
                 slots_[at] = entry;
             }
         }
     }
-    const std::uint64_t hash = HashBytes(line);
+    const Key key = keyOf(line);
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
-    while (slots_[at].length != 0) {
-        const Entry& entry = slots_[at];
-        if (entry.hash == hash && entry.length == line.size() &&
-            std::memcmp(bytes_.data() + entry.offset, line.data(), line.size()) == 0) {
-            return;
-        }
+    std::size_t at = key.Hash & mask;
+    while (slots_[at].Length != 0) {
         at = (at + 1) & mask;
     }
-    slots_[at] = Entry{hash, static_cast<std::uint32_t>(bytes_.size()),
+    slots_[at] = Entry{key.First, key.Last, static_cast<std::uint32_t>(bytes_.size()),
                        static_cast<std::uint32_t>(line.size()), meaning};
     bytes_.append(line);
     ++used_;

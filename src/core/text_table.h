@@ -29,9 +29,9 @@ inline std::uint64_t Load32(const char* p) noexcept {
 
 } // namespace TextBytes
 
-// A cheap hash for the short texts and lines of a collection. Inline, like SameBytes: both
-// run once per line of the cases (docs/performance.md, "line memo"). The last bytes are read
-// with loads that may overlap, never byte by byte into a word.
+// A cheap hash for the short texts and lines of a collection, inline: it runs for every new
+// text and every long line of the cases (docs/performance.md, "line memo"). The last bytes
+// are read with loads that may overlap, never byte by byte into a word.
 inline std::uint64_t HashBytes(std::string_view text) noexcept {
     using TextBytes::Load32;
     using TextBytes::Load64;
@@ -61,22 +61,6 @@ inline std::uint64_t HashBytes(std::string_view text) noexcept {
     }
     hash *= kMultiplier;
     return hash ^ (hash >> 32);
-}
-
-// Byte equality of short texts without a call: overlapping loads that stay inside both.
-inline bool SameBytes(const char* p, const char* q, std::size_t n) noexcept {
-    using TextBytes::Load32;
-    using TextBytes::Load64;
-    if (n > 16) {
-        return std::memcmp(p, q, n) == 0;
-    }
-    if (n >= 8) {
-        return Load64(p) == Load64(q) && Load64(p + n - 8) == Load64(q + n - 8);
-    }
-    if (n >= 4) {
-        return Load32(p) == Load32(q) && Load32(p + n - 4) == Load32(q + n - 4);
-    }
-    return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 
 // Distinct byte strings numbered 0, 1, 2, ... in order of first appearance. Stored bytes never
@@ -150,17 +134,21 @@ struct TLineMeaning {
 // kept, and no more than a fixed number, so a file of distinct lines costs little.
 class TLineMemo {
   public:
+    TLineMemo() : slots_(kFirstSlots) {}
+
     const TLineMeaning* Find(std::string_view line) const noexcept {
-        if (slots_.empty() || line.empty() || line.size() > kLongestLine) {
+        if (line.size() > kLongestLine) {
             return nullptr;
         }
-        const std::uint64_t hash = HashBytes(line);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = hash & mask; slots_[at].length != 0; at = (at + 1) & mask) {
+        const Key key = keyOf(line);
+        const std::size_t mask = mask_;
+        // An empty line is never kept: no slot in use has length 0, so it is never found.
+        for (std::size_t at = key.Hash & mask; slots_[at].Length != 0; at = (at + 1) & mask) {
             const Entry& entry = slots_[at];
-            if (entry.hash == hash && entry.length == line.size() &&
-                SameBytes(bytes_.data() + entry.offset, line.data(), line.size())) {
-                return &entry.meaning;
+            if (entry.First == key.First && entry.Last == key.Last && entry.Length == line.size() &&
+                (line.size() <= kWholeInKey ||
+                 std::memcmp(bytes_.data() + entry.Offset, line.data(), line.size()) == 0)) {
+                return &entry.Meaning;
             }
         }
         return nullptr;
@@ -168,16 +156,59 @@ class TLineMemo {
     void Add(std::string_view line, const TLineMeaning& meaning);
 
   private:
-    struct Entry {
-        std::uint64_t hash = 0;
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0; // 0: empty slot (an empty line is never kept)
-        TLineMeaning meaning;
+    // A line of up to 16 bytes is its own key: two words that hold every byte of it (read
+    // with loads that may overlap), so equal keys of equal length are equal lines. A longer
+    // line's key is its hash, and its bytes are compared.
+    struct Key {
+        std::uint64_t First = 0;
+        std::uint64_t Last = 0;
+        std::uint64_t Hash = 0;
     };
+    static Key keyOf(std::string_view line) noexcept {
+        using TextBytes::Load32;
+        using TextBytes::Load64;
+        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+        const char* p = line.data();
+        const std::size_t n = line.size();
+        Key key;
+        if (n > kWholeInKey) {
+            key.First = HashBytes(line);
+            key.Hash = key.First;
+            return key;
+        }
+        if (n >= 8) {
+            key.First = Load64(p);
+            key.Last = Load64(p + n - 8);
+        } else if (n >= 4) {
+            key.First = Load32(p);
+            key.Last = Load32(p + n - 4);
+        } else if (n != 0) {
+            const auto byte = [p](std::size_t i) {
+                return std::uint64_t{static_cast<unsigned char>(p[i])};
+            };
+            key.First = byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
+        }
+        std::uint64_t hash = (key.First ^ (key.Last << 1) ^ n) * kMultiplier;
+        key.Hash = hash ^ (hash >> 29);
+        return key;
+    }
+
+    struct Entry {
+        std::uint64_t First = 0;
+        std::uint64_t Last = 0;
+        std::uint32_t Offset = 0;
+        std::uint32_t Length = 0; // 0: empty slot (an empty line is never kept)
+        TLineMeaning Meaning;
+    };
+    static constexpr std::size_t kWholeInKey = 16;
     static constexpr std::size_t kLongestLine = 128;
     static constexpr std::size_t kMostEntries = std::size_t{1} << 15;
+    // At most a quarter of the slots in use, so that a lookup seldom probes a second one.
+    static constexpr std::size_t kFirstSlots = 256;
+    static constexpr std::size_t kSlotsPerEntry = 4;
 
     std::vector<Entry> slots_;
+    std::size_t mask_ = kFirstSlots - 1; // the number of slots less one
     std::string bytes_;
     std::size_t used_ = 0;
 };
