@@ -8,6 +8,7 @@
 #include "collection_pieces.h"
 #include "literal_reference.h"
 #include "scratch_dir.h"
+#include "text_table.h"
 
 #include <gtest/gtest.h>
 
@@ -335,6 +336,38 @@ TEST(CodeRows, AppendedRowsReadBackAsWritten) {
                 }
             }
         }
+    }
+}
+
+// The line memo keys a short line by its bytes read as two words: a line that differs from a
+// kept one in any single byte, at any length, must not be taken for it.
+TEST(LineMemo, ALineIsFoundOnlyByItsExactBytes) {
+    TLineMemo memo;
+    std::vector<std::string> kept;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        kept.push_back(std::string(length, 'a'));
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string line(length, 'a');
+            line[at] = 'b';
+            kept.push_back(line);
+        }
+    }
+    for (std::uint32_t i = 0; i < kept.size(); ++i) {
+        TLineMeaning meaning;
+        meaning.Kind = TLineMeaning::TKind::Assignment;
+        meaning.Value = i;
+        memo.Add(kept[i], meaning);
+    }
+    for (std::uint32_t i = 0; i < kept.size(); ++i) {
+        const TLineMeaning* found = memo.Find(kept[i]);
+        ASSERT_NE(found, nullptr) << kept[i];
+        EXPECT_EQ(found->Value, i) << kept[i];
+    }
+    // Two bytes changed, another byte, or a length never kept.
+    const std::vector<std::string> unknowns = {
+        "", "c", "bb", "aaaaaaaaac", "bbaaaaaaaaaaaaaaaaa", std::string(41, 'a')};
+    for (const std::string& unknown : unknowns) {
+        EXPECT_EQ(memo.Find(unknown), nullptr) << unknown;
     }
 }
 
