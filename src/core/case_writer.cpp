@@ -124,22 +124,26 @@ void TCaseWriter::assignOther(const TLineMeaning& meaning) {
     if (usual_) {
         becomeGeneral();
     }
+    if (meaning.Set != kNone) {
+        row_[meaning.Set + 1] = meaning.Code;
+    }
     const std::uint32_t cls = meaning.NameClass;
+    // A name repeated in the case replaces the value and keeps the name as first written.
+    if (cls < classStamp_.size() && classStamp_[cls] == stamp_) {
+        assigns_[classPlace_[cls]].second = meaning.Value;
+        return;
+    }
+    keep(cls, meaning.Name, meaning.Value);
+}
+
+void TCaseWriter::keep(std::uint32_t cls, std::uint32_t name, std::uint32_t value) {
     if (cls >= classStamp_.size()) {
         classStamp_.resize(std::size_t{cls} + 1, 0);
         classPlace_.resize(std::size_t{cls} + 1, 0);
     }
-    if (meaning.Set != kNone) {
-        row_[meaning.Set + 1] = meaning.Code;
-    }
-    // A name repeated in the case replaces the value and keeps the name as first written.
-    if (classStamp_[cls] == stamp_) {
-        assigns_[classPlace_[cls]].second = meaning.Value;
-        return;
-    }
     classStamp_[cls] = stamp_;
     classPlace_[cls] = static_cast<std::uint32_t>(assigns_.size());
-    assigns_.emplace_back(meaning.Name, meaning.Value);
+    assigns_.emplace_back(name, value);
 }
 
 void TCaseWriter::becomeGeneral() {
@@ -152,15 +156,7 @@ void TCaseWriter::becomeGeneral() {
     std::fill(row_.begin() + nextSet_ + 1, row_.end(), TCodeRows::Missing);
     const TCompactCollection& c = collection_;
     for (std::uint32_t s = 0; s < nextSet_; ++s) {
-        const std::uint32_t name = c.Sets[s].Name;
-        const std::uint32_t cls = classOf(name);
-        if (cls >= classStamp_.size()) {
-            classStamp_.resize(std::size_t{cls} + 1, 0);
-            classPlace_.resize(std::size_t{cls} + 1, 0);
-        }
-        classStamp_[cls] = stamp_;
-        classPlace_[cls] = static_cast<std::uint32_t>(assigns_.size());
-        assigns_.emplace_back(name, c.ValueVariants[s].Texts[row_[s + 1]]);
+        keep(classOf(c.Sets[s].Name), c.Sets[s].Name, c.ValueVariants[s].Texts[row_[s + 1]]);
     }
 }
 

@@ -84,6 +84,8 @@ class TCaseWriter {
     std::function<void()> casesStarted_;
     // Leaves the fast form of a usual case: its assignments so far, as written, go to Assigns.
     void becomeGeneral();
+    // Keeps an assignment as written, the first of its name class in the open case.
+    void keep(std::uint32_t cls, std::uint32_t name, std::uint32_t value);
 
     // The open case: its row of codes; while it is usual, the value sets it named (0 to
     // NextSet - 1); once it is not, its assignments as written, and per name class the stamp
