@@ -4,7 +4,9 @@
 #include "exact_product.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace BayesU {
 
@@ -57,14 +59,154 @@ struct Rated {
     unsigned Rating;
 };
 
+// What every case of one self-check shares: the results, the rated value sets, the counts.
+struct Setup {
+    const TResults* Results = nullptr;
+    std::vector<std::size_t> RowOf;        // per declared result, its row in the table
+    std::vector<std::uint32_t> Candidates; // the distinct results
+    std::vector<Rated> Factors;
+    FlatCounts Counts;
+    bool Screen = true;
+    long double Slack = 1.0L;
+};
+
+// The tallies of a stretch of cases, and the room one thread works in.
+struct Part {
+    TSelfCheck Check;
+    std::vector<long double> Products;
+    std::vector<std::uint32_t> N;
+    std::vector<std::size_t> Close;
+    std::vector<std::uint64_t> Weights;
+    std::vector<std::uint32_t> Values; // the case's value per rated value set
+};
+
+// The column of the confusion table that case c falls in, or None when the case has no
+// declared result (only an unchecked collection has such a case).
+std::size_t classify(const Setup& setup, const TCaseCodes& codes, std::size_t c, Part& part,
+                     std::size_t& actual) {
+    constexpr std::size_t None = static_cast<std::size_t>(-1);
+    const TResults& results = *setup.Results;
+    const std::uint32_t own = codes.ResultOf(c);
+    if (own == TCaseCodes::None || own >= results.size()) {
+        return None;
+    }
+    actual = setup.RowOf[own];
+    const std::size_t candidates = setup.Candidates.size();
+    const std::size_t tieColumn = candidates;
+    const std::size_t noneColumn = tieColumn + 1;
+    const std::size_t m = setup.Factors.size();
+    for (std::size_t f = 0; f < m; ++f) {
+        part.Values[f] = codes.ValueOf(c, setup.Factors[f].Set);
+    }
+
+    // The long double products, in the score's own order of operations; 0 marks a result
+    // left without cases, which is no candidate.
+    long double top = -1;
+    bool anyCandidate = false;
+    for (std::size_t i = 0; i < candidates; ++i) {
+        const std::uint32_t r = setup.Candidates[i];
+        const std::uint32_t mine = i == actual ? 1 : 0;
+        part.N[i] = results[r].Count >= mine ? results[r].Count - mine : 0;
+        if (part.N[i] == 0) {
+            part.Products[i] = -1;
+            continue;
+        }
+        anyCandidate = true;
+        long double P = 1.0L;
+        bool zero = false;
+        for (std::size_t f = 0; f < m; ++f) {
+            const Rated& factor = setup.Factors[f];
+            const std::uint32_t n = setup.Counts.Without(factor.Set, part.Values[f], r, mine);
+            zero = zero || n == 0;
+            P = (P * static_cast<long double>(std::uint64_t{factor.Rating} * n)) /
+                static_cast<long double>(part.N[i]);
+        }
+        // Without the screen only whether a product is 0 counts here, and that is exact.
+        part.Products[i] = setup.Screen ? P : (zero ? 0.0L : 1.0L);
+        top = std::max(top, P);
+    }
+    if (!anyCandidate || top <= 0) {
+        return noneColumn;
+    }
+    part.Close.clear();
+    for (std::size_t i = 0; i < candidates; ++i) {
+        if (part.Products[i] > 0 && (!setup.Screen || part.Products[i] * setup.Slack >= top)) {
+            part.Close.push_back(i);
+        }
+    }
+    if (part.Close.size() == 1) {
+        return part.Close.front();
+    }
+    if (m == 0) {
+        return tieColumn; // every product is 1
+    }
+    ++part.Check.ExactDecisions;
+    std::vector<TExactProduct> exact;
+    exact.reserve(part.Close.size());
+    for (const std::size_t i : part.Close) {
+        const std::uint32_t r = setup.Candidates[i];
+        const std::uint32_t mine = i == actual ? 1 : 0;
+        for (std::size_t f = 0; f < m; ++f) {
+            const std::uint32_t n =
+                setup.Counts.Without(setup.Factors[f].Set, part.Values[f], r, mine);
+            part.Weights[f] = std::uint64_t{setup.Factors[f].Rating} * n;
+        }
+        exact.push_back(ExactProduct(part.Weights, part.N[i]));
+    }
+    std::size_t best = 0;
+    std::size_t equal = 1;
+    for (std::size_t k = 1; k < exact.size(); ++k) {
+        const int order = CompareExact(exact[k], exact[best]);
+        if (order > 0) {
+            best = k;
+            equal = 1;
+        } else if (order == 0) {
+            ++equal;
+        }
+    }
+    return equal > 1 ? tieColumn : part.Close[best];
+}
+
+void count(TSelfCheck& check, std::size_t actual, std::size_t column) {
+    const std::size_t tieColumn = check.Results.size();
+    ++check.Cases;
+    ++check.Confusion[actual * check.ColumnCount() + column];
+    if (column == tieColumn + 1) {
+        ++check.NoPrediction;
+    } else if (column == tieColumn) {
+        ++check.Ties;
+    } else if (column == actual) {
+        ++check.Correct;
+    } else {
+        ++check.Wrong;
+    }
+}
+
+void add(TSelfCheck& into, const TSelfCheck& part) {
+    into.Cases += part.Cases;
+    into.Correct += part.Correct;
+    into.Wrong += part.Wrong;
+    into.Ties += part.Ties;
+    into.NoPrediction += part.NoPrediction;
+    into.ExactDecisions += part.ExactDecisions;
+    for (std::size_t i = 0; i < into.Confusion.size(); ++i) {
+        into.Confusion[i] += part.Confusion[i];
+    }
+}
+
+// Below this many cases one thread does the whole check: starting others costs more.
+constexpr std::size_t kCasesPerThread = std::size_t{1} << 15;
+constexpr std::size_t kMostThreads = 8;
+
 } // namespace
 
 std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
                                        const TChosens& chosens, const TSelfCheckControl& control) {
     TSelfCheck check;
+    Setup setup;
     const TResults& results = knowledgeBase.Results;
-    // The distinct results and, per declared result, its row in the table.
-    std::vector<std::size_t> rowOf(results.size(), 0);
+    setup.Results = &results;
+    setup.RowOf.assign(results.size(), 0);
     for (std::size_t r = 0; r < results.size(); ++r) {
         const std::uint32_t first = [&] {
             for (std::size_t i = 0; i < r; ++i) {
@@ -75,28 +217,25 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
             return static_cast<std::uint32_t>(r);
         }();
         if (first == r) {
-            rowOf[r] = check.Results.size();
+            setup.RowOf[r] = check.Results.size();
             check.Results.push_back(first);
         } else {
-            rowOf[r] = rowOf[first];
+            setup.RowOf[r] = setup.RowOf[first];
         }
     }
-    const std::size_t columns = check.ColumnCount();
-    const std::size_t tieColumn = check.Results.size();
-    const std::size_t noneColumn = tieColumn + 1;
-    check.Confusion.assign(check.Results.size() * columns, 0);
+    setup.Candidates = check.Results;
+    check.Confusion.assign(check.Results.size() * check.ColumnCount(), 0);
 
-    std::vector<Rated> rated;
     const std::size_t sets =
         std::min({knowledgeBase.Entries.size(), chosens.size(), codes.ValueSetCount()});
     for (std::size_t k = 0; k < sets; ++k) {
         if (chosens[k].Rating > 0) {
-            rated.push_back({k, chosens[k].Rating});
+            setup.Factors.push_back({k, chosens[k].Rating});
         }
     }
-    const std::size_t m = rated.size();
-    const FlatCounts counts = Flatten(knowledgeBase);
-    const bool screen = m <= kMostFactorsForScreen;
+    const std::size_t m = setup.Factors.size();
+    setup.Counts = Flatten(knowledgeBase);
+    setup.Screen = m <= kMostFactorsForScreen;
     // Each product is formed by m multiplications and m divisions of numbers that long double
     // holds exactly (weights below 2^34, counts below 2^32), each rounded to nearest with a
     // relative error of at most u = 2^-64, so a computed product is the true one times a
@@ -105,110 +244,65 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
     // order. The slack of 1 + 8mu (exact in long double) leaves room for the rounding of the
     // comparison's own multiplication; only candidates within it of the top are compared as
     // exact fractions.
-    const long double slack = 1.0L + 8.0L * static_cast<long double>(m) * std::ldexp(1.0L, -64);
+    setup.Slack = 1.0L + 8.0L * static_cast<long double>(m) * std::ldexp(1.0L, -64);
 
-    const std::size_t candidates = check.Results.size();
-    std::vector<long double> products(candidates);
-    std::vector<std::uint32_t> N(candidates);
-    std::vector<std::size_t> close;
-    std::vector<std::uint64_t> weights(m);
+    // The cases in one stretch per thread; the calling thread takes the first and reports the
+    // progress of all (docs/performance.md, "self-check").
     const std::size_t caseCount = codes.CaseCount();
+    std::size_t threads = control.Threads;
+    if (threads == 0) {
+        threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+        threads = std::min(threads, std::max<std::size_t>(caseCount / kCasesPerThread, 1));
+    }
+    threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(caseCount, 1));
+    std::vector<Part> parts(threads);
+    for (Part& part : parts) {
+        part.Check = check;
+        part.Products.resize(setup.Candidates.size());
+        part.N.resize(setup.Candidates.size());
+        part.Weights.resize(m);
+        part.Values.resize(m);
+    }
     constexpr std::size_t kReportEvery = 1 << 14;
-
-    for (std::size_t c = 0; c < caseCount; ++c) {
-        if (c % kReportEvery == 0) {
-            if (control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed)) {
-                return std::nullopt;
-            }
-            if (control.Progress) {
-                control.Progress(c, caseCount);
-            }
-        }
-        const std::uint32_t own = codes.ResultOf(c);
-        if (own == TCaseCodes::None || own >= results.size()) {
-            continue; // only an unchecked collection has such a case
-        }
-        const std::size_t actual = rowOf[own];
-
-        // The long double products, in the score's own order of operations; 0 marks a
-        // result left without cases, which is no candidate.
-        long double top = -1;
-        bool anyCandidate = false;
-        for (std::size_t i = 0; i < candidates; ++i) {
-            const std::uint32_t r = check.Results[i];
-            const std::uint32_t mine = i == actual ? 1 : 0;
-            N[i] = results[r].Count >= mine ? results[r].Count - mine : 0;
-            if (N[i] == 0) {
-                products[i] = -1;
-                continue;
-            }
-            anyCandidate = true;
-            long double P = 1.0L;
-            bool zero = false;
-            for (const Rated& factor : rated) {
-                const std::uint32_t n =
-                    counts.Without(factor.Set, codes.ValueOf(c, factor.Set), r, mine);
-                zero = zero || n == 0;
-                P = (P * static_cast<long double>(std::uint64_t{factor.Rating} * n)) /
-                    static_cast<long double>(N[i]);
-            }
-            // Without the screen only whether a product is 0 counts here, and that is exact.
-            products[i] = screen ? P : (zero ? 0.0L : 1.0L);
-            top = std::max(top, P);
-        }
-
-        std::size_t column = noneColumn;
-        if (anyCandidate && top > 0) {
-            close.clear();
-            for (std::size_t i = 0; i < candidates; ++i) {
-                if (products[i] > 0 && (!screen || products[i] * slack >= top)) {
-                    close.push_back(i);
+    std::atomic<std::size_t> done{0};
+    std::atomic<bool> stopped{false};
+    auto run = [&](std::size_t t) {
+        const std::size_t begin = caseCount * t / threads;
+        const std::size_t end = caseCount * (t + 1) / threads;
+        Part& part = parts[t];
+        for (std::size_t c = begin; c < end; ++c) {
+            if ((c - begin) % kReportEvery == 0) {
+                if (stopped.load(std::memory_order_relaxed) ||
+                    (control.Cancel != nullptr &&
+                     control.Cancel->load(std::memory_order_relaxed))) {
+                    stopped = true;
+                    return;
+                }
+                const std::size_t all =
+                    done.fetch_add(c == begin ? 0 : kReportEvery, std::memory_order_relaxed);
+                if (t == 0 && control.Progress) {
+                    control.Progress(all, caseCount);
                 }
             }
-            if (close.size() == 1) {
-                column = close.front();
-            } else if (m == 0) {
-                column = tieColumn; // every product is 1
-            } else {
-                ++check.ExactDecisions;
-                std::vector<TExactProduct> exact;
-                exact.reserve(close.size());
-                for (const std::size_t i : close) {
-                    const std::uint32_t r = check.Results[i];
-                    const std::uint32_t mine = i == actual ? 1 : 0;
-                    for (std::size_t f = 0; f < m; ++f) {
-                        const std::uint32_t n =
-                            counts.Without(rated[f].Set, codes.ValueOf(c, rated[f].Set), r, mine);
-                        weights[f] = std::uint64_t{rated[f].Rating} * n;
-                    }
-                    exact.push_back(ExactProduct(weights, N[i]));
-                }
-                std::size_t best = 0;
-                std::size_t equal = 1;
-                for (std::size_t k = 1; k < exact.size(); ++k) {
-                    const int order = CompareExact(exact[k], exact[best]);
-                    if (order > 0) {
-                        best = k;
-                        equal = 1;
-                    } else if (order == 0) {
-                        ++equal;
-                    }
-                }
-                column = equal > 1 ? tieColumn : close[best];
+            std::size_t actual = 0;
+            const std::size_t column = classify(setup, codes, c, part, actual);
+            if (column != static_cast<std::size_t>(-1)) {
+                count(part.Check, actual, column);
             }
         }
-
-        ++check.Cases;
-        ++check.Confusion[actual * columns + column];
-        if (column == noneColumn) {
-            ++check.NoPrediction;
-        } else if (column == tieColumn) {
-            ++check.Ties;
-        } else if (column == actual) {
-            ++check.Correct;
-        } else {
-            ++check.Wrong;
+    };
+    {
+        std::vector<std::jthread> others;
+        for (std::size_t t = 1; t < threads; ++t) {
+            others.emplace_back(run, t);
         }
+        run(0);
+    }
+    if (stopped) {
+        return std::nullopt;
+    }
+    for (const Part& part : parts) {
+        add(check, part.Check);
     }
     if (control.Progress) {
         control.Progress(caseCount, caseCount);

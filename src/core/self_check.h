@@ -42,6 +42,8 @@ struct TSelfCheckControl {
     std::function<void(std::size_t done, std::size_t total)> Progress;
     // Set from anywhere to stop; the check then returns nothing.
     const std::atomic<bool>* Cancel = nullptr;
+    // How many threads share the cases; 0: one per core for a large collection, else one.
+    std::size_t Threads = 0;
 };
 
 // Runs the leave-one-out over every case with the ratings chosens[k].Rating (the chosen

@@ -5,6 +5,7 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -218,6 +219,59 @@ TEST(SelfCheck, ReportsProgressAndStopsWhenCancelled) {
     control.Cancel = &cancel;
     EXPECT_FALSE(RunSelfCheck(tennis.KnowledgeBase, tennis.Codes,
                               DefaultChosens(tennis.KnowledgeBase), control));
+}
+
+// The cases shared among threads: the same tallies as one thread, whatever the number, and
+// progress that only grows and ends at the whole.
+TEST(SelfCheck, ThreadsSharingTheCasesAgreeWithOne) {
+    std::mt19937 random(23);
+    TValueCollection collection;
+    for (const char* result : {"r0", "r1", "r2"}) {
+        collection.Results.emplace_back(result);
+    }
+    for (unsigned s = 0; s < 4; ++s) {
+        TValueSet set{String("s" + std::to_string(s)), {}};
+        for (unsigned v = 0; v < 3; ++v) {
+            set.Values.emplace_back("v" + std::to_string(v));
+        }
+        collection.ValueSets.push_back(set);
+    }
+    for (unsigned c = 0; c < 5000; ++c) {
+        TValueList valueList;
+        valueList.Result = collection.Results[random() % 3];
+        for (const TValueSet& set : collection.ValueSets) {
+            valueList.Assigns.push_back({set.Name, set.Values[random() % 3]});
+        }
+        collection.ValueLists.push_back(valueList);
+    }
+    const auto counted = Counted(collection);
+    TChosens chosens = DefaultChosens(counted.KnowledgeBase);
+    chosens[1].Rating = 2;
+    chosens[3].Rating = 0;
+    TSelfCheckControl one;
+    one.Threads = 1;
+    const auto expected = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, one);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->Cases, 5000u);
+    for (const std::size_t threads : {0, 2, 3, 7}) {
+        SCOPED_TRACE(threads);
+        std::vector<std::size_t> reported;
+        TSelfCheckControl control;
+        control.Threads = threads;
+        control.Progress = [&reported](std::size_t done, std::size_t) { reported.push_back(done); };
+        const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, control);
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check->Confusion, expected->Confusion);
+        EXPECT_EQ(SelfCheckSummary(*check, "."), SelfCheckSummary(*expected, "."));
+        EXPECT_EQ(check->ExactDecisions, expected->ExactDecisions);
+        ASSERT_FALSE(reported.empty());
+        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+        EXPECT_EQ(reported.back(), 5000u);
+
+        const std::atomic<bool> cancel{true};
+        control.Cancel = &cancel;
+        EXPECT_FALSE(RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, control));
+    }
 }
 
 } // namespace
