@@ -188,8 +188,11 @@ class TLineMemo {
             };
             key.First = byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
         }
-        std::uint64_t hash = (key.First ^ (key.Last << 1) ^ n) * kMultiplier;
-        key.Hash = hash ^ (hash >> 29);
+        // Every byte must reach the low bits, which pick the slot: a line's differences often
+        // lie in its last bytes, which one multiply carries only upwards.
+        std::uint64_t hash = (key.First ^ n) * kMultiplier;
+        hash = (hash ^ (hash >> 32) ^ key.Last) * kMultiplier;
+        key.Hash = hash ^ (hash >> 32);
         return key;
     }
 
