@@ -4,6 +4,7 @@
 #include "exact_product.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -68,6 +69,9 @@ struct Setup {
     FlatCounts Counts;
     bool Screen = true;
     long double Slack = 1.0L;
+    // Per candidate, N^m and (N - 1)^m for its count N: the divisor of its product, without
+    // and with the case at hand taken out (used with the screen only).
+    std::vector<std::array<long double, 2>> Powers;
 };
 
 // The tallies of a stretch of cases, and the room one thread works in.
@@ -99,8 +103,8 @@ std::size_t classify(const Setup& setup, const TCaseCodes& codes, std::size_t c,
         part.Values[f] = codes.ValueOf(c, setup.Factors[f].Set);
     }
 
-    // The long double products, in the score's own order of operations; 0 marks a result
-    // left without cases, which is no candidate.
+    // The long double products, the weights multiplied, then divided by N^m; -1 marks a
+    // result left without cases, which is no candidate.
     long double top = -1;
     bool anyCandidate = false;
     for (std::size_t i = 0; i < candidates; ++i) {
@@ -118,12 +122,12 @@ std::size_t classify(const Setup& setup, const TCaseCodes& codes, std::size_t c,
             const Rated& factor = setup.Factors[f];
             const std::uint32_t n = setup.Counts.Without(factor.Set, part.Values[f], r, mine);
             zero = zero || n == 0;
-            P = (P * static_cast<long double>(std::uint64_t{factor.Rating} * n)) /
-                static_cast<long double>(part.N[i]);
+            P *= static_cast<long double>(std::uint64_t{factor.Rating} * n);
         }
-        // Without the screen only whether a product is 0 counts here, and that is exact.
-        part.Products[i] = setup.Screen ? P : (zero ? 0.0L : 1.0L);
-        top = std::max(top, P);
+        // Without the screen only whether a product is 0 counts here, and that is exact (the
+        // weights alone may then leave the range of long double).
+        part.Products[i] = setup.Screen ? P / setup.Powers[i][mine] : (zero ? 0.0L : 1.0L);
+        top = std::max(top, part.Products[i]);
     }
     if (!anyCandidate || top <= 0) {
         return noneColumn;
@@ -236,15 +240,27 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
     const std::size_t m = setup.Factors.size();
     setup.Counts = Flatten(knowledgeBase);
     setup.Screen = m <= kMostFactorsForScreen;
-    // Each product is formed by m multiplications and m divisions of numbers that long double
-    // holds exactly (weights below 2^34, counts below 2^32), each rounded to nearest with a
+    // Each product is formed from numbers that long double holds exactly (weights below 2^34,
+    // counts below 2^32) as (w1 · ... · wm) / N^m: m - 1 multiplications for the weights, m - 1
+    // for the power of N (made once per result), one division, each rounded to nearest with a
     // relative error of at most u = 2^-64, so a computed product is the true one times a
-    // factor between (1 - u)^(2m) and (1 + u)^(2m). When a computed product exceeds another
-    // by more than ((1 + u) / (1 - u))^(2m), about 1 + 4mu, the true products are in the same
-    // order. The slack of 1 + 8mu (exact in long double) leaves room for the rounding of the
-    // comparison's own multiplication; only candidates within it of the top are compared as
-    // exact fractions.
+    // factor between (1 - u)^(2m) and (1 + u)^(2m). Neither part leaves the range of long
+    // double: 480 weights make less than 2^16320, 480 counts less than 2^15360. When a computed
+    // product exceeds another by more than ((1 + u) / (1 - u))^(2m), about 1 + 4mu, the true
+    // products are in the same order. The slack of 1 + 8mu (exact in long double) leaves room for
+    // the rounding of the comparison's own multiplication; only candidates within it of the top are
+    // compared as exact fractions.
     setup.Slack = 1.0L + 8.0L * static_cast<long double>(m) * std::ldexp(1.0L, -64);
+    for (const std::uint32_t r : setup.Candidates) {
+        std::array<long double, 2> powers{1.0L, 1.0L};
+        for (std::uint32_t mine = 0; mine < 2 && mine <= results[r].Count; ++mine) {
+            const auto n = static_cast<long double>(results[r].Count - mine);
+            for (std::size_t f = 0; f < m; ++f) {
+                powers[mine] *= n;
+            }
+        }
+        setup.Powers.push_back(powers);
+    }
 
     // The cases in one stretch per thread; the calling thread takes the first and reports the
     // progress of all (docs/performance.md, "self-check").

@@ -95,6 +95,50 @@ TEST(SelfCheck, PlayTennisAsWorkedByHand) {
                                                {"no", "1", "4", "0", "0"}}));
 }
 
+// Results r0, r1, ...; value sets s0, s1, ... of 2 or 3 values; random cases.
+TValueCollection RandomCollection(std::mt19937& random, unsigned resultCount, unsigned setCount,
+                                  unsigned caseCount) {
+    TValueCollection collection;
+    for (unsigned r = 0; r < resultCount; ++r) {
+        collection.Results.emplace_back("r" + std::to_string(r));
+    }
+    std::vector<unsigned> valueCounts;
+    for (unsigned s = 0; s < setCount; ++s) {
+        TValueSet set{String("s" + std::to_string(s)), {}};
+        valueCounts.push_back(2 + random() % 2);
+        for (unsigned v = 0; v < valueCounts.back(); ++v) {
+            set.Values.emplace_back("v" + std::to_string(v));
+        }
+        collection.ValueSets.push_back(set);
+    }
+    for (unsigned c = 0; c < caseCount; ++c) {
+        TValueList valueList;
+        valueList.Result = collection.Results[random() % resultCount];
+        for (unsigned s = 0; s < setCount; ++s) {
+            valueList.Assigns.push_back(
+                {collection.ValueSets[s].Name,
+                 collection.ValueSets[s].Values[random() % valueCounts[s]]});
+        }
+        collection.ValueLists.push_back(valueList);
+    }
+    return collection;
+}
+
+// The self-check's confusion table against the one the exact reference gives case by case.
+void ExpectReferenceConfusion(const TValueCollection& collection, const TChosens& chosens,
+                              const std::string& what) {
+    const auto counted = Counted(collection);
+    const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens);
+    ASSERT_TRUE(check) << what;
+    std::vector<std::size_t> expected(check->Confusion.size(), 0);
+    for (std::size_t c = 0; c < collection.ValueLists.size(); ++c) {
+        const std::size_t actual = counted.Codes.ResultOf(c);
+        ++expected[actual * check->ColumnCount() +
+                   ReferenceColumn(collection, chosens, c, check->Results)];
+    }
+    ASSERT_EQ(check->Confusion, expected) << what;
+}
+
 // Random small collections, random ratings: the confusion table must be the reference's.
 TEST(SelfCheck, AgreesWithCountingAgainOnRandomCollections) {
     std::mt19937 random(20261215);
@@ -102,44 +146,32 @@ TEST(SelfCheck, AgreesWithCountingAgainOnRandomCollections) {
         const unsigned resultCount = 2 + random() % 3;
         const unsigned setCount = 1 + random() % 3;
         const unsigned caseCount = 1 + random() % 12;
-        TValueCollection collection;
-        for (unsigned r = 0; r < resultCount; ++r) {
-            collection.Results.emplace_back("r" + std::to_string(r));
-        }
-        std::vector<unsigned> valueCounts;
-        for (unsigned s = 0; s < setCount; ++s) {
-            TValueSet set{String("s" + std::to_string(s)), {}};
-            valueCounts.push_back(2 + random() % 2);
-            for (unsigned v = 0; v < valueCounts.back(); ++v) {
-                set.Values.emplace_back("v" + std::to_string(v));
-            }
-            collection.ValueSets.push_back(set);
-        }
-        for (unsigned c = 0; c < caseCount; ++c) {
-            TValueList valueList;
-            valueList.Result = collection.Results[random() % resultCount];
-            for (unsigned s = 0; s < setCount; ++s) {
-                valueList.Assigns.push_back(
-                    {collection.ValueSets[s].Name,
-                     collection.ValueSets[s].Values[random() % valueCounts[s]]});
-            }
-            collection.ValueLists.push_back(valueList);
-        }
-        const auto counted = Counted(collection);
-        TChosens chosens = DefaultChosens(counted.KnowledgeBase);
+        const TValueCollection collection =
+            RandomCollection(random, resultCount, setCount, caseCount);
+        TChosens chosens = DefaultChosens(Counted(collection).KnowledgeBase);
         for (TChosen& chosen : chosens) {
             chosen.Rating = static_cast<std::uint8_t>(random() % 3);
         }
-        const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens);
-        ASSERT_TRUE(check);
-        std::vector<std::size_t> expected(check->Confusion.size(), 0);
-        for (std::size_t c = 0; c < caseCount; ++c) {
-            const std::size_t actual = counted.Codes.ResultOf(c);
-            ++expected[actual * check->ColumnCount() +
-                       ReferenceColumn(collection, chosens, c, check->Results)];
-        }
-        ASSERT_EQ(check->Confusion, expected) << "round " << round;
+        ExpectReferenceConfusion(collection, chosens, "round " + std::to_string(round));
     }
+}
+
+// More than 480 rated value sets: products beyond the range of long double, every case
+// decided exactly.
+TEST(SelfCheck, ManyRatedValueSetsAreDecidedExactly) {
+    std::mt19937 random(5);
+    // Enough cases that a value is seldom unseen with a result, so most products are not 0.
+    const TValueCollection collection = RandomCollection(random, 3, 600, 200);
+    const auto counted = Counted(collection);
+    TChosens chosens = DefaultChosens(counted.KnowledgeBase);
+    for (TChosen& chosen : chosens) {
+        chosen.Rating = static_cast<std::uint8_t>(1 + random() % 2);
+    }
+    ExpectReferenceConfusion(collection, chosens, "600 rated value sets");
+    const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens);
+    ASSERT_TRUE(check);
+    EXPECT_GT(check->ExactDecisions, 100u);
+    EXPECT_LT(check->NoPrediction, 100u);
 }
 
 // Counts made by hand: one case of result "c", which is then left without cases; "a" and "b"
