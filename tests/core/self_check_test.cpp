@@ -160,18 +160,31 @@ TEST(SelfCheck, AgreesWithCountingAgainOnRandomCollections) {
 // decided exactly.
 TEST(SelfCheck, ManyRatedValueSetsAreDecidedExactly) {
     std::mt19937 random(5);
-    // Enough cases that a value is seldom unseen with a result, so most products are not 0.
-    const TValueCollection collection = RandomCollection(random, 3, 600, 200);
+    constexpr unsigned kSets = 490;
+    TValueCollection collection = RandomCollection(random, 3, kSets, 0);
+    for (TValueSet& set : collection.ValueSets) {
+        set.Values.resize(2);
+    }
+    // Every value twice with every result, so that no count falls to 0 when a case is taken
+    // out and every product stays a candidate; then cases at random.
+    for (unsigned c = 0; c < 30; ++c) {
+        TValueList valueList;
+        valueList.Result = collection.Results[c < 12 ? c / 4 : random() % 3];
+        for (const TValueSet& set : collection.ValueSets) {
+            valueList.Assigns.push_back({set.Name, set.Values[c < 12 ? c / 2 % 2 : random() % 2]});
+        }
+        collection.ValueLists.push_back(valueList);
+    }
     const auto counted = Counted(collection);
     TChosens chosens = DefaultChosens(counted.KnowledgeBase);
     for (TChosen& chosen : chosens) {
         chosen.Rating = static_cast<std::uint8_t>(1 + random() % 2);
     }
-    ExpectReferenceConfusion(collection, chosens, "600 rated value sets");
+    ExpectReferenceConfusion(collection, chosens, "490 rated value sets");
     const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens);
     ASSERT_TRUE(check);
-    EXPECT_GT(check->ExactDecisions, 100u);
-    EXPECT_LT(check->NoPrediction, 100u);
+    EXPECT_EQ(check->ExactDecisions, 30u);
+    EXPECT_EQ(check->NoPrediction, 0u);
 }
 
 // Counts made by hand: one case of result "c", which is then left without cases; "a" and "b"
