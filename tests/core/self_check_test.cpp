@@ -228,6 +228,26 @@ TEST(SelfCheck, TiesAreDecidedExactly) {
     EXPECT_EQ(far->ExactDecisions, 0u);
 }
 
+// 530 factors of about 2^-32 each: products far below the least long double, yet not 0. The
+// case must still get its prediction, decided exactly, not "none".
+TEST(SelfCheck, ProductsTooSmallForLongDoubleStillPredict) {
+    constexpr std::size_t kSets = 530;
+    TKnowledgeBase kb;
+    kb.Results = {{4294967295u, String("a")}, {4294967294u, String("b")}, {1, String("c")}};
+    for (std::size_t k = 0; k < kSets; ++k) {
+        kb.Entries.push_back(
+            {String("s" + std::to_string(k)),
+             {{String("v"), {{1, String("a")}, {1, String("b")}, {1, String("c")}}}}});
+    }
+    // One case, of result "c", which is then left without cases.
+    const TCaseCodes codes(kSets, {2}, std::vector<std::uint32_t>(kSets, 0));
+    const auto check = RunSelfCheck(kb, codes, DefaultChosens(kb));
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->NoPrediction, 0u);
+    EXPECT_EQ(check->At(2, 1), 1u); // (1 / (2^32 - 2))^530 is the larger product: "b"
+    EXPECT_EQ(check->ExactDecisions, 1u);
+}
+
 TEST(SelfCheck, NoPredictionTiesWithoutRatingsAndLoneResults) {
     // Every value set rated 0: every product is 1, so every case with two candidates ties.
     const auto skyWind = Counted(TestSupport::SkyWind());
