@@ -242,14 +242,14 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
     setup.Screen = m <= kMostFactorsForScreen;
     // Each product is formed from numbers that long double holds exactly (weights below 2^34,
     // counts below 2^32) as (w1 · ... · wm) / N^m: m - 1 multiplications for the weights, m - 1
-    // for the power of N (made once per result), one division, each rounded to nearest with a
-    // relative error of at most u = 2^-64, so a computed product is the true one times a
-    // factor between (1 - u)^(2m) and (1 + u)^(2m). Neither part leaves the range of long
-    // double: 480 weights make less than 2^16320, 480 counts less than 2^15360. When a computed
-    // product exceeds another by more than ((1 + u) / (1 - u))^(2m), about 1 + 4mu, the true
-    // products are in the same order. The slack of 1 + 8mu (exact in long double) leaves room for
-    // the rounding of the comparison's own multiplication; only candidates within it of the top are
-    // compared as exact fractions.
+    // for the power of N (made once per result) and one division, each rounded to nearest with
+    // a relative error of at most u = 2^-64. A computed product is so the true one times a
+    // factor between ((1 - u) / (1 + u))^m and ((1 + u) / (1 - u))^m. Neither part leaves the
+    // range of long double: 480 weights make less than 2^16320, 480 counts less than 2^15360.
+    // When a computed product exceeds another by more than ((1 + u) / (1 - u))^(2m), about
+    // 1 + 4mu, the true products are in the same order. The slack of 1 + 8mu (exact in long
+    // double) leaves room for the rounding of the comparison's own multiplication; only
+    // candidates within it of the top are compared as exact fractions.
     setup.Slack = 1.0L + 8.0L * static_cast<long double>(m) * std::ldexp(1.0L, -64);
     for (const std::uint32_t r : setup.Candidates) {
         std::array<long double, 2> powers{1.0L, 1.0L};
