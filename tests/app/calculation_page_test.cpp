@@ -23,8 +23,6 @@ Q_DECLARE_METATYPE(QList<QStringList>)
 
 namespace {
 
-enum Page { CollectionPage, ValuesPage, CalculationPage };
-
 // The colour in the lower right part of a cell, away from its text.
 QColor CellColour(const QImage& image, const QRect& cell) {
     return image.pixelColor(cell.bottomRight() - QPoint(3, 3));

@@ -28,8 +28,6 @@ Q_DECLARE_METATYPE(QList<QStringList>)
 
 namespace {
 
-enum Page { CollectionPage, ValuesPage, CalculationPage };
-
 void Select(QTableView& grid, int top, int left, int bottom, int right) {
     grid.selectionModel()->select(
         QItemSelection(grid.model()->index(top, left), grid.model()->index(bottom, right)),

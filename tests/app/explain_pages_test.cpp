@@ -24,15 +24,6 @@ using namespace MainF;
 
 namespace {
 
-enum Page {
-    CollectionPage,
-    ValuesPage,
-    CalculationPage,
-    SharesPageIndex,
-    CountsPageIndex,
-    SelfCheckPageIndex
-};
-
 // The Entry column of the Collection grid as shown: the numbers of the cases in view.
 QStringList ShownCaseNumbers(const TMainForm& form) {
     QStringList numbers;

@@ -68,6 +68,16 @@ QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QB
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);
 
 // Makes a page active the way a person does: a click on its tab.
+// The window's pages, in the order of their tabs.
+enum TabPage {
+    CollectionPage,
+    ValuesPage,
+    CalculationPage,
+    SharesPageIndex,
+    CountsPageIndex,
+    SelfCheckPageIndex
+};
+
 void ClickTab(TMainForm& form, int index);
 
 } // namespace MainF

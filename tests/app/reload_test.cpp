@@ -28,15 +28,6 @@ using namespace MainF;
 
 namespace {
 
-enum Page {
-    CollectionPage,
-    ValuesPage,
-    CalculationPage,
-    SharesPageIndex,
-    CountsPageIndex,
-    SelfCheckPageIndex
-};
-
 const QByteArray FiveAndTwo = "{ keep | drop }\n"
                               "colour = red\ncolour = green\ncolour = blue\n"
                               "colour = white\ncolour = sunny\n"
