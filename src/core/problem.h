@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "message_text.h"
+
 namespace BayesU {
 
 // Where and why a file was refused, for a detail line under the message: the reader fills
@@ -13,11 +15,6 @@ struct TProblem {
     std::size_t Line = 0;
     std::string Reason;
 };
-
-// A text in double quotation marks for a detail line; a long one is cut (at a character's
-// start) and marked, since a detail line is read by a person and a value may be a whole file
-// long.
-std::string QuotedText(std::string_view text);
 
 // "zoo.txt:7: reason", or "zoo.txt: reason" without a line.
 std::string FormatProblem(const std::string& fileName, const TProblem& problem);

@@ -55,25 +55,4 @@ std::string WhyNotHoldable(std::string_view text, TTextRole role) {
     return {};
 }
 
-std::string QuoteForMessage(std::string_view text) {
-    constexpr std::size_t kLongest = 60;
-    const bool cut = text.size() > kLongest;
-    if (cut) {
-        // Cut before a character, not inside one.
-        std::size_t end = kLongest;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        text = text.substr(0, end);
-    }
-    const bool utf8 = BayesU::IsValidUtf8(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        out.push_back(byte < 32 || byte == 127 || (byte >= 128 && !utf8) ? '?' : c);
-    }
-    out += cut ? "...\"" : "\"";
-    return out;
-}
-
 } // namespace TableImport

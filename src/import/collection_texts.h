@@ -13,8 +13,4 @@ enum class TTextRole { Name, Value, Result };
 // can. The reader would otherwise cut, trim or misread it without a word.
 std::string WhyNotHoldable(std::string_view text, TTextRole role);
 
-// Text in double quotes for a message on one line: control characters and bytes of broken
-// UTF-8 become "?", and a long text is cut short with "...".
-std::string QuoteForMessage(std::string_view text);
-
 } // namespace TableImport

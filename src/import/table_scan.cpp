@@ -1,6 +1,7 @@
 #include "table_scan.h"
 
 #include "collection_texts.h"
+#include "message_text.h"
 #include "text_rules.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ class ScanSink : public TTableSink {
             const std::vector<std::size_t> found = matching(name);
             if (found.empty()) {
                 return fail(header.Line,
-                            "there is no column " + QuoteForMessage(name) + " to leave out");
+                            "there is no column " + BayesU::QuotedText(name) + " to leave out");
             }
             for (const std::size_t i : found) {
                 skipped[i] = true;
@@ -59,12 +60,12 @@ class ScanSink : public TTableSink {
             if (found.size() != 1) {
                 return fail(header.Line, (found.empty() ? "there is no column "
                                                         : "more than one column is named ") +
-                                             QuoteForMessage(options_.ResultColumn));
+                                             BayesU::QuotedText(options_.ResultColumn));
             }
             scan_.ResultIndex = found.front();
             if (skipped[scan_.ResultIndex]) {
                 return fail(header.Line, "the result column " +
-                                             QuoteForMessage(options_.ResultColumn) +
+                                             BayesU::QuotedText(options_.ResultColumn) +
                                              " is left out");
             }
         }
@@ -75,8 +76,9 @@ class ScanSink : public TTableSink {
         std::string notNominal;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             if (!skipped[i] && !columns[i].OtherType.empty()) {
-                notNominal += (notNominal.empty() ? "" : ", ") + QuoteForMessage(columns[i].Name) +
-                              " (" + columns[i].OtherType + ")";
+                notNominal += (notNominal.empty() ? "" : ", ") +
+                              BayesU::QuotedText(columns[i].Name) + " (" + columns[i].OtherType +
+                              ")";
             }
         }
         if (!notNominal.empty()) {
@@ -100,11 +102,12 @@ class ScanSink : public TTableSink {
             const std::string why = WhyNotHoldable(column.Name, TTextRole::Name);
             if (!why.empty()) {
                 return fail(column.Line, "column " + std::to_string(i + 1) + " (" +
-                                             QuoteForMessage(column.Name) + "): " + why);
+                                             BayesU::QuotedText(column.Name) + "): " + why);
             }
             std::string key = BayesU::LowerCase(column.Name);
             if (std::find(lowered.begin(), lowered.end(), key) != lowered.end()) {
-                return fail(column.Line, "two columns are named " + QuoteForMessage(column.Name) +
+                return fail(column.Line, "two columns are named " +
+                                             BayesU::QuotedText(column.Name) +
                                              " (letter case does not matter)");
             }
             lowered.push_back(std::move(key));
@@ -118,7 +121,7 @@ class ScanSink : public TTableSink {
         }
         if (scan_.ValueColumns.empty()) {
             return fail(header.Line, "no column is left besides the result column " +
-                                         QuoteForMessage(result.Name));
+                                         BayesU::QuotedText(result.Name));
         }
         declared_ = header.DeclaresValues;
         return true;
@@ -150,15 +153,15 @@ class ScanSink : public TTableSink {
 
   private:
     bool addResult(std::string_view text, std::size_t line, TProblem& problem, const char* what) {
-        const std::string subject = std::string(what) + "result " + QuoteForMessage(text) +
-                                    " in column " + QuoteForMessage(scan_.ResultName);
+        const std::string subject = std::string(what) + "result " + BayesU::QuotedText(text) +
+                                    " in column " + BayesU::QuotedText(scan_.ResultName);
         return add(scan_.Results, text, TTextRole::Result, subject, line, problem);
     }
 
     bool addValue(TValueColumn& column, std::string_view text, std::size_t line, TProblem& problem,
                   const char* what) {
-        const std::string subject = std::string(what) + "value " + QuoteForMessage(text) +
-                                    " in column " + QuoteForMessage(column.Name);
+        const std::string subject = std::string(what) + "value " + BayesU::QuotedText(text) +
+                                    " in column " + BayesU::QuotedText(column.Name);
         return add(column.Values, text, TTextRole::Value, subject, line, problem);
     }
 
@@ -178,7 +181,7 @@ class ScanSink : public TTableSink {
         if (added.Merged) {
             scan_.Notes.push_back("line " + std::to_string(line) + ": " + subject +
                                   " is taken as " +
-                                  QuoteForMessage(dictionary.Texts()[added.Index]) +
+                                  BayesU::QuotedText(dictionary.Texts()[added.Index]) +
                                   " (letter case does not matter)");
         }
         return true;
@@ -211,16 +214,16 @@ bool ScanTable(const TTableSource& source, const TImportOptions& options, TTable
                                           : "every row has a missing value");
     }
     if (scan.Results.Size() < 2) {
-        return fail("the result column " + QuoteForMessage(scan.ResultName) + " holds " +
+        return fail("the result column " + BayesU::QuotedText(scan.ResultName) + " holds " +
                     plural(scan.Results.Size(), "result", "results") +
                     "; a collection needs at least two");
     }
     for (const TValueColumn& column : scan.ValueColumns) {
         if (column.Values.Size() < 2) {
-            return fail("column " + QuoteForMessage(column.Name) + " holds " +
+            return fail("column " + BayesU::QuotedText(column.Name) + " holds " +
                         (column.Values.Size() == 0
                              ? std::string("no value")
-                             : "only the value " + QuoteForMessage(column.Values.Texts()[0])) +
+                             : "only the value " + BayesU::QuotedText(column.Values.Texts()[0])) +
                         "; a value set needs at least two (leave it out with --skip-column)");
         }
     }

@@ -105,14 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"value_with_leading_blank", "t.csv", "a,r\nx,p\n y,q\n",
                     "3: value \" y\" in column \"a\": it begins or ends with a blank"},
         RefusalCase{"value_with_trailing_tab", "t.csv", "a;r\nx\t;p\n",
-                    "2: value \"x?\" in column \"a\": it begins or ends with a blank"},
+                    "2: value \"x\\t\" in column \"a\": it begins or ends with a blank"},
         RefusalCase{"value_with_a_line_break", "t.csv", "a,r\n\"x\r\ny\",p\n",
-                    "2: value \"x?y\" in column \"a\": it holds a line break"},
+                    "2: value \"x\\ny\" in column \"a\": it holds a line break"},
         RefusalCase{"value_with_end_of_text_byte", "t.csv", "a,r\nx\x1Ay,p\n",
-                    "2: value \"x?y\" in column \"a\": it holds the control character 1Ah (end "
+                    "2: value \"x\\x1Ay\" in column \"a\": it holds the control character 1Ah (end "
                     "of text)"},
         RefusalCase{"value_not_utf8", "t.csv", "a,r\ncaf\xE9,p\n",
-                    "2: value \"caf?\" in column \"a\": it is not UTF-8"},
+                    "2: value \"caf\\xE9\" in column \"a\": it is not UTF-8"},
         RefusalCase{"name_with_equals", "t.csv", "a=b,r\nx,p\n",
                     "1: column 1 (\"a=b\"): a value set's name cannot hold \"=\""},
         RefusalCase{"name_beginning_with_equals", "t.csv", "=a,r\nx,p\n",
@@ -211,15 +211,6 @@ TEST(DefaultCollectionPath, SwapsTheExtensionBesideTheTable) {
     EXPECT_EQ(DefaultCollectionPath("data/weather.csv"), "data/weather.tessaro");
     EXPECT_EQ(DefaultCollectionPath("weather.nominal.arff"), "weather.nominal.tessaro");
     EXPECT_EQ(DefaultCollectionPath("table"), "table.tessaro");
-}
-
-TEST(QuoteForMessage, CutsLongTextsBetweenCharactersAndMasksControlCharacters) {
-    EXPECT_EQ(QuoteForMessage("a\tb\x7F"), "\"a?b?\"");
-    EXPECT_EQ(QuoteForMessage("caf\xE9"), "\"caf?\"");
-    // 59 letters and a two-byte letter that the cut at 60 bytes would split.
-    const std::string longText = std::string(59, 'x') + "\xC3\xA9" + "tail";
-    EXPECT_EQ(QuoteForMessage(longText), "\"" + std::string(59, 'x') + "...\"");
-    EXPECT_EQ(QuoteForMessage(std::string(60, 'x')), "\"" + std::string(60, 'x') + "\"");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "TableImport.h"
 #include "import_options.h"
+#include "message_text.h"
 
 #include <filesystem>
 #include <new>
@@ -73,7 +74,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     for (const TValueColumn& column : scan.ValueColumns) {
         if (scan.Cases >= kRowsForNumberHint && column.Values.Size() == scan.Cases) {
             err << "tessaro-import: note: every row has a value of its own in column "
-                << QuoteForMessage(column.Name) << "; --skip-column leaves it out\n";
+                << BayesU::QuotedText(column.Name) << "; --skip-column leaves it out\n";
         }
     }
 
