@@ -1,29 +1,74 @@
 #pragma once
 
-#include "csv_reader.h"
+#include "binning.h"
+#include "column_tally.h"
 #include "table.h"
-#include "table_source.h"
-#include "value_dictionary.h"
+#include "table_input.h"
+#include "table_reading.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace TableImport {
+
+enum class TColumnRole { ValueSet, Result, LeftOut };
+
+// A column's part in the import, chosen by its place in the table (an import plan's choice).
+struct TColumnChoice {
+    TColumnRole Role = TColumnRole::ValueSet;
+    TBinning Binning;
+};
+
+// A column's own binning, chosen by its name: cut points, or TBinKind::None to keep its
+// numbers as texts.
+struct TColumnBinning {
+    std::string Column;
+    TBinning Binning;
+};
 
 struct TImportOptions {
     // The column that holds the results, by the same-text rule; empty for the last column.
     std::string ResultColumn;
     // Columns left out, by the same-text rule.
     std::vector<std::string> SkipColumns;
-    TCsvOptions Csv;
+    TReadOptions Read;
+    // How a column whose every present cell is a number is binned. TBinKind::None keeps such a
+    // column's numbers as texts and refuses an ARFF attribute that is not nominal. Bins are
+    // made only where there are more distinct numbers than bins asked for: a column of a few
+    // numbers keeps them as its values.
+    TBinning Bins;
+    std::vector<TColumnBinning> ColumnBins;
+    // The value a missing cell becomes; without one, a row with a missing cell is left out.
+    std::optional<std::string> MissingAs;
+    // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
+    // Bins and ColumnBins are not looked at.
+    std::vector<TColumnChoice> Columns;
 };
 
-// A column that becomes a value set.
-struct TValueColumn {
+// The values of an imported column once the whole table has been read.
+struct TColumnValues {
+    std::vector<std::string> Texts;    // in the order they are defined
+    std::vector<std::uint64_t> Counts; // cells per value
+    std::vector<std::uint32_t> OfSpelling;
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    std::uint32_t OfMissing = kNone; // the value of a missing cell, with MissingAs
+    std::vector<double> Cuts;        // the interval bounds of a binned column
+    bool Binned = false;
+};
+
+// A column that becomes a value set, or the result column.
+struct TImportedColumn {
     std::string Name;
     std::size_t Index = 0; // in the table
-    ValueDictionary Values;
+    std::size_t Line = 0;  // where the header declares it
+    TBinning Binning;
+    bool Declared = false; // ARFF: a row may only use a declared value
+    bool Numeric = false;  // ARFF: a numeric attribute, whose cells must be numbers
+    ColumnTally Tally;
+    TColumnValues Values;
 };
 
 // What the first reading of a table learns, and all the second one needs to write the
@@ -31,17 +76,22 @@ struct TValueColumn {
 // columns and the distinct texts, never on the number of rows.
 struct TTableScan {
     TTableFormat Format = TTableFormat::Csv;
-    TCsvOptions Csv; // with the separator as detected
+    TReadOptions Read; // with the separator as found
+    TReadNotes ReadNotes;
     std::size_t Columns = 0;
-    std::string ResultName;
-    std::size_t ResultIndex = 0;
-    ValueDictionary Results;
-    std::vector<TValueColumn> ValueColumns; // in table order
-    std::size_t Cases = 0;
-    std::size_t RowsLeftOut = 0;           // for a missing value
+    TImportedColumn Result;
+    std::vector<TImportedColumn> ValueColumns; // in table order
+    // Columns after the last named one that have no name: every cell of them must be empty.
+    std::vector<std::size_t> UnnamedEmpty;
+    std::optional<std::string> MissingAs;
+    std::uint64_t Cases = 0;
+    std::uint64_t RowsLeftOut = 0;         // for a missing value
     std::vector<std::size_t> LeftOutLines; // the first few of them
     // Spellings taken as an earlier text that differs only in letter case, one line each.
     std::vector<std::string> Notes;
+    // What a person should know about the result: results declared without rows, a column
+    // with a value of its own in most rows, texts read as Windows-1252, and the like.
+    std::vector<std::string> Remarks;
 };
 
 constexpr std::size_t kLeftOutLinesKept = 5;
@@ -50,6 +100,9 @@ constexpr std::size_t kLeftOutLinesKept = 5;
 // value and result it would write, at least two results, at least one value set of at least
 // two values, at least one case. False with Problem (the table's line, or 0 for the table as
 // a whole) when it cannot. Throws IoError.
+bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
+               TProblem& problem, TProgress* progress = nullptr);
+// The same from a source, opened to be read twice.
 bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
                TProblem& problem);
 

@@ -9,7 +9,7 @@ using namespace TableImport;
 ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
                       const TImportOptions& options) {
     ImportRun run;
-    const TTableSource source{tableName, bytes};
+    const TTableBytes source(TTableSource{tableName, bytes}, true);
     TProblem problem;
     const auto refused = [&run, &problem] {
         run.Problem = std::to_string(problem.Line) + ": " + problem.Reason;
@@ -65,18 +65,19 @@ Counts CountsOf(const std::vector<std::string>& valueSetNames, const std::vector
 
 std::optional<BayesU::TKnowledgeBase> LoadCheckAndCount(std::string_view collection,
                                                         std::string& problem) {
-    BayesU::TValueCollection loaded;
+    BayesU::TCompactCollection compact;
     BayesU::TProblem found;
-    if (!BayesU::ReadCollection(collection, loaded, &found)) {
+    if (!BayesU::ReadCollection(collection, compact, &found)) {
         problem = "not read, line " + std::to_string(found.Line) + ": " + found.Reason;
         return std::nullopt;
     }
-    if (!BayesU::CheckCollection(loaded, &found)) {
+    BayesU::TValueCollection definitions;
+    BayesU::MaterializeDefinitions(compact, definitions);
+    BayesU::TKnowledgeBase knowledgeBase;
+    if (!BayesU::CheckAndCount(compact, definitions, knowledgeBase, &found)) {
         problem = "not checked: " + found.Reason;
         return std::nullopt;
     }
-    BayesU::TKnowledgeBase knowledgeBase;
-    BayesU::BuildKnowledgeBase(loaded, knowledgeBase);
     return knowledgeBase;
 }
 

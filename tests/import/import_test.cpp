@@ -73,6 +73,13 @@ TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedDeclaredValues) {
                               "[no]\nout look = rain\n[yes]\nout look = sunny\n");
 }
 
+TImportOptions Choosing(std::string result, std::vector<std::string> skipped) {
+    TImportOptions options;
+    options.ResultColumn = std::move(result);
+    options.SkipColumns = std::move(skipped);
+    return options;
+}
+
 struct RefusalCase {
     const char* name;
     std::string tableName;
@@ -170,18 +177,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"every_row_missing_a_value", "t.csv", "a,r\nx,\n,p\n",
                     "0: every row has a missing value"},
         RefusalCase{"only_the_result_column", "t.csv", "a,r\nx,p\n",
-                    "1: no column is left besides the result column \"r\"",
-                    TImportOptions{"", {"a"}, {}}},
+                    "1: no column is left besides the result column \"r\"", Choosing("", {"a"})},
         RefusalCase{"unknown_result_column", "t.csv", "a,r\nx,p\n", "1: there is no column \"q\"",
-                    TImportOptions{"q", {}, {}}},
+                    Choosing("q", {})},
         RefusalCase{"result_column_left_out", "t.csv", "a,b,r\nx,y,p\n",
-                    "1: the result column \"A\" is left out", TImportOptions{"A", {"a"}, {}}},
+                    "1: the result column \"A\" is left out", Choosing("A", {"a"})},
         RefusalCase{"last_column_left_out", "t.csv", "a,b,r\nx,y,p\n",
                     "1: the last column, which holds the results, is left out; name the result "
                     "column with --result",
-                    TImportOptions{"", {"r"}, {}}},
+                    Choosing("", {"r"})},
         RefusalCase{"unknown_column_to_leave_out", "t.csv", "a,r\nx,p\n",
-                    "1: there is no column \"b\" to leave out", TImportOptions{"", {"b"}, {}}},
+                    "1: there is no column \"b\" to leave out", Choosing("", {"b"})},
         RefusalCase{"ragged_row", "t.csv", "a,r\nx,p\ny\n",
                     "3: 1 field, but the header has 2 columns"}));
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "binning.h"
+#include "spelling_index.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TableImport {
+
+// What a reading of a table learns of one column: its distinct spellings with how often each
+// occurs and on which line first, which of them are numbers, and its missing cells. Its size
+// depends on the distinct texts, never on the number of rows.
+struct ColumnTally {
+    SpellingIndex Spellings;
+    std::vector<std::uint64_t> Counts;   // per spelling
+    std::vector<std::size_t> FirstLines; // per spelling
+    std::vector<double> Numbers;         // per spelling; NaN for a text that is no number
+    std::size_t Texts = 0;               // spellings that are no number
+    std::size_t FirstTextLine = 0;       // where the first of them is
+    std::uint64_t Missing = 0;
+    std::size_t FirstMissingLine = 0;
+
+    // Counts a cell; Added says whether its spelling is new.
+    std::uint32_t Count(std::string_view text, std::size_t line, bool& added) {
+        const std::uint32_t number = Spellings.FindOrAdd(text, added);
+        if (added) {
+            addSpelling(text, line);
+        }
+        ++Counts[number];
+        return number;
+    }
+    void CountMissing(std::size_t line) {
+        if (Missing++ == 0) {
+            FirstMissingLine = line;
+        }
+    }
+
+    // Whether every spelling is a number (and there is one).
+    bool AllNumbers() const noexcept { return Texts == 0 && Spellings.Size() != 0; }
+    // The distinct numbers in rising order with their cells ("5" and "5.0" are one number).
+    std::vector<TNumberCount> NumberCounts() const;
+    // Cells that are not missing.
+    std::uint64_t Present() const noexcept;
+
+  private:
+    void addSpelling(std::string_view text, std::size_t line);
+};
+
+} // namespace TableImport

@@ -1,0 +1,64 @@
+#include "field_text.h"
+
+#include "encoding.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace TableImport {
+
+FieldTexts::FieldTexts(const TReadOptions& options)
+    : encoding_(options.Encoding), markers_(options.MissingMarkers) {}
+
+bool HasHighBytes(std::string_view bytes) noexcept {
+    std::size_t at = 0;
+    // Eight bytes at a time: a cell is usually short, a long one should not cost a byte a step.
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        if ((word & 0x8080808080808080ULL) != 0) {
+            return true;
+        }
+    }
+    for (; at < bytes.size(); ++at) {
+        if ((static_cast<unsigned char>(bytes[at]) & 0x80) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string& FieldTexts::Slot(std::size_t slot) {
+    if (slots_.size() <= slot) {
+        slots_.resize(slot + 1);
+    }
+    return slots_[slot];
+}
+
+std::string_view FieldTexts::Text(std::string_view raw, std::size_t slot, std::size_t line) {
+    if (encoding_ == TEncoding::Utf8 || !HasHighBytes(raw)) {
+        return raw;
+    }
+    if (encoding_ == TEncoding::Auto && BayesU::IsValidUtf8(raw)) {
+        return raw;
+    }
+    if (converted_.size() <= slot) {
+        converted_.resize(slot + 1);
+    }
+    converted_[slot] = BayesU::Windows1252ToUtf8(raw);
+    if (notes_.ConvertedTexts++ == 0) {
+        notes_.FirstConvertedLine = line;
+    }
+    return converted_[slot];
+}
+
+bool FieldTexts::IsMissing(std::string_view text) const noexcept {
+    return text.empty() || IsMarker(text);
+}
+
+bool FieldTexts::IsMarker(std::string_view text) const noexcept {
+    return text == "?" || (!markers_.empty() &&
+                           std::find(markers_.begin(), markers_.end(), text) != markers_.end());
+}
+
+} // namespace TableImport

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "table.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace TableImport {
+
+// Turns the raw bytes of a table's cells into their texts by the encoding rule, and tells a
+// missing cell, for one reader. A converted text is kept in a slot of its own until the slot
+// is used again, so that every text of a row stays valid while the row is handed over.
+class FieldTexts {
+  public:
+    explicit FieldTexts(const TReadOptions& options);
+
+    // The text of Raw in slot Slot; Line counts toward the notes when it is converted.
+    std::string_view Text(std::string_view raw, std::size_t slot, std::size_t line);
+    // A text in a slot of its own, for a cell whose raw bytes had to be unescaped first.
+    std::string& Slot(std::size_t slot);
+    // Empty, "?" or a missing marker.
+    bool IsMissing(std::string_view text) const noexcept;
+    // "?" or a missing marker (ARFF, where an empty quoted value is a text).
+    bool IsMarker(std::string_view text) const noexcept;
+
+    const TReadNotes& Notes() const noexcept { return notes_; }
+    TReadNotes& Notes() noexcept { return notes_; }
+
+  private:
+    TEncoding encoding_;
+    std::vector<std::string> markers_;
+    std::vector<std::string> slots_;
+    std::vector<std::string> converted_;
+    TReadNotes notes_;
+};
+
+// Whether any byte is outside ASCII.
+bool HasHighBytes(std::string_view bytes) noexcept;
+
+} // namespace TableImport
