@@ -70,14 +70,15 @@ TEST_F(Importer, ARefusedTableNamesFileAndLineAndLeavesAnEarlierCollectionAlone)
     const std::string earlier = write("days.tessaro", "earlier");
     const ImporterRun run = import({table});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, table + ":3: 1 field, but the header has 2 columns\n");
+    EXPECT_EQ(run.err, "tessaro-import: " + table + ":3: 1 field, but the header has 2 columns\n");
     EXPECT_EQ(readFile(earlier), "earlier");
 
     const std::string oneResult = write("one.csv", "outlook,play\nsunny,no\nrain,no\n");
     const ImporterRun whole = import({oneResult});
     EXPECT_EQ(whole.code, 1);
-    EXPECT_EQ(whole.err, oneResult + ": the result column \"play\" holds 1 result; a collection "
-                                     "needs at least two\n");
+    EXPECT_EQ(whole.err, "tessaro-import: " + oneResult +
+                             ": the result column \"play\" holds 1 result; a collection needs at "
+                             "least two\n");
 }
 
 TEST_F(Importer, InputAndOutputErrorsNameThePathAndTheReason) {
@@ -109,11 +110,11 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 
 class ImporterUsage : public ::testing::TestWithParam<UsageCase> {};
 
-TEST_P(ImporterUsage, IsRefusedWithTheReasonAndTheUsage) {
+TEST_P(ImporterUsage, IsRefusedInOneLineWithAPointerToTheHelp) {
     const ImporterRun run = import(GetParam().args);
     EXPECT_EQ(run.code, 64);
-    EXPECT_TRUE(run.err.starts_with("tessaro-import: " + GetParam().reason + "\n\nusage:"))
-        << run.err;
+    EXPECT_EQ(run.err, "tessaro-import: " + GetParam().reason +
+                           "\nTry 'tessaro-import --help'.\n");
     EXPECT_EQ(run.out, "");
 }
 
@@ -158,7 +159,9 @@ TEST_F(Importer, HintsAtAColumnThatNumbersTheRows) {
     const ImporterRun run = import({example, "--output", "-"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "tessaro-import: note: every row has a value of its own in column \"day\"; "
-                       "--skip-column leaves it out\n");
+                       "--skip-column leaves it out\n"
+                       "tessaro-import: note: column \"day\" binned: \"< 6\", \"6 to < 10\", \"10 "
+                       "or more\"\n");
     EXPECT_EQ(import({example, "--output", "-", "--skip-column", "day"}).err, "");
 }
 
