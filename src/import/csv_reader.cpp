@@ -76,6 +76,11 @@ void CsvReader::setSeparator(char separator) {
     special_[byte(separator)] = true;
     special_['\n'] = true;
     special_['"'] = true;
+    // Bytes outside ASCII stop the scan too, so that a record of ASCII alone (the usual one)
+    // needs no look at its encoding.
+    for (std::size_t c = 0x80; c < special_.size(); ++c) {
+        special_[c] = true;
+    }
 }
 
 void CsvReader::StartAfterHeader(char separator, std::size_t columns, std::size_t line) {
@@ -225,6 +230,7 @@ bool CsvReader::records(std::string_view bytes) {
     while (at < bytes.size()) {
         recordLine_ = line_;
         scanned_ = 0;
+        recordHigh_ = false;
         const char* record = bytes.data() + at;
         const Scan scanned = scan(record, bytes.size() - at);
         if (scanned == Scan::Failed) {
@@ -266,6 +272,11 @@ CsvReader::Scan CsvReader::scan(const char* record, std::size_t size) {
                 break;
             }
             const char c = record[p];
+            if (byte(c) >= 0x80) {
+                recordHigh_ = true;
+                ++p;
+                break;
+            }
             if (c == '"') {
                 fail(line_, "a quote inside a field that does not start with one");
                 return Scan::Failed;
@@ -390,7 +401,8 @@ bool CsvReader::endRecord(const char* record) {
                 raw = out;
             }
         }
-        const std::string_view text = texts_.Text(raw, i, recordLine_);
+        const std::string_view text =
+            recordHigh_ || field.Quoted ? texts_.Text(raw, i, recordLine_) : raw;
         row_[i] = TField{text, texts_.IsMissing(text)};
     }
     fields_.clear();

@@ -85,6 +85,7 @@ class CsvReader {
     std::size_t fieldBegin_ = 0;
     bool fieldQuoted_ = false;
     bool fieldUnescape_ = false;
+    bool recordHigh_ = false; // a byte outside ASCII stands outside quotes
     std::vector<RawField> fields_;
     std::string pending_; // the start of a record that spans chunks
     std::vector<TField> row_;

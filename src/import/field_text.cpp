@@ -52,13 +52,8 @@ std::string_view FieldTexts::Text(std::string_view raw, std::size_t slot, std::s
     return converted_[slot];
 }
 
-bool FieldTexts::IsMissing(std::string_view text) const noexcept {
-    return text.empty() || IsMarker(text);
-}
-
-bool FieldTexts::IsMarker(std::string_view text) const noexcept {
-    return text == "?" || (!markers_.empty() &&
-                           std::find(markers_.begin(), markers_.end(), text) != markers_.end());
+bool FieldTexts::isListed(std::string_view text) const noexcept {
+    return std::find(markers_.begin(), markers_.end(), text) != markers_.end();
 }
 
 } // namespace TableImport

@@ -21,14 +21,18 @@ class FieldTexts {
     // A text in a slot of its own, for a cell whose raw bytes had to be unescaped first.
     std::string& Slot(std::size_t slot);
     // Empty, "?" or a missing marker.
-    bool IsMissing(std::string_view text) const noexcept;
+    bool IsMissing(std::string_view text) const noexcept { return text.empty() || IsMarker(text); }
     // "?" or a missing marker (ARFF, where an empty quoted value is a text).
-    bool IsMarker(std::string_view text) const noexcept;
+    bool IsMarker(std::string_view text) const noexcept {
+        return (text.size() == 1 && text[0] == '?') || (!markers_.empty() && isListed(text));
+    }
 
     const TReadNotes& Notes() const noexcept { return notes_; }
     TReadNotes& Notes() noexcept { return notes_; }
 
   private:
+    bool isListed(std::string_view text) const noexcept;
+
     TEncoding encoding_;
     std::vector<std::string> markers_;
     std::vector<std::string> slots_;

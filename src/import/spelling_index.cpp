@@ -45,6 +45,18 @@ std::uint64_t hashOf(std::string_view text) noexcept {
     return mix(h);
 }
 
+// Compares two texts of Size bytes; a short one without a call.
+bool sameBytes(const char* a, const char* b, std::size_t size) noexcept {
+    if (size >= 8) {
+        return std::memcmp(a, b, size) == 0;
+    }
+    if (size >= 4) {
+        return load(a, 4) == load(b, 4) && load(a + size - 4, 4) == load(b + size - 4, 4);
+    }
+    // Up to three bytes: the first, the middle and the last are all of them.
+    return size == 0 || (a[0] == b[0] && a[size / 2] == b[size / 2] && a[size - 1] == b[size - 1]);
+}
+
 } // namespace
 
 SpellingIndex::SpellingIndex() : slots_(kFirstSlots, 0) {}
@@ -58,7 +70,7 @@ std::size_t SpellingIndex::slotOf(std::string_view spelling, std::uint64_t hash)
         }
         const Place& place = places_[held - 1];
         if (place.Hash == hash && place.Size == spelling.size() &&
-            std::memcmp(texts_.data() + place.Offset, spelling.data(), spelling.size()) == 0) {
+            sameBytes(texts_.data() + place.Offset, spelling.data(), spelling.size())) {
             return slot;
         }
     }
