@@ -1,0 +1,178 @@
+#include "import_plan.h"
+
+#include "collection_texts.h"
+#include "message_text.h"
+
+#include <cmath>
+
+namespace TableImport {
+
+namespace {
+
+using BayesU::QuotedText;
+
+class PlanSink : public TTableSink {
+  public:
+    explicit PlanSink(TImportPlan& plan) : plan_(plan) {}
+
+    bool Header(const TTableHeader& header, TProblem&) override {
+        for (const TColumn& column : header.Columns) {
+            TColumnProposal proposal;
+            proposal.Name = column.Name;
+            proposal.Numbers = column.Numeric;
+            if (!column.OtherType.empty() && !column.Numeric) {
+                proposal.Importable = false;
+                proposal.Why = "an attribute of type " + column.OtherType;
+            }
+            plan_.Columns.push_back(std::move(proposal));
+        }
+        tallies_.resize(header.Columns.size());
+        return true;
+    }
+
+    bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
+        ++plan_.Rows;
+        if (plan_.Preview.size() < kPreviewRows) {
+            std::vector<std::string>& texts = plan_.Preview.emplace_back();
+            for (const TField& field : fields) {
+                texts.emplace_back(field.Text);
+            }
+        }
+        std::vector<bool> missing(fields.size(), false);
+        bool anyMissing = false;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            TColumnProposal& proposal = plan_.Columns[i];
+            if (fields[i].Missing) {
+                missing[i] = anyMissing = true;
+                ++proposal.Missing;
+                continue;
+            }
+            ColumnTally& tally = tallies_[i];
+            if (proposal.Many) {
+                // Past the count, only whether the column still holds numbers is followed.
+                if (!tally.Spellings.Find(fields[i].Text) && !ParseNumber(fields[i].Text)) {
+                    ++tally.Texts;
+                }
+                continue;
+            }
+            bool added = false;
+            tally.Count(fields[i].Text, 0, added);
+            if (added && proposal.Importable) {
+                const std::string why = WhyNotHoldable(fields[i].Text, TTextRole::Value);
+                if (!why.empty()) {
+                    proposal.Importable = false;
+                    proposal.Why = QuotedText(fields[i].Text) + ": " + why;
+                }
+            }
+            proposal.Many = tally.Spellings.Size() >= kPlanDistinct;
+        }
+        if (anyMissing) {
+            ++plan_.MissingPatterns[missing];
+        }
+        return true;
+    }
+
+    // The proposals, once every row is counted.
+    void Propose() {
+        auto& columns = plan_.Columns;
+        if (columns.empty()) {
+            return;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            TColumnProposal& proposal = columns[i];
+            const ColumnTally& tally = tallies_[i];
+            proposal.Distinct = tally.Spellings.Size();
+            proposal.Numbers =
+                proposal.Numbers || (tally.Texts == 0 && tally.Spellings.Size() != 0);
+            if (proposal.Numbers) {
+                const std::size_t distinctNumbers =
+                    proposal.Many ? kPlanDistinct : tally.NumberCounts().size();
+                if (distinctNumbers > kPlanBins) {
+                    proposal.Binning = TBinning{TBinKind::EqualFrequency, kPlanBins, {}};
+                }
+            }
+            if (proposal.Name.empty()) {
+                proposal.Importable = false;
+                proposal.Why = "it has no name";
+            }
+        }
+        // The result: the last column that can be imported.
+        std::size_t result = columns.size() - 1;
+        while (result > 0 && !columns[result].Importable) {
+            --result;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            TColumnProposal& proposal = columns[i];
+            const std::uint64_t present = plan_.Rows - proposal.Missing;
+            if (i == result) {
+                proposal.Role = TColumnRole::Result;
+            } else if (!proposal.Importable) {
+                proposal.Role = TColumnRole::LeftOut;
+            } else if (proposal.Many || (present >= 5 && proposal.Distinct == present)) {
+                proposal.Role = TColumnRole::LeftOut;
+                proposal.Why = "every row has a value of its own";
+            } else if (proposal.Distinct < 2 && proposal.Binning.Kind == TBinKind::None) {
+                proposal.Role = TColumnRole::LeftOut;
+                proposal.Why =
+                    proposal.Distinct == 0 ? "it holds no value" : "it holds one value only";
+            }
+        }
+    }
+
+  private:
+    TImportPlan& plan_;
+    std::vector<ColumnTally> tallies_;
+};
+
+} // namespace
+
+bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportPlan& plan,
+                 TProblem& problem, TProgress* progress) {
+    plan = TImportPlan{};
+    problem = TProblem{};
+    plan.Format = bytes.DetectFormat();
+    plan.Read = options;
+    PlanSink sink(plan);
+    TReadOutcome outcome;
+    if (!ReadTable(bytes, plan.Format, options, sink, problem, &outcome, progress)) {
+        return false;
+    }
+    plan.Read.Separator = outcome.Separator;
+    plan.Notes = outcome.Notes;
+    sink.Propose();
+    return true;
+}
+
+std::uint64_t RowsLeftOut(const TImportPlan& plan) {
+    if (plan.MissingAs) {
+        return 0;
+    }
+    std::uint64_t rows = 0;
+    for (const auto& [missing, count] : plan.MissingPatterns) {
+        for (std::size_t i = 0; i < missing.size() && i < plan.Columns.size(); ++i) {
+            if (missing[i] && plan.Columns[i].Role != TColumnRole::LeftOut) {
+                rows += count;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TImportOptions PlanOptions(const TImportPlan& plan) {
+    TImportOptions options;
+    options.Read = plan.Read;
+    options.MissingAs = plan.MissingAs;
+    for (const TColumnProposal& proposal : plan.Columns) {
+        options.Columns.push_back(TColumnChoice{proposal.Role, proposal.Binning});
+    }
+    return options;
+}
+
+bool RunImport(const TTableBytes& bytes, const TImportPlan& plan, const std::string& outputPath,
+               TTableScan& scan, TProblem& problem, TProgress* progress) {
+    return ScanTable(bytes, PlanOptions(plan), scan, problem, progress) &&
+           WriteCollectionFile(bytes, scan, outputPath, problem, progress);
+}
+
+} // namespace TableImport
