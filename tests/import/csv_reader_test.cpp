@@ -58,7 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"a_tie_goes_to_the_comma", "a,b;c\nx,y;z\n", "header 1: a|b;c\n2: x|y;z\n"},
         CsvCase{"separator_given", "a;b,c\nx;y,z\n", "header 1: a;b|c\n2: x;y|z\n", ','},
         CsvCase{"lone_cr_stays_in_the_field", "a,b\nx\ry,z\n", "header 1: a|b\n2: x\ry|z\n"},
-        CsvCase{"header_only", "a,b\n", "header 1: a|b\n"}));
+        CsvCase{"header_only", "a,b\n", "header 1: a|b\n"},
+        CsvCase{"excel_separator_line_is_no_header", "sep=;\r\na;b\r\nx,1;y\r\n",
+                "header 2: a|b\n3: x,1|y\n"},
+        CsvCase{"separator_line_only_as_the_first_line", "a,b\nsep=;,y\n",
+                "header 1: a|b\n2: sep=;|y\n"},
+        CsvCase{"lines_of_blanks_are_skipped", "  \na,b\n \t \r\nx,y\n\t\n",
+                "header 2: a|b\n4: x|y\n"},
+        CsvCase{"a_tab_line_of_a_tab_table_is_a_row", "a\tb\n\t\n", "header 1: a|b\n2: ?|?\n"},
+        CsvCase{"question_mark_is_missing_quoted_or_not", "a,b,c\n?,\"?\",??\n",
+                "header 1: a|b|c\n2: ?|?|??\n"},
+        CsvCase{"a_long_line_across_chunks", "a,b\n" + std::string(5000, 'x') + ",y\n",
+                "header 1: a|b\n2: " + std::string(5000, 'x') + "|y\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, CsvReading,
@@ -78,5 +89,70 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"nothing_but_empty_lines", "\r\n\n",
                 "error 0: the table is empty: no header line\n"},
         CsvCase{"no_bytes_at_all", "", "error 0: the table is empty: no header line\n"}));
+
+struct EncodingCase {
+    const char* name;
+    TableImport::TEncoding encoding;
+    std::string bytes;
+    std::string expected;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CsvEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+// Each text is read as UTF-8 when it is UTF-8, as Windows-1252 otherwise, unless an encoding
+// is asked for.
+TEST_P(CsvEncoding, TurnsEachTextIntoUtf8) {
+    TableImport::TReadOptions options;
+    options.Encoding = GetParam().encoding;
+    EXPECT_EQ(DumpCsv(GetParam().bytes, options), GetParam().expected);
+    EXPECT_EQ(DumpCsv(GetParam().bytes, options, 2), GetParam().expected);
+}
+
+const std::string kMixed = "Gr\xFC\xDF""e;Pr\xC3\xBC""f\n\x80 5;\"\xE4\"\"\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvEncoding,
+    ::testing::Values(
+        EncodingCase{"each_text_by_itself", TableImport::TEncoding::Auto, kMixed,
+                     "header 1: Gr\xC3\xBC\xC3\x9F""e|Pr\xC3\xBC""f\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"},
+        EncodingCase{"windows_1252_throughout", TableImport::TEncoding::Windows1252, kMixed,
+                     "header 1: Gr\xC3\xBC\xC3\x9F""e|Pr\xC3\x83\xC2\xBC""f\n2: \xE2\x82\xAC "
+                     "5|\xC3\xA4\"\n"},
+        EncodingCase{"bytes_as_they_are", TableImport::TEncoding::Utf8, kMixed,
+                     "header 1: Gr\xFC\xDF""e|Pr\xC3\xBC""f\n2: \x80 5|\xE4\"\n"}));
+
+TEST(CsvMissingMarkers, MarkMissingCellsBesidesEmptyAndQuestionMark) {
+    TableImport::TReadOptions options;
+    options.MissingMarkers = {"NA", "n/a"};
+    EXPECT_EQ(DumpCsv("a,b,c,d\nNA,n/a,na,x\n", options), "header 1: a|b|c|d\n2: ?|?|na|x\n");
+}
+
+// A line of any length costs time and memory in proportion to it: 64 MiB in one line through
+// chunks of a megabyte reads in one look at each byte.
+TEST(CsvLongLine, ReadsThroughChunksAsOneRow) {
+    const std::string value(std::size_t{64} << 20, 'v');
+    const std::string table = "a,b\nx," + value + "\n";
+    struct Sink : TableImport::TTableSink {
+        std::size_t Size = 0;
+        bool Header(const TableImport::TTableHeader&, TableImport::TProblem&) override {
+            return true;
+        }
+        bool Row(std::size_t, std::span<const TableImport::TField> fields,
+                 TableImport::TProblem&) override {
+            Size = fields[1].Text.size();
+            return true;
+        }
+    } sink;
+    TableImport::CsvReader reader(sink, {});
+    for (std::size_t at = 0; at < table.size(); at += std::size_t{1} << 20) {
+        ASSERT_TRUE(reader.feed(std::string_view(table).substr(at, std::size_t{1} << 20)));
+    }
+    ASSERT_TRUE(reader.finish());
+    EXPECT_EQ(sink.Size, value.size());
+}
 
 } // namespace
