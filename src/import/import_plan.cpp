@@ -11,6 +11,22 @@ namespace {
 
 using BayesU::QuotedText;
 
+// Numbers that only number the rows: whole, each once, without a gap (1, 2, 3, ...). Other
+// numbers that are all different are measurements, which bins make use of.
+bool countsRows(const ColumnTally& tally) {
+    const std::vector<TNumberCount> numbers = tally.NumberCounts();
+    if (numbers.empty()) {
+        return false;
+    }
+    for (const TNumberCount& number : numbers) {
+        if (number.Count != 1 || number.Number != std::floor(number.Number)) {
+            return false;
+        }
+    }
+    return numbers.back().Number - numbers.front().Number + 1 ==
+           static_cast<double>(numbers.size());
+}
+
 class PlanSink : public TTableSink {
   public:
     explicit PlanSink(TImportPlan& plan) : plan_(plan) {}
@@ -20,6 +36,8 @@ class PlanSink : public TTableSink {
             TColumnProposal proposal;
             proposal.Name = column.Name;
             proposal.Numbers = column.Numeric;
+            // A declared number is a measurement, never an id, even where each row has its own.
+            declaredNumbers_.push_back(column.Numeric);
             if (!column.OtherType.empty() && !column.Numeric) {
                 proposal.Importable = false;
                 proposal.Why = "an attribute of type " + column.OtherType;
@@ -108,7 +126,9 @@ class PlanSink : public TTableSink {
                 proposal.Role = TColumnRole::Result;
             } else if (!proposal.Importable) {
                 proposal.Role = TColumnRole::LeftOut;
-            } else if (proposal.Many || (present >= 5 && proposal.Distinct == present)) {
+            } else if (proposal.Many ||
+                       (present >= 5 && proposal.Distinct == present && !declaredNumbers_[i] &&
+                        (!proposal.Numbers || countsRows(tallies_[i])))) {
                 proposal.Role = TColumnRole::LeftOut;
                 proposal.Why = "every row has a value of its own";
             } else if (proposal.Distinct < 2 && proposal.Binning.Kind == TBinKind::None) {
@@ -122,6 +142,7 @@ class PlanSink : public TTableSink {
   private:
     TImportPlan& plan_;
     std::vector<ColumnTally> tallies_;
+    std::vector<bool> declaredNumbers_;
 };
 
 } // namespace

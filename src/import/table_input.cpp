@@ -131,9 +131,8 @@ void TTableBytes::spool(int from) {
     if (copy < 0) {
         throw IoError(folder, reason(errno));
     }
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-    }
+    // The stream's own descriptor is closed once it is copied; the copy's stays open.
+    const int stream = descriptor_;
     descriptor_ = copy;
     BayesU::TDescriptorSource input(from, name_, 0, false);
     std::uint64_t copied = 0;
@@ -154,6 +153,9 @@ void TTableBytes::spool(int from) {
         });
     } catch (const BayesU::CollectionIoError& error) {
         throw IoError(error.path(), error.reason());
+    }
+    if (stream >= 0) {
+        ::close(stream);
     }
     size_ = copied;
     source_ = std::make_unique<BayesU::TDescriptorSource>(copy, name_, size_, true);

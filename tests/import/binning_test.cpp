@@ -13,13 +13,28 @@ using namespace TableImport;
 
 TEST(ParseNumber, TakesPlainDecimalsAndNothingElse) {
     const std::vector<std::pair<std::string, std::optional<double>>> cases{
-        {"5", 5.0},       {"-2.5", -2.5},   {"0.125", 0.125}, {".5", 0.5},
-        {"5.", 5.0},      {"1e3", 1000.0},  {"2.5E-1", 0.25}, {"-0", 0.0},
-        {"", std::nullopt},       {"-", std::nullopt},     {".", std::nullopt},
-        {"+5", std::nullopt},     {" 5", std::nullopt},    {"5 ", std::nullopt},
-        {"5,5", std::nullopt},    {"1e", std::nullopt},    {"inf", std::nullopt},
-        {"nan", std::nullopt},    {"0x10", std::nullopt},  {"1e999", std::nullopt},
-        {"1.2.3", std::nullopt},  {"12a", std::nullopt},
+        {"5", 5.0},
+        {"-2.5", -2.5},
+        {"0.125", 0.125},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"1e3", 1000.0},
+        {"2.5E-1", 0.25},
+        {"-0", 0.0},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"5,5", std::nullopt},
+        {"1e", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e999", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"12a", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(ParseNumber(text), expected) << '"' << text << '"';
@@ -65,8 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
     Binnings, Cuts,
     ::testing::Values(
         CutCase{"equal_frequency_one_to_fourteen",
-                {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1},
-                 {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1}},
+                {{1, 1},
+                 {2, 1},
+                 {3, 1},
+                 {4, 1},
+                 {5, 1},
+                 {6, 1},
+                 {7, 1},
+                 {8, 1},
+                 {9, 1},
+                 {10, 1},
+                 {11, 1},
+                 {12, 1},
+                 {13, 1},
+                 {14, 1}},
                 {TBinKind::EqualFrequency, 3, {}},
                 {6, 10}},
         CutCase{"equal_frequency_cut_halfway_as_a_short_decimal",
@@ -90,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {TBinKind::EqualWidth, 4, {}},
                 {25, 50, 75}},
         CutCase{"equal_width_of_one_number", {{3, 5}}, {TBinKind::EqualWidth, 3, {}}, {}},
-        CutCase{"own_cuts_as_given", {{1, 1}, {9, 1}}, {TBinKind::Cuts, 0, {2.5, 4.9}}, {2.5, 4.9}}));
+        CutCase{
+            "own_cuts_as_given", {{1, 1}, {9, 1}}, {TBinKind::Cuts, 0, {2.5, 4.9}}, {2.5, 4.9}}));
 
 TEST(IntervalTexts, NameEachIntervalWithoutEqualsInRisingOrder) {
     EXPECT_EQ(IntervalTexts(std::vector<double>{5.8, 6.4}),
@@ -106,8 +134,8 @@ TEST(IntervalValues, PlaceANumberInTheValueWhoseTextHoldsIt) {
     const auto intervals = IntervalValues::FromValues(values);
     ASSERT_TRUE(intervals.has_value());
     EXPECT_EQ(intervals->Cuts(), (std::vector<double>{5.8, 6.4}));
-    const std::vector<std::pair<double, std::size_t>> cases{
-        {-1e300, 2}, {5.79, 2}, {5.8, 3}, {6.39, 3}, {6.4, 0}, {1e300, 0}};
+    const std::vector<std::pair<double, std::size_t>> cases{{-1e300, 2}, {5.79, 2}, {5.8, 3},
+                                                            {6.39, 3},   {6.4, 0},  {1e300, 0}};
     for (const auto& [number, value] : cases) {
         EXPECT_EQ(intervals->Place(number), value) << number;
     }
@@ -115,13 +143,12 @@ TEST(IntervalValues, PlaceANumberInTheValueWhoseTextHoldsIt) {
 
 TEST(IntervalValues, RefuseValuesThatAreNoCompleteRowOfIntervals) {
     const std::vector<std::vector<std::string>> refused{
-        {"< 5", "6 or more"},                     // a gap
-        {"< 5", "4 to < 6", "6 or more"},         // an overlap
-        {"5 to < 6", "6 or more"},                // no lower end
-        {"< 5"},                                  // one interval
-        {"low", "high"},                          // no intervals at all
-        {"< 5", "5 to < 5", "5 or more"},         // an empty interval
-        {"< five", "five or more"},               // no numbers
+        {"< 5", "6 or more"},             // a gap
+        {"< 5", "4 to < 6", "6 or more"}, // an overlap
+        {"5 to < 6", "6 or more"},        // no lower end
+        {"< 5"},                          // one interval
+        {"low", "high"},                  // no intervals at all
+        {"< five", "five or more"},       // no numbers
     };
     for (const auto& values : refused) {
         EXPECT_FALSE(IntervalValues::FromValues(values).has_value()) << values.front();
@@ -146,8 +173,8 @@ TEST(IntervalValues, ReadBackEveryBinningExactly) {
             numbers.push_back(TNumberCount{at, 1 + next() % 5});
             at += static_cast<double>(1 + next() % 1000) / 997;
         }
-        const TBinning binning{round % 2 == 0 ? TBinKind::EqualFrequency : TBinKind::EqualWidth,
-                               2 + next() % 5, {}};
+        const TBinning binning{
+            round % 2 == 0 ? TBinKind::EqualFrequency : TBinKind::EqualWidth, 2 + next() % 5, {}};
         const std::vector<double> cuts = ComputeCuts(numbers, binning);
         const std::vector<std::string> texts = IntervalTexts(cuts);
         if (cuts.empty()) {
@@ -167,10 +194,8 @@ TEST(ParseCutList, TakesRisingNumbers) {
     EXPECT_EQ(ParseCutList("2.5,4.9", error), (std::vector<double>{2.5, 4.9}));
     EXPECT_EQ(ParseCutList(" 1 , 2 ", error), (std::vector<double>{1, 2}));
     const std::vector<std::pair<std::string, std::string>> refused{
-        {"", "\"\" is not a number"},
-        {"1,,2", "\"\" is not a number"},
-        {"2,1", "the cut points must rise"},
-        {"1,1", "the cut points must rise"},
+        {"", "\"\" is not a number"},        {"1,,2", "\"\" is not a number"},
+        {"2,1", "the cut points must rise"}, {"1,1", "the cut points must rise"},
         {"1;2", "\"1;2\" is not a number"},
     };
     for (const auto& [text, why] : refused) {

@@ -112,18 +112,26 @@ TEST_P(CsvEncoding, TurnsEachTextIntoUtf8) {
     EXPECT_EQ(DumpCsv(GetParam().bytes, options, 2), GetParam().expected);
 }
 
-const std::string kMixed = "Gr\xFC\xDF""e;Pr\xC3\xBC""f\n\x80 5;\"\xE4\"\"\"\n";
+const std::string kMixed = "Gr\xFC\xDF"
+                           "e;Pr\xC3\xBC"
+                           "f\n\x80 5;\"\xE4\"\"\"\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CsvEncoding,
-    ::testing::Values(
-        EncodingCase{"each_text_by_itself", TableImport::TEncoding::Auto, kMixed,
-                     "header 1: Gr\xC3\xBC\xC3\x9F""e|Pr\xC3\xBC""f\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"},
-        EncodingCase{"windows_1252_throughout", TableImport::TEncoding::Windows1252, kMixed,
-                     "header 1: Gr\xC3\xBC\xC3\x9F""e|Pr\xC3\x83\xC2\xBC""f\n2: \xE2\x82\xAC "
-                     "5|\xC3\xA4\"\n"},
-        EncodingCase{"bytes_as_they_are", TableImport::TEncoding::Utf8, kMixed,
-                     "header 1: Gr\xFC\xDF""e|Pr\xC3\xBC""f\n2: \x80 5|\xE4\"\n"}));
+    ::testing::Values(EncodingCase{"each_text_by_itself", TableImport::TEncoding::Auto, kMixed,
+                                   "header 1: Gr\xC3\xBC\xC3\x9F"
+                                   "e|Pr\xC3\xBC"
+                                   "f\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"},
+                      EncodingCase{"windows_1252_throughout", TableImport::TEncoding::Windows1252,
+                                   kMixed,
+                                   "header 1: Gr\xC3\xBC\xC3\x9F"
+                                   "e|Pr\xC3\x83\xC2\xBC"
+                                   "f\n2: \xE2\x82\xAC "
+                                   "5|\xC3\xA4\"\n"},
+                      EncodingCase{"bytes_as_they_are", TableImport::TEncoding::Utf8, kMixed,
+                                   "header 1: Gr\xFC\xDF"
+                                   "e|Pr\xC3\xBC"
+                                   "f\n2: \x80 5|\xE4\"\n"}));
 
 TEST(CsvMissingMarkers, MarkMissingCellsBesidesEmptyAndQuestionMark) {
     TableImport::TReadOptions options;

@@ -5,6 +5,7 @@
 #include "TableImport.h"
 #include "importer.h"
 #include "scratch_dir.h"
+#include "temporary_files.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +186,9 @@ TEST_F(TableInputs, AFifoIsReadOnce) {
 TEST_F(TableInputs, StandardInputIsRead) {
     const std::string program = TESSARO_IMPORT_PROGRAM;
     const std::string table = write("days.csv", kTable);
-    for (const std::string command :
-         {"cat '" + table + "' | '" + program + "' -", "'" + program + "' - < '" + table + "'",
-          "cat '" + table + "' | '" + program + "' /dev/stdin --output -"}) {
+    for (const std::string& command : std::vector<std::string>{
+             "cat '" + table + "' | '" + program + "' -", "'" + program + "' - < '" + table + "'",
+             "cat '" + table + "' | '" + program + "' /dev/stdin --output -"}) {
         SCOPED_TRACE(command);
         FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
         ASSERT_NE(pipe, nullptr);

@@ -18,10 +18,11 @@ std::vector<std::string> Proposals(const TImportPlan& plan) {
     std::vector<std::string> lines;
     for (const TColumnProposal& column : plan.Columns) {
         std::string line = column.Name + ": ";
-        line += column.Role == TColumnRole::Result     ? "result"
+        line += column.Role == TColumnRole::Result    ? "result"
                 : column.Role == TColumnRole::LeftOut ? "left out"
-                                                       : "value set";
-        if (column.Binning.Kind == TBinKind::EqualFrequency) {
+                                                      : "value set";
+        if (column.Binning.Kind == TBinKind::EqualFrequency &&
+            column.Role != TColumnRole::LeftOut) {
             line += ", " + std::to_string(column.Binning.Count) + " bins";
         }
         if (!column.Why.empty()) {
@@ -45,12 +46,12 @@ TEST(ImportPlan, ProposesForTheShippedExamples) {
     EXPECT_EQ(Proposals(csv),
               (std::vector<std::string>{"day: left out (every row has a value of its own)",
                                         "outlook: value set", "temperature: value set",
-                                        "humidity: value set", "wind: value set",
-                                        "play: result"}));
+                                        "humidity: value set", "wind: value set", "play: result"}));
     EXPECT_EQ(csv.Rows, 14u);
     EXPECT_EQ(RowsLeftOut(csv), 0u);
     ASSERT_EQ(csv.Preview.size(), 14u);
-    EXPECT_EQ(csv.Preview[0], (std::vector<std::string>{"1", "sunny", "hot", "high", "weak", "no"}));
+    EXPECT_EQ(csv.Preview[0],
+              (std::vector<std::string>{"1", "sunny", "hot", "high", "weak", "no"}));
 
     // The ARFF's day is a declared integer: a measurement, binned.
     const TImportPlan arff = Propose(TTableSource{kExamples + "play-tennis.arff", std::nullopt});

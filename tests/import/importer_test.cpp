@@ -113,8 +113,7 @@ class ImporterUsage : public ::testing::TestWithParam<UsageCase> {};
 TEST_P(ImporterUsage, IsRefusedInOneLineWithAPointerToTheHelp) {
     const ImporterRun run = import(GetParam().args);
     EXPECT_EQ(run.code, 64);
-    EXPECT_EQ(run.err, "tessaro-import: " + GetParam().reason +
-                           "\nTry 'tessaro-import --help'.\n");
+    EXPECT_EQ(run.err, "tessaro-import: " + GetParam().reason + "\nTry 'tessaro-import --help'.\n");
     EXPECT_EQ(run.out, "");
 }
 

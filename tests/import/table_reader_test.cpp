@@ -38,7 +38,8 @@ std::string PullAll(const std::string& name, const std::string& bytes,
 }
 
 TEST(TableReader, HandsOutTheRowsAsTheImportReadsThem) {
-    EXPECT_EQ(PullAll("t.csv", "\xEF\xBB\xBF" "a;b\r\n\"x;1\";\r\n\r\n\xFC;y\r\n"),
+    EXPECT_EQ(PullAll("t.csv", "\xEF\xBB\xBF"
+                               "a;b\r\n\"x;1\";\r\n\r\n\xFC;y\r\n"),
               "header: a|b\n2: x;1|?\n4: \xC3\xBC|y\n");
     EXPECT_EQ(PullAll("t.arff", "@relation r\n@attribute a {x,y}\n@attribute b numeric\n@data\n"
                                 "x,1\n?,2.5\n"),
@@ -57,8 +58,8 @@ TEST(TableReader, ReadsPastItsChunks) {
     std::string expected = "header: n|square\n";
     for (int i = 0; i < 20000; ++i) {
         table += std::to_string(i) + "," + std::to_string(i * i) + "\n";
-        expected += std::to_string(i + 2) + ": " + std::to_string(i) + "|" +
-                    std::to_string(i * i) + "\n";
+        expected +=
+            std::to_string(i + 2) + ": " + std::to_string(i) + "|" + std::to_string(i * i) + "\n";
     }
     EXPECT_EQ(PullAll("t.csv", table), expected);
 }
