@@ -54,7 +54,7 @@ char DetectSeparator(std::string_view headerLine) noexcept {
             quoted = !quoted;
         } else if (!quoted) {
             for (std::size_t i = 0; i < kCandidates.size(); ++i) {
-                counts[i] += c == kCandidates[i] ? 1 : 0;
+                counts[i] += c == kCandidates[i] ? 1U : 0U;
             }
         }
     }
