@@ -139,6 +139,9 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
     case 2:
         options.Bins = {TBinKind::EqualWidth, 2 + (choice >> 2 & 3), {}};
         break;
+    case 3:
+        options.Bins = {};
+        break;
     default:
         break;
     }

@@ -39,6 +39,13 @@ struct TBinning {
     std::vector<double> Cuts; // Cuts: rising, each the lower bound of the next interval
 };
 
+// Bins made when nobody chose: a few, so that each holds enough cases to count.
+inline constexpr std::size_t kDefaultBins = 3;
+
+inline TBinning DefaultBinning() {
+    return TBinning{TBinKind::EqualFrequency, kDefaultBins, {}};
+}
+
 // One distinct number of a column and how many cells hold it.
 struct TNumberCount {
     double Number = 0;

@@ -105,8 +105,8 @@ class PlanSink : public TTableSink {
             if (proposal.Numbers) {
                 const std::size_t distinctNumbers =
                     proposal.Many ? kPlanDistinct : tally.NumberCounts().size();
-                if (distinctNumbers > kPlanBins) {
-                    proposal.Binning = TBinning{TBinKind::EqualFrequency, kPlanBins, {}};
+                if (distinctNumbers > kDefaultBins) {
+                    proposal.Binning = DefaultBinning();
                 }
             }
             if (proposal.Name.empty()) {

@@ -53,7 +53,6 @@ struct TImportPlan {
 
 inline constexpr std::size_t kPreviewRows = 20;
 inline constexpr std::uint64_t kPlanDistinct = 65536;
-inline constexpr std::size_t kPlanBins = 3;
 
 // Reads the table once and proposes a plan. False with Problem when the table cannot be read
 // as a table at all (a malformed CSV or ARFF). Throws IoError.

@@ -35,11 +35,11 @@ struct TImportOptions {
     // Columns left out, by the same-text rule.
     std::vector<std::string> SkipColumns;
     TReadOptions Read;
-    // How a column whose every present cell is a number is binned. TBinKind::None keeps such a
-    // column's numbers as texts and refuses an ARFF attribute that is not nominal. Bins are
-    // made only where there are more distinct numbers than bins asked for: a column of a few
-    // numbers keeps them as its values.
-    TBinning Bins;
+    // How a column whose every present cell is a number is binned: by default a few bins of
+    // about as many cells each. TBinKind::None keeps such a column's numbers as texts and
+    // refuses an ARFF attribute that is not nominal. Bins are made only where there are more
+    // distinct numbers than bins asked for: a column of a few numbers keeps them as its values.
+    TBinning Bins = DefaultBinning();
     std::vector<TColumnBinning> ColumnBins;
     // The value a missing cell becomes; without one, a row with a missing cell is left out.
     std::optional<std::string> MissingAs;

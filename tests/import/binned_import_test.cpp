@@ -104,18 +104,27 @@ TEST(BinnedImport, AColumnWithATextCannotBeCut) {
                            "a number");
 }
 
-TEST(BinnedImport, AnArffNumericAttributeIsBinnedWhenBinsAreAsked) {
+// A numeric attribute is binned unless bins are turned off, and then it is refused.
+TEST(BinnedImport, AnArffNumericAttributeIsBinnedByDefault) {
     const std::string arff = "@relation r\n@attribute size numeric\n@attribute k {a,b}\n@data\n"
-                             "1,a\n2,a\n3,b\n4,b\n";
+                             "1,a\n2,a\n3,b\n4,b\n5,b\n6,a\n";
     const ImportRun plain = ImportBytes(arff, "t.arff");
-    EXPECT_FALSE(plain.Ok);
-    const ImportRun binned = ImportBytes(arff, "t.arff", Binned(TBinKind::EqualFrequency, 2));
-    ASSERT_TRUE(binned.Ok) << binned.Problem;
-    EXPECT_NE(binned.Collection.find("size = < 3\nsize = 3 or more\n"), std::string::npos)
-        << binned.Collection;
+    ASSERT_TRUE(plain.Ok) << plain.Problem;
+    EXPECT_NE(plain.Collection.find("size = < 3\nsize = 3 to < 5\nsize = 5 or more\n"),
+              std::string::npos)
+        << plain.Collection;
+    const ImportRun two = ImportBytes(arff, "t.arff", Binned(TBinKind::EqualFrequency, 2));
+    ASSERT_TRUE(two.Ok) << two.Problem;
+    EXPECT_NE(two.Collection.find("size = < 4\nsize = 4 or more\n"), std::string::npos)
+        << two.Collection;
+    const ImportRun unbinned = ImportBytes(arff, "t.arff", Binned(TBinKind::None, 0));
+    EXPECT_EQ(unbinned.Problem,
+              "4: attributes that are not nominal: \"size\" (numeric); naive Bayes over "
+              "categories needs them binned into nominal attributes first, or leave them out "
+              "with --skip-column");
     const ImportRun text = ImportBytes("@relation r\n@attribute size numeric\n@attribute k "
                                        "{a,b}\n@data\n1,a\nbig,b\n",
-                                       "t.arff", Binned(TBinKind::EqualFrequency, 2));
+                                       "t.arff");
     EXPECT_EQ(text.Problem, "6: value \"big\" in column \"size\" is not a number, which the "
                             "attribute declares");
 }
@@ -188,10 +197,9 @@ TEST(Windows1252Table, ComesInAsUtf8AndSaysSo) {
 TEST(ResultColumn, WithAValueOfItsOwnInMostRowsIsRemarked) {
     std::string table = "kind,id\n";
     for (int i = 0; i < 12; ++i) {
-        table += (i % 2 == 0 ? "a," : "b,") + std::to_string(i % 11) + "\n";
+        table += (i % 2 == 0 ? "a,x" : "b,x") + std::to_string(i % 11) + "\n";
     }
-    TImportOptions options;
-    const ImportRun run = ImportBytes(table, "t.csv", options);
+    const ImportRun run = ImportBytes(table, "t.csv");
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Scan.Remarks,
               std::vector<std::string>{"column \"id\" gives 11 results for 12 cases: most cases "

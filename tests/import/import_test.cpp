@@ -85,6 +85,12 @@ TImportOptions Utf8Only() {
     return options;
 }
 
+TImportOptions NoBins() {
+    TImportOptions options;
+    options.Bins = {};
+    return options;
+}
+
 TImportOptions Choosing(std::string result, std::vector<std::string> skipped) {
     TImportOptions options;
     options.ResultColumn = std::move(result);
@@ -179,7 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "@attribute r {p,q}\n@data\n",
                     "6: attributes that are not nominal: \"t\" (numeric), \"d\" (date); naive "
                     "Bayes over categories needs them binned into nominal attributes first, or "
-                    "leave them out with --skip-column"},
+                    "leave them out with --skip-column",
+                    NoBins()},
+        RefusalCase{"arff_date_is_refused_where_numbers_are_binned", "t.arff",
+                    "@relation r\n@attribute t numeric\n@attribute a {x,y}\n@attribute d date\n"
+                    "@attribute r {p,q}\n@data\n",
+                    "6: attributes that are not nominal: \"d\" (date); naive Bayes over "
+                    "categories needs them binned into nominal attributes first, or leave them "
+                    "out with --skip-column"},
         RefusalCase{"one_result_only", "t.csv", "a,r\nx,p\ny,P\n",
                     "0: the result column \"r\" holds 1 result; a collection needs at least two"},
         RefusalCase{"one_value_only", "t.csv", "a,b,r\nx,k,p\ny,k,q\n",

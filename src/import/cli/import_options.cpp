@@ -230,7 +230,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     }
     options.Import.Bins = {equalWidth ? TBinKind::EqualWidth : TBinKind::EqualFrequency,
-                           bins.value_or(kDefaultBins),
+                           bins.value_or(TableImport::kDefaultBins),
                            {}};
     if (!options.Help && !options.Version && !haveTable) {
         error = "no TABLE given";

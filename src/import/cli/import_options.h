@@ -23,7 +23,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 extern const char* const kUsage;
 extern const char* const kVersionLine;
 
-// Bins made by default: a few, so that each holds enough cases to count.
-inline constexpr std::size_t kDefaultBins = 3;
-
 } // namespace ImportCli
