@@ -39,16 +39,18 @@ std::string_view FieldTexts::Text(std::string_view raw, std::size_t slot, std::s
     if (encoding_ == TEncoding::Utf8 || !HasHighBytes(raw)) {
         return raw;
     }
-    if (encoding_ == TEncoding::Auto && BayesU::IsValidUtf8(raw)) {
-        return raw;
+    if (encoding_ == TEncoding::Auto) {
+        if (BayesU::IsValidUtf8(raw)) {
+            return raw;
+        }
+        // The table is not UTF-8: this text and every later one are Windows-1252.
+        notes_.NotUtf8Line = line;
+        encoding_ = TEncoding::Windows1252;
     }
     if (converted_.size() <= slot) {
         converted_.resize(slot + 1);
     }
     converted_[slot] = BayesU::Windows1252ToUtf8(raw);
-    if (notes_.ConvertedTexts++ == 0) {
-        notes_.FirstConvertedLine = line;
-    }
     return converted_[slot];
 }
 

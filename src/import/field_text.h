@@ -16,8 +16,10 @@ class FieldTexts {
   public:
     explicit FieldTexts(const TReadOptions& options);
 
-    // The text of Raw in slot Slot; Line counts toward the notes when it is converted.
+    // The text of Raw in slot Slot, read on Line.
     std::string_view Text(std::string_view raw, std::size_t slot, std::size_t line);
+    // With Auto: whether a text was not UTF-8, so that the texts are now read as Windows-1252.
+    bool NotUtf8() const noexcept { return notes_.NotUtf8Line != 0; }
     // A text in a slot of its own, for a cell whose raw bytes had to be unescaped first.
     std::string& Slot(std::size_t slot);
     // Empty, "?" or a missing marker.

@@ -4,6 +4,7 @@
 #include "message_text.h"
 
 #include <cmath>
+#include <optional>
 
 namespace TableImport {
 
@@ -149,18 +150,23 @@ class PlanSink : public TTableSink {
 
 bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportPlan& plan,
                  TProblem& problem, TProgress* progress) {
-    plan = TImportPlan{};
     problem = TProblem{};
-    plan.Format = bytes.DetectFormat();
-    plan.Read = options;
-    PlanSink sink(plan);
+    const TTableFormat format = bytes.DetectFormat();
+    std::optional<PlanSink> sink;
+    const auto freshSink = [&]() -> TTableSink& {
+        plan = TImportPlan{};
+        plan.Format = format;
+        plan.Read = options;
+        return sink.emplace(plan);
+    };
     TReadOutcome outcome;
-    if (!ReadTable(bytes, plan.Format, options, sink, problem, &outcome, progress)) {
+    if (!ReadWholeTable(bytes, format, options, freshSink, problem, outcome, progress)) {
         return false;
     }
     plan.Read.Separator = outcome.Separator;
+    plan.Read.Encoding = outcome.Encoding;
     plan.Notes = outcome.Notes;
-    sink.Propose();
+    sink->Propose();
     return true;
 }
 

@@ -14,9 +14,11 @@ using BayesU::TProblem;
 
 enum class TTableFormat { Csv, Arff };
 
-// How a table's bytes become texts. Auto reads each text as UTF-8 when it is valid UTF-8 and
-// as Windows-1252 otherwise (as the collection reader reads each line); Windows1252 converts
-// every text; Utf8 converts none, so that a text that is not UTF-8 is refused.
+// How a table's bytes become texts. A table is in one encoding throughout: Auto reads it as
+// UTF-8 when every text is UTF-8 and as Windows-1252 otherwise (a reading that cannot go back,
+// such as one row at a time from a stream, reads the texts as UTF-8 up to the first that is
+// not and as Windows-1252 from there on); Windows1252 converts every text; Utf8 converts
+// none, so that a text that is not UTF-8 is refused.
 enum class TEncoding { Auto, Utf8, Windows1252 };
 
 struct TReadOptions {
@@ -30,8 +32,9 @@ struct TReadOptions {
 
 // What a reading noticed besides the header and the rows.
 struct TReadNotes {
-    std::size_t ConvertedTexts = 0; // read as Windows-1252
-    std::size_t FirstConvertedLine = 0;
+    // With Auto: the line of the first text that is not UTF-8, from which on the texts are
+    // read as Windows-1252; 0 when every text is UTF-8.
+    std::size_t NotUtf8Line = 0;
     bool SeparatorLine = false; // the table began with Excel's "sep=" line
 };
 

@@ -18,9 +18,12 @@ struct TTableRow {
 };
 
 // A table read row by row, by the same rules as the import (separators, quoting, byte-order
-// mark, encoding, missing cells, line numbers), for a caller that handles one row at a time,
-// such as a filter from standard input to standard output. The table is read once, a chunk at
-// a time, and a stream is not copied: memory stays flat however many rows there are.
+// mark, missing cells, line numbers), for a caller that handles one row at a time, such as a
+// filter from standard input to standard output. The table is read once, a chunk at a time,
+// and a stream is not copied: memory stays flat however many rows there are. Since no row is
+// read twice, the encoding Auto reads the texts as UTF-8 up to the first that is not and as
+// Windows-1252 from there on (Notes says where); the import reads a table that is not UTF-8
+// as Windows-1252 throughout, which a caller that must read it alike asks for.
 class TableReader {
   public:
     // Opens the table. Throws IoError.

@@ -9,12 +9,14 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 
+// Feeds the whole table to Reader. StopWhenNotUtf8: the reading ends after the chunk whose
+// texts were found not to be UTF-8, since it is to be read again.
 template <class Reader>
-bool readWith(Reader& reader, const TTableBytes& bytes, TProgress* progress) {
+bool readWith(Reader& reader, const TTableBytes& bytes, TProgress* progress, bool stopWhenNotUtf8) {
     bool goOn = true;
     std::uint64_t done = 0;
     bytes.Read(0, UINT64_MAX, kChunk, [&](std::string_view chunk) {
-        goOn = reader.feed(chunk);
+        goOn = reader.feed(chunk) && !(stopWhenNotUtf8 && reader.notes().NotUtf8Line != 0);
         done += chunk.size();
         if (goOn && progress != nullptr && progress->Report &&
             !progress->Report(done, bytes.Size())) {
@@ -23,16 +25,18 @@ bool readWith(Reader& reader, const TTableBytes& bytes, TProgress* progress) {
         }
         return goOn;
     });
-    return goOn && reader.finish();
+    return goOn && reader.finish() && !(stopWhenNotUtf8 && reader.notes().NotUtf8Line != 0);
 }
 
-} // namespace
-
-bool ReadTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions& options,
-               TTableSink& sink, TProblem& problem, TReadOutcome* outcome, TProgress* progress) {
+bool readOnce(const TTableBytes& bytes, TTableFormat format, const TReadOptions& options,
+              TTableSink& sink, TProblem& problem, TReadOutcome* outcome, TProgress* progress,
+              bool stopWhenNotUtf8) {
     const auto finish = [&](const auto& reader, bool read, char separator) {
         if (outcome != nullptr) {
-            *outcome = TReadOutcome{separator, reader.notes()};
+            const TEncoding used = options.Encoding != TEncoding::Auto ? options.Encoding
+                                   : reader.notes().NotUtf8Line != 0   ? TEncoding::Windows1252
+                                                                       : TEncoding::Auto;
+            *outcome = TReadOutcome{separator, reader.notes(), used};
         }
         if (!read) {
             problem = progress != nullptr && progress->Cancelled
@@ -43,12 +47,41 @@ bool ReadTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions
     };
     if (format == TTableFormat::Arff) {
         ArffReader reader(sink, options);
-        const bool read = readWith(reader, bytes, progress);
+        const bool read = readWith(reader, bytes, progress, stopWhenNotUtf8);
         return finish(reader, read, 0);
     }
     CsvReader reader(sink, options);
-    const bool read = readWith(reader, bytes, progress);
+    const bool read = readWith(reader, bytes, progress, stopWhenNotUtf8);
     return finish(reader, read, reader.separator());
+}
+
+} // namespace
+
+bool ReadTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions& options,
+               TTableSink& sink, TProblem& problem, TReadOutcome* outcome, TProgress* progress) {
+    return readOnce(bytes, format, options, sink, problem, outcome, progress, false);
+}
+
+bool ReadWholeTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions& options,
+                    const std::function<TTableSink&()>& freshSink, TProblem& problem,
+                    TReadOutcome& outcome, TProgress* progress) {
+    const bool again = options.Encoding == TEncoding::Auto && bytes.Seekable();
+    const bool read =
+        readOnce(bytes, format, options, freshSink(), problem, &outcome, progress, again);
+    if (!again || (progress != nullptr && progress->Cancelled)) {
+        return read;
+    }
+    const std::size_t notUtf8 = outcome.Notes.NotUtf8Line;
+    if (notUtf8 == 0) {
+        outcome.Encoding = TEncoding::Utf8;
+        return read;
+    }
+    TReadOptions windows1252 = options;
+    windows1252.Encoding = TEncoding::Windows1252;
+    const bool readAgain =
+        readOnce(bytes, format, windows1252, freshSink(), problem, &outcome, progress, false);
+    outcome.Notes.NotUtf8Line = notUtf8;
+    return readAgain;
 }
 
 } // namespace TableImport

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace TableImport {
@@ -417,13 +418,12 @@ void dropUnusedResults(TTableScan& scan) {
 }
 
 void addRemarks(TTableScan& scan) {
-    const TReadNotes& notes = scan.ReadNotes;
-    if (notes.ConvertedTexts != 0) {
+    if (scan.ReadNotes.NotUtf8Line != 0) {
         scan.Remarks.insert(scan.Remarks.begin(),
-                            plural(notes.ConvertedTexts, "text that is", "texts that are") +
-                                " not UTF-8 read as Windows-1252, the first on line " +
-                                std::to_string(notes.FirstConvertedLine) +
-                                " (--encoding chooses the encoding)");
+                            "the table is not UTF-8 (line " +
+                                std::to_string(scan.ReadNotes.NotUtf8Line) +
+                                " is the first that is not) and is read as Windows-1252 "
+                                "(--encoding chooses the encoding)");
     }
     constexpr std::uint64_t kRowsForOwnValues = 10;
     const std::size_t results = scan.Result.Values.Texts.size();
@@ -451,16 +451,21 @@ void addRemarks(TTableScan& scan) {
 
 bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress) {
-    scan = TTableScan{};
     problem = TProblem{};
-    scan.Format = bytes.DetectFormat();
-    scan.Read = options.Read;
-    ScanSink sink(options, scan);
+    const TTableFormat format = bytes.DetectFormat();
+    std::optional<ScanSink> sink;
+    const auto freshSink = [&]() -> TTableSink& {
+        scan = TTableScan{};
+        scan.Format = format;
+        scan.Read = options.Read;
+        return sink.emplace(options, scan);
+    };
     TReadOutcome outcome;
-    if (!ReadTable(bytes, scan.Format, options.Read, sink, problem, &outcome, progress)) {
+    if (!ReadWholeTable(bytes, format, options.Read, freshSink, problem, outcome, progress)) {
         return false;
     }
     scan.Read.Separator = outcome.Separator;
+    scan.Read.Encoding = outcome.Encoding;
     scan.ReadNotes = outcome.Notes;
 
     const auto fail = [&problem](std::string reason) {

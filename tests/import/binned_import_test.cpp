@@ -190,8 +190,38 @@ TEST(Windows1252Table, ComesInAsUtf8AndSaysSo) {
               "e = M\xC3\xBC"
               "hlweg\nPreis = 7 \xE2\x82\xAC\n");
     ASSERT_FALSE(run.Scan.Remarks.empty());
-    EXPECT_EQ(run.Scan.Remarks.front(), "7 texts that are not UTF-8 read as Windows-1252, the "
-                                        "first on line 2 (--encoding chooses the encoding)");
+    EXPECT_EQ(run.Scan.Remarks.front(), "the table is not UTF-8 (line 2 is the first that is "
+                                        "not) and is read as Windows-1252 (--encoding chooses "
+                                        "the encoding)");
+}
+
+// A table is in one encoding: a text that happens to be valid UTF-8 before the first one that
+// is not is read as Windows-1252 too, so that a value is spelled one way in every row.
+TEST(Windows1252Table, IsReadInOneEncodingThroughout) {
+    const std::string rows = "Gr\xC3\xB6\xC3\x9F"
+                             "e,r\n"
+                             "\xC3\xA9,p\n"
+                             "b,q\n"
+                             "caf\xE9,p\n";
+    const ImportRun run = ImportBytes(rows, "t.csv");
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_NE(run.Collection.find("Gr\xC3\x83\xC2\xB6\xC3\x83\xC5\xB8"
+                                  "e = \xC3\x83\xC2\xA9\n"),
+              std::string::npos)
+        << run.Collection;
+    EXPECT_NE(run.Collection.find("= caf\xC3\xA9\n"), std::string::npos) << run.Collection;
+    EXPECT_EQ(run.Scan.ReadNotes.NotUtf8Line, 4u);
+    EXPECT_EQ(run.Scan.Read.Encoding, TEncoding::Windows1252);
+
+    const ImportRun utf8 = ImportBytes(rows.substr(0, rows.rfind("caf")), "t.csv");
+    ASSERT_TRUE(utf8.Ok) << utf8.Problem;
+    EXPECT_NE(utf8.Collection.find("Gr\xC3\xB6\xC3\x9F"
+                                   "e = \xC3\xA9\n"),
+              std::string::npos)
+        << utf8.Collection;
+    EXPECT_EQ(utf8.Scan.ReadNotes.NotUtf8Line, 0u);
+    EXPECT_EQ(utf8.Scan.Read.Encoding, TEncoding::Utf8);
+    EXPECT_TRUE(utf8.Scan.Remarks.empty());
 }
 
 TEST(ResultColumn, WithAValueOfItsOwnInMostRowsIsRemarked) {

@@ -103,8 +103,8 @@ void PrintTo(const EncodingCase& c, std::ostream* os) {
 
 class CsvEncoding : public ::testing::TestWithParam<EncodingCase> {};
 
-// Each text is read as UTF-8 when it is UTF-8, as Windows-1252 otherwise, unless an encoding
-// is asked for.
+// Read row by row, a table's texts are UTF-8 up to the first that is not, Windows-1252 from
+// there on, unless an encoding is asked for.
 TEST_P(CsvEncoding, TurnsEachTextIntoUtf8) {
     TableImport::TReadOptions options;
     options.Encoding = GetParam().encoding;
@@ -112,26 +112,33 @@ TEST_P(CsvEncoding, TurnsEachTextIntoUtf8) {
     EXPECT_EQ(DumpCsv(GetParam().bytes, options, 2), GetParam().expected);
 }
 
-const std::string kMixed = "Gr\xFC\xDF"
-                           "e;Pr\xC3\xBC"
-                           "f\n\x80 5;\"\xE4\"\"\"\n";
+const std::string kMixed = "Pr\xC3\xBC"
+                           "f;Gr\xFC\xDF"
+                           "e\n\x80 5;\"\xE4\"\"\"\nPr\xC3\xBC"
+                           "f;x\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CsvEncoding,
-    ::testing::Values(EncodingCase{"each_text_by_itself", TableImport::TEncoding::Auto, kMixed,
-                                   "header 1: Gr\xC3\xBC\xC3\x9F"
-                                   "e|Pr\xC3\xBC"
-                                   "f\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"},
+    ::testing::Values(EncodingCase{"windows_1252_from_the_first_text_that_is_not_utf8",
+                                   TableImport::TEncoding::Auto, kMixed,
+                                   "header 1: Pr\xC3\xBC"
+                                   "f|Gr\xC3\xBC\xC3\x9F"
+                                   "e\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"
+                                   "3: Pr\xC3\x83\xC2\xBC"
+                                   "f|x\n"},
                       EncodingCase{"windows_1252_throughout", TableImport::TEncoding::Windows1252,
                                    kMixed,
-                                   "header 1: Gr\xC3\xBC\xC3\x9F"
-                                   "e|Pr\xC3\x83\xC2\xBC"
-                                   "f\n2: \xE2\x82\xAC "
-                                   "5|\xC3\xA4\"\n"},
+                                   "header 1: Pr\xC3\x83\xC2\xBC"
+                                   "f|Gr\xC3\xBC\xC3\x9F"
+                                   "e\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"
+                                   "3: Pr\xC3\x83\xC2\xBC"
+                                   "f|x\n"},
                       EncodingCase{"bytes_as_they_are", TableImport::TEncoding::Utf8, kMixed,
-                                   "header 1: Gr\xFC\xDF"
-                                   "e|Pr\xC3\xBC"
-                                   "f\n2: \x80 5|\xE4\"\n"}));
+                                   "header 1: Pr\xC3\xBC"
+                                   "f|Gr\xFC\xDF"
+                                   "e\n2: \x80 5|\xE4\"\n"
+                                   "3: Pr\xC3\xBC"
+                                   "f|x\n"}));
 
 TEST(CsvMissingMarkers, MarkMissingCellsBesidesEmptyAndQuestionMark) {
     TableImport::TReadOptions options;

@@ -34,7 +34,7 @@ const char* const kUsage =
     "  --separator SEP         the CSV separator: \",\", \";\" or \"tab\" (otherwise from a "
     "\"sep=\"\n"
     "                          first line, or the one the header line holds most)\n"
-    "  --encoding ENCODING     utf-8 or windows-1252; by default each text that is not UTF-8\n"
+    "  --encoding ENCODING     utf-8 or windows-1252; by default a table that is not UTF-8\n"
     "                          is read as Windows-1252\n"
     "  --help                  print this help\n"
     "  --version               print the version and exit\n"
