@@ -1,5 +1,7 @@
 #include "csv_reader.h"
 
+#include "csv_specials.h"
+
 #include <cstring>
 #include <utility>
 
@@ -228,6 +230,13 @@ bool CsvReader::records(std::string_view bytes) {
         }
     }
     while (at < bytes.size()) {
+        if (!plainRecords(bytes, at)) {
+            return false;
+        }
+        if (at == bytes.size()) {
+            break;
+        }
+        // A record with a quote or a byte outside ASCII, or one that goes on in the next chunk.
         recordLine_ = line_;
         scanned_ = 0;
         recordHigh_ = false;
@@ -371,12 +380,64 @@ bool CsvReader::emptyRecord(const char* record) const noexcept {
            allBlank(std::string_view(record + fields_[0].Begin, fields_[0].End - fields_[0].Begin));
 }
 
+// The usual record, of ASCII without quotes and ending in this chunk, is cut at the special
+// bytes a mask shows, and its fields go to the sink as they lie. Stops before a record that
+// needs more than that, with At at its start.
+bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
+    const char* const base = bytes.data() + at;
+    SpecialBytes specials(bytes.substr(at), separator_);
+    std::size_t begin = 0; // of the record being cut
+    std::size_t fieldBegin = 0;
+    std::size_t count = 0;
+    if (row_.size() <= columns_) {
+        row_.resize(columns_ + 1);
+    }
+    TField* fields = row_.data();
+    std::size_t p = 0;
+    while (specials.next(p)) {
+        const char c = base[p];
+        const bool lineEnd = c == '\n';
+        if (c != separator_ && !lineEnd) {
+            break; // a quote or a byte outside ASCII
+        }
+        if (count == row_.size()) {
+            row_.resize(2 * count);
+            fields = row_.data();
+        }
+        const std::size_t end = lineEnd && p > fieldBegin && base[p - 1] == '\r' ? p - 1 : p;
+        // Stored member by member: a field built whole went through the stack.
+        TField& field = fields[count++];
+        field.Text = std::string_view(base + fieldBegin, end - fieldBegin);
+        field.Missing = texts_.IsMissing(field.Text);
+        fieldBegin = p + 1;
+        if (!lineEnd) {
+            continue;
+        }
+        recordLine_ = line_++;
+        const bool blank = count == 1 && allBlank(fields[0].Text);
+        if (!blank && !deliver(count)) {
+            return false;
+        }
+        // The header sets the width of the rows.
+        if (row_.size() <= columns_) {
+            row_.resize(columns_ + 1);
+        }
+        fields = row_.data();
+        begin = fieldBegin;
+        count = 0;
+    }
+    at += begin;
+    return true;
+}
+
 bool CsvReader::endRecord(const char* record) {
     if (emptyRecord(record)) {
         fields_.clear();
         return true;
     }
-    row_.resize(fields_.size());
+    if (row_.size() < fields_.size()) {
+        row_.resize(fields_.size());
+    }
     for (std::size_t i = 0; i < fields_.size(); ++i) {
         const RawField& field = fields_[i];
         std::string_view raw(record + field.Begin, field.End - field.Begin);
@@ -405,12 +466,19 @@ bool CsvReader::endRecord(const char* record) {
             recordHigh_ || field.Quoted ? texts_.Text(raw, i, recordLine_) : raw;
         row_[i] = TField{text, texts_.IsMissing(text)};
     }
+    const std::size_t count = fields_.size();
     fields_.clear();
+    return deliver(count);
+}
+
+// The first record is the header; every later one a row as wide as the header.
+bool CsvReader::deliver(std::size_t fields) {
+    const std::span<const TField> row(row_.data(), fields);
     if (!haveHeader_) {
         haveHeader_ = true;
         TTableHeader header;
         header.Line = recordLine_;
-        for (const TField& field : row_) {
+        for (const TField& field : row) {
             header.Columns.push_back(TColumn{std::string(field.Text), {}, {}, false, recordLine_});
         }
         columns_ = header.Columns.size();
@@ -420,11 +488,11 @@ bool CsvReader::endRecord(const char* record) {
         }
         return true;
     }
-    if (row_.size() != columns_) {
-        return fail(recordLine_, fieldCount(row_.size()) + ", but the header has " +
+    if (fields != columns_) {
+        return fail(recordLine_, fieldCount(fields) + ", but the header has " +
                                      std::to_string(columns_) + " columns");
     }
-    if (!sink_.Row(recordLine_, row_, problem_)) {
+    if (!sink_.Row(recordLine_, row, problem_)) {
         stopped_ = true;
         return false;
     }

@@ -45,8 +45,9 @@ class CsvReader {
     void StartAfterHeader(char separator, std::size_t columns, std::size_t line);
     // The number of lines that have ended so far.
     std::size_t LinesEnded() const noexcept { return line_ - 1; }
-    // Whether the last byte fed ended a record (or nothing is pending).
-    bool AtRecordStart() const noexcept { return pending_.empty(); }
+    // Whether the header is read and the last byte fed ended a record, so that the next byte
+    // starts a row.
+    bool AtRowStart() const noexcept { return haveHeader_ && pending_.empty(); }
 
   private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteSeen, QuoteSeenCr };
@@ -61,9 +62,11 @@ class CsvReader {
 
     bool firstLines(std::string_view bytes, bool last);
     bool records(std::string_view bytes);
+    bool plainRecords(std::string_view bytes, std::size_t& at);
     Scan scan(const char* record, std::size_t size);
     void endField(const char* record, std::size_t end);
     bool endRecord(const char* record);
+    bool deliver(std::size_t fields);
     bool emptyRecord(const char* record) const noexcept;
     bool fail(std::size_t line, std::string reason);
     void setSeparator(char separator);
@@ -87,8 +90,8 @@ class CsvReader {
     bool fieldUnescape_ = false;
     bool recordHigh_ = false; // a byte outside ASCII stands outside quotes
     std::vector<RawField> fields_;
-    std::string pending_; // the start of a record that spans chunks
-    std::vector<TField> row_;
+    std::string pending_;     // the start of a record that spans chunks
+    std::vector<TField> row_; // as many as the widest record so far; a record uses the first
     TProblem problem_;
     bool stopped_ = false;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,15 +13,31 @@ namespace TableImport {
 
 // The distinct spellings of a column, numbered in order of first appearance and found by their
 // exact bytes. A table repeats a few texts on every row, so this lookup is the import's inner
-// loop: an open-addressed table of small numbers, a hash that reads a short text in two loads,
-// and the texts side by side in one buffer.
+// loop, done for every cell in both readings: a text of up to 8 bytes is its own key, held in
+// its slot beside its size, so that finding it is a multiply, a load and two compares, inline;
+// a longer text is hashed whole and its bytes compared.
 class SpellingIndex {
   public:
     SpellingIndex();
 
     // The number of Spelling; Added says whether it was new.
-    std::uint32_t FindOrAdd(std::string_view spelling, bool& added);
-    std::optional<std::uint32_t> Find(std::string_view spelling) const noexcept;
+    std::uint32_t FindOrAdd(std::string_view spelling, bool& added) {
+        const Key key = keyOf(spelling);
+        const std::size_t slot = slotOf(spelling, key);
+        if (slots_[slot].Number != 0) {
+            added = false;
+            return slots_[slot].Number - 1;
+        }
+        added = true;
+        return add(spelling, key, slot);
+    }
+    std::optional<std::uint32_t> Find(std::string_view spelling) const noexcept {
+        const std::uint32_t held = slots_[slotOf(spelling, keyOf(spelling))].Number;
+        if (held == 0) {
+            return std::nullopt;
+        }
+        return held - 1;
+    }
 
     std::string_view Spelling(std::uint32_t number) const noexcept {
         const Place& place = places_[number];
@@ -28,16 +46,77 @@ class SpellingIndex {
     std::size_t Size() const noexcept { return places_.size(); }
 
   private:
+    struct Key {
+        std::uint64_t Head = 0; // the first 8 bytes, zeros past the end
+        std::uint64_t Hash = 0;
+    };
+    struct Slot {
+        std::uint64_t Head = 0;
+        std::uint32_t Size = 0;   // sizeKey of the spelling
+        std::uint32_t Number = 0; // the spelling's number + 1; 0 for a free slot
+    };
     struct Place {
         std::size_t Offset = 0;
         std::size_t Size = 0;
         std::uint64_t Hash = 0;
     };
 
-    std::size_t slotOf(std::string_view spelling, std::uint64_t hash) const noexcept;
+    // The size as a slot holds it; a longer text's own size is compared with its bytes.
+    static std::uint32_t sizeKey(std::size_t size) noexcept {
+        return size < UINT32_MAX ? static_cast<std::uint32_t>(size) : UINT32_MAX;
+    }
+
+    static std::uint64_t load(const char* bytes, std::size_t size) noexcept {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, size);
+        return word;
+    }
+    // The first 8 bytes (fewer when the text is shorter) without reading past its end: two
+    // overlapping loads of 4 bytes, or the first, middle and last of up to 3.
+    static std::uint64_t headOf(std::string_view text) noexcept {
+        const char* p = text.data();
+        const std::size_t n = text.size();
+        if (n >= 8) {
+            return load(p, 8);
+        }
+        if (n >= 4) {
+            return load(p, 4) | load(p + n - 4, 4) << (8 * (n - 4));
+        }
+        if (n == 0) {
+            return 0;
+        }
+        return std::uint64_t{static_cast<unsigned char>(p[0])} |
+               std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
+               std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
+    }
+    static Key keyOf(std::string_view text) noexcept {
+        const std::uint64_t head = headOf(text);
+        if (text.size() <= 8) {
+            return Key{head, (head ^ text.size()) * 0x9E3779B97F4A7C15ULL};
+        }
+        return Key{head, longHash(text)};
+    }
+    static std::uint64_t longHash(std::string_view text) noexcept;
+
+    std::size_t slotOf(std::string_view spelling, const Key& key) const noexcept {
+        const std::size_t mask = slots_.size() - 1;
+        // The high bits of the product are the well mixed ones.
+        for (std::size_t slot = static_cast<std::size_t>(key.Hash >> shift_);;
+             slot = (slot + 1) & mask) {
+            const Slot& held = slots_[slot];
+            if (held.Number == 0 ||
+                (held.Head == key.Head && held.Size == sizeKey(spelling.size()) &&
+                 (spelling.size() <= 8 || sameTail(held, spelling)))) {
+                return slot;
+            }
+        }
+    }
+    bool sameTail(const Slot& held, std::string_view spelling) const noexcept;
+    std::uint32_t add(std::string_view spelling, const Key& key, std::size_t slot);
     void grow();
 
-    std::vector<std::uint32_t> slots_; // a spelling's number + 1, 0 for a free slot
+    std::vector<Slot> slots_;
+    int shift_ = 0; // 64 - log2 of the number of slots
     std::vector<Place> places_;
     std::string texts_;
 };

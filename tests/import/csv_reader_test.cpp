@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -139,6 +140,50 @@ INSTANTIATE_TEST_SUITE_P(
                                    "e\n2: \x80 5|\xE4\"\n"
                                    "3: Pr\xC3\xBC"
                                    "f|x\n"}));
+
+// Random tables whose records are long enough to cross the 64-byte blocks that plain records
+// are cut in, mixed with every kind of record that needs the general path (quotes, line ends
+// inside quotes, CRs, bytes outside ASCII, blank lines, ragged rows): read whole, a record
+// that lies inside its chunk takes the plain path; read a byte at a time, almost none does.
+// Both readings agree.
+TEST(CsvReadingAtRandom, PlainRecordsReadAsTheGeneralPathReadsThem) {
+    std::mt19937 random(11);
+    const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const std::vector<std::string> pieces{"k",  "long value ", "?",  "",    " ",
+                                          "\r", "\xE4",        "NA", "x;y", "\t"};
+    for (int table = 0; table < 200; ++table) {
+        const char separator = table % 3 == 0 ? ';' : ',';
+        const std::size_t columns = 1 + pick(6);
+        std::string bytes;
+        for (std::size_t row = 0; row < 40; ++row) {
+            const std::size_t width = pick(20) == 0 ? 1 + pick(columns + 1) : columns;
+            for (std::size_t column = 0; column < width; ++column) {
+                if (column != 0) {
+                    bytes += separator;
+                }
+                std::string text;
+                for (std::size_t n = pick(8); n > 0; --n) {
+                    text += pieces[pick(pieces.size())];
+                }
+                if (pick(12) == 0) {
+                    std::string quoted = "\"";
+                    for (const char c : text + (pick(2) == 0 ? "\"\r\n," : "")) {
+                        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                    }
+                    text = quoted + "\"";
+                }
+                bytes += text;
+            }
+            bytes += pick(4) == 0 ? "\r\n" : pick(15) == 0 ? "\n  \n" : "\n";
+        }
+        TableImport::TReadOptions options;
+        options.Separator = separator;
+        options.MissingMarkers = {"NA"};
+        const std::string whole = DumpCsv(bytes, options);
+        ASSERT_EQ(whole, DumpCsv(bytes, options, 1)) << bytes;
+        ASSERT_EQ(whole, DumpCsv(bytes, options, 64)) << bytes;
+    }
+}
 
 TEST(CsvMissingMarkers, MarkMissingCellsBesidesEmptyAndQuestionMark) {
     TableImport::TReadOptions options;
