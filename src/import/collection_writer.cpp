@@ -1,9 +1,13 @@
 #include "collection_writer.h"
 
-#include "file_names.h"
+#include "fan_out.h"
 #include "output_file.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 namespace TableImport {
 
@@ -35,118 +39,172 @@ std::string leftOutText(const TTableScan& scan) {
                                                    : " rows with a missing value left out");
 }
 
-// A column's lines, one per value, ready to be copied into a case.
-struct ColumnLines {
-    std::size_t Index = 0;
-    const TImportedColumn* Column = nullptr;
-    std::vector<std::string> Lines;
+// A line of the cases ("[result]" or "name = value"): where it lies among all the lines, and
+// how long it is.
+struct Snippet {
+    std::size_t Offset = 0;
+    std::size_t Size = 0;
 };
 
-class WriteSink : public TTableSink {
+// A line is copied 32 bytes at a time, past its end into the room that follows it, so that a
+// short line costs two moves and no call.
+constexpr std::size_t kCopied = 32;
+
+// Every line a case may hold, side by side, and which of them each code of each piece stands
+// for.
+class CaseLines {
   public:
-    WriteSink(const TTableScan& scan, const std::function<void(std::string_view)>& write)
-        : scan_(scan), write_(write) {
-        result_ = linesOf(scan.Result, [](const std::string& text) { return "[" + text + "]\n"; });
+    explicit CaseLines(const TTableScan& scan) {
+        add(scan.Result, [](const std::string& text) { return "[" + text + "]\n"; });
         for (const TImportedColumn& column : scan.ValueColumns) {
-            values_.push_back(linesOf(column, [&column](const std::string& text) {
-                return column.Name + " = " + text + "\n";
-            }));
+            add(column,
+                [&column](const std::string& text) { return column.Name + " = " + text + "\n"; });
+        }
+        text_.append(kCopied, '\0');
+        for (const TScanPiece& piece : scan.Pieces) {
+            pieces_.push_back(codesOf(scan, piece));
         }
     }
 
-    bool Header(const TTableHeader& header, TProblem& problem) override {
-        if (header.Columns.size() != scan_.Columns) {
-            return changed(header.Line, problem);
-        }
-        return true;
+    const char* Text() const noexcept { return text_.data(); }
+    // The most a case takes, with the room a copy needs past its last line.
+    std::size_t CaseRoom() const noexcept { return caseRoom_ + kCopied; }
+    // For piece Piece: per imported column, the line of each code.
+    const std::vector<std::vector<Snippet>>& Codes(std::size_t piece) const {
+        return pieces_[piece];
     }
-
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
-        if (!scan_.MissingAs) {
-            if (fields[result_.Index].Missing) {
-                return true;
-            }
-            for (const ColumnLines& column : values_) {
-                if (fields[column.Index].Missing) {
-                    return true;
-                }
-            }
-        }
-        if (!append(result_, fields[result_.Index])) {
-            return changed(line, problem);
-        }
-        for (const ColumnLines& column : values_) {
-            if (!append(column, fields[column.Index])) {
-                return changed(line, problem);
+    // The bytes the cases of a piece take.
+    std::uint64_t Bytes(const TTableScan& scan, std::size_t piece) const {
+        const TScanPiece& part = scan.Pieces[piece];
+        std::uint64_t bytes = 0;
+        for (std::size_t c = 0; c < part.Counts.size(); ++c) {
+            const std::vector<Snippet>& codes = pieces_[piece][c];
+            bytes += part.Missing[c] * codes[0].Size;
+            for (std::size_t i = 0; i < part.Counts[c].size(); ++i) {
+                bytes += part.Counts[c][i] * codes[i + 1].Size;
             }
         }
-        ++cases_;
-        if (buffer_.size() >= kFlushAt) {
-            flush();
-        }
-        return true;
-    }
-
-    void Start(std::string head) {
-        buffer_ = std::move(head);
-        buffer_.reserve(kFlushAt + 4096);
-    }
-
-    bool Finish(TProblem& problem) {
-        if (cases_ != scan_.Cases) {
-            return changed(0, problem);
-        }
-        flush();
-        return true;
+        return bytes;
     }
 
   private:
-    template <class Format>
-    static ColumnLines linesOf(const TImportedColumn& column, const Format& format) {
-        ColumnLines lines{column.Index, &column, {}};
-        for (const std::string& text : column.Values.Texts) {
-            lines.Lines.push_back(format(text));
+    template <class Format> void add(const TImportedColumn& column, const Format& format) {
+        const TColumnValues& values = column.Values;
+        std::vector<Snippet> lines;
+        std::size_t most = 0;
+        for (const std::string& text : values.Texts) {
+            const std::string line = format(text);
+            lines.push_back(Snippet{text_.size(), line.size()});
+            text_ += line;
+            most = std::max(most, line.size());
         }
-        return lines;
+        caseRoom_ += most;
+        columns_.push_back(&column);
+        ofValue_.push_back(std::move(lines));
     }
 
-    bool append(const ColumnLines& column, const TField& field) {
-        const TColumnValues& values = column.Column->Values;
-        std::uint32_t value = TColumnValues::kNone;
-        if (field.Missing) {
-            value = values.OfMissing;
-        } else if (const auto spelling = column.Column->Tally.Spellings.Find(field.Text)) {
-            value = values.OfSpelling[*spelling];
+    // Code 0 is a missing cell, code N the piece's spelling N - 1. A code no counted row has
+    // (a spelling of a row left out, a missing cell without MissingAs) gets an empty line.
+    std::vector<std::vector<Snippet>> codesOf(const TTableScan& scan, const TScanPiece& piece) {
+        std::vector<std::vector<Snippet>> codes;
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            const TColumnValues& values = columns_[c]->Values;
+            const std::vector<Snippet>& lines = ofValue_[c];
+            std::vector<Snippet>& column = codes.emplace_back();
+            column.push_back(values.OfMissing != TColumnValues::kNone && scan.MissingAs
+                                 ? lines[values.OfMissing]
+                                 : Snippet{});
+            for (const std::uint32_t spelling : piece.Spellings[c]) {
+                const std::uint32_t value = values.OfSpelling[spelling];
+                column.push_back(value != TColumnValues::kNone ? lines[value] : Snippet{});
+            }
         }
-        if (value == TColumnValues::kNone) {
-            return false;
-        }
-        buffer_ += column.Lines[value];
-        return true;
+        return codes;
     }
 
-    bool changed(std::size_t line, TProblem& problem) {
-        problem = TProblem{line, "the table changed while it was imported"};
-        return false;
-    }
-
-    void flush() {
-        write_(buffer_);
-        buffer_.clear();
-    }
-
-    const TTableScan& scan_;
-    const std::function<void(std::string_view)>& write_;
-    ColumnLines result_;
-    std::vector<ColumnLines> values_;
-    std::string buffer_;
-    std::uint64_t cases_ = 0;
+    std::string text_;
+    std::size_t caseRoom_ = 0;
+    std::vector<const TImportedColumn*> columns_;
+    std::vector<std::vector<Snippet>> ofValue_;
+    std::vector<std::vector<std::vector<Snippet>>> pieces_;
 };
+
+// Writes the cases of pieces through a buffer of about a megabyte.
+class CaseWriter {
+  public:
+    CaseWriter(const CaseLines& lines, std::function<void(std::string_view)> write)
+        : lines_(lines), write_(std::move(write)),
+          buffer_(std::max(kFlushAt, lines.CaseRoom()) + lines.CaseRoom()) {}
+
+    // A text such as the head: into the buffer when it fits, so that a small collection goes
+    // out in one write.
+    void Put(std::string_view text) {
+        if (used_ + text.size() <= buffer_.size()) {
+            std::memcpy(buffer_.data() + used_, text.data(), text.size());
+            used_ += text.size();
+            return;
+        }
+        flush();
+        write_(text);
+        written_ += text.size();
+    }
+
+    // The cases of piece Piece; false when Goes says to stop.
+    bool Cases(const TTableScan& scan, std::size_t piece, const std::function<bool()>& goes) {
+        const std::vector<std::vector<Snippet>>& codes = lines_.Codes(piece);
+        const char* text = lines_.Text();
+        const std::size_t room = lines_.CaseRoom();
+        bool goOn = true;
+        scan.Pieces[piece].Codes->Read([&](std::string_view block) {
+            for (std::size_t at = 0; goOn && at < block.size();) {
+                if (used_ + room > buffer_.size()) {
+                    flush();
+                    goOn = goes();
+                }
+                char* out = buffer_.data() + used_;
+                for (const std::vector<Snippet>& column : codes) {
+                    const Snippet& line = column[RowCodes::Next(block, at)];
+                    if (line.Size <= kCopied) {
+                        std::memcpy(out, text + line.Offset, kCopied);
+                    } else {
+                        std::memcpy(out, text + line.Offset, line.Size);
+                    }
+                    out += line.Size;
+                }
+                used_ = static_cast<std::size_t>(out - buffer_.data());
+            }
+        });
+        flush();
+        return goOn;
+    }
+
+    std::uint64_t Written() const noexcept { return written_; }
+
+  private:
+    void flush() {
+        if (used_ != 0) {
+            write_(std::string_view(buffer_.data(), used_));
+            written_ += used_;
+            used_ = 0;
+        }
+    }
+
+    const CaseLines& lines_;
+    std::function<void(std::string_view)> write_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
+    std::uint64_t written_ = 0;
+};
+
+bool cancelled(TProblem& problem) {
+    problem = TProblem{0, "the import was cancelled"};
+    return false;
+}
 
 } // namespace
 
-std::string CollectionHead(std::string_view tableName, const TTableScan& scan) {
-    std::string head = "// " + forComment(tableName) +
+std::string CollectionHead(const TTableScan& scan) {
+    std::string head = "// " + forComment(scan.TableName) +
                        ", imported by tessaro-import: " + std::to_string(scan.Cases) +
                        (scan.Cases == 1 ? " case" : " cases") + ", results from column \"" +
                        forComment(scan.Result.Name) + "\", " + leftOutText(scan) + "\n{";
@@ -163,38 +221,84 @@ std::string CollectionHead(std::string_view tableName, const TTableScan& scan) {
     return head;
 }
 
-bool WriteCollection(const TTableBytes& bytes, const TTableScan& scan,
-                     const std::function<void(std::string_view)>& write, TProblem& problem,
-                     TProgress* progress) {
+bool WriteCollection(const TTableScan& scan, const std::function<void(std::string_view)>& write,
+                     TProblem& problem, TProgress* progress) {
     problem = TProblem{};
-    WriteSink sink(scan, write);
-    sink.Start(CollectionHead(BayesU::FileNamePart(bytes.Name()), scan));
-    return ReadTable(bytes, scan.Format, scan.Read, sink, problem, nullptr, progress) &&
-           sink.Finish(problem);
-}
-
-bool WriteCollectionFile(const TTableBytes& bytes, const TTableScan& scan,
-                         const std::string& outputPath, TProblem& problem, TProgress* progress) {
-    OutputFile output(outputPath);
-    if (!WriteCollection(
-            bytes, scan, [&output](std::string_view piece) { output.Write(piece); }, problem,
-            progress)) {
-        return false;
+    const CaseLines lines(scan);
+    std::uint64_t total = 0;
+    for (std::size_t k = 0; k < scan.Pieces.size(); ++k) {
+        total += lines.Bytes(scan, k);
     }
-    output.Commit();
+    CaseWriter writer(lines, write);
+    const auto goes = [&]() {
+        if (progress == nullptr || !progress->Report || progress->Report(writer.Written(), total)) {
+            return true;
+        }
+        progress->Cancelled = true;
+        return false;
+    };
+    writer.Put(CollectionHead(scan));
+    for (std::size_t k = 0; k < scan.Pieces.size(); ++k) {
+        if (!writer.Cases(scan, k, goes)) {
+            return cancelled(problem);
+        }
+    }
     return true;
 }
 
-bool WriteCollection(const TTableSource& source, const TTableScan& scan,
-                     const std::function<void(std::string_view)>& write, TProblem& problem) {
-    const TTableBytes bytes(source, true);
-    return WriteCollection(bytes, scan, write, problem);
-}
-
-bool WriteCollectionFile(const TTableSource& source, const TTableScan& scan,
-                         const std::string& outputPath, TProblem& problem) {
-    const TTableBytes bytes(source, true);
-    return WriteCollectionFile(bytes, scan, outputPath, problem);
+bool WriteCollectionFile(const TTableScan& scan, const std::string& outputPath, TProblem& problem,
+                         TProgress* progress) {
+    problem = TProblem{};
+    OutputFile output(outputPath);
+    if (output.Direct() || scan.Pieces.size() < 2) {
+        if (!WriteCollection(
+                scan, [&output](std::string_view bytes) { output.Write(bytes); }, problem,
+                progress)) {
+            return false;
+        }
+        output.Commit();
+        return true;
+    }
+    // Each piece's cases have their own place in the file, known from the counts.
+    const CaseLines lines(scan);
+    const std::string head = CollectionHead(scan);
+    std::vector<std::uint64_t> places{head.size()};
+    for (std::size_t k = 0; k < scan.Pieces.size(); ++k) {
+        places.push_back(places.back() + lines.Bytes(scan, k));
+    }
+    const std::uint64_t total = places.back();
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<bool> stop{false};
+    RunSideBySide(scan.Pieces.size(), [&](std::size_t k) {
+        std::uint64_t at = k == 0 ? 0 : places[k];
+        CaseWriter writer(lines, [&](std::string_view bytes) {
+            output.WriteAt(at, bytes);
+            at += bytes.size();
+            done += bytes.size();
+        });
+        if (k == 0) {
+            writer.Put(head);
+        }
+        const auto goes = [&]() {
+            if (stop) {
+                return false;
+            }
+            if (k == 0 && progress != nullptr && progress->Report &&
+                !progress->Report(done, total)) {
+                progress->Cancelled = true;
+                stop = true;
+            }
+            return !stop.load();
+        };
+        if (writer.Cases(scan, k, goes) && at != places[k + 1]) {
+            throw std::logic_error("the cases of a piece took other room than counted");
+        }
+    });
+    if (stop) {
+        return cancelled(problem);
+    }
+    output.Commit();
+    return true;
 }
 
 std::string DefaultCollectionPath(std::string_view tablePath) {

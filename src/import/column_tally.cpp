@@ -41,4 +41,27 @@ std::uint64_t ColumnTally::Present() const noexcept {
     return std::accumulate(Counts.begin(), Counts.end(), std::uint64_t{0});
 }
 
+std::vector<std::uint32_t> ColumnTally::Absorb(const ColumnTally& later, std::size_t lineOffset) {
+    std::vector<std::uint32_t> numbers(later.Spellings.Size());
+    for (std::uint32_t i = 0; i < later.Spellings.Size(); ++i) {
+        bool added = false;
+        const std::uint32_t number = Spellings.FindOrAdd(later.Spellings.Spelling(i), added);
+        if (added) {
+            Counts.push_back(0);
+            FirstLines.push_back(later.FirstLines[i] + lineOffset);
+            Numbers.push_back(later.Numbers[i]);
+            if (std::isnan(later.Numbers[i]) && Texts++ == 0) {
+                FirstTextLine = FirstLines.back();
+            }
+        }
+        Counts[number] += later.Counts[i];
+        numbers[i] = number;
+    }
+    if (later.Missing != 0 && Missing == 0) {
+        FirstMissingLine = later.FirstMissingLine + lineOffset;
+    }
+    Missing += later.Missing;
+    return numbers;
+}
+
 } // namespace TableImport

@@ -33,6 +33,16 @@ struct ColumnTally {
         ++Counts[number];
         return number;
     }
+    // Counts a cell whose spelling is known already; false when it is not.
+    bool CountSeen(std::string_view text, std::uint32_t& number) {
+        const auto found = Spellings.Find(text);
+        if (!found) {
+            return false;
+        }
+        number = *found;
+        ++Counts[number];
+        return true;
+    }
     void CountMissing(std::size_t line) {
         if (Missing++ == 0) {
             FirstMissingLine = line;
@@ -45,6 +55,10 @@ struct ColumnTally {
     std::vector<TNumberCount> NumberCounts() const;
     // Cells that are not missing.
     std::uint64_t Present() const noexcept;
+
+    // Adds Later, the tally of the rows that follow this one's, whose lines follow LineOffset
+    // lines. Returns the number here of each of Later's spellings.
+    std::vector<std::uint32_t> Absorb(const ColumnTally& later, std::size_t lineOffset);
 
   private:
     void addSpelling(std::string_view text, std::size_t line);

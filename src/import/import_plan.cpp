@@ -3,6 +3,7 @@
 #include "collection_texts.h"
 #include "message_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -28,7 +29,7 @@ bool countsRows(const ColumnTally& tally) {
            static_cast<double>(numbers.size());
 }
 
-class PlanSink : public TTableSink {
+class PlanSink : public TPieceSink {
   public:
     explicit PlanSink(TImportPlan& plan) : plan_(plan) {}
 
@@ -91,6 +92,37 @@ class PlanSink : public TTableSink {
         return true;
     }
 
+    std::unique_ptr<TPieceSink> Fork() const override {
+        auto fork = std::unique_ptr<PlanSink>(new PlanSink(std::make_unique<TImportPlan>(plan_)));
+        fork->tallies_ = tallies_;
+        fork->declaredNumbers_ = declaredNumbers_;
+        return fork;
+    }
+
+    void Merge(TPieceSink& later, std::size_t) override {
+        const PlanSink& other = static_cast<const PlanSink&>(later);
+        const TImportPlan& from = *other.own_;
+        plan_.Rows += from.Rows;
+        for (const auto& row : from.Preview) {
+            if (plan_.Preview.size() < kPreviewRows) {
+                plan_.Preview.push_back(row);
+            }
+        }
+        for (const auto& [missing, count] : from.MissingPatterns) {
+            plan_.MissingPatterns[missing] += count;
+        }
+        for (std::size_t i = 0; i < plan_.Columns.size(); ++i) {
+            TColumnProposal& proposal = plan_.Columns[i];
+            const TColumnProposal& part = from.Columns[i];
+            proposal.Missing += part.Missing;
+            if (proposal.Importable && !part.Importable) {
+                proposal.Importable = false;
+                proposal.Why = part.Why;
+            }
+            merge(tallies_[i], proposal, other.tallies_[i], part);
+        }
+    }
+
     // The proposals, once every row is counted.
     void Propose() {
         auto& columns = plan_.Columns;
@@ -100,7 +132,7 @@ class PlanSink : public TTableSink {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             TColumnProposal& proposal = columns[i];
             const ColumnTally& tally = tallies_[i];
-            proposal.Distinct = tally.Spellings.Size();
+            proposal.Distinct = std::min<std::uint64_t>(tally.Spellings.Size(), kPlanDistinct);
             proposal.Numbers =
                 proposal.Numbers || (tally.Texts == 0 && tally.Spellings.Size() != 0);
             if (proposal.Numbers) {
@@ -141,6 +173,31 @@ class PlanSink : public TTableSink {
     }
 
   private:
+    explicit PlanSink(std::unique_ptr<TImportPlan> own) : own_(std::move(own)), plan_(*own_) {}
+
+    // A later piece's distinct texts join these as far as the plan counts them; past that
+    // only whether the column still holds numbers is followed, as a single reading does.
+    static void merge(ColumnTally& tally, TColumnProposal& proposal, const ColumnTally& later,
+                      const TColumnProposal& part) {
+        std::uint64_t laterTexts = later.Texts;
+        for (std::uint32_t i = 0; i < later.Spellings.Size(); ++i) {
+            laterTexts -= std::isnan(later.Numbers[i]) ? 1 : 0;
+        }
+        tally.Texts += laterTexts;
+        if (!proposal.Many) {
+            tally.Absorb(later, 0);
+            proposal.Many = part.Many || tally.Spellings.Size() >= kPlanDistinct;
+            return;
+        }
+        for (std::uint32_t i = 0; i < later.Spellings.Size(); ++i) {
+            if (std::isnan(later.Numbers[i]) &&
+                !tally.Spellings.Find(later.Spellings.Spelling(i))) {
+                ++tally.Texts;
+            }
+        }
+    }
+
+    std::unique_ptr<TImportPlan> own_; // a later piece's
     TImportPlan& plan_;
     std::vector<ColumnTally> tallies_;
     std::vector<bool> declaredNumbers_;
@@ -149,18 +206,18 @@ class PlanSink : public TTableSink {
 } // namespace
 
 bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportPlan& plan,
-                 TProblem& problem, TProgress* progress) {
+                 TProblem& problem, TProgress* progress, const TPieceOptions& pieces) {
     problem = TProblem{};
     const TTableFormat format = bytes.DetectFormat();
     std::optional<PlanSink> sink;
-    const auto freshSink = [&]() -> TTableSink& {
+    const auto freshSink = [&]() -> TPieceSink& {
         plan = TImportPlan{};
         plan.Format = format;
         plan.Read = options;
         return sink.emplace(plan);
     };
     TReadOutcome outcome;
-    if (!ReadWholeTable(bytes, format, options, freshSink, problem, outcome, progress)) {
+    if (!ReadWholeTable(bytes, format, options, freshSink, problem, outcome, progress, pieces)) {
         return false;
     }
     plan.Read.Separator = outcome.Separator;
@@ -199,7 +256,7 @@ TImportOptions PlanOptions(const TImportPlan& plan) {
 bool RunImport(const TTableBytes& bytes, const TImportPlan& plan, const std::string& outputPath,
                TTableScan& scan, TProblem& problem, TProgress* progress) {
     return ScanTable(bytes, PlanOptions(plan), scan, problem, progress) &&
-           WriteCollectionFile(bytes, scan, outputPath, problem, progress);
+           WriteCollectionFile(scan, outputPath, problem, progress);
 }
 
 } // namespace TableImport

@@ -57,7 +57,8 @@ inline constexpr std::uint64_t kPlanDistinct = 65536;
 // Reads the table once and proposes a plan. False with Problem when the table cannot be read
 // as a table at all (a malformed CSV or ARFF). Throws IoError.
 bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportPlan& plan,
-                 TProblem& problem, TProgress* progress = nullptr);
+                 TProblem& problem, TProgress* progress = nullptr,
+                 const TPieceOptions& pieces = {});
 
 // The rows the plan leaves out: those with a missing cell in a column it imports (none with
 // MissingAs).

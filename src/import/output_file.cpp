@@ -146,6 +146,21 @@ void OutputFile::Write(std::string_view bytes) {
     }
 }
 
+void OutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(descriptor_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw IoError(path_, reason(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+}
+
 void OutputFile::Commit() {
     if (replaces_) {
         if (::fchmod(descriptor_, mode_) != 0) {

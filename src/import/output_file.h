@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ class OutputFile {
     OutputFile& operator=(const OutputFile&) = delete;
 
     void Write(std::string_view bytes);
+    // Writes Bytes at Offset, for a file written in pieces side by side; only where the bytes
+    // do not go straight to their place (not Direct). Safe from several threads at once.
+    void WriteAt(std::uint64_t offset, std::string_view bytes);
     void Commit();
 
     // Whether the bytes go straight to their place (no temporary file).

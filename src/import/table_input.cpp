@@ -1,10 +1,10 @@
 #include "table_input.h"
 
 #include "problem.h"
+#include "temporary_files.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -31,28 +31,6 @@ std::string lowerAscii(std::string_view text) {
         }
     }
     return out;
-}
-
-// The folder for a stream's copy: $TMPDIR, or /tmp.
-std::string temporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
-}
-
-// A file for the copy that no other process can find, and that is gone once closed.
-int unnamedFile(const std::string& folder) {
-#ifdef O_TMPFILE
-    const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (descriptor >= 0) {
-        return descriptor;
-    }
-#endif
-    std::string path = folder + "/tessaro-import-XXXXXX";
-    const int named = ::mkostemp(path.data(), O_CLOEXEC);
-    if (named >= 0) {
-        ::unlink(path.c_str());
-    }
-    return named;
 }
 
 } // namespace
@@ -126,8 +104,8 @@ void TTableBytes::adoptStream(int descriptor, bool readTwice) {
 }
 
 void TTableBytes::spool(int from) {
-    const std::string folder = temporaryFolder();
-    const int copy = unnamedFile(folder);
+    const std::string folder = TemporaryFolder();
+    const int copy = OpenUnnamedFile(folder);
     if (copy < 0) {
         throw IoError(folder, reason(errno));
     }

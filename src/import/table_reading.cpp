@@ -2,6 +2,7 @@
 
 #include "arff_reader.h"
 #include "csv_reader.h"
+#include "table_pieces.h"
 
 namespace TableImport {
 
@@ -63,11 +64,19 @@ bool ReadTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions
 }
 
 bool ReadWholeTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions& options,
-                    const std::function<TTableSink&()>& freshSink, TProblem& problem,
-                    TReadOutcome& outcome, TProgress* progress) {
+                    const std::function<TPieceSink&()>& freshSink, TProblem& problem,
+                    TReadOutcome& outcome, TProgress* progress, const TPieceOptions& pieces) {
     const bool again = options.Encoding == TEncoding::Auto && bytes.Seekable();
-    const bool read =
-        readOnce(bytes, format, options, freshSink(), problem, &outcome, progress, again);
+    const auto readIn = [&](const TReadOptions& encoding, bool stopWhenNotUtf8) {
+        TPieceSink& sink = freshSink();
+        if (format == TTableFormat::Csv) {
+            return ReadCsvInPieces(bytes, encoding, sink, problem, outcome, progress, pieces,
+                                   stopWhenNotUtf8);
+        }
+        return readOnce(bytes, format, encoding, sink, problem, &outcome, progress,
+                        stopWhenNotUtf8);
+    };
+    const bool read = readIn(options, again);
     if (!again || (progress != nullptr && progress->Cancelled)) {
         return read;
     }
@@ -78,8 +87,7 @@ bool ReadWholeTable(const TTableBytes& bytes, TTableFormat format, const TReadOp
     }
     TReadOptions windows1252 = options;
     windows1252.Encoding = TEncoding::Windows1252;
-    const bool readAgain =
-        readOnce(bytes, format, windows1252, freshSink(), problem, &outcome, progress, false);
+    const bool readAgain = readIn(windows1252, false);
     outcome.Notes.NotUtf8Line = notUtf8;
     return readAgain;
 }

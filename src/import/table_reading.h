@@ -32,12 +32,16 @@ bool ReadTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions
                TTableSink& sink, TProblem& problem, TReadOutcome* outcome = nullptr,
                TProgress* progress = nullptr);
 
-// The same in one encoding throughout, into a sink that FreshSink makes for each reading:
-// with the encoding Auto and bytes that can be read again, the reading stops at the first text
-// that is not UTF-8, and the table is read again from the start as Windows-1252. Outcome tells
-// the encoding used and where the first text that is not UTF-8 is.
+class TPieceSink;
+struct TPieceOptions;
+
+// The same in one encoding throughout, into a sink that FreshSink makes for each reading, and
+// for a large CSV table in pieces side by side (table_pieces.h): with the encoding Auto and
+// bytes that can be read again, the reading stops at the first text that is not UTF-8, and the
+// table is read again from the start as Windows-1252. Outcome tells the encoding used and
+// where the first text that is not UTF-8 is.
 bool ReadWholeTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions& options,
-                    const std::function<TTableSink&()>& freshSink, TProblem& problem,
-                    TReadOutcome& outcome, TProgress* progress = nullptr);
+                    const std::function<TPieceSink&()>& freshSink, TProblem& problem,
+                    TReadOutcome& outcome, TProgress* progress, const TPieceOptions& pieces);
 
 } // namespace TableImport

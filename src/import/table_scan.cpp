@@ -1,6 +1,7 @@
 #include "table_scan.h"
 
 #include "collection_texts.h"
+#include "file_names.h"
 #include "message_text.h"
 #include "text_rules.h"
 
@@ -35,21 +36,64 @@ std::string columnWithoutName(const std::vector<TColumn>& columns, std::size_t i
     return text;
 }
 
-class ScanSink : public TTableSink {
+// The columns a row is counted in: the result first, then the value sets.
+TImportedColumn& importedColumn(TTableScan& scan, std::size_t index) {
+    return index == 0 ? scan.Result : scan.ValueColumns[index - 1];
+}
+const TImportedColumn& importedColumn(const TTableScan& scan, std::size_t index) {
+    return index == 0 ? scan.Result : scan.ValueColumns[index - 1];
+}
+
+class ScanSink : public TPieceSink {
   public:
-    ScanSink(const TImportOptions& options, TTableScan& scan) : options_(options), scan_(scan) {}
+    ScanSink(const TImportOptions& options, TTableScan& scan)
+        : options_(options), scan_(scan), codes_(std::make_shared<RowCodes>()) {}
 
     bool Header(const TTableHeader& header, TProblem& problem) override;
     bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override;
+    std::unique_ptr<TPieceSink> Fork() const override;
+    void Merge(TPieceSink& later, std::size_t lineOffset) override;
+    // Once every row is read: the piece this sink read itself comes first.
+    void Finish() {
+        if (scan_.Pieces.empty()) {
+            scan_.Pieces.push_back(ownPiece());
+        }
+    }
 
   private:
+    // A sink for a later piece, with a scan of its own.
+    ScanSink(const TImportOptions& options, std::unique_ptr<TTableScan> own)
+        : options_(options), own_(std::move(own)), scan_(*own_),
+          codes_(std::make_shared<RowCodes>()) {
+        pointAtColumns();
+    }
+
     bool fail(TProblem& problem, std::size_t line, std::string reason) {
         problem = TProblem{line, std::move(reason)};
         return false;
     }
     bool choose(const TTableHeader& header, std::vector<TColumnChoice>& choices, TProblem& problem);
-    bool count(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
-               TProblem& problem);
+    // The usual cell, present and spelled as one before it, takes the short way: one lookup,
+    // one count, one code, inline in the row's loop.
+    [[gnu::always_inline]] bool count(TImportedColumn& column, const TField& field,
+                                      std::size_t line, TTextRole role, TProblem& problem) {
+        std::uint32_t number = 0;
+        if (!field.Missing && !column.Declared && column.Tally.CountSeen(field.Text, number)) {
+            codes_->Add(number + 1);
+            return true;
+        }
+        return countOther(column, field, line, role, problem);
+    }
+    bool countOther(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
+                    TProblem& problem);
+    // The columns a row is counted in, the result first.
+    void pointAtColumns() {
+        imported_.clear();
+        imported_.push_back(&scan_.Result);
+        for (TImportedColumn& column : scan_.ValueColumns) {
+            imported_.push_back(&column);
+        }
+    }
     bool declare(TImportedColumn& column, const std::string& text, TTextRole role,
                  TProblem& problem);
     std::string subject(const TImportedColumn& column, std::string_view text, TTextRole role,
@@ -58,9 +102,13 @@ class ScanSink : public TTableSink {
                (role == TTextRole::Result ? "result " : "value ") + QuotedText(text) +
                " in column " + QuotedText(column.Name);
     }
+    TScanPiece ownPiece() const;
 
     const TImportOptions& options_;
+    std::unique_ptr<TTableScan> own_;
     TTableScan& scan_;
+    std::vector<TImportedColumn*> imported_;
+    std::shared_ptr<RowCodes> codes_;
 };
 
 std::vector<std::size_t> matching(const std::vector<TColumn>& columns, const std::string& name) {
@@ -231,6 +279,7 @@ bool ScanSink::Header(const TTableHeader& header, TProblem& problem) {
                     "no column is left besides the result column " + QuotedText(scan_.Result.Name));
     }
     scan_.MissingAs = options_.MissingAs;
+    pointAtColumns();
     return true;
 }
 
@@ -246,10 +295,11 @@ bool ScanSink::declare(TImportedColumn& column, const std::string& text, TTextRo
     return true;
 }
 
-bool ScanSink::count(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
-                     TProblem& problem) {
+bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::size_t line,
+                          TTextRole role, TProblem& problem) {
     if (field.Missing) {
         column.Tally.CountMissing(line);
+        codes_->Add(0);
         return true;
     }
     if (column.Declared && !column.Tally.Spellings.Find(field.Text)) {
@@ -257,6 +307,7 @@ bool ScanSink::count(TImportedColumn& column, const TField& field, std::size_t l
     }
     bool added = false;
     const std::uint32_t number = column.Tally.Count(field.Text, line, added);
+    codes_->Add(number + 1);
     if (!added) {
         return true;
     }
@@ -293,16 +344,61 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
             return true;
         }
     }
-    if (!count(scan_.Result, fields[scan_.Result.Index], line, TTextRole::Result, problem)) {
-        return false;
-    }
-    for (TImportedColumn& column : scan_.ValueColumns) {
-        if (!count(column, fields[column.Index], line, TTextRole::Value, problem)) {
+    TTextRole role = TTextRole::Result;
+    for (TImportedColumn* column : imported_) {
+        if (!count(*column, fields[column->Index], line, role, problem)) {
             return false;
         }
+        role = TTextRole::Value;
     }
+    codes_->EndRow();
     ++scan_.Cases;
     return true;
+}
+
+std::unique_ptr<TPieceSink> ScanSink::Fork() const {
+    auto own = std::make_unique<TTableScan>(scan_);
+    return std::unique_ptr<TPieceSink>(new ScanSink(options_, std::move(own)));
+}
+
+TScanPiece ScanSink::ownPiece() const {
+    TScanPiece piece;
+    piece.Codes = codes_;
+    piece.Cases = scan_.Cases;
+    for (std::size_t c = 0; c <= scan_.ValueColumns.size(); ++c) {
+        const ColumnTally& tally = importedColumn(scan_, c).Tally;
+        std::vector<std::uint32_t> same(tally.Spellings.Size());
+        for (std::uint32_t i = 0; i < same.size(); ++i) {
+            same[i] = i;
+        }
+        piece.Spellings.push_back(std::move(same));
+        piece.Counts.push_back(tally.Counts);
+        piece.Missing.push_back(tally.Missing);
+    }
+    return piece;
+}
+
+void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
+    // The rows read here come first; their counts are taken before the later ones join them.
+    Finish();
+    const TTableScan& from = *static_cast<ScanSink&>(later).own_;
+    TScanPiece piece;
+    piece.Codes = static_cast<ScanSink&>(later).codes_;
+    piece.Cases = from.Cases;
+    for (std::size_t c = 0; c <= scan_.ValueColumns.size(); ++c) {
+        const ColumnTally& tally = importedColumn(from, c).Tally;
+        piece.Spellings.push_back(importedColumn(scan_, c).Tally.Absorb(tally, lineOffset));
+        piece.Counts.push_back(tally.Counts);
+        piece.Missing.push_back(tally.Missing);
+    }
+    scan_.Pieces.push_back(std::move(piece));
+    scan_.Cases += from.Cases;
+    scan_.RowsLeftOut += from.RowsLeftOut;
+    for (const std::size_t line : from.LeftOutLines) {
+        if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
+            scan_.LeftOutLines.push_back(line + lineOffset);
+        }
+    }
 }
 
 // The values of a column once all its cells are counted: intervals for a binned number
@@ -454,16 +550,19 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
     problem = TProblem{};
     const TTableFormat format = bytes.DetectFormat();
     std::optional<ScanSink> sink;
-    const auto freshSink = [&]() -> TTableSink& {
+    const auto freshSink = [&]() -> TPieceSink& {
         scan = TTableScan{};
         scan.Format = format;
         scan.Read = options.Read;
+        scan.TableName = BayesU::FileNamePart(bytes.Name());
         return sink.emplace(options, scan);
     };
     TReadOutcome outcome;
-    if (!ReadWholeTable(bytes, format, options.Read, freshSink, problem, outcome, progress)) {
+    if (!ReadWholeTable(bytes, format, options.Read, freshSink, problem, outcome, progress,
+                        options.Pieces)) {
         return false;
     }
+    sink->Finish();
     scan.Read.Separator = outcome.Separator;
     scan.Read.Encoding = outcome.Encoding;
     scan.ReadNotes = outcome.Notes;

@@ -2,12 +2,15 @@
 
 #include "binning.h"
 #include "column_tally.h"
+#include "row_codes.h"
 #include "table.h"
 #include "table_input.h"
+#include "table_pieces.h"
 #include "table_reading.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +49,8 @@ struct TImportOptions {
     // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
     // Bins and ColumnBins are not looked at.
     std::vector<TColumnChoice> Columns;
+    // How a large CSV table is cut into pieces read side by side.
+    TPieceOptions Pieces;
 };
 
 // The values of an imported column once the whole table has been read.
@@ -71,13 +76,29 @@ struct TImportedColumn {
     TColumnValues Values;
 };
 
-// What the first reading of a table learns, and all the second one needs to write the
-// collection: which columns become what, and every distinct text. Its size depends on the
-// columns and the distinct texts, never on the number of rows.
+// The rows of one piece of the table as the scan kept them for the writing: one code per
+// imported column (the result first), 0 for a missing cell and the piece's own number of the
+// spelling + 1 otherwise, with what those numbers are in the whole table's columns.
+struct TScanPiece {
+    std::shared_ptr<const RowCodes> Codes;
+    // Per imported column: each spelling of the piece, numbered in the column's tally.
+    std::vector<std::vector<std::uint32_t>> Spellings;
+    // Per imported column: the cells of the piece's rows per spelling of the piece, and its
+    // missing cells, so that the writer knows where each piece's cases go before writing them.
+    std::vector<std::vector<std::uint64_t>> Counts;
+    std::vector<std::uint64_t> Missing;
+    std::uint64_t Cases = 0;
+};
+
+// What the reading of a table learns, and all the writing needs to write the collection:
+// which columns become what, every distinct text, and the rows as codes. Apart from the codes,
+// which are kept in a temporary file past a megabyte, its size depends on the columns and the
+// distinct texts, never on the number of rows.
 struct TTableScan {
     TTableFormat Format = TTableFormat::Csv;
-    TReadOptions Read; // with the separator as found
+    TReadOptions Read; // with the separator and the encoding as found
     TReadNotes ReadNotes;
+    std::string TableName; // for the collection's first line
     std::size_t Columns = 0;
     TImportedColumn Result;
     std::vector<TImportedColumn> ValueColumns; // in table order
@@ -90,19 +111,22 @@ struct TTableScan {
     // Spellings taken as an earlier text that differs only in letter case, one line each.
     std::vector<std::string> Notes;
     // What a person should know about the result: results declared without rows, a column
-    // with a value of its own in most rows, texts read as Windows-1252, and the like.
+    // with a value of its own in most rows, a table read as Windows-1252, and the like.
     std::vector<std::string> Remarks;
+    // The rows, piece by piece in table order.
+    std::vector<TScanPiece> Pieces;
 };
 
 constexpr std::size_t kLeftOutLinesKept = 5;
 
-// Reads the whole table once and decides whether a collection file can hold it: every name,
-// value and result it would write, at least two results, at least one value set of at least
-// two values, at least one case. False with Problem (the table's line, or 0 for the table as
-// a whole) when it cannot. Throws IoError.
+// Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
+// collection file can hold it: every name, value and result it would write, at least two
+// results, at least one value set of at least two values, at least one case. False with
+// Problem (the table's line, or 0 for the table as a whole) when it cannot. Throws IoError.
 bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress = nullptr);
-// The same from a source, opened to be read twice.
+// The same from a source (a stream is copied first, in case it must be read again as
+// Windows-1252).
 bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
                TProblem& problem);
 

@@ -19,8 +19,7 @@ ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
         return refused();
     }
     if (!WriteCollection(
-            source, run.Scan, [&run](std::string_view piece) { run.Collection += piece; },
-            problem)) {
+            run.Scan, [&run](std::string_view piece) { run.Collection += piece; }, problem)) {
         return refused();
     }
     run.Ok = true;

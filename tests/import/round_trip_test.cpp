@@ -70,7 +70,7 @@ TEST_F(RoundTrip, ExampleTablesCountWhatTheirRowsSay) {
         TProblem refused;
         ASSERT_TRUE(ScanTable(source, options, scan, refused)) << refused.Reason;
         const std::string output = (dir_ / (table + ".tessaro")).string();
-        ASSERT_TRUE(WriteCollectionFile(source, scan, output, refused)) << refused.Reason;
+        ASSERT_TRUE(WriteCollectionFile(scan, output, refused)) << refused.Reason;
 
         BayesU::TValueCollection loaded;
         ASSERT_TRUE(BayesU::LoadCollection(output, loaded));

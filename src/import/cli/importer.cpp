@@ -95,12 +95,12 @@ int run(const Options& options, std::ostream& out, std::ostream& err, bool showP
     TProgress writing{progressLine.Reporter("writing"), false};
     const bool written =
         output == "-" ? WriteCollection(
-                            bytes, scan,
+                            scan,
                             [&out](std::string_view piece) {
                                 out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
                             },
                             problem, &writing)
-                      : WriteCollectionFile(bytes, scan, output, problem, &writing);
+                      : WriteCollectionFile(scan, output, problem, &writing);
     progressLine.Clear();
     if (!written) {
         err << kName << BayesU::FormatProblem(bytes.Name(), problem) << '\n';
