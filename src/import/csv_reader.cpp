@@ -386,6 +386,10 @@ bool CsvReader::emptyRecord(const char* record) const noexcept {
 bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
     const char* const base = bytes.data() + at;
     SpecialBytes specials(bytes.substr(at), separator_);
+    // Kept in locals: a store into a field could, for all the compiler knows, change the
+    // members, which it would then read again for every field.
+    const char separator = separator_;
+    const bool markers = texts_.HasMarkers();
     std::size_t begin = 0; // of the record being cut
     std::size_t fieldBegin = 0;
     std::size_t count = 0;
@@ -393,22 +397,26 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
         row_.resize(columns_ + 1);
     }
     TField* fields = row_.data();
+    std::size_t room = row_.size();
     std::size_t p = 0;
     while (specials.next(p)) {
         const char c = base[p];
         const bool lineEnd = c == '\n';
-        if (c != separator_ && !lineEnd) {
+        if (c != separator && !lineEnd) {
             break; // a quote or a byte outside ASCII
         }
-        if (count == row_.size()) {
+        if (count == room) {
             row_.resize(2 * count);
             fields = row_.data();
+            room = row_.size();
         }
         const std::size_t end = lineEnd && p > fieldBegin && base[p - 1] == '\r' ? p - 1 : p;
+        const std::size_t size = end - fieldBegin;
         // Stored member by member: a field built whole went through the stack.
         TField& field = fields[count++];
-        field.Text = std::string_view(base + fieldBegin, end - fieldBegin);
-        field.Missing = texts_.IsMissing(field.Text);
+        field.Text = std::string_view(base + fieldBegin, size);
+        field.Missing = size == 0 || (size == 1 && base[fieldBegin] == '?') ||
+                        (markers && texts_.IsMarker(field.Text));
         fieldBegin = p + 1;
         if (!lineEnd) {
             continue;
@@ -423,6 +431,7 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
             row_.resize(columns_ + 1);
         }
         fields = row_.data();
+        room = row_.size();
         begin = fieldBegin;
         count = 0;
     }

@@ -24,6 +24,7 @@ class FieldTexts {
     std::string& Slot(std::size_t slot);
     // Empty, "?" or a missing marker.
     bool IsMissing(std::string_view text) const noexcept { return text.empty() || IsMarker(text); }
+    bool HasMarkers() const noexcept { return !markers_.empty(); }
     // "?" or a missing marker (ARFF, where an empty quoted value is a text).
     bool IsMarker(std::string_view text) const noexcept {
         return (text.size() == 1 && text[0] == '?') || (!markers_.empty() && isListed(text));

@@ -3,6 +3,7 @@
 #include "table_input.h"
 #include "temporary_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -22,6 +23,12 @@ RowCodes::~RowCodes() {
     if (descriptor_ >= 0) {
         ::close(descriptor_);
     }
+}
+
+// The first time, room for a block and a row or two past it, so that it is never moved while
+// the rows come in.
+void RowCodes::grow() {
+    buffer_.resize(std::max(kBlock + kBlock / 16, 2 * buffer_.size()));
 }
 
 void RowCodes::spill() {

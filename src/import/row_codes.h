@@ -22,7 +22,7 @@ class RowCodes {
 
     void Add(std::uint32_t code) {
         if (used_ + kMostBytes > buffer_.size()) {
-            buffer_.resize(2 * buffer_.size() + kMostBytes);
+            grow();
         }
         char* out = buffer_.data() + used_;
         while (code >= 0x80) {
@@ -60,6 +60,7 @@ class RowCodes {
     static constexpr std::size_t kBlock = std::size_t{1} << 20;
     static constexpr std::size_t kMostBytes = 5; // of a code
 
+    void grow();
     void spill();
 
     std::vector<char> buffer_;

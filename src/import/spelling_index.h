@@ -71,23 +71,30 @@ class SpellingIndex {
         std::memcpy(&word, bytes, size);
         return word;
     }
-    // The first 8 bytes (fewer when the text is shorter) without reading past its end: two
-    // overlapping loads of 4 bytes, or the first, middle and last of up to 3.
+    // The first 8 bytes (fewer when the text is shorter, zeros after them) without reading
+    // past its end: loads of the sizes that make up its own.
     static std::uint64_t headOf(std::string_view text) noexcept {
         const char* p = text.data();
-        const std::size_t n = text.size();
-        if (n >= 8) {
+        switch (text.size()) {
+        case 0:
+            return 0;
+        case 1:
+            return load(p, 1);
+        case 2:
+            return load(p, 2);
+        case 3:
+            return load(p, 2) | load(p + 2, 1) << 16;
+        case 4:
+            return load(p, 4);
+        case 5:
+            return load(p, 4) | load(p + 4, 1) << 32;
+        case 6:
+            return load(p, 4) | load(p + 4, 2) << 32;
+        case 7:
+            return load(p, 4) | load(p + 3, 4) << 24;
+        default:
             return load(p, 8);
         }
-        if (n >= 4) {
-            return load(p, 4) | load(p + n - 4, 4) << (8 * (n - 4));
-        }
-        if (n == 0) {
-            return 0;
-        }
-        return std::uint64_t{static_cast<unsigned char>(p[0])} |
-               std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
-               std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
     }
     static Key keyOf(std::string_view text) noexcept {
         const std::uint64_t head = headOf(text);
