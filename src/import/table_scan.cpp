@@ -165,7 +165,9 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         const std::vector<std::size_t> found = matching(columns, own.Column);
         if (found.empty()) {
             return fail(problem, header.Line,
-                        "there is no column " + QuotedText(own.Column) + " to bin");
+                        "there is no column " + QuotedText(own.Column) +
+                            (own.Binning.Kind == TBinKind::Cuts ? " to cut"
+                                                                : " to keep unbinned"));
         }
         for (const std::size_t i : found) {
             choices[i].Binning = own.Binning;
