@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the table import as a CSV or ARFF table and aborts on anything
 // that must never happen: a crash, a sanitizer report, an exception, a refusal without a
-// reason, a reading that depends on how the bytes were cut into chunks, or a collection file
-// that tessaro-score would not load, check and count exactly as the table's rows say (with
-// its numbers binned and its missing cells handled as the drawn options ask).
+// reason, a reading that depends on how the bytes were cut into chunks or the table into
+// pieces read side by side, or a collection file that tessaro-score would not load, check and
+// count exactly as the table's rows say (with its numbers binned and its missing cells handled
+// as the drawn options ask).
 
 #include "BayesU.h"
 #include "TableImport.h"
@@ -102,8 +103,16 @@ class RowsSink : public TTableSink {
     std::vector<std::optional<IntervalValues>> intervals_;
 };
 
-void CheckImport(std::string_view bytes, const TImportOptions& options) {
+// Cut: where to cut a CSV table into pieces, which must change nothing.
+void CheckImport(std::string_view bytes, const TImportOptions& options, std::uint64_t cut) {
     const TestSupport::ImportRun run = TestSupport::ImportBytes(bytes, "fuzz.table", options);
+    TImportOptions inPieces = options;
+    inPieces.Pieces.Targets = {cut, cut + cut / 2 + 1};
+    const TestSupport::ImportRun pieces = TestSupport::ImportBytes(bytes, "fuzz.table", inPieces);
+    Require(pieces.Ok == run.Ok && pieces.Collection == run.Collection &&
+                pieces.Problem == run.Problem,
+            "a table read in pieces imports otherwise",
+            run.Problem + " / " + pieces.Problem);
     if (!run.Ok) {
         Require(run.Problem.find(": ") != std::string::npos &&
                     run.Problem.substr(run.Problem.find(": ") + 2).size() > 0,
@@ -174,10 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "CSV reading depends on the chunks");
     }
 
+    // Cuts anywhere in the table, drawn from its third byte.
+    const std::uint64_t cut = size < 3 ? 1 : 1 + data[2] * size / 256;
     try {
-        CheckImport(bytes, {});
+        CheckImport(bytes, {}, cut);
         const TImportOptions drawn = OptionsFrom(size < 2 ? 0 : data[1]);
-        CheckImport(bytes, drawn);
+        CheckImport(bytes, drawn, cut);
         // Once more with the result from the first column and the second left out.
         HeaderSink header;
         TProblem ignored;
@@ -186,7 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             TImportOptions chosen = drawn;
             chosen.ResultColumn = header.Names[0];
             chosen.SkipColumns = {header.Names[1]};
-            CheckImport(bytes, chosen);
+            CheckImport(bytes, chosen, cut);
         }
     } catch (const std::exception& error) {
         Fail("an exception", error.what());
