@@ -111,8 +111,7 @@ void CheckImport(std::string_view bytes, const TImportOptions& options, std::uin
     const TestSupport::ImportRun pieces = TestSupport::ImportBytes(bytes, "fuzz.table", inPieces);
     Require(pieces.Ok == run.Ok && pieces.Collection == run.Collection &&
                 pieces.Problem == run.Problem,
-            "a table read in pieces imports otherwise",
-            run.Problem + " / " + pieces.Problem);
+            "a table read in pieces imports otherwise", run.Problem + " / " + pieces.Problem);
     if (!run.Ok) {
         Require(run.Problem.find(": ") != std::string::npos &&
                     run.Problem.substr(run.Problem.find(": ") + 2).size() > 0,
@@ -143,10 +142,11 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
     TImportOptions options;
     switch (choice & 3) {
     case 1:
-        options.Bins = {TBinKind::EqualFrequency, 2 + (choice >> 2 & 3), {}};
+        options.Bins = {
+            TBinKind::EqualFrequency, static_cast<std::size_t>(2 + (choice >> 2 & 3)), {}};
         break;
     case 2:
-        options.Bins = {TBinKind::EqualWidth, 2 + (choice >> 2 & 3), {}};
+        options.Bins = {TBinKind::EqualWidth, static_cast<std::size_t>(2 + (choice >> 2 & 3)), {}};
         break;
     case 3:
         options.Bins = {};

@@ -4,20 +4,22 @@
 // core reads like a hand-written one, or is refused with the line and the reason.
 //
 //   TTableSource --TTableBytes--> bytes, through one of the core's byte sources (a stream
-//         copied first when it must be read twice)
+//         copied first when it may have to be read again)
 //   bytes --CsvReader/ArffReader--> header and rows of texts (ReadTable pushes them into a
-//         TTableSink; TableReader hands them out one at a time)
+//         TTableSink; TableReader hands them out one at a time); a large CSV table is read in
+//         pieces side by side (table_pieces.h), in one encoding throughout (table_reading.h)
 //   rows --ScanTable--> TTableScan: which column is the result, every distinct text of each
 //         column counted and checked against what a collection file can hold, number columns
-//         binned (binning.h), missing cells and results without rows settled
-//   rows again --WriteCollection(TTableScan)--> comment, results header, definitions, one
-//         case per row, into an OutputFile that replaces its place only when complete
+//         binned (binning.h), missing cells and results without rows settled, and every row
+//         kept as a few bytes of codes (row_codes.h)
+//   TTableScan --WriteCollection--> comment, results header, definitions, one case per row
+//         from the codes, into an OutputFile that replaces its place only when complete
 //
 // ProposePlan reads a table once for a person to choose from (import_plan.h): each column's
 // proposed role, the first rows, the counts; RunImport then imports by that plan.
 //
-// Reading the table twice keeps memory to its distinct texts, however many rows it has. No
-// Qt: the window and tessaro-import share it.
+// Memory depends on the distinct texts, not on the rows: the codes go to a temporary file
+// past a megabyte. No Qt: the window and tessaro-import share it.
 
 #include "binning.h"
 #include "collection_texts.h"
@@ -26,6 +28,7 @@
 #include "output_file.h"
 #include "table.h"
 #include "table_input.h"
+#include "table_pieces.h"
 #include "table_reader.h"
 #include "table_reading.h"
 #include "table_scan.h"

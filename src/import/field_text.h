@@ -3,6 +3,7 @@
 #include "table.h"
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,10 @@ class FieldTexts {
 
     TEncoding encoding_;
     std::vector<std::string> markers_;
-    std::vector<std::string> slots_;
-    std::vector<std::string> converted_;
+    // Deques: a slot added for a wider row leaves the texts of the others where they are (a
+    // short text lies inside its string, which a vector would move).
+    std::deque<std::string> slots_;
+    std::deque<std::string> converted_;
     TReadNotes notes_;
 };
 

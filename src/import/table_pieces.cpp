@@ -67,7 +67,7 @@ struct Piece {
     std::unique_ptr<TPieceSink> Sink; // a later piece's own
     std::unique_ptr<CsvReader> Reader;
     TEnd How = TEnd::Skipped;
-    std::uint64_t Reached = 0; // where it ended: a cut, or the table's end
+    std::uint64_t Reached = 0; // where it ended at a row start: another piece's begin
 };
 
 // What the first piece hands the others once its header is read.
@@ -147,7 +147,6 @@ class Reading {
     void Finish(Piece& piece) {
         const bool finished = piece.Reader->finish() && !stopped(piece);
         piece.How = finished ? TEnd::TableEnd : ended(piece);
-        piece.Reached = bytes_.Size();
     }
 
   private:
@@ -193,7 +192,8 @@ void readOn(Reading& reading, Piece& piece, const std::vector<Piece>& pieces, st
 bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPieceSink& sink,
                      TProblem& problem, TReadOutcome& outcome, TProgress* progress,
                      const TPieceOptions& pieceOptions, bool stopWhenNotUtf8) {
-    const std::uint64_t size = bytes.Size();
+    // A stream's size is not known ahead: its one piece reads on until it ends.
+    const std::uint64_t size = bytes.Seekable() ? bytes.Size() : UINT64_MAX;
     const std::vector<std::uint64_t> cuts =
         bytes.Seekable() ? cutsOf(bytes, pieceOptions) : std::vector<std::uint64_t>{};
     std::vector<Piece> pieces(cuts.size() + 1);

@@ -166,8 +166,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         if (found.empty()) {
             return fail(problem, header.Line,
                         "there is no column " + QuotedText(own.Column) +
-                            (own.Binning.Kind == TBinKind::Cuts ? " to cut"
-                                                                : " to keep unbinned"));
+                            (own.Binning.Kind == TBinKind::Cuts ? " to cut" : " to keep unbinned"));
         }
         for (const std::size_t i : found) {
             choices[i].Binning = own.Binning;
@@ -606,7 +605,7 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
 
 bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
                TProblem& problem) {
-    const TTableBytes bytes(source, true);
+    const TTableBytes bytes(source, options.Read.Encoding == TEncoding::Auto);
     return ScanTable(bytes, options, scan, problem);
 }
 

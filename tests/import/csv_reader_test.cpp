@@ -134,6 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
                                    "e\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"
                                    "3: Pr\xC3\x83\xC2\xBC"
                                    "f|x\n"},
+                      EncodingCase{"texts_of_a_row_wider_than_the_rows_before_stay_whole",
+                                   TableImport::TEncoding::Windows1252,
+                                   "a,b,c\n\xE9,x,y\n\xE9,\xE8,\"\xE0\"\"\"\n",
+                                   "header 1: a|b|c\n2: \xC3\xA9|x|y\n"
+                                   "3: \xC3\xA9|\xC3\xA8|\xC3\xA0\"\n"},
                       EncodingCase{"bytes_as_they_are", TableImport::TEncoding::Utf8, kMixed,
                                    "header 1: Pr\xC3\xBC"
                                    "f|Gr\xFC\xDF"

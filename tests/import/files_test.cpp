@@ -166,19 +166,26 @@ class TableInputs : public TestSupport::ScratchDir {};
 
 const std::string kTable = "outlook,play\nsunny,no\nrain,yes\n";
 
-// A FIFO is read once: copied while it is read, then read again from the copy; the import
-// never waits for a second writer.
+// A FIFO is read once: copied first when it may have to be read again as Windows-1252, read
+// as it comes when the encoding is given; the import never waits for a second writer.
 TEST_F(TableInputs, AFifoIsReadOnce) {
-    const fs::path fifo = dir_ / "days.csv";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << kTable; });
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = ImportCli::RunImporter({fifo.string(), "--output", "-"}, out, err);
-    writer.join();
-    EXPECT_EQ(code, 0) << err.str();
-    EXPECT_NE(out.str().find("[no]\noutlook = sunny\n[yes]\noutlook = rain\n"), std::string::npos)
-        << out.str();
+    for (const std::vector<std::string>& encoding :
+         std::vector<std::vector<std::string>>{{}, {"--encoding", "utf-8"}}) {
+        const fs::path fifo = dir_ / "days.csv";
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << kTable; });
+        std::ostringstream out;
+        std::ostringstream err;
+        std::vector<std::string> args{fifo.string(), "--output", "-"};
+        args.insert(args.end(), encoding.begin(), encoding.end());
+        const int code = ImportCli::RunImporter(args, out, err);
+        writer.join();
+        EXPECT_EQ(code, 0) << err.str();
+        EXPECT_NE(out.str().find("[no]\noutlook = sunny\n[yes]\noutlook = rain\n"),
+                  std::string::npos)
+            << out.str();
+    }
 }
 
 // Standard input as "-", from a pipe and from a file; the collection then goes to standard

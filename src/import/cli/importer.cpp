@@ -74,7 +74,9 @@ int run(const Options& options, std::ostream& out, std::ostream& err, bool showP
             << "; name another file with --output\n";
         return UsageError;
     }
-    const TTableBytes bytes(TTableSource{options.Table, std::nullopt}, true);
+    // A stream is kept as it is read only when it may have to be read again as Windows-1252.
+    const TTableBytes bytes(TTableSource{options.Table, std::nullopt},
+                            options.Import.Read.Encoding == TEncoding::Auto);
     if (options.Import.Read.Separator != 0 && bytes.DetectFormat() == TTableFormat::Arff) {
         err << kName << "--separator is for CSV tables, and " << bytes.Name()
             << " is an ARFF table\n";
