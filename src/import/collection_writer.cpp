@@ -132,9 +132,15 @@ class CaseLines {
 // Writes the cases of pieces through a buffer of about a megabyte.
 class CaseWriter {
   public:
-    CaseWriter(const CaseLines& lines, std::function<void(std::string_view)> write)
+    // Expected: about how many bytes will be written, so that a small collection takes a
+    // small buffer.
+    CaseWriter(const CaseLines& lines, std::function<void(std::string_view)> write,
+               std::uint64_t expected)
         : lines_(lines), write_(std::move(write)),
-          buffer_(std::max(kFlushAt, lines.CaseRoom()) + lines.CaseRoom()) {}
+          buffer_(std::max<std::size_t>(
+                      static_cast<std::size_t>(std::min<std::uint64_t>(kFlushAt, expected)),
+                      lines.CaseRoom()) +
+                  lines.CaseRoom()) {}
 
     // A text such as the head: into the buffer when it fits, so that a small collection goes
     // out in one write.
@@ -225,11 +231,12 @@ bool WriteCollection(const TTableScan& scan, const std::function<void(std::strin
                      TProblem& problem, TProgress* progress) {
     problem = TProblem{};
     const CaseLines lines(scan);
-    std::uint64_t total = 0;
+    const std::string head = CollectionHead(scan);
+    std::uint64_t total = head.size();
     for (std::size_t k = 0; k < scan.Pieces.size(); ++k) {
         total += lines.Bytes(scan, k);
     }
-    CaseWriter writer(lines, write);
+    CaseWriter writer(lines, write, total);
     const auto goes = [&]() {
         if (progress == nullptr || !progress->Report || progress->Report(writer.Written(), total)) {
             return true;
@@ -237,7 +244,7 @@ bool WriteCollection(const TTableScan& scan, const std::function<void(std::strin
         progress->Cancelled = true;
         return false;
     };
-    writer.Put(CollectionHead(scan));
+    writer.Put(head);
     for (std::size_t k = 0; k < scan.Pieces.size(); ++k) {
         if (!writer.Cases(scan, k, goes)) {
             return cancelled(problem);
@@ -271,11 +278,14 @@ bool WriteCollectionFile(const TTableScan& scan, const std::string& outputPath, 
     std::atomic<bool> stop{false};
     RunSideBySide(scan.Pieces.size(), [&](std::size_t k) {
         std::uint64_t at = k == 0 ? 0 : places[k];
-        CaseWriter writer(lines, [&](std::string_view bytes) {
-            output.WriteAt(at, bytes);
-            at += bytes.size();
-            done += bytes.size();
-        });
+        CaseWriter writer(
+            lines,
+            [&](std::string_view bytes) {
+                output.WriteAt(at, bytes);
+                at += bytes.size();
+                done += bytes.size();
+            },
+            places[k + 1] - at);
         if (k == 0) {
             writer.Put(head);
         }

@@ -25,10 +25,13 @@ RowCodes::~RowCodes() {
     }
 }
 
-// The first time, room for a block and a row or two past it, so that it is never moved while
-// the rows come in.
+// A small table takes little room; past that the buffer gets room for a block and a row or
+// two past it at once, so that it is moved once at most while the rows come in.
 void RowCodes::grow() {
-    buffer_.resize(std::max(kBlock + kBlock / 16, 2 * buffer_.size()));
+    constexpr std::size_t kFirst = std::size_t{64} << 10;
+    buffer_.resize(buffer_.empty()           ? kFirst
+                   : buffer_.size() < kBlock ? kBlock + kBlock / 16
+                                             : 2 * buffer_.size());
 }
 
 void RowCodes::spill() {
