@@ -33,15 +33,14 @@ struct ColumnTally {
         ++Counts[number];
         return number;
     }
-    // Counts a cell whose spelling is known already; false when it is not.
-    bool CountSeen(std::string_view text, std::uint32_t& number) {
-        const auto found = Spellings.Find(text);
-        if (!found) {
-            return false;
+    // Counts a cell whose spelling is known already and returns its number + 1; 0 when it is
+    // not known (and not counted).
+    [[gnu::always_inline]] std::uint32_t CountSeen(std::string_view text) {
+        const std::uint32_t held = Spellings.NumberPlusOne(text);
+        if (held != 0) {
+            ++Counts[held - 1];
         }
-        number = *found;
-        ++Counts[number];
-        return true;
+        return held;
     }
     void CountMissing(std::size_t line) {
         if (Missing++ == 0) {

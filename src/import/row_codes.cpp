@@ -27,11 +27,13 @@ RowCodes::~RowCodes() {
 
 // A small table takes little room; past that the buffer gets room for a block and a row or
 // two past it at once, so that it is moved once at most while the rows come in.
-void RowCodes::grow() {
+void RowCodes::grow(std::size_t room) {
     constexpr std::size_t kFirst = std::size_t{64} << 10;
-    buffer_.resize(buffer_.empty()           ? kFirst
-                   : buffer_.size() < kBlock ? kBlock + kBlock / 16
-                                             : 2 * buffer_.size());
+    std::size_t size = buffer_.size();
+    while (used_ + room > size) {
+        size = size == 0 ? kFirst : size < kBlock ? kBlock + kBlock / 16 : 2 * size;
+    }
+    buffer_.resize(size);
 }
 
 void RowCodes::spill() {

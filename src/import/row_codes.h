@@ -20,21 +20,28 @@ class RowCodes {
     RowCodes(const RowCodes&) = delete;
     RowCodes& operator=(const RowCodes&) = delete;
 
-    void Add(std::uint32_t code) {
-        if (used_ + kMostBytes > buffer_.size()) {
-            grow();
+    // Makes room for a row of up to Codes codes and returns where its first code goes. The
+    // row's codes are written from there with Put, and the row ended with EndRow; the place is
+    // kept in a local meanwhile, which the stores of the codes cannot change.
+    char* StartRow(std::size_t codes) {
+        if (used_ + codes * kMostBytes > buffer_.size()) {
+            grow(codes * kMostBytes);
         }
-        char* out = buffer_.data() + used_;
+        return buffer_.data() + used_;
+    }
+    // Writes Code at Out and returns the place after it.
+    static char* Put(char* out, std::uint32_t code) noexcept {
         while (code >= 0x80) {
             *out++ = static_cast<char>(0x80 | (code & 0x7F));
             code >>= 7;
         }
         *out++ = static_cast<char>(code);
-        used_ = static_cast<std::size_t>(out - buffer_.data());
+        return out;
     }
-    // Ends a row; the codes go to the file once a megabyte of whole rows is held. Throws
-    // IoError when they cannot be kept.
-    void EndRow() {
+    // Ends the row whose codes end at End; the codes go to the file once a megabyte of whole
+    // rows is held. Throws IoError when they cannot be kept.
+    void EndRow(const char* end) {
+        used_ = static_cast<std::size_t>(end - buffer_.data());
         if (used_ >= kBlock) {
             spill();
         }
@@ -60,7 +67,7 @@ class RowCodes {
     static constexpr std::size_t kBlock = std::size_t{1} << 20;
     static constexpr std::size_t kMostBytes = 5; // of a code
 
-    void grow();
+    void grow(std::size_t room);
     void spill();
 
     std::vector<char> buffer_;

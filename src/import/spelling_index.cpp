@@ -15,7 +15,8 @@ std::uint64_t mix(std::uint64_t h) noexcept {
 
 } // namespace
 
-SpellingIndex::SpellingIndex() : slots_(kFirstSlots), shift_(64 - std::countr_zero(kFirstSlots)) {}
+SpellingIndex::SpellingIndex()
+    : slots_(kFirstSlots), mask_(kFirstSlots - 1), shift_(64 - std::countr_zero(kFirstSlots)) {}
 
 std::uint64_t SpellingIndex::longHash(std::string_view text) noexcept {
     const char* p = text.data();
@@ -52,7 +53,8 @@ std::uint32_t SpellingIndex::add(std::string_view spelling, const Key& key, std:
 void SpellingIndex::grow() {
     std::vector<Slot> slots(slots_.size() * 2);
     --shift_;
-    const std::size_t mask = slots.size() - 1;
+    mask_ = slots.size() - 1;
+    const std::size_t mask = mask_;
     for (const Slot& held : slots_) {
         if (held.Number == 0) {
             continue;

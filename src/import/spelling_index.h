@@ -21,7 +21,7 @@ class SpellingIndex {
     SpellingIndex();
 
     // The number of Spelling; Added says whether it was new.
-    std::uint32_t FindOrAdd(std::string_view spelling, bool& added) {
+    [[gnu::always_inline]] std::uint32_t FindOrAdd(std::string_view spelling, bool& added) {
         const Key key = keyOf(spelling);
         const std::size_t slot = slotOf(spelling, key);
         if (slots_[slot].Number != 0) {
@@ -31,12 +31,18 @@ class SpellingIndex {
         added = true;
         return add(spelling, key, slot);
     }
-    std::optional<std::uint32_t> Find(std::string_view spelling) const noexcept {
-        const std::uint32_t held = slots_[slotOf(spelling, keyOf(spelling))].Number;
+    [[gnu::always_inline]] std::optional<std::uint32_t>
+    Find(std::string_view spelling) const noexcept {
+        const std::uint32_t held = NumberPlusOne(spelling);
         if (held == 0) {
             return std::nullopt;
         }
         return held - 1;
+    }
+    // The number of Spelling + 1, or 0 when it is not there: Find without the optional, for
+    // the inner loop.
+    [[gnu::always_inline]] std::uint32_t NumberPlusOne(std::string_view spelling) const noexcept {
+        return slots_[slotOf(spelling, keyOf(spelling))].Number;
     }
 
     std::string_view Spelling(std::uint32_t number) const noexcept {
@@ -50,10 +56,12 @@ class SpellingIndex {
         std::uint64_t Head = 0; // the first 8 bytes, zeros past the end
         std::uint64_t Hash = 0;
     };
+    // The size of a free slot, which no spelling has.
+    static constexpr std::uint32_t kFree = UINT32_MAX;
     struct Slot {
         std::uint64_t Head = 0;
-        std::uint32_t Size = 0;   // sizeKey of the spelling
-        std::uint32_t Number = 0; // the spelling's number + 1; 0 for a free slot
+        std::uint32_t Size = kFree; // sizeKey of the spelling
+        std::uint32_t Number = 0;   // the spelling's number + 1; 0 for a free slot
     };
     struct Place {
         std::size_t Offset = 0;
@@ -63,7 +71,7 @@ class SpellingIndex {
 
     // The size as a slot holds it; a longer text's own size is compared with its bytes.
     static std::uint32_t sizeKey(std::size_t size) noexcept {
-        return size < UINT32_MAX ? static_cast<std::uint32_t>(size) : UINT32_MAX;
+        return size < kFree - 1 ? static_cast<std::uint32_t>(size) : kFree - 1;
     }
 
     static std::uint64_t load(const char* bytes, std::size_t size) noexcept {
@@ -73,7 +81,7 @@ class SpellingIndex {
     }
     // The first 8 bytes (fewer when the text is shorter, zeros after them) without reading
     // past its end: loads of the sizes that make up its own.
-    static std::uint64_t headOf(std::string_view text) noexcept {
+    [[gnu::always_inline]] static std::uint64_t headOf(std::string_view text) noexcept {
         const char* p = text.data();
         switch (text.size()) {
         case 0:
@@ -96,7 +104,7 @@ class SpellingIndex {
             return load(p, 8);
         }
     }
-    static Key keyOf(std::string_view text) noexcept {
+    [[gnu::always_inline]] static Key keyOf(std::string_view text) noexcept {
         const std::uint64_t head = headOf(text);
         if (text.size() <= 8) {
             return Key{head, (head ^ text.size()) * 0x9E3779B97F4A7C15ULL};
@@ -105,15 +113,21 @@ class SpellingIndex {
     }
     static std::uint64_t longHash(std::string_view text) noexcept;
 
-    std::size_t slotOf(std::string_view spelling, const Key& key) const noexcept {
-        const std::size_t mask = slots_.size() - 1;
+    // The slot that holds Spelling, or the free one where it would go. A held slot is matched
+    // on its head and size first, the usual outcome; only a mismatch asks whether it is free.
+    [[gnu::always_inline]] std::size_t slotOf(std::string_view spelling,
+                                              const Key& key) const noexcept {
+        const Slot* const table = slots_.data();
+        const std::uint32_t size = sizeKey(spelling.size());
         // The high bits of the product are the well mixed ones.
         for (std::size_t slot = static_cast<std::size_t>(key.Hash >> shift_);;
-             slot = (slot + 1) & mask) {
-            const Slot& held = slots_[slot];
-            if (held.Number == 0 ||
-                (held.Head == key.Head && held.Size == sizeKey(spelling.size()) &&
-                 (spelling.size() <= 8 || sameTail(held, spelling)))) {
+             slot = (slot + 1) & mask_) {
+            const Slot& held = table[slot];
+            if (held.Head == key.Head && held.Size == size) {
+                if (spelling.size() <= 8 || sameTail(held, spelling)) {
+                    return slot;
+                }
+            } else if (held.Size == kFree) {
                 return slot;
             }
         }
@@ -123,7 +137,8 @@ class SpellingIndex {
     void grow();
 
     std::vector<Slot> slots_;
-    int shift_ = 0; // 64 - log2 of the number of slots
+    std::size_t mask_ = 0; // the number of slots - 1
+    int shift_ = 0;        // 64 - log2 of the number of slots
     std::vector<Place> places_;
     std::string texts_;
 };

@@ -73,19 +73,22 @@ class ScanSink : public TPieceSink {
         return false;
     }
     bool choose(const TTableHeader& header, std::vector<TColumnChoice>& choices, TProblem& problem);
-    // The usual cell, present and spelled as one before it, takes the short way: one lookup,
-    // one count, one code, inline in the row's loop.
+    // The code of a cell (0 for a missing one, the number of its spelling + 1 otherwise),
+    // counted. The usual cell, present and spelled as one before it, takes the short way: one
+    // lookup and one count, inline in the row's loop.
     [[gnu::always_inline]] bool count(TImportedColumn& column, const TField& field,
-                                      std::size_t line, TTextRole role, TProblem& problem) {
-        std::uint32_t number = 0;
-        if (!field.Missing && !column.Declared && column.Tally.CountSeen(field.Text, number)) {
-            codes_->Add(number + 1);
-            return true;
+                                      std::size_t line, TTextRole role, std::uint32_t& code,
+                                      TProblem& problem) {
+        if (!field.Missing && !column.Declared) {
+            code = column.Tally.CountSeen(field.Text);
+            if (code != 0) {
+                return true;
+            }
         }
-        return countOther(column, field, line, role, problem);
+        return countOther(column, field, line, role, code, problem);
     }
     bool countOther(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
-                    TProblem& problem);
+                    std::uint32_t& code, TProblem& problem);
     // The columns a row is counted in, the result first.
     void pointAtColumns() {
         imported_.clear();
@@ -297,10 +300,10 @@ bool ScanSink::declare(TImportedColumn& column, const std::string& text, TTextRo
 }
 
 bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::size_t line,
-                          TTextRole role, TProblem& problem) {
+                          TTextRole role, std::uint32_t& code, TProblem& problem) {
     if (field.Missing) {
         column.Tally.CountMissing(line);
-        codes_->Add(0);
+        code = 0;
         return true;
     }
     if (column.Declared && !column.Tally.Spellings.Find(field.Text)) {
@@ -308,7 +311,7 @@ bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::siz
     }
     bool added = false;
     const std::uint32_t number = column.Tally.Count(field.Text, line, added);
-    codes_->Add(number + 1);
+    code = number + 1;
     if (!added) {
         return true;
     }
@@ -345,14 +348,18 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
             return true;
         }
     }
+    RowCodes& codes = *codes_;
+    char* out = codes.StartRow(imported_.size());
     TTextRole role = TTextRole::Result;
     for (TImportedColumn* column : imported_) {
-        if (!count(*column, fields[column->Index], line, role, problem)) {
+        std::uint32_t code = 0;
+        if (!count(*column, fields[column->Index], line, role, code, problem)) {
             return false;
         }
+        out = RowCodes::Put(out, code);
         role = TTextRole::Value;
     }
-    codes_->EndRow();
+    codes.EndRow(out);
     ++scan_.Cases;
     return true;
 }
