@@ -16,6 +16,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -269,6 +270,10 @@ mergeVariants(const TVariants& from, TVariants& into, const std::vector<std::uin
 }
 
 void mergePiece(TCompactCollection& into, TCompactCollection& from) {
+    // Rows narrower than the piece's codes would have cut them: the counts would be wrong.
+    if (from.Rows->Width() < TCodeRows::WidthFor(from.LargestCode())) {
+        throw std::logic_error("a piece of the file was read into rows too narrow for its codes");
+    }
     std::vector<std::uint32_t> textMap(from.Texts.Size());
     for (std::uint32_t id = 0; id < textMap.size(); ++id) {
         textMap[id] = into.Texts.Intern(from.Texts.Text(id));
@@ -277,7 +282,6 @@ void mergePiece(TCompactCollection& into, TCompactCollection& from) {
     remap.push_back(mergeVariants(
         from.ResultVariants, into.ResultVariants, textMap,
         [&into](std::uint32_t text) { return into.DeclaredResultOf(into.Texts.ClassOf(text)); }));
-    std::uint32_t most = into.ResultVariants.Size();
     for (std::uint32_t s = 0; s < from.ValueVariants.size(); ++s) {
         remap.push_back(mergeVariants(
             from.ValueVariants[s], into.ValueVariants[s], textMap, [&into, s](std::uint32_t text) {
@@ -285,9 +289,8 @@ void mergePiece(TCompactCollection& into, TCompactCollection& from) {
                     into.ValueOfClass.find((std::uint64_t{s} << 32) | into.Texts.ClassOf(text));
                 return declared != nullptr ? *declared : TCompactCollection::None;
             }));
-        most = std::max(most, into.ValueVariants[s].Size());
     }
-    into.Rows->Hold(most == 0 ? 0 : most - 1);
+    into.Rows->Hold(into.LargestCode());
     const std::size_t offset = into.Rows->Count();
     into.Rows->AppendRows(std::move(*from.Rows), remap);
 
