@@ -161,28 +161,32 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
               ScorerData& data) {
-    std::string error;
-    const auto options = ParseOptions(args, error);
-    if (!options) {
-        // The one line that says what is wrong, not the whole help around it.
-        err << "tessaro-score: " << error << "\nTry 'tessaro-score --help'.\n";
-        return UsageError;
-    }
-    if (options->help) {
-        out << kUsage;
-        return Ok;
-    }
-    if (options->version) {
-        out << kVersionLine;
-        return Ok;
-    }
     try {
+        std::string error;
+        const auto options = ParseOptions(args, error);
+        if (!options) {
+            // The one line that says what is wrong, not the whole help around it.
+            err << "tessaro-score: " << error << "\nTry 'tessaro-score --help'.\n";
+            return UsageError;
+        }
+        if (options->help) {
+            out << kUsage;
+            return Ok;
+        }
+        if (options->version) {
+            out << kVersionLine;
+            return Ok;
+        }
         return run(*options, out, err, data);
     } catch (const CollectionIoError& ioError) {
         err << "tessaro-score: " << ioError.what() << '\n';
         return InputOutputError;
     } catch (const std::bad_alloc&) {
         err << "tessaro-score: out of memory\n";
+        return InputOutputError;
+    } catch (const std::exception& error) {
+        // What the system refused besides memory, such as a resource it ran out of.
+        err << "tessaro-score: " << error.what() << '\n';
         return InputOutputError;
     }
 }

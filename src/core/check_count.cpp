@@ -1,7 +1,6 @@
 #include "check_count.h"
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace BayesU {
@@ -111,7 +110,7 @@ std::string caseProblem(const TCompactCollection& compact, std::size_t c) {
 } // namespace
 
 bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& Definitions,
-                   TKnowledgeBase& KnowledgeBase, TProblem* Problem) {
+                   TKnowledgeBase& KnowledgeBase, TProblem* Problem, const TThreadStarter& Start) {
     if (Problem != nullptr) {
         *Problem = {};
     }
@@ -163,15 +162,8 @@ bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& De
     const std::size_t runs = rows.RunCount();
     std::vector<Tally> tallies(runs, counts);
     std::vector<std::size_t> passed(runs, 0);
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t k = 1; k < runs; ++k) {
-            threads.emplace_back([&, k] { passed[k] = tallyRun(rows, k, places, tallies[k]); });
-        }
-        if (runs != 0) {
-            passed[0] = tallyRun(rows, 0, places, tallies[0]);
-        }
-    }
+    FanOut(
+        runs, [&](std::size_t k) { passed[k] = tallyRun(rows, k, places, tallies[k]); }, Start);
     for (std::size_t k = 0; k < runs; ++k) {
         if (passed[k] != rows.RunRows(k)) {
             return refuse(Problem, caseProblem(Compact, rows.RunFirst(k) + passed[k]));

@@ -348,11 +348,34 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
             definitions.set_value(std::move(made));
         }
     };
-    std::vector<std::thread> threads;
-    for (Piece& piece : pieces) {
-        threads.emplace_back([&Source, &piece, ready] {
+    // The first piece is read on this thread; the others wait for its definitions, on threads
+    // of their own where the system gives them.
+    PieceOutcome first;
+    FanOut(
+        pieces.size() + 1,
+        [&](std::size_t task) {
+            if (task == 0) {
+                try {
+                    first = readPiece(
+                        Source, 0, cuts.front().Offset, Compact, Problem, {},
+                        [&] {
+                            publish(
+                                std::make_shared<const TCompactCollection>(Compact.Definitions()));
+                        },
+                        true);
+                } catch (...) {
+                    publish(nullptr);
+                    throw;
+                }
+                publish(nullptr);
+                return;
+            }
+            // A piece's failure matters only if the merge reaches it: it is kept till then.
+            Piece& piece = pieces[task - 1];
             try {
-                const std::shared_ptr<const TCompactCollection> made = ready.get();
+                // A copy of its own: threads may not share one shared_future.
+                const auto mine = ready;
+                const std::shared_ptr<const TCompactCollection> made = mine.get();
                 if (!made) {
                     piece.Skipped = true;
                     return;
@@ -365,25 +388,8 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
             } catch (...) {
                 piece.Error = std::current_exception();
             }
-        });
-    }
-    PieceOutcome first;
-    try {
-        first = readPiece(
-            Source, 0, cuts.front().Offset, Compact, Problem, {},
-            [&] { publish(std::make_shared<const TCompactCollection>(Compact.Definitions())); },
-            true);
-    } catch (...) {
-        publish(nullptr);
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
-        throw;
-    }
-    publish(nullptr);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+        },
+        Options.Start);
 
     TReaderPosition position = first.Position;
     bool endOfText = first.EndOfText;

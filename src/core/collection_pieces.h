@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compact_collection.h"
+#include "fan_out.h"
 #include "problem.h"
 
 #include <cstddef>
@@ -53,6 +54,8 @@ class TFileSource : public TByteSource {
 struct TPieceOptions {
     std::size_t ParallelBytes = std::size_t{4} << 20;
     std::vector<std::uint64_t> Targets;
+    // Starts the threads that read the pieces after the first (FanOut).
+    TThreadStarter Start = StartThread;
 };
 
 // Reads a collection into Compact (which starts empty) by the grammar of collection files,

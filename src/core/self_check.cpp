@@ -307,13 +307,7 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
             }
         }
     };
-    {
-        std::vector<std::jthread> others;
-        for (std::size_t t = 1; t < threads; ++t) {
-            others.emplace_back(run, t);
-        }
-        run(0);
-    }
+    FanOut(threads, run, control.Start);
     if (stopped) {
         return std::nullopt;
     }

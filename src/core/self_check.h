@@ -2,6 +2,7 @@
 
 #include "case_codes.h"
 #include "choices.h"
+#include "fan_out.h"
 #include "knowledge_base.h"
 
 #include <atomic>
@@ -44,6 +45,8 @@ struct TSelfCheckControl {
     const std::atomic<bool>* Cancel = nullptr;
     // How many threads share the cases; 0: one per core for a large collection, else one.
     std::size_t Threads = 0;
+    // Starts those threads (FanOut): the check runs on fewer when the system gives fewer.
+    TThreadStarter Start = StartThread;
 };
 
 // Runs the leave-one-out over every case with the ratings chosens[k].Rating (the chosen

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace BayesU {
@@ -24,6 +27,8 @@ using Testing::ExpectSame;
 using Testing::InPieces;
 using Testing::Outcome;
 using Testing::Reference;
+
+std::string ManyValues(int values, bool respelled = true);
 
 // Random collection files: mostly well-formed, with every kind of line the format knows and
 // some it refuses, so that failures fall anywhere, also in a later piece.
@@ -131,6 +136,58 @@ TEST(ReadPieces, AFileCutAtEveryPlaceReadsAlike) {
         }
         if (HasFailure()) {
             return;
+        }
+    }
+}
+
+// Threads the system does not give: the pieces are then read on the threads it did give, or
+// on the calling one alone, with the same outcome; the check counts their runs alike.
+TEST(ReadPieces, FewerThreadsThanPiecesReadAndCountAlike) {
+    const auto failing = [](std::size_t allowed) -> TThreadStarter {
+        auto started = std::make_shared<std::size_t>(0);
+        return [=](std::function<void()> body) {
+            if ((*started)++ >= allowed) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return StartThread(std::move(body));
+        };
+    };
+    std::mt19937 random(41);
+    for (int round = 0; round < 60; ++round) {
+        const std::string file = round == 0 ? ManyValues(300, false) : RandomFile(random, 30);
+        const Outcome expected = Reference(file);
+        const std::vector<std::uint64_t> targets = {file.size() / 4, file.size() / 2,
+                                                    file.size() / 4 * 3};
+        for (const std::size_t allowed : {0, 1}) {
+            const std::string what =
+                "round " + std::to_string(round) + ", " + std::to_string(allowed) + " threads";
+            TPieceOptions options;
+            options.ParallelBytes = std::size_t{1} << 40;
+            options.Targets = targets;
+            options.Start = failing(allowed);
+            TCompactCollection compact;
+            TProblem problem;
+            const bool complete = ReadPieces(TMemorySource(file), compact, &problem, options);
+            ExpectSame(expected, Testing::OutcomeOf(complete, problem, compact), what);
+            if (!complete) {
+                continue;
+            }
+            TValueCollection definitions;
+            MaterializeDefinitions(compact, definitions);
+            TKnowledgeBase withThreads;
+            TKnowledgeBase without;
+            TProblem problemWith;
+            TProblem problemWithout;
+            EXPECT_EQ(
+                CheckAndCount(compact, definitions, withThreads, &problemWith),
+                CheckAndCount(compact, definitions, without, &problemWithout, failing(allowed)))
+                << what;
+            EXPECT_EQ(problemWith.Reason, problemWithout.Reason) << what;
+            EXPECT_EQ(Testing::CountsDump(withThreads), Testing::CountsDump(without)) << what;
+        }
+        if (HasFailure()) {
+            FAIL() << "file:\n" << file;
         }
     }
 }
@@ -291,7 +348,7 @@ struct Shape {
 // With Respelled, a third of the cases write their value in capitals, a spelling of its own
 // that takes a new code wherever it first appears; without, every code a later piece meets
 // was handed out before it began.
-std::string ManyValues(int values, bool respelled = true) {
+std::string ManyValues(int values, bool respelled) {
     std::string file = "{ go | stay }\n";
     for (int v = 0; v < values; ++v) {
         file += "n = v" + std::to_string(v) + "\n";

@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace BayesU {
@@ -318,11 +322,23 @@ TEST(SelfCheck, ThreadsSharingTheCasesAgreeWithOne) {
     const auto expected = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, one);
     ASSERT_TRUE(expected);
     EXPECT_EQ(expected->Cases, 5000u);
-    for (const std::size_t threads : {0, 2, 3, 7}) {
-        SCOPED_TRACE(threads);
+    // The last two ask for 4 threads where the system gives 1 or none: the cases are then
+    // shared among fewer.
+    const std::vector<std::pair<std::size_t, std::size_t>> asked = {{0, 8}, {2, 8}, {3, 8},
+                                                                    {7, 8}, {4, 1}, {4, 0}};
+    for (const auto& [threads, given] : asked) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(given) + " given");
         std::vector<std::size_t> reported;
         TSelfCheckControl control;
         control.Threads = threads;
+        control.Start = [given,
+                         started = std::make_shared<std::size_t>(0)](std::function<void()> body) {
+            if ((*started)++ >= given) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return StartThread(std::move(body));
+        };
         control.Progress = [&reported](std::size_t done, std::size_t) { reported.push_back(done); };
         const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, control);
         ASSERT_TRUE(check);
