@@ -2,6 +2,8 @@
 
 #include "table_output.h"
 
+#include <algorithm>
+
 namespace ScoreCli {
 
 using namespace BayesU;
@@ -72,12 +74,12 @@ std::string ExplanationOutput(const TKnowledgeBase& knowledgeBase, const TChosen
 
 std::string SelfCheckOutput(const TSelfCheck& check, const TKnowledgeBase& knowledgeBase,
                             OutputFormat format) {
-    const TextRows rows = ConfusionRows(check, knowledgeBase);
     switch (format) {
     case OutputFormat::Text:
-        return SelfCheckSummary(check, ".") + "\n\n" + RowsAsText(rows);
+        return SelfCheckSummary(check, ".") + "\n\n" +
+               RowsAsText(ConfusionRows(check, knowledgeBase));
     case OutputFormat::Csv:
-        return RowsAsCsv(rows);
+        return RowsAsCsv(ConfusionRows(check, knowledgeBase));
     case OutputFormat::Json:
         break;
     }
@@ -87,21 +89,44 @@ std::string SelfCheckOutput(const TSelfCheck& check, const TKnowledgeBase& knowl
                       ",\n  \"ties\": " + std::to_string(check.Ties) +
                       ",\n  \"noPrediction\": " + std::to_string(check.NoPrediction) +
                       ",\n  \"confusion\": [";
-    const std::vector<std::string>& header = rows.front();
-    for (std::size_t a = 1; a < rows.size(); ++a) {
-        out += a > 1 ? ",\n    {\"actual\": " : "\n    {\"actual\": ";
-        AppendJsonString(out, rows[a][0]);
-        out += ", \"predicted\": {";
-        // A result may be called "tie": the last two columns stand apart.
-        const std::size_t tie = header.size() - 2;
-        for (std::size_t column = 1; column < tie; ++column) {
-            out += column > 1 ? ", " : "";
-            AppendJsonString(out, header[column]);
-            out += ": " + rows[a][column];
+    auto name = [&](std::size_t row) {
+        return knowledgeBase.Results[check.Results[row]].Name.view();
+    };
+    // The whole table, or for many results only the rows and predictions that hold cases.
+    const bool whole = check.Results.size() <= kMostResultsInConfusionTable;
+    bool firstRow = true;
+    auto cell = check.Cells.begin();
+    for (std::size_t a = 0; a < check.Results.size(); ++a) {
+        const auto rowEnd = std::find_if(cell, check.Cells.end(),
+                                         [a](const TConfusionCell& c) { return c.Actual != a; });
+        if (!whole && cell == rowEnd) {
+            continue;
         }
-        out += "}, \"tie\": " + rows[a][tie] + ", \"none\": " + rows[a][tie + 1] + "}";
+        out += firstRow ? "\n    {\"actual\": " : ",\n    {\"actual\": ";
+        firstRow = false;
+        AppendJsonString(out, name(a));
+        out += ", \"predicted\": {";
+        bool firstColumn = true;
+        auto predicted = [&](std::size_t column, std::size_t count) {
+            out += firstColumn ? "" : ", ";
+            firstColumn = false;
+            AppendJsonString(out, name(column));
+            out += ": " + std::to_string(count);
+        };
+        if (whole) {
+            for (std::size_t column = 0; column < check.TieColumn(); ++column) {
+                predicted(column, check.At(a, column));
+            }
+        } else {
+            for (auto c = cell; c != rowEnd && c->Column < check.TieColumn(); ++c) {
+                predicted(c->Column, c->Count);
+            }
+        }
+        out += "}, \"tie\": " + std::to_string(check.At(a, check.TieColumn())) +
+               ", \"none\": " + std::to_string(check.At(a, check.NoneColumn())) + "}";
+        cell = rowEnd;
     }
-    out += rows.size() > 1 ? "\n  ]\n}\n" : "]\n}\n";
+    out += firstRow ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }
 
