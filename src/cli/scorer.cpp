@@ -2,10 +2,15 @@
 
 #include "BayesU.h"
 #include "cli_options.h"
+#include "descriptor_output.h"
 #include "explain_output.h"
+#include "score_output.h"
 #include "table_output.h"
 
+#include <cstring>
 #include <new>
+
+#include <unistd.h>
 
 namespace ScoreCli {
 
@@ -13,8 +18,14 @@ namespace {
 
 using namespace BayesU;
 
+// A text of the file or of an argument in a message: escaped, quoted, cut when long.
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return QuotedText(text);
+}
+
+// A path in a message: escaped and quoted, never cut.
+std::string quotedPath(std::string_view path) {
+    return "\"" + EscapedText(path) + "\"";
 }
 
 int indexOfValueSet(const TValueSets& valueSets, const String& name) {
@@ -62,17 +73,26 @@ bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollecti
     return true;
 }
 
-int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData& data) {
-    const std::string& path = options.file;
+int run(const Options& options, std::ostream& out, std::ostream& err, const OutputStyle& style,
+        ScorerData& data) {
+    // "-" is the standard input, which is called so in the messages too.
+    const std::string name = EscapedText(options.file);
     TValueCollection& collection = data.collection;
     TKnowledgeBase& knowledgeBase = data.knowledgeBase;
     TProblem problem;
-    switch (LoadCheckCount(path, data.cases, collection, knowledgeBase, &problem)) {
+    const TLoadOutcome outcome =
+        options.file == "-"
+            ? LoadCheckCount(TDescriptorSource(STDIN_FILENO, options.file), data.cases, collection,
+                             knowledgeBase, &problem)
+            : LoadCheckCount(options.file, data.cases, collection, knowledgeBase, &problem);
+    switch (outcome) {
     case TLoadOutcome::NotCorrectFile:
-        err << NotCorrectCollectionMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
+        err << "tessaro-score: " << NotCorrectCollectionMessage(name) << '\n'
+            << FormatProblem(name, problem) << '\n';
         return NotCorrectFile;
     case TLoadOutcome::NotSemanticallyCorrect:
-        err << NotSemanticallyCorrectMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
+        err << "tessaro-score: " << NotSemanticallyCorrectMessage(name) << '\n'
+            << FormatProblem(name, problem) << '\n';
         return NotSemanticallyCorrect;
     case TLoadOutcome::Loaded:
         break;
@@ -86,7 +106,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
 
     if (options.selfCheck) {
         const auto check = RunSelfCheck(knowledgeBase, EncodeCases(data.cases), chosens);
-        out << SelfCheckOutput(*check, knowledgeBase, options.format);
+        WriteSelfCheck(out, *check, knowledgeBase, options.format, style);
         return Ok;
     }
     std::vector<std::size_t> explained;
@@ -107,60 +127,45 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
         }
     }
     if (options.counts) {
-        out << (options.format == OutputFormat::Json ? CountsAsJson(knowledgeBase)
-                                                     : CountsAsCsv(knowledgeBase));
+        WriteCounts(out, knowledgeBase, options.format, style);
         return Ok;
     }
-    TValueAssigns assigns;
-    TResultLists resultLists;
-    TScoreTable table;
-    if (!ScoreChoices(collection, knowledgeBase, chosens, ".", assigns, resultLists, table)) {
-        err << "Error while selecting case results.\n";
+    if (!ChoicesFit(knowledgeBase, chosens)) {
+        err << "tessaro-score: Error while selecting case results.\n";
         return NotSemanticallyCorrect;
     }
     if (options.explain) {
-        out << ExplanationOutput(knowledgeBase, chosens, table, explained, options.format);
+        WriteExplanation(out, knowledgeBase, chosens, explained, options.format, style);
         return Ok;
     }
     if (options.shares) {
+        // The shares are exact fractions of the sum of every product: they need every result's
+        // counts at once.
+        TResultLists resultLists;
+        if (!SelectCaseResults(knowledgeBase, ChosenAssigns(collection, chosens), resultLists)) {
+            err << "tessaro-score: Error while selecting case results.\n";
+            return NotSemanticallyCorrect;
+        }
         const TShares shares = ComputeShares(resultLists, chosens);
         const std::string verdict = SharesVerdictText(shares, resultLists, ".");
-        switch (options.format) {
-        case OutputFormat::Text:
-            out << RowsAsText(ScoreRowsWithShares(table, shares)) << verdict << '\n';
-            break;
-        case OutputFormat::Csv:
-            out << RowsAsCsv(ScoreRowsWithShares(table, shares));
-            break;
-        case OutputFormat::Json:
-            out << ScoreTableAsJson(table, shares, verdict);
-            break;
-        }
+        const SharesColumn column{shares, verdict};
+        WriteScoreTable(out, knowledgeBase, chosens, options.format, style, &column);
         return Ok;
     }
-    switch (options.format) {
-    case OutputFormat::Text:
-        out << ScoreTableAsText(table);
-        break;
-    case OutputFormat::Csv:
-        out << ScoreTableAsCsv(table);
-        break;
-    case OutputFormat::Json:
-        out << ScoreTableAsJson(table);
-        break;
-    }
+    WriteScoreTable(out, knowledgeBase, chosens, options.format, style);
     return Ok;
 }
 
 } // namespace
 
-int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const OutputStyle& style) {
     ScorerData data;
-    return RunScorer(args, out, err, data);
+    return RunScorer(args, out, err, style, data);
 }
 
 int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              ScorerData& data) {
+              const OutputStyle& style, ScorerData& data) {
     try {
         std::string error;
         const auto options = ParseOptions(args, error);
@@ -177,9 +182,10 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
             out << kVersionLine;
             return Ok;
         }
-        return run(*options, out, err, data);
+        return run(*options, out, err, style, data);
     } catch (const CollectionIoError& ioError) {
-        err << "tessaro-score: " << ioError.what() << '\n';
+        err << "tessaro-score: cannot read " << quotedPath(ioError.path()) << ": "
+            << ioError.reason() << '\n';
         return InputOutputError;
     } catch (const std::bad_alloc&) {
         err << "tessaro-score: out of memory\n";
@@ -194,7 +200,13 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int FinishOutput(int code, std::ostream& out, std::ostream& err) {
     out.flush();
     if (!out) {
-        err << "tessaro-score: cannot write the output\n";
+        err << "tessaro-score: cannot write the output";
+        // The system's reason, where the output went through a buffer that kept it.
+        if (const auto* file = dynamic_cast<const DescriptorOutput*>(out.rdbuf());
+            file != nullptr && file->Error() != 0) {
+            err << ": " << std::strerror(file->Error());
+        }
+        err << '\n';
         code = InputOutputError;
     }
     err.flush();

@@ -9,6 +9,7 @@
 #include "line_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -17,9 +18,12 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace BayesU {
 
@@ -56,6 +60,35 @@ void TMemorySource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chu
     }
 }
 
+namespace {
+
+// Bytes [Begin, End) of an open file, from Start on, with pread: pieces read side by side
+// share the descriptor without moving it.
+void ReadAt(int descriptor, const std::string& name, std::uint64_t start, std::uint64_t begin,
+            std::uint64_t end, std::size_t chunk,
+            const std::function<bool(std::string_view)>& feed) {
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, end - begin)));
+    for (std::uint64_t at = begin; at < end;) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
+        const ssize_t count =
+            ::pread(descriptor, buffer.data(), wanted, static_cast<off_t>(start + at));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw CollectionIoError(name, systemReason());
+        }
+        // A file that shrank ends where it ends now.
+        if (count == 0 || !feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            return;
+        }
+        at += static_cast<std::uint64_t>(count);
+    }
+}
+
+} // namespace
+
 void TFileSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
                        const std::function<bool(std::string_view)>& Feed) const {
     if (Begin >= End) {
@@ -67,18 +100,43 @@ void TFileSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk
         throw CollectionIoError(path_, systemReason());
     }
     const std::unique_ptr<const int, DescriptorCloser> closer(&descriptor);
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - Begin)));
+    ReadAt(descriptor, path_, 0, Begin, End, Chunk, Feed);
+}
+
+TDescriptorSource::TDescriptorSource(int descriptor, std::string name)
+    : descriptor_(descriptor), name_(std::move(name)) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
+        if (at >= 0 && at <= status.st_size) {
+            seekable_ = true;
+            start_ = static_cast<std::uint64_t>(at);
+            size_ = static_cast<std::uint64_t>(status.st_size - at);
+        }
+    }
+}
+
+void TDescriptorSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
+                             const std::function<bool(std::string_view)>& Feed) const {
+    if (Begin >= End) {
+        return;
+    }
+    if (seekable_) {
+        ReadAt(descriptor_, name_, start_, Begin, End, Chunk, Feed);
+        return;
+    }
+    // A stream goes by once: its reader starts at the beginning and asks for no other piece.
+    std::vector<char> buffer(Chunk);
     for (std::uint64_t at = Begin; at < End;) {
-        const auto wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), End - at));
-        const ssize_t count = ::pread(descriptor, buffer.data(), wanted, static_cast<off_t>(at));
+        const ssize_t count =
+            ::read(descriptor_, buffer.data(),
+                   static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - at)));
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            throw CollectionIoError(path_, systemReason());
+            throw CollectionIoError(name_, systemReason());
         }
-        // A file that shrank ends where it ends now.
         if (count == 0 || !Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
             return;
         }
@@ -337,15 +395,23 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
         pieces[k].End = k + 1 < cuts.size() ? cuts[k + 1].Offset : kToTheEnd;
     }
     // The pieces after the first wait for its definitions, which are final at its first case
-    // header (or at its end).
-    std::promise<std::shared_ptr<const TCompactCollection>> definitions;
-    std::shared_future<std::shared_ptr<const TCompactCollection>> ready =
-        definitions.get_future().share();
-    bool published = false;
-    auto publish = [&](std::shared_ptr<const TCompactCollection> made) {
-        if (!published) {
-            published = true;
-            definitions.set_value(std::move(made));
+    // header (or at its end). Each piece copies them, and the last to do so frees them: with a
+    // text per declared result they may be large.
+    std::unique_ptr<const TCompactCollection> published;
+    std::promise<const TCompactCollection*> definitions;
+    std::shared_future<const TCompactCollection*> ready = definitions.get_future().share();
+    bool isPublished = false;
+    auto publish = [&](std::unique_ptr<const TCompactCollection> made) {
+        if (!isPublished) {
+            isPublished = true;
+            published = std::move(made);
+            definitions.set_value(published.get());
+        }
+    };
+    std::atomic<std::size_t> copying{pieces.size()};
+    auto copied = [&] {
+        if (copying.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            published.reset();
         }
     };
     // The first piece is read on this thread; the others wait for its definitions, on threads
@@ -360,7 +426,7 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
                         Source, 0, cuts.front().Offset, Compact, Problem, {},
                         [&] {
                             publish(
-                                std::make_shared<const TCompactCollection>(Compact.Definitions()));
+                                std::make_unique<const TCompactCollection>(Compact.Definitions()));
                         },
                         true);
                 } catch (...) {
@@ -372,20 +438,28 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
             }
             // A piece's failure matters only if the merge reaches it: it is kept till then.
             Piece& piece = pieces[task - 1];
+            bool hasCopied = false;
             try {
                 // A copy of its own: threads may not share one shared_future.
                 const auto mine = ready;
-                const std::shared_ptr<const TCompactCollection> made = mine.get();
-                if (!made) {
+                const TCompactCollection* made = mine.get();
+                if (made != nullptr) {
+                    piece.Collection = made->Definitions();
+                }
+                hasCopied = true;
+                copied();
+                if (made == nullptr) {
                     piece.Skipped = true;
                     return;
                 }
-                piece.Collection = made->Definitions();
                 TReaderPosition start;
                 start.State = TReaderState::Assignments;
                 piece.Outcome = readPiece(Source, piece.Begin, piece.End, piece.Collection,
                                           &piece.Problem, start, {}, false);
             } catch (...) {
+                if (!hasCopied) {
+                    copied();
+                }
                 piece.Error = std::current_exception();
             }
         },

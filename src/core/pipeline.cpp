@@ -5,12 +5,10 @@
 
 namespace BayesU {
 
-TLoadOutcome LoadCheckCount(const std::string& FileName, TCompactCollection& Cases,
-                            TValueCollection& Collection, TKnowledgeBase& KnowledgeBase,
-                            TProblem* Problem) {
-    KnowledgeBase = {};
-    Collection = {};
-    const bool read = LoadCollection(FileName, Cases, Problem);
+namespace {
+
+TLoadOutcome CheckAndCountRead(bool read, TCompactCollection& Cases, TValueCollection& Collection,
+                               TKnowledgeBase& KnowledgeBase, TProblem* Problem) {
     MaterializeDefinitions(Cases, Collection);
     if (!read) {
         return TLoadOutcome::NotCorrectFile;
@@ -19,6 +17,26 @@ TLoadOutcome LoadCheckCount(const std::string& FileName, TCompactCollection& Cas
         return TLoadOutcome::NotSemanticallyCorrect;
     }
     return TLoadOutcome::Loaded;
+}
+
+} // namespace
+
+TLoadOutcome LoadCheckCount(const std::string& FileName, TCompactCollection& Cases,
+                            TValueCollection& Collection, TKnowledgeBase& KnowledgeBase,
+                            TProblem* Problem) {
+    KnowledgeBase = {};
+    Collection = {};
+    const bool read = LoadCollection(FileName, Cases, Problem);
+    return CheckAndCountRead(read, Cases, Collection, KnowledgeBase, Problem);
+}
+
+TLoadOutcome LoadCheckCount(const TByteSource& Source, TCompactCollection& Cases,
+                            TValueCollection& Collection, TKnowledgeBase& KnowledgeBase,
+                            TProblem* Problem) {
+    KnowledgeBase = {};
+    Collection = {};
+    const bool read = ReadPieces(Source, Cases, Problem);
+    return CheckAndCountRead(read, Cases, Collection, KnowledgeBase, Problem);
 }
 
 bool ScoreChoices(const TValueCollection& Collection, const TKnowledgeBase& KnowledgeBase,

@@ -3,6 +3,7 @@
 #include "case_results.h"
 #include "choices.h"
 #include "collection.h"
+#include "collection_pieces.h"
 #include "compact_collection.h"
 #include "knowledge_base.h"
 #include "problem.h"
@@ -27,6 +28,10 @@ enum class TLoadOutcome {
 // the outcome is Loaded and emptied otherwise. Problem, when given, says what failed. A file
 // that cannot be read throws CollectionIoError.
 TLoadOutcome LoadCheckCount(const std::string& FileName, TCompactCollection& Cases,
+                            TValueCollection& Collection, TKnowledgeBase& KnowledgeBase,
+                            TProblem* Problem = nullptr);
+// The same over bytes from elsewhere, such as the standard input.
+TLoadOutcome LoadCheckCount(const TByteSource& Source, TCompactCollection& Cases,
                             TValueCollection& Collection, TKnowledgeBase& KnowledgeBase,
                             TProblem* Problem = nullptr);
 
