@@ -47,6 +47,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <new>
 #include <string_view>
 
 namespace MainF {
@@ -355,18 +356,29 @@ bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TCompactColl
             QFile::decodeName(BayesU::FormatProblem(BayesU::FileNamePart(path), problem).c_str());
         return false;
     };
-    switch (BayesU::LoadCheckCount(path, cases, collection, knowledgeBase, &problem)) {
-    case BayesU::TLoadOutcome::NotCorrectFile:
-        return refuse(BayesU::NotCorrectCollectionMessage(path));
-    case BayesU::TLoadOutcome::NotSemanticallyCorrect:
-        return refuse(BayesU::NotSemanticallyCorrectMessage(path));
-    case BayesU::TLoadOutcome::Loaded:
-        break;
+    try {
+        switch (BayesU::LoadCheckCount(path, cases, collection, knowledgeBase, &problem)) {
+        case BayesU::TLoadOutcome::NotCorrectFile:
+            return refuse(BayesU::NotCorrectCollectionMessage(path));
+        case BayesU::TLoadOutcome::NotSemanticallyCorrect:
+            return refuse(BayesU::NotSemanticallyCorrectMessage(path));
+        case BayesU::TLoadOutcome::Loaded:
+            break;
+        }
+        // The pages that explain the score work on the cases as numbers, read through the rows
+        // of the compact cases; every load that is accepted, by the menu, a reload or a save of
+        // the followed file, encodes them anew.
+        caseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(cases));
+    } catch (const std::bad_alloc&) {
+        // Whatever was made of the file goes, and the message says which file did not fit.
+        cases = {};
+        collection = {};
+        knowledgeBase = {};
+        refusal.Message = QStringLiteral("\"%1\" could not be loaded: not enough memory.")
+                              .arg(QFile::decodeName(BayesU::FileNamePart(path).c_str()));
+        refusal.Detail.clear();
+        return false;
     }
-    // The pages that explain the score work on the cases as numbers, read through the rows of
-    // the compact cases; every load that is accepted, by the menu, a reload or a save of the
-    // followed file, encodes them anew.
-    caseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(cases));
     return true;
 }
 
