@@ -4,12 +4,16 @@
 // its check and counts must be those of the literal reader's records.
 
 #include "BayesU.h"
+#include "grown_input.h"
 #include "pieces_checks.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -167,6 +171,44 @@ TEST_F(LargeFiles, ReadInPiecesAndWholeAsTheLiteralReaderReadsThem) {
             return;
         }
     }
+}
+
+// The fuzzer's seeds that grow into large collections: each as the fuzzer reads it, in
+// pieces at cuts the bytes choose and as a whole.
+TEST(GrownSeeds, ReadInPiecesAsWhole) {
+    const std::filesystem::path corpus = std::filesystem::path(TESSARO_SOURCE_DIR) / "fuzz/corpus";
+    int grownSeeds = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string seed{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        const std::optional<std::string> grown = Testing::Grown(seed);
+        if (!grown) {
+            continue;
+        }
+        ++grownSeeds;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string& file = *grown;
+        TCompactCollection whole;
+        TProblem problem;
+        const bool complete = Testing::ReadAt(file, {}, whole, &problem);
+        const Outcome expected = OutcomeOf(complete, problem, whole);
+        EXPECT_TRUE(complete) << problem.Reason;
+        // Read as a whole, a text of 4 MiB or more is cut by the cores.
+        TCompactCollection asWhole;
+        const bool read = ReadCollection(file, asWhole, &problem);
+        ExpectSame(expected, OutcomeOf(read, problem, asWhole), "as a whole");
+        TCompactCollection inPieces;
+        const bool readInPieces = Testing::ReadAt(
+            file, {file.size() / 3, file.size() / 2, file.size() / 3 * 2}, inPieces, &problem);
+        ExpectSame(expected, OutcomeOf(readInPieces, problem, inPieces), "in pieces");
+        if (readInPieces) {
+            TValueCollection records;
+            Materialize(whole, records);
+            ExpectCheckAndCountAsRecords(inPieces, records, "in pieces");
+        }
+    }
+    EXPECT_GE(grownSeeds, 4);
 }
 
 } // namespace
