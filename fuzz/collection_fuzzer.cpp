@@ -6,6 +6,7 @@
 #include "collection_dump.h"
 #include "collection_pieces.h"
 #include "literal_reference.h"
+#include "record_pipeline.h"
 
 #include <cmath>
 #include <cstddef>
@@ -18,6 +19,7 @@
 #include <unordered_set>
 
 using namespace BayesU;
+using namespace Records;
 
 namespace {
 
@@ -32,8 +34,6 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
         Fail(what, detail);
     }
 }
-
-using Testing::Dump;
 
 bool IsEndOfTextReason(const std::string& reason) {
     return reason == "no results header" || reason == "no value definition" ||
@@ -367,12 +367,12 @@ void CheckPiecesAndPlainReader(std::string_view bytes, const std::uint8_t* data,
     same(plainComplete, plainProblem, Dump(plain), "the plain reader differs");
 }
 
-// The check and the count over the compact cases give what CheckCollection and
-// BuildKnowledgeBase give over the records, and the case codes agree.
+// The check and the count over the compact cases give what the record pipeline's
+// CheckCollection and BuildKnowledgeBase give over the records, and the case codes agree.
 void CheckCompactCheckAndCount(std::string_view bytes, const TValueCollection& collection) {
     TCompactCollection compact;
     ReadCollection(bytes, compact);
-    TValueCollection definitions;
+    TDefinitions definitions;
     MaterializeDefinitions(compact, definitions);
     TKnowledgeBase counted;
     TProblem problem;

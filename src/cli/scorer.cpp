@@ -36,7 +36,7 @@ int indexOfValue(const TStringArray& values, const String& value) {
 }
 
 // Applies the --choose and --rate options in order; says which one names something unknown.
-bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollection& collection,
+bool applyChoices(const std::vector<ChoiceOption>& choices, const TDefinitions& collection,
                   TChosens& chosens, std::string& error) {
     for (const auto& choice : choices) {
         const int set = indexOfValueSet(collection.ValueSets, String(choice.name));
@@ -64,19 +64,22 @@ bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollecti
 
 int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData& data) {
     const std::string& path = options.file;
-    TValueCollection& collection = data.collection;
-    TKnowledgeBase& knowledgeBase = data.knowledgeBase;
-    TProblem problem;
-    switch (LoadCheckCount(path, data.cases, collection, knowledgeBase, &problem)) {
+    const TLoadResult load = LoadCheckCount(path);
+    switch (load.Outcome) {
     case TLoadOutcome::NotCorrectFile:
-        err << NotCorrectCollectionMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
+        err << NotCorrectCollectionMessage(path) << '\n'
+            << FormatProblem(path, load.Problem) << '\n';
         return NotCorrectFile;
     case TLoadOutcome::NotSemanticallyCorrect:
-        err << NotSemanticallyCorrectMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
+        err << NotSemanticallyCorrectMessage(path) << '\n'
+            << FormatProblem(path, load.Problem) << '\n';
         return NotSemanticallyCorrect;
     case TLoadOutcome::Loaded:
         break;
     }
+    data.collection = load.Collection;
+    const TDefinitions& collection = data.collection->Definitions;
+    const TKnowledgeBase& knowledgeBase = data.collection->KnowledgeBase;
     TChosens chosens = DefaultChosens(knowledgeBase);
     std::string error;
     if (!applyChoices(options.choices, collection, chosens, error)) {
@@ -85,7 +88,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
     }
 
     if (options.selfCheck) {
-        const auto check = RunSelfCheck(knowledgeBase, EncodeCases(data.cases), chosens);
+        const auto check = RunSelfCheck(knowledgeBase, data.collection->Codes, chosens);
         out << SelfCheckOutput(*check, knowledgeBase, options.format);
         return Ok;
     }
@@ -111,20 +114,19 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
                                                      : CountsAsCsv(knowledgeBase));
         return Ok;
     }
-    TValueAssigns assigns;
-    TResultLists resultLists;
-    TScoreTable table;
-    if (!ScoreChoices(collection, knowledgeBase, chosens, ".", assigns, resultLists, table)) {
+    const std::optional<TScore> score = ScoreChoices(collection, knowledgeBase, chosens, ".");
+    if (!score) {
         err << "Error while selecting case results.\n";
         return NotSemanticallyCorrect;
     }
+    const TScoreTable& table = score->Table;
     if (options.explain) {
         out << ExplanationOutput(knowledgeBase, chosens, table, explained, options.format);
         return Ok;
     }
     if (options.shares) {
-        const TShares shares = ComputeShares(resultLists, chosens);
-        const std::string verdict = SharesVerdictText(shares, resultLists, ".");
+        const TShares& shares = score->Shares;
+        const std::string& verdict = score->Verdict;
         switch (options.format) {
         case OutputFormat::Text:
             out << RowsAsText(ScoreRowsWithShares(table, shares)) << verdict << '\n';

@@ -110,7 +110,7 @@ std::string caseProblem(const TCompactCollection& compact, std::size_t c) {
 
 } // namespace
 
-bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& Definitions,
+bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
                    TKnowledgeBase& KnowledgeBase, TProblem* Problem) {
     if (Problem != nullptr) {
         *Problem = {};

@@ -1,12 +1,14 @@
 // The reader in pieces against one plain reader from the start: the same outcome, the same
 // collection and the same problem for random files, for files cut at every place, and for the
 // shapes that make the compact cases widen. The check and the count over the compact cases
-// against CheckCollection and BuildKnowledgeBase over the same cases as records.
+// against the record pipeline's CheckCollection and BuildKnowledgeBase over the same cases as
+// records.
 
 #include "BayesU.h"
 #include "collection_dump.h"
 #include "collection_pieces.h"
 #include "literal_reference.h"
+#include "record_pipeline.h"
 #include "scratch_dir.h"
 #include "text_table.h"
 
@@ -20,7 +22,8 @@
 namespace BayesU {
 namespace {
 
-using Testing::Dump;
+using Records::Dump;
+using Records::TValueCollection;
 
 struct Outcome {
     bool complete = false;
@@ -200,7 +203,7 @@ void ExpectCheckAndCountAlikeReadAt(const std::string& file, std::vector<std::ui
     }
     TValueCollection collection;
     Materialize(compact, collection);
-    TValueCollection definitions;
+    TDefinitions definitions;
     MaterializeDefinitions(compact, definitions);
     TKnowledgeBase counted;
     TProblem problem;

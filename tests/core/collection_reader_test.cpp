@@ -1,5 +1,7 @@
 #include "collection_reader.h"
 #include "line_reader.h"
+#include "literal_reference.h"
+#include "record_pipeline.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@ namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
+using Records::TValueCollection;
+using Records::TValueList;
 
 // A collection in one line: "{results} set(values)... [result]name=value,..."
 std::string Dump(const TValueCollection& collection) {
@@ -66,6 +70,13 @@ void ExpectRead(const ReadRow& row) {
     EXPECT_EQ(Dump(collection), row.dump);
     TValueCollection again;
     EXPECT_EQ(ReadCollection(row.bytes, again), row.complete);
+    // The plain reader of the tests, line after line, gives the same.
+    TValueCollection literal;
+    TProblem literalProblem;
+    EXPECT_EQ(Literal::ReadCollection(row.bytes, literal, &literalProblem), row.complete);
+    EXPECT_EQ(literalProblem.Line, row.line);
+    EXPECT_EQ(literalProblem.Reason, row.reason);
+    EXPECT_EQ(Dump(literal), row.dump);
 }
 
 constexpr const char* kHead = "{go|stay}\nsky = clear\nsky = rain\n";
@@ -260,7 +271,7 @@ TEST(ReadCollection, ManyAssignmentsInOneCase) {
     bytes += "N7 = last\nn150 = again\nN199 = end\n";
     TValueCollection collection;
     ASSERT_TRUE(ReadCollection(bytes, collection));
-    const TValueAssigns& assigns = collection.ValueLists.at(0).Assigns;
+    const Records::TCaseAssigns& assigns = collection.ValueLists.at(0).Assigns;
     ASSERT_EQ(assigns.size(), 200u);
     EXPECT_EQ(assigns[7].Name.view(), "n7");
     EXPECT_EQ(assigns[7].Value.view(), "last");
@@ -569,7 +580,7 @@ TEST_F(LoadCollectionFiles, LinesAcrossChunks) {
     EXPECT_EQ(values[1].view().find('\r'), std::string_view::npos);
     EXPECT_EQ(values[1].view().find_first_not_of('b'), values[1].view().find('c'));
     EXPECT_EQ(values[1].view().substr(values[1].view().find('c')).size(), 3 * kChunk);
-    const TValueAssigns& assigns = collection_.ValueLists.at(0).Assigns;
+    const Records::TCaseAssigns& assigns = collection_.ValueLists.at(0).Assigns;
     ASSERT_EQ(assigns.size(), 2u);
     EXPECT_EQ(assigns[1].Value.view().find_first_not_of('d'), std::string_view::npos);
 }
