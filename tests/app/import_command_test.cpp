@@ -81,6 +81,15 @@ class ImportCommandTest : public WindowTest {
                            "(integer)")));
     }
 
+    // The table's name in the message is quoted as any text is.
+    void aRefusedTableIsNamedWithItsOddCharactersEscaped() {
+        Import(WriteFile(QStringLiteral("a\tb.csv"), "sky,go\nclear,go\nrain\n"),
+               folder->filePath(QStringLiteral("t.tessaro")));
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Text,
+                 QStringLiteral("The table \"a\\tb.csv\" cannot be imported as a collection."));
+    }
+
     void refusedTableLeavesTheLoadedCollectionAndAsksNothingMore() {
         Import(WriteFile(QStringLiteral("days.csv"), Days), folder->filePath("a.tessaro"));
         QVERIFY(form->Loaded());

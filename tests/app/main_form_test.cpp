@@ -154,6 +154,9 @@ class MainFormTest : public WindowTest {
         QTest::addColumn<QString>("message");
         QTest::newRow("syntax failure") << "broken.txt" << QByteArray("{ go | stay }\nsky\n")
                                         << "\"broken.txt\" is not a correct collection file.";
+        QTest::newRow("a line break in the name, shown as an escape")
+            << "two\nlines.txt" << QByteArray("{ go | stay }\nsky\n")
+            << "\"two\\nlines.txt\" is not a correct collection file.";
         QTest::newRow("typed name of a missing file")
             << "missing.txt" << QByteArray() << "\"missing.txt\" is not a correct collection file.";
         QTest::newRow("one result only")

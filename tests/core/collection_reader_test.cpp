@@ -608,6 +608,10 @@ TEST(Problem, FormatsLikeACompiler) {
     EXPECT_STREQ(error.what(), "cannot read \"/x/zoo.txt\": Permission denied");
     EXPECT_EQ(error.path(), "/x/zoo.txt");
     EXPECT_EQ(error.reason(), "Permission denied");
+    // The path in the message is quoted as any text is; path() keeps it as given.
+    const CollectionIoError odd("/x/a\tb\x1B.txt", "Permission denied");
+    EXPECT_STREQ(odd.what(), "cannot read \"/x/a\\tb\\x1B.txt\": Permission denied");
+    EXPECT_EQ(odd.path(), "/x/a\tb\x1B.txt");
 }
 
 } // namespace

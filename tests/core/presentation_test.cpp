@@ -130,4 +130,21 @@ TEST(FileNames, RefusalMessagesNameTheFileWithoutItsFolder) {
               "\"zoo.txt\" does not contain a semantically correct collection.");
 }
 
+// A file name is quoted as every text in a message is: what would break the line or hide
+// what follows is shown as an escape, and a long name is cut.
+TEST(FileNames, RefusalMessagesQuoteTheNameAsAnyText) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"/data/two\nlines.txt", "\"two\\nlines.txt\""},
+        {"/data/caf\xE9.txt", "\"caf\\xE9.txt\""},
+        {"/data/\xE2\x80\xAEtxt.exe", "\"\\u202Etxt.exe\""},
+        {"/data/" + std::string(100, 'z') + ".txt", "\"" + std::string(80, 'z') + "\"..."},
+    };
+    for (const auto& [path, quoted] : rows) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(NotCorrectCollectionMessage(path), quoted + " is not a correct collection file.");
+        EXPECT_EQ(NotSemanticallyCorrectMessage(path),
+                  quoted + " does not contain a semantically correct collection.");
+    }
+}
+
 } // namespace
