@@ -8,6 +8,7 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,14 +143,21 @@ class FaultTableTest : public WindowTest {
     }
 
     void unreadableFileShowsTheErrorBoxAndHidesThePages() {
-        if (::geteuid() == 0) {
-            QSKIP("root may read any file");
-        }
         const QString path = WriteFile("locked.txt", SkyWind);
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        // The folder lets anyone through, so that only the file refuses.
+        QVERIFY(QFile::setPermissions(folder->path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                          QFileDevice::ExeOther));
         Load(WriteFile("first.txt", SkyWind));
-
-        Load(path);
+        {
+            const TestSupport::UnprivilegedScope unprivileged;
+            if (!unprivileged.Unprivileged()) {
+                QSKIP("root cannot act as another user here");
+            }
+            Load(path);
+        }
 
         ExpectOneError(QStringLiteral("Tessaro"),
                        "cannot read \"" + path + "\": " + QString::fromLocal8Bit(strerror(EACCES)),

@@ -2,6 +2,7 @@
 #include "scorer.h"
 #include "scratch_dir.h"
 #include "sky_wind_scores.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -389,12 +390,16 @@ TEST(ScorerInputOutput, AReadErrorExitsWith74) {
 }
 
 TEST_F(ScratchDir, AnUnreadableFileExitsWith74) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may read any file";
-    }
     const std::string path = write("locked.txt", "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n");
     fs::permissions(path, fs::perms::none);
-    const ScorerRun run = Score({path});
+    ScorerRun run{};
+    {
+        const TestSupport::UnprivilegedScope unprivileged;
+        if (!unprivileged.Unprivileged()) {
+            GTEST_SKIP() << "root cannot act as another user here";
+        }
+        run = Score({path});
+    }
     fs::permissions(path, fs::perms::owner_all);
     EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
     EXPECT_NE(run.Err.find(std::generic_category().message(EACCES)), std::string::npos) << run.Err;

@@ -3,6 +3,7 @@
 #include "literal_reference.h"
 #include "record_pipeline.h"
 #include "scratch_dir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -449,12 +450,44 @@ TEST(LineReader, GivesTheSameLinesWhateverTheChunks) {
         {"one\ntw\x1Ao\nthree\n", {"one", "tw"}},
         {"\x1A\nx", {}},
         {"a\0b\n"s, {"a\0b"s}},
+        // The line ends are found 64 bytes at a time: a CR LF split by a block's edge, lines
+        // that end on its last and its first byte, and a line across a whole block.
+        {std::string(63, 'a') + "\r\n" + std::string(62, 'b') + "\n\n" + std::string(70, 'c') +
+             "\nd",
+         {std::string(63, 'a'), std::string(62, 'b'), "", std::string(70, 'c'), "d"}},
     };
     for (const auto& [bytes, lines] : rows) {
         for (const std::size_t chunk : {1, 2, 3, 5, 64}) {
             SCOPED_TRACE(testing::PrintToString(bytes) + " in chunks of " + std::to_string(chunk));
             EXPECT_EQ(Lines(bytes, chunk), lines);
         }
+    }
+}
+
+// Every LF, in order, at either side of a block's edge, in the last block when it is short, and
+// none where there is none.
+TEST(LineEnds, FindsEveryLineFeedAcrossTheBlockEdges) {
+    const std::vector<std::pair<std::size_t, std::vector<std::size_t>>> rows = {
+        {200, {0, 62, 63, 64, 65, 127, 128, 191, 192, 199}},
+        {64, {63}},
+        {65, {64}},
+        {63, {0, 62}},
+        {128, {127}},
+        {130, {}},
+        {0, {}},
+    };
+    for (const auto& [size, feeds] : rows) {
+        SCOPED_TRACE(testing::PrintToString(feeds) + " in " + std::to_string(size) + " bytes");
+        std::string text(size, 'x');
+        for (const std::size_t at : feeds) {
+            text[at] = '\n';
+        }
+        LineEnds ends(text);
+        std::vector<std::size_t> found;
+        for (std::size_t at = 0; ends.next(at);) {
+            found.push_back(at);
+        }
+        EXPECT_EQ(found, feeds);
     }
 }
 
@@ -520,12 +553,13 @@ TEST_F(LoadCollectionFiles, RefusesWhatIsNotARegularFileWithoutOpeningIt) {
 }
 
 TEST_F(LoadCollectionFiles, AFileThatCannotBeOpenedThrows) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may open any file";
-    }
     const std::string path = write("locked.txt", "{a|b}\n");
     fs::permissions(path, fs::perms::none);
-    TValueCollection collection;
+    const TestSupport::UnprivilegedScope unprivileged;
+    if (!unprivileged.Unprivileged()) {
+        GTEST_SKIP() << "root cannot act as another user here";
+    }
+    TCompactCollection collection;
     try {
         LoadCollection(path, collection);
         FAIL() << "no error";
