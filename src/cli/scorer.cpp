@@ -62,6 +62,51 @@ bool applyChoices(const std::vector<ChoiceOption>& choices, const TDefinitions& 
     return true;
 }
 
+// The results --explain names: every one, or the first of the given text.
+std::vector<std::size_t> explainedResults(const std::string& result,
+                                          const TKnowledgeBase& knowledgeBase) {
+    std::vector<std::size_t> explained;
+    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
+        if (result.empty() || SameText(knowledgeBase.Results[r].Name, String(result))) {
+            explained.push_back(r);
+            if (!result.empty()) {
+                break; // a repeated result would only say the same again
+            }
+        }
+    }
+    return explained;
+}
+
+// The score table, with the shares when asked for.
+void printScore(const Options& options, const TScore& score, std::ostream& out) {
+    const TScoreTable& table = score.Table;
+    if (options.shares) {
+        switch (options.format) {
+        case OutputFormat::Text:
+            out << RowsAsText(ScoreRowsWithShares(table, score.Shares)) << score.Verdict << '\n';
+            break;
+        case OutputFormat::Csv:
+            out << RowsAsCsv(ScoreRowsWithShares(table, score.Shares));
+            break;
+        case OutputFormat::Json:
+            out << ScoreTableAsJson(table, score.Shares, score.Verdict);
+            break;
+        }
+        return;
+    }
+    switch (options.format) {
+    case OutputFormat::Text:
+        out << ScoreTableAsText(table);
+        break;
+    case OutputFormat::Csv:
+        out << ScoreTableAsCsv(table);
+        break;
+    case OutputFormat::Json:
+        out << ScoreTableAsJson(table);
+        break;
+    }
+}
+
 int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData& data) {
     const std::string& path = options.file;
     const TLoadResult load = LoadCheckCount(path);
@@ -92,22 +137,13 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
         out << SelfCheckOutput(*check, knowledgeBase, options.format);
         return Ok;
     }
-    std::vector<std::size_t> explained;
-    if (options.explain) {
-        for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
-            if (options.explainResult.empty() ||
-                SameText(knowledgeBase.Results[r].Name, String(options.explainResult))) {
-                explained.push_back(r);
-                if (!options.explainResult.empty()) {
-                    break; // a repeated result would only say the same again
-                }
-            }
-        }
-        if (explained.empty()) {
-            err << "tessaro-score: --explain: there is no result " << quoted(options.explainResult)
-                << '\n';
-            return UnknownChoice;
-        }
+    const std::vector<std::size_t> explained =
+        options.explain ? explainedResults(options.explainResult, knowledgeBase)
+                        : std::vector<std::size_t>();
+    if (options.explain && explained.empty()) {
+        err << "tessaro-score: --explain: there is no result " << quoted(options.explainResult)
+            << '\n';
+        return UnknownChoice;
     }
     if (options.counts) {
         out << (options.format == OutputFormat::Json ? CountsAsJson(knowledgeBase)
@@ -119,38 +155,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData
         err << "Error while selecting case results.\n";
         return NotSemanticallyCorrect;
     }
-    const TScoreTable& table = score->Table;
     if (options.explain) {
-        out << ExplanationOutput(knowledgeBase, chosens, table, explained, options.format);
+        out << ExplanationOutput(knowledgeBase, chosens, score->Table, explained, options.format);
         return Ok;
     }
-    if (options.shares) {
-        const TShares& shares = score->Shares;
-        const std::string& verdict = score->Verdict;
-        switch (options.format) {
-        case OutputFormat::Text:
-            out << RowsAsText(ScoreRowsWithShares(table, shares)) << verdict << '\n';
-            break;
-        case OutputFormat::Csv:
-            out << RowsAsCsv(ScoreRowsWithShares(table, shares));
-            break;
-        case OutputFormat::Json:
-            out << ScoreTableAsJson(table, shares, verdict);
-            break;
-        }
-        return Ok;
-    }
-    switch (options.format) {
-    case OutputFormat::Text:
-        out << ScoreTableAsText(table);
-        break;
-    case OutputFormat::Csv:
-        out << ScoreTableAsCsv(table);
-        break;
-    case OutputFormat::Json:
-        out << ScoreTableAsJson(table);
-        break;
-    }
+    printScore(options, *score, out);
     return Ok;
 }
 
