@@ -4,12 +4,11 @@
 #include "calculation_page.h"
 #include "collection_page.h"
 #include "counts_page.h"
-#include "example_files.h"
 #include "file_follower.h"
+#include "file_menu.h"
 #include "grid_copy.h"
 #include "handler_guard.h"
 #include "import_command.h"
-#include "long_text_tip.h"
 #include "self_check_page.h"
 #include "shares_page.h"
 #include "startup.h"
@@ -22,8 +21,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -60,11 +57,6 @@ QString DraggedFile(const QMimeData* data) {
         return {};
     }
     return urls.first().toLocalFile();
-}
-
-// A file name as a menu item's text: an "&" there would mark an accelerator.
-QString MenuText(QString name) {
-    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // A file name as the file system spells it, which need not be UTF-8, for a message.
@@ -104,7 +96,8 @@ void TMainForm::CreateComponents() {
     setFont(formFont);
 
     MainMenu = menuBar();
-    CreateFileMenu();
+    FileMenuItem = new FileMenu(this);
+    MainMenu->addMenu(FileMenuItem);
     HelpMenuItem = new QAction(QStringLiteral("&?"), this);
     MainMenu->addAction(HelpMenuItem);
 
@@ -162,47 +155,6 @@ void TMainForm::AddPage(Page* page, const QString& caption) {
             [this](const BayesU::TCaseFilter& filter) { ShowCases(filter); });
 }
 
-// Every item of the File menu, in order.
-void TMainForm::CreateFileMenu() {
-    FileMenuItem = MainMenu->addMenu(QStringLiteral("&File"));
-    LoadCollectionMenuItem = FileMenuItem->addAction(QStringLiteral("&Load Collection"));
-    LoadCollectionMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    ImportTableMenuItem = FileMenuItem->addAction(QStringLiteral("&Import Table..."));
-    OpenRecentMenuItem = FileMenuItem->addMenu(QStringLiteral("Open Re&cent"));
-    OpenRecentMenuItem->setToolTipsVisible(true);
-    FillRecentMenu();
-    ExamplesMenuItem = FileMenuItem->addMenu(QStringLiteral("&Examples"));
-    for (const QString& example :
-         ExampleFiles(ExampleFolders(QCoreApplication::applicationDirPath()))) {
-        QAction* item = ExamplesMenuItem->addAction(MenuText(QFileInfo(example).fileName()));
-        connect(item, &QAction::triggered, this, [this, example] { OpenCollection(example); });
-    }
-    ExamplesMenuItem->setEnabled(!ExamplesMenuItem->isEmpty());
-    ReloadMenuItem = FileMenuItem->addAction(QStringLiteral("&Reload"));
-    ReloadMenuItem->setShortcut(QKeySequence(Qt::Key_F5));
-    ReloadMenuItem->setEnabled(false);
-    FileMenuItem->addSeparator();
-    QuitMenuItem = FileMenuItem->addAction(QStringLiteral("&Quit"));
-    QuitMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-}
-
-void TMainForm::FillRecentMenu() {
-    // The item that opened a file may be the one whose click is running now.
-    for (QAction* old : OpenRecentMenuItem->actions()) {
-        OpenRecentMenuItem->removeAction(old);
-        old->deleteLater();
-    }
-    const QStringList files = ReadRecentFiles();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString& file = files[i];
-        QAction* item = OpenRecentMenuItem->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QFileInfo(file).fileName())));
-        item->setToolTip(PlainTip(QDir::toNativeSeparators(file)));
-        connect(item, &QAction::triggered, this, [this, file] { OpenCollection(file); });
-    }
-    OpenRecentMenuItem->setEnabled(!files.isEmpty());
-}
-
 void TMainForm::ConnectHandlers() {
     const auto runWithPagesShown = [this](void (TMainForm::*handler)()) {
         return [this, handler] {
@@ -214,12 +166,16 @@ void TMainForm::ConnectHandlers() {
     const auto run = [this](void (TMainForm::*handler)()) {
         return [this, handler] { Run(handler); };
     };
-    connect(LoadCollectionMenuItem, &QAction::triggered, this,
+    connect(FileMenuItem->LoadCollectionMenuItem, &QAction::triggered, this,
             runWithPagesShown(&TMainForm::LoadCollectionMenuItemClick));
-    connect(ImportTableMenuItem, &QAction::triggered, this,
+    connect(FileMenuItem->ImportTableMenuItem, &QAction::triggered, this,
             runWithPagesShown(&TMainForm::ImportTableMenuItemClick));
-    connect(ReloadMenuItem, &QAction::triggered, this, run(&TMainForm::ReloadMenuItemClick));
-    connect(QuitMenuItem, &QAction::triggered, this, run(&TMainForm::QuitMenuItemClick));
+    connect(FileMenuItem->ReloadMenuItem, &QAction::triggered, this,
+            run(&TMainForm::ReloadMenuItemClick));
+    connect(FileMenuItem->QuitMenuItem, &QAction::triggered, this,
+            run(&TMainForm::QuitMenuItemClick));
+    connect(FileMenuItem, &FileMenu::openRequested, this,
+            [this](const QString& fileName) { OpenCollection(fileName); });
     connect(CollectionFileFollower, &FileFollower::Changed, this,
             run(&TMainForm::CollectionFileFollowerChange));
     connect(HelpMenuItem, &QAction::triggered, this, run(&TMainForm::HelpMenuItemClick));
@@ -311,7 +267,7 @@ void TMainForm::ImportTableMenuItemClick() {
 void TMainForm::LoadCollectionFile(const QString& fileName) {
     // Followed from now on, also when refused: the person may be about to mend it.
     CollectionFileFollower->Follow(fileName);
-    ReloadMenuItem->setEnabled(true);
+    FileMenuItem->ReloadMenuItem->setEnabled(true);
     ShowReloadRefusal({});
     SetCaption(ApplicationTitle());
     // Every load that is not cancelled empties the working data, also one that fails.
@@ -324,7 +280,7 @@ void TMainForm::LoadCollectionFile(const QString& fileName) {
         BayesU::TChosens chosens = BayesU::DefaultChosens(collection->KnowledgeBase);
         Install(std::move(collection), std::move(chosens), 0, path);
         WriteRecentFiles(WithRecentFile(ReadRecentFiles(), QFileInfo(fileName).absoluteFilePath()));
-        FillRecentMenu();
+        FileMenuItem->FillRecentMenu();
     } else {
         dialogs_->showError(ErrorCaption(), refusal.Message, refusal.Detail);
     }

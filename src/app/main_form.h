@@ -28,7 +28,6 @@
 
 class QAction;
 class QLabel;
-class QMenu;
 class QMenuBar;
 class QTabWidget;
 
@@ -38,6 +37,7 @@ class CalculationPage;
 class CollectionPage;
 class CountsPage;
 class FileFollower;
+class FileMenu;
 class Page;
 class SelfCheckPage;
 class SharesPage;
@@ -57,13 +57,7 @@ class TMainForm : public QMainWindow {
 
     // Components, in declaration order.
     QMenuBar* MainMenu = nullptr;
-    QMenu* FileMenuItem = nullptr;
-    QAction* LoadCollectionMenuItem = nullptr;
-    QMenu* OpenRecentMenuItem = nullptr;
-    QMenu* ExamplesMenuItem = nullptr;
-    QAction* ReloadMenuItem = nullptr;
-    QAction* QuitMenuItem = nullptr;
-    QAction* ImportTableMenuItem = nullptr;
+    FileMenu* FileMenuItem = nullptr;
     QAction* HelpMenuItem = nullptr;
     QTabWidget* PageControl = nullptr;
     CollectionPage* CollectionTabSheet = nullptr;
@@ -111,12 +105,10 @@ class TMainForm : public QMainWindow {
   private:
     int Scaled(int pixels) const;
     void CreateComponents();
-    void CreateFileMenu();
     void CreatePages();
     void AddPage(Page* page, const QString& caption);
     void ConnectHandlers();
     void PlaceWindow();
-    void FillRecentMenu();
 
     // Why a file was refused: the message and the detail line under it.
     struct Refusal {

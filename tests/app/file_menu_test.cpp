@@ -91,7 +91,7 @@ class FileMenuTest : public WindowTest {
     }
 
     void recentFilesAreKeptAcrossARestart() {
-        QVERIFY(!form->OpenRecentMenuItem->isEnabled());
+        QVERIFY(!form->FileMenuItem->OpenRecentMenuItem->isEnabled());
         const QString first = WriteFile("first.txt", SkyWind);
         const QString second = WriteFile("R&D.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, first);
@@ -101,14 +101,16 @@ class FileMenuTest : public WindowTest {
 
         Restart();
 
-        QVERIFY(form->OpenRecentMenuItem->isEnabled());
+        QVERIFY(form->FileMenuItem->OpenRecentMenuItem->isEnabled());
         // An "&" in a file name is no accelerator.
-        QCOMPARE(Texts(*form->OpenRecentMenuItem), (QStringList{"&1 R&&D.txt", "&2 first.txt"}));
-        form->OpenRecentMenuItem->actions().at(1)->trigger();
+        QCOMPARE(Texts(*form->FileMenuItem->OpenRecentMenuItem),
+                 (QStringList{"&1 R&&D.txt", "&2 first.txt"}));
+        form->FileMenuItem->OpenRecentMenuItem->actions().at(1)->trigger();
         QVERIFY(form->Loaded());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [first]"));
         QCOMPARE(dialogs->Questions, 3);
-        QCOMPARE(Texts(*form->OpenRecentMenuItem), (QStringList{"&1 first.txt", "&2 R&&D.txt"}));
+        QCOMPARE(Texts(*form->FileMenuItem->OpenRecentMenuItem),
+                 (QStringList{"&1 first.txt", "&2 R&&D.txt"}));
     }
 
     void exampleFiles_data() {
@@ -149,10 +151,10 @@ class FileMenuTest : public WindowTest {
     }
 
     void examplesMenuOpensTheShippedCollections() {
-        const QStringList names = Texts(*form->ExamplesMenuItem);
+        const QStringList names = Texts(*form->FileMenuItem->ExamplesMenuItem);
         QVERIFY2(names.contains(QStringLiteral("sky-wind.txt")), qPrintable(names.join(' ')));
         const qsizetype index = names.indexOf(QStringLiteral("sky-wind.txt"));
-        form->ExamplesMenuItem->actions().at(index)->trigger();
+        form->FileMenuItem->ExamplesMenuItem->actions().at(index)->trigger();
         QCOMPARE(dialogs->Questions, 0);
         QVERIFY(dialogs->Messages.isEmpty());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
@@ -177,7 +179,7 @@ class FileMenuTest : public WindowTest {
     }
 
     void quitClosesTheWindow() {
-        QCOMPARE(form->QuitMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(form->FileMenuItem->QuitMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);

@@ -94,7 +94,7 @@ QString ExamplePath(const QString& name) {
 
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path) {
     dialogs.Answers.push_back(path);
-    form.LoadCollectionMenuItem->trigger();
+    form.FileMenuItem->LoadCollectionMenuItem->trigger();
 }
 
 void ClickTab(TMainForm& form, const QString& page) {

@@ -6,6 +6,7 @@
 
 #include "calculation_page.h"
 #include "collection_page.h"
+#include "file_menu.h"
 #include "main_form.h"
 #include "user_dialogs.h"
 #include "value_type_list.h"

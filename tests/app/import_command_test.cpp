@@ -40,7 +40,7 @@ class ImportCommandTest : public WindowTest {
     void Import(const QString& table, const QString& saveAs) {
         dialogs->TableAnswers << table;
         dialogs->SaveAnswers << saveAs;
-        form->ImportTableMenuItem->trigger();
+        form->FileMenuItem->ImportTableMenuItem->trigger();
     }
 
   private slots:
@@ -109,7 +109,7 @@ class ImportCommandTest : public WindowTest {
 
     void cancelWritesAndLoadsNothing() {
         dialogs->TableAnswers << QString();
-        form->ImportTableMenuItem->trigger();
+        form->FileMenuItem->ImportTableMenuItem->trigger();
         QCOMPARE(dialogs->SuggestedSaves, QStringList());
 
         const QString table = WriteFile(QStringLiteral("days.csv"), Days);

@@ -116,7 +116,8 @@ class MainFormTest : public WindowTest {
         QVERIFY(!form->Loaded());
         QVERIFY(!form->PageControl->isVisible());
         QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
-        QCOMPARE(form->LoadCollectionMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QCOMPARE(form->FileMenuItem->LoadCollectionMenuItem->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_L));
         QVERIFY2(form->HelpMenuItem->menu() == nullptr, "'?' acts on click, without a menu");
         QCOMPARE(form->centralWidget()->size(), QSize(589, 228));
     }
@@ -202,7 +203,7 @@ class MainFormTest : public WindowTest {
         QTest::keyClick(form->ValuesTabSheet->RatingTrackBar, Qt::Key_End);
 
         dialogs->Answers.push_back(QString());
-        form->LoadCollectionMenuItem->trigger();
+        form->FileMenuItem->LoadCollectionMenuItem->trigger();
 
         QCOMPARE(dialogs->Questions, 2);
         QVERIFY(dialogs->Messages.isEmpty());
@@ -424,7 +425,7 @@ class MainFormTest : public WindowTest {
     void errorEscapingAHandlerIsShownAndTheProgramGoesOn() {
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
         dialogs->OnAsk = [] { throw std::bad_alloc(); };
-        form->LoadCollectionMenuItem->trigger();
+        form->FileMenuItem->LoadCollectionMenuItem->trigger();
 
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages.first().Caption, QStringLiteral("Tessaro"));

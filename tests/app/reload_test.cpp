@@ -70,10 +70,10 @@ class ReloadTest : public WindowTest {
     void cleanup() { CloseWindow(); }
 
     void reloadIsOffUntilAFileIsOpened() {
-        QVERIFY(!form->ReloadMenuItem->isEnabled());
-        QCOMPARE(form->ReloadMenuItem->shortcut(), QKeySequence(Qt::Key_F5));
+        QVERIFY(!form->FileMenuItem->ReloadMenuItem->isEnabled());
+        QCOMPARE(form->FileMenuItem->ReloadMenuItem->shortcut(), QKeySequence(Qt::Key_F5));
         LoadThroughMenu(*form, *dialogs, Write("sky.txt", SkyWind));
-        QVERIFY(form->ReloadMenuItem->isEnabled());
+        QVERIFY(form->FileMenuItem->ReloadMenuItem->isEnabled());
     }
 
     void reloadKeepsChoicesTheSelectedValueSetAndThePage() {
@@ -122,7 +122,7 @@ class ReloadTest : public WindowTest {
                  (QStringList{"go", "1 * 1 / 1", "1 * 1 / 1", "1"}));
 
         Write("sky.txt", SkyWindMore);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
 
         QCOMPARE(form->PageControl->currentWidget(), form->CalculationTabSheet);
         QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData)[1],
@@ -140,7 +140,7 @@ class ReloadTest : public WindowTest {
         QCOMPARE(GridDump(counts)[1], (QStringList{"Cases", "", "1", "1"}));
 
         Write("sky.txt", SkyWindMore);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
         QCOMPARE(form->PageControl->currentWidget(), form->CountsTabSheet);
         QCOMPARE(GridDump(counts)[1], (QStringList{"Cases", "", "2", "1"}));
         // go with sky = rain: only the case that the reload brought.
@@ -159,7 +159,7 @@ class ReloadTest : public WindowTest {
         }
 
         Write("sky.txt", Broken);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
         QVERIFY(StatusShown());
         form->ShowCases(goRain);
         showsGoRain();
@@ -191,7 +191,7 @@ class ReloadTest : public WindowTest {
         QVERIFY(!StatusShown());
 
         Write("sky.txt", Broken);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
 
         QVERIFY(dialogs->Messages.isEmpty());
         QVERIFY(form->Loaded());
@@ -203,7 +203,7 @@ class ReloadTest : public WindowTest {
                                 "sky.txt:3: the last case has no assignment"));
 
         Write("sky.txt", SkyWindMore);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
         QVERIFY(!StatusShown());
         QCOMPARE(Cases(), 3);
     }
@@ -212,7 +212,7 @@ class ReloadTest : public WindowTest {
         const QString path = Write("sky.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, path);
         QVERIFY(QFile::remove(path));
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
         QVERIFY(dialogs->Messages.isEmpty());
         QCOMPARE(Cases(), 2);
         QVERIFY(form->StatusLabel->text().startsWith(
