@@ -180,6 +180,49 @@ class ExplainPagesTest : public WindowTest {
                  1); // the header stays
     }
 
+    // What a page shows, as a person reads it.
+    QList<QStringList> PageDump(const QString& page) {
+        if (page == QStringLiteral("Calculation")) {
+            return GridDump(*form->CalculationTabSheet->CalculationGridData);
+        }
+        if (page == QStringLiteral("Shares")) {
+            return GridDump(*form->SharesTabSheet->SharesData)
+                   << QStringList{form->SharesTabSheet->VerdictLabel->text()};
+        }
+        if (page == QStringLiteral("Counts")) {
+            return GridDump(*form->CountsTabSheet->CountsData);
+        }
+        return GridDump(*form->SelfCheckTabSheet->ConfusionData)
+               << QStringList{form->SelfCheckTabSheet->SummaryLabel->text()};
+    }
+
+    // Choices that do not fit the value sets cannot be scored: every page says so in the same
+    // box and keeps what it showed.
+    void aFailedSelectionIsShownAlikeOnEveryPage_data() {
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"Calculation", "Shares", "Counts", "Self-check"}) {
+            QTest::newRow(page) << QString::fromLatin1(page);
+        }
+    }
+    void aFailedSelectionIsShownAlikeOnEveryPage() {
+        QFETCH(QString, page);
+        ClickTab(*form, page);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 10000);
+        const QList<QStringList> before = PageDump(page);
+        QVERIFY(before.size() > 1);
+        ClickTab(*form, QStringLiteral("Collection"));
+        form->Chosens.clear(); // no choice for any value set
+
+        ClickTab(*form, page);
+
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs->Messages.first().Text,
+                 QStringLiteral("Error while selecting case results."));
+        QVERIFY(!form->SelfCheckTabSheet->isRunning());
+        QCOMPARE(PageDump(page), before);
+    }
+
     void selfCheckRunsInTheBackground() {
         ClickTab(*form, QStringLiteral("Self-check"));
         SelfCheckPage& page = *form->SelfCheckTabSheet;
