@@ -9,6 +9,7 @@
 #include "collection_pieces.h"
 #include "grown_input.h"
 #include "literal_reference.h"
+#include "record_pipeline.h"
 
 #include <cmath>
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include <unordered_set>
 
 using namespace BayesU;
+using namespace Records;
 
 namespace {
 
@@ -37,8 +39,6 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
         Fail(what, detail);
     }
 }
-
-using Testing::Dump;
 
 // Above this size the plain reader of the tests, which scans a value set's values for every
 // definition, would take too long: one reader from the start in one piece stands for it.
@@ -398,11 +398,11 @@ void CheckPiecesAndPlainReader(std::string_view bytes, const std::uint8_t* data,
     same(plainComplete, plainProblem, Dump(plain), "the plain reader differs");
 }
 
-// The check and the count over the compact cases give what CheckCollection and
-// BuildKnowledgeBase give over the records, and the case codes agree.
+// The check and the count over the compact cases give what the record pipeline's
+// CheckCollection and BuildKnowledgeBase give over the records, and the case codes agree.
 void CheckCompactCheckAndCount(const TCompactCollection& compact,
                                const TValueCollection& collection) {
-    TValueCollection definitions;
+    TDefinitions definitions;
     MaterializeDefinitions(compact, definitions);
     TKnowledgeBase counted;
     TProblem problem;

@@ -23,11 +23,6 @@ std::string quoted(std::string_view text) {
     return QuotedText(text);
 }
 
-// A path in a message: escaped and quoted, never cut.
-std::string quotedPath(std::string_view path) {
-    return "\"" + EscapedText(path) + "\"";
-}
-
 int indexOfValueSet(const TValueSets& valueSets, const String& name) {
     for (std::size_t i = 0; i < valueSets.size(); ++i) {
         if (SameText(valueSets[i].Name, name)) {
@@ -47,7 +42,7 @@ int indexOfValue(const TStringArray& values, const String& value) {
 }
 
 // Applies the --choose and --rate options in order; says which one names something unknown.
-bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollection& collection,
+bool applyChoices(const std::vector<ChoiceOption>& choices, const TDefinitions& collection,
                   TChosens& chosens, std::string& error) {
     for (const auto& choice : choices) {
         const int set = indexOfValueSet(collection.ValueSets, String(choice.name));
@@ -73,58 +68,94 @@ bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollecti
     return true;
 }
 
-int run(const Options& options, std::ostream& out, std::ostream& err, const OutputStyle& style,
-        ScorerData& data) {
-    // "-" is the standard input, which is called so in the messages too.
-    const std::string name = EscapedText(options.file);
-    TValueCollection& collection = data.collection;
-    TKnowledgeBase& knowledgeBase = data.knowledgeBase;
-    TProblem problem;
-    const TLoadOutcome outcome =
-        options.file == "-"
-            ? LoadCheckCount(TDescriptorSource(STDIN_FILENO, options.file), data.cases, collection,
-                             knowledgeBase, &problem)
-            : LoadCheckCount(options.file, data.cases, collection, knowledgeBase, &problem);
-    switch (outcome) {
-    case TLoadOutcome::NotCorrectFile:
-        err << "tessaro-score: " << NotCorrectCollectionMessage(name) << '\n'
-            << FormatProblem(name, problem) << '\n';
-        return NotCorrectFile;
-    case TLoadOutcome::NotSemanticallyCorrect:
-        err << "tessaro-score: " << NotSemanticallyCorrectMessage(name) << '\n'
-            << FormatProblem(name, problem) << '\n';
+// The results --explain names: every one, or the first of the given text.
+std::vector<std::size_t> explainedResults(const std::string& result,
+                                          const TKnowledgeBase& knowledgeBase) {
+    std::vector<std::size_t> explained;
+    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
+        if (result.empty() || SameText(knowledgeBase.Results[r].Name, String(result))) {
+            explained.push_back(r);
+            if (!result.empty()) {
+                break; // a repeated result would only say the same again
+            }
+        }
+    }
+    return explained;
+}
+
+// The score table, with the shares when asked for, written row by row as it is made.
+int printScore(const Options& options, const TLoadedCollection& loaded, const TChosens& chosens,
+               std::ostream& out, std::ostream& err, const OutputStyle& style) {
+    const TKnowledgeBase& knowledgeBase = loaded.KnowledgeBase;
+    if (!options.shares) {
+        WriteScoreTable(out, knowledgeBase, chosens, options.format, style);
+        return Ok;
+    }
+    // The shares are exact fractions of the sum of every product: they need every result's
+    // counts at once.
+    TResultLists resultLists;
+    if (!SelectCaseResults(knowledgeBase, ChosenAssigns(loaded.Definitions, chosens),
+                           resultLists)) {
+        err << "tessaro-score: Error while selecting case results.\n";
         return NotSemanticallyCorrect;
+    }
+    const TShares shares = ComputeShares(resultLists, chosens);
+    const std::string verdict = SharesVerdictText(shares, resultLists, ".");
+    const SharesColumn column{shares, verdict};
+    WriteScoreTable(out, knowledgeBase, chosens, options.format, style, &column);
+    return Ok;
+}
+
+// Loads FILE, or the standard input for "-", and says why when it is refused.
+std::shared_ptr<const TLoadedCollection> load(const std::string& file, std::ostream& err,
+                                              int& code) {
+    const TLoadResult loaded =
+        file == "-" ? ReadCheckCount(TDescriptorSource(STDIN_FILENO, file)) : LoadCheckCount(file);
+    const std::string where = FormatProblem(EscapedText(file), loaded.Problem);
+    switch (loaded.Outcome) {
+    case TLoadOutcome::NotCorrectFile:
+        err << "tessaro-score: " << NotCorrectCollectionMessage(file) << '\n' << where << '\n';
+        code = NotCorrectFile;
+        break;
+    case TLoadOutcome::NotSemanticallyCorrect:
+        err << "tessaro-score: " << NotSemanticallyCorrectMessage(file) << '\n' << where << '\n';
+        code = NotSemanticallyCorrect;
+        break;
     case TLoadOutcome::Loaded:
+        code = Ok;
         break;
     }
+    return loaded.Collection;
+}
+
+int run(const Options& options, std::ostream& out, std::ostream& err, const OutputStyle& style,
+        ScorerData& data) {
+    int code = Ok;
+    data.collection = load(options.file, err, code);
+    if (!data.collection) {
+        return code;
+    }
+    const TLoadedCollection& loaded = *data.collection;
+    const TKnowledgeBase& knowledgeBase = loaded.KnowledgeBase;
     TChosens chosens = DefaultChosens(knowledgeBase);
     std::string error;
-    if (!applyChoices(options.choices, collection, chosens, error)) {
+    if (!applyChoices(options.choices, loaded.Definitions, chosens, error)) {
         err << "tessaro-score: " << error << '\n';
         return UnknownChoice;
     }
 
     if (options.selfCheck) {
-        const auto check = RunSelfCheck(knowledgeBase, EncodeCases(data.cases), chosens);
+        const auto check = RunSelfCheck(knowledgeBase, loaded.Codes, chosens);
         WriteSelfCheck(out, *check, knowledgeBase, options.format, style);
         return Ok;
     }
-    std::vector<std::size_t> explained;
-    if (options.explain) {
-        for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
-            if (options.explainResult.empty() ||
-                SameText(knowledgeBase.Results[r].Name, String(options.explainResult))) {
-                explained.push_back(r);
-                if (!options.explainResult.empty()) {
-                    break; // a repeated result would only say the same again
-                }
-            }
-        }
-        if (explained.empty()) {
-            err << "tessaro-score: --explain: there is no result " << quoted(options.explainResult)
-                << '\n';
-            return UnknownChoice;
-        }
+    const std::vector<std::size_t> explained =
+        options.explain ? explainedResults(options.explainResult, knowledgeBase)
+                        : std::vector<std::size_t>();
+    if (options.explain && explained.empty()) {
+        err << "tessaro-score: --explain: there is no result " << quoted(options.explainResult)
+            << '\n';
+        return UnknownChoice;
     }
     if (options.counts) {
         WriteCounts(out, knowledgeBase, options.format, style);
@@ -138,22 +169,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, const Outp
         WriteExplanation(out, knowledgeBase, chosens, explained, options.format, style);
         return Ok;
     }
-    if (options.shares) {
-        // The shares are exact fractions of the sum of every product: they need every result's
-        // counts at once.
-        TResultLists resultLists;
-        if (!SelectCaseResults(knowledgeBase, ChosenAssigns(collection, chosens), resultLists)) {
-            err << "tessaro-score: Error while selecting case results.\n";
-            return NotSemanticallyCorrect;
-        }
-        const TShares shares = ComputeShares(resultLists, chosens);
-        const std::string verdict = SharesVerdictText(shares, resultLists, ".");
-        const SharesColumn column{shares, verdict};
-        WriteScoreTable(out, knowledgeBase, chosens, options.format, style, &column);
-        return Ok;
-    }
-    WriteScoreTable(out, knowledgeBase, chosens, options.format, style);
-    return Ok;
+    return printScore(options, loaded, chosens, out, err, style);
 }
 
 } // namespace
@@ -184,8 +200,7 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
         }
         return run(*options, out, err, style, data);
     } catch (const CollectionIoError& ioError) {
-        err << "tessaro-score: cannot read " << quotedPath(ioError.path()) << ": "
-            << ioError.reason() << '\n';
+        err << "tessaro-score: " << ioError.what() << '\n';
         return InputOutputError;
     } catch (const std::bad_alloc&) {
         err << "tessaro-score: out of memory\n";

@@ -3,6 +3,7 @@
 #include "BayesU.h"
 #include "table_output.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,9 +23,7 @@ enum ExitCode : int {
 // What a run loads and counts. The program keeps it to the end of the process instead of
 // tearing down a million cases just before exiting.
 struct ScorerData {
-    BayesU::TCompactCollection cases;
-    BayesU::TValueCollection collection; // value sets and results
-    BayesU::TKnowledgeBase knowledgeBase;
+    std::shared_ptr<const BayesU::TLoadedCollection> collection;
 };
 
 // The whole run of tessaro-score over the arguments after the program name: load, check,

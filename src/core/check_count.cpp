@@ -109,7 +109,7 @@ std::string caseProblem(const TCompactCollection& compact, std::size_t c) {
 
 } // namespace
 
-bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& Definitions,
+bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
                    TKnowledgeBase& KnowledgeBase, TProblem* Problem, const TThreadStarter& Start) {
     if (Problem != nullptr) {
         *Problem = {};

@@ -48,28 +48,8 @@ bool LoadCollection(const std::string& FileName, TCompactCollection& Compact, TP
                       Problem);
 }
 
-bool LoadCollection(const std::string& FileName, TValueCollection& Collection) {
-    return LoadCollection(FileName, Collection, nullptr);
-}
-
-bool LoadCollection(const std::string& FileName, TValueCollection& Collection, TProblem* Problem) {
-    Collection = {};
-    TCompactCollection compact;
-    const bool complete = LoadCollection(FileName, compact, Problem);
-    Materialize(compact, Collection);
-    return complete;
-}
-
 bool ReadCollection(std::string_view Bytes, TCompactCollection& Compact, TProblem* Problem) {
     return ReadPieces(TMemorySource(Bytes), Compact, Problem);
-}
-
-bool ReadCollection(std::string_view Bytes, TValueCollection& Collection, TProblem* Problem) {
-    Collection = {};
-    TCompactCollection compact;
-    const bool complete = ReadCollection(Bytes, compact, Problem);
-    Materialize(compact, Collection);
-    return complete;
 }
 
 } // namespace BayesU

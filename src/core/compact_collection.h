@@ -246,10 +246,8 @@ struct TCompactCollection {
     }
 };
 
-// The collection as records: every text as a String, every case with its assignments as the
-// file left them. Meant for tests and small files: a million cases take a lot of memory so.
-void Materialize(const TCompactCollection& Compact, TValueCollection& Collection);
-// Only the value sets and the declared results; ValueLists stays empty.
-void MaterializeDefinitions(const TCompactCollection& Compact, TValueCollection& Collection);
+// The value sets and the declared results as Strings (texts of one class share their lowered
+// form).
+void MaterializeDefinitions(const TCompactCollection& Compact, TDefinitions& Definitions);
 
 } // namespace BayesU

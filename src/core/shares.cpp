@@ -100,6 +100,20 @@ std::string ShareText(const TShareRow& row, std::string_view decimalSeparator) {
     return PercentText(row.Tenths, decimalSeparator);
 }
 
+std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator) {
+    switch (row.Kind) {
+    case TShareKind::NoCases:
+        return "no cases: every factor is left out, the product stays 1";
+    case TShareKind::Repeated:
+        return "the same result as a row above";
+    case TShareKind::NoSum:
+        return "no result fits: every result has a factor 0";
+    case TShareKind::Share:
+        break;
+    }
+    return ShareText(row, decimalSeparator) + " of the sum of the products";
+}
+
 std::string SharesVerdictText(const TShares& shares, const TResultLists& resultLists,
                               std::string_view decimalSeparator) {
     switch (shares.Verdict) {

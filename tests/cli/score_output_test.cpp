@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -115,10 +116,9 @@ TEST_F(ScoreOutput, TheTablesWrittenRowByRowAreTheCoresTables) {
     std::mt19937 random(12);
     for (int round = 0; round < 40; ++round) {
         const std::string path = write("random.txt", RandomCollection(random));
-        TCompactCollection cases;
-        TValueCollection collection;
-        TKnowledgeBase kb;
-        ASSERT_EQ(LoadCheckCount(path, cases, collection, kb), TLoadOutcome::Loaded);
+        const TLoadResult load = LoadCheckCount(path);
+        ASSERT_EQ(load.Outcome, TLoadOutcome::Loaded);
+        const TKnowledgeBase& kb = load.Collection->KnowledgeBase;
         TChosens chosens = DefaultChosens(kb);
         std::vector<std::string> args{path};
         for (std::size_t k = 0; k < chosens.size(); ++k) {
@@ -129,10 +129,10 @@ TEST_F(ScoreOutput, TheTablesWrittenRowByRowAreTheCoresTables) {
                         {"--choose", name + "=v" + std::to_string(chosens[k].ValueIndex), "--rate",
                          name + "=" + std::to_string(chosens[k].Rating)});
         }
-        TValueAssigns assigns;
-        TResultLists lists;
-        TScoreTable table;
-        ASSERT_TRUE(ScoreChoices(collection, kb, chosens, ".", assigns, lists, table));
+        const std::optional<TScore> score =
+            ScoreChoices(load.Collection->Definitions, kb, chosens, ".");
+        ASSERT_TRUE(score);
+        const TScoreTable& table = score->Table;
         std::vector<std::vector<std::string>> rows(table.RowCount);
         for (std::size_t row = 0; row < table.RowCount; ++row) {
             for (std::size_t column = 0; column < table.ColumnCount; ++column) {
@@ -145,15 +145,14 @@ TEST_F(ScoreOutput, TheTablesWrittenRowByRowAreTheCoresTables) {
         EXPECT_EQ(Score(csv).Out, AsCsv(rows));
         EXPECT_EQ(Score(args).Out, AsText(rows));
 
-        const TShares shares = ComputeShares(lists, chosens);
         rows[0].push_back("Share");
-        for (std::size_t r = 0; r < lists.size(); ++r) {
-            rows[r + 1].push_back(ShareText(shares.Rows[r], "."));
+        for (std::size_t r = 0; r < score->ResultLists.size(); ++r) {
+            rows[r + 1].push_back(ShareText(score->Shares.Rows[r], "."));
         }
         csv.push_back("--shares");
         EXPECT_EQ(Score(csv).Out, AsCsv(rows));
         args.push_back("--shares");
-        EXPECT_EQ(Score(args).Out, AsText(rows) + SharesVerdictText(shares, lists, ".") + "\n");
+        EXPECT_EQ(Score(args).Out, AsText(rows) + score->Verdict + "\n");
     }
 }
 

@@ -1,7 +1,9 @@
 #include "cli_options.h"
+#include "message_text.h"
 #include "scorer.h"
 #include "scratch_dir.h"
 #include "sky_wind_scores.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -361,8 +363,8 @@ TEST_F(ScratchDir, ALoopOfSymbolicLinksIsAnInputOutputErrorWithItsReason) {
     fs::create_symlink("loop.txt", loop);
     const ScorerRun run = Score({loop});
     EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
-    EXPECT_EQ(run.Err, "tessaro-score: cannot read \"" + loop +
-                           "\": " + std::generic_category().message(ELOOP) + "\n");
+    EXPECT_EQ(run.Err, "tessaro-score: cannot read " + BayesU::QuotedText(loop) + ": " +
+                           std::generic_category().message(ELOOP) + "\n");
     EXPECT_EQ(run.Out, "");
 }
 
@@ -403,12 +405,16 @@ TEST(ScorerInputOutput, AReadErrorExitsWith74) {
 }
 
 TEST_F(ScratchDir, AnUnreadableFileExitsWith74) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may read any file";
-    }
     const std::string path = write("locked.txt", "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n");
     fs::permissions(path, fs::perms::none);
-    const ScorerRun run = Score({path});
+    ScorerRun run{};
+    {
+        const TestSupport::UnprivilegedScope unprivileged;
+        if (!unprivileged.Unprivileged()) {
+            GTEST_SKIP() << "root cannot act as another user here";
+        }
+        run = Score({path});
+    }
     fs::permissions(path, fs::perms::owner_all);
     EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
     EXPECT_NE(run.Err.find(std::generic_category().message(EACCES)), std::string::npos) << run.Err;

@@ -1,7 +1,8 @@
 // The reader in pieces against one plain reader from the start: the same outcome, the same
 // collection and the same problem for random files, for files cut at every place, and for the
 // shapes that make the compact cases widen. The check and the count over the compact cases
-// against CheckCollection and BuildKnowledgeBase over the same cases as records.
+// against the record pipeline's CheckCollection and BuildKnowledgeBase over the same cases as
+// records.
 
 #include "BayesU.h"
 #include "pieces_checks.h"
@@ -21,7 +22,8 @@
 namespace BayesU {
 namespace {
 
-using Testing::Dump;
+using Records::Dump;
+using Records::TValueCollection;
 using Testing::ExpectCheckAndCountAlikeReadAt;
 using Testing::ExpectSame;
 using Testing::InPieces;
@@ -173,7 +175,7 @@ TEST(ReadPieces, FewerThreadsThanPiecesReadAndCountAlike) {
             if (!complete) {
                 continue;
             }
-            TValueCollection definitions;
+            TDefinitions definitions;
             MaterializeDefinitions(compact, definitions);
             TKnowledgeBase withThreads;
             TKnowledgeBase without;

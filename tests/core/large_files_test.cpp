@@ -130,9 +130,9 @@ TEST_F(LargeFiles, ReadInPiecesAndWholeAsTheLiteralReaderReadsThem) {
         const std::string path = write("large.txt", shape.file);
         Outcome expected;
         {
-            TValueCollection literal;
+            Records::TValueCollection literal;
             expected.complete = Literal::ReadCollection(shape.file, literal, &expected.problem);
-            expected.dump = Testing::Dump(literal);
+            expected.dump = Records::Dump(literal);
         }
 
         // As the programs read it: cut by the cores.
@@ -145,7 +145,7 @@ TEST_F(LargeFiles, ReadInPiecesAndWholeAsTheLiteralReaderReadsThem) {
         // once they equal the literal reader's, are what the check and the count go by (they
         // share their texts, which makes counting them quick).
         const TFileSource source(path, shape.file.size());
-        TValueCollection records;
+        Records::TValueCollection records;
         for (const std::vector<std::uint64_t>& targets :
              {std::vector<std::uint64_t>{},
               {shape.file.size() / 2},
@@ -161,7 +161,7 @@ TEST_F(LargeFiles, ReadInPiecesAndWholeAsTheLiteralReaderReadsThem) {
             ExpectSame(expected, outcome, what);
             if (targets.empty()) {
                 ASSERT_EQ(outcome.dump, expected.dump);
-                Materialize(compact, records);
+                Records::Materialize(compact, records);
             }
             if (read) {
                 ExpectCheckAndCountAsRecords(compact, records, what);
@@ -203,8 +203,8 @@ TEST(GrownSeeds, ReadInPiecesAsWhole) {
             file, {file.size() / 3, file.size() / 2, file.size() / 3 * 2}, inPieces, &problem);
         ExpectSame(expected, OutcomeOf(readInPieces, problem, inPieces), "in pieces");
         if (readInPieces) {
-            TValueCollection records;
-            Materialize(whole, records);
+            Records::TValueCollection records;
+            Records::Materialize(whole, records);
             ExpectCheckAndCountAsRecords(inPieces, records, "in pieces");
         }
     }

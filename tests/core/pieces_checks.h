@@ -8,6 +8,7 @@
 #include "collection_dump.h"
 #include "collection_pieces.h"
 #include "literal_reference.h"
+#include "record_pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -49,17 +50,17 @@ inline void ExpectSame(const Outcome& expected, const Outcome& actual, const std
 
 inline Outcome OutcomeOf(bool complete, const BayesU::TProblem& problem,
                          const BayesU::TCompactCollection& compact) {
-    BayesU::TValueCollection collection;
-    BayesU::Materialize(compact, collection);
-    return {complete, problem, Dump(collection)};
+    Records::TValueCollection collection;
+    Records::Materialize(compact, collection);
+    return {complete, problem, Records::Dump(collection)};
 }
 
 // The literal reader's outcome.
 inline Outcome Reference(std::string_view bytes) {
     Outcome outcome;
-    BayesU::TValueCollection collection;
+    Records::TValueCollection collection;
     outcome.complete = Literal::ReadCollection(bytes, collection, &outcome.problem);
-    outcome.dump = Dump(collection);
+    outcome.dump = Records::Dump(collection);
     return outcome;
 }
 
@@ -97,22 +98,23 @@ inline std::string CountsDump(const BayesU::TKnowledgeBase& kb) {
     return out;
 }
 
-// The check, the count and the case codes of Compact against CheckCollection, BuildKnowledgeBase
-// and EncodeCases over Records, the same cases as records.
+// The check, the count and the case codes of Compact against the record pipeline's
+// CheckCollection, BuildKnowledgeBase and EncodeCases over Records, the same cases as records.
 inline void ExpectCheckAndCountAsRecords(const BayesU::TCompactCollection& compact,
-                                         const BayesU::TValueCollection& records,
+                                         const Records::TValueCollection& records,
                                          const std::string& what) {
     using namespace BayesU;
-    TValueCollection definitions;
+    TDefinitions definitions;
     MaterializeDefinitions(compact, definitions);
     TKnowledgeBase counted;
     TProblem problem;
     const bool usable = CheckAndCount(compact, definitions, counted, &problem);
     TProblem expectedProblem;
-    ASSERT_EQ(usable, CheckCollection(records, &expectedProblem)) << what << ": " << problem.Reason;
+    ASSERT_EQ(usable, Records::CheckCollection(records, &expectedProblem))
+        << what << ": " << problem.Reason;
     EXPECT_EQ(problem.Reason, expectedProblem.Reason) << what;
     const TCaseCodes codes = EncodeCases(compact);
-    const TCaseCodes expectedCodes = EncodeCases(records);
+    const TCaseCodes expectedCodes = Records::EncodeCases(records);
     ASSERT_EQ(codes.CaseCount(), expectedCodes.CaseCount()) << what;
     ASSERT_EQ(codes.ValueSetCount(), expectedCodes.ValueSetCount()) << what;
     for (std::size_t c = 0; c < codes.CaseCount(); ++c) {
@@ -125,7 +127,7 @@ inline void ExpectCheckAndCountAsRecords(const BayesU::TCompactCollection& compa
         return;
     }
     TKnowledgeBase expected;
-    BuildKnowledgeBase(records, expected);
+    Records::BuildKnowledgeBase(records, expected);
     EXPECT_EQ(FirstDifference(CountsDump(expected), CountsDump(counted)), "") << what;
 }
 
@@ -137,8 +139,8 @@ inline void ExpectCheckAndCountAlikeReadAt(const std::string& file,
     if (!ReadAt(file, std::move(targets), compact, nullptr)) {
         return;
     }
-    BayesU::TValueCollection records;
-    BayesU::Materialize(compact, records);
+    Records::TValueCollection records;
+    Records::Materialize(compact, records);
     ExpectCheckAndCountAsRecords(compact, records, what);
 }
 

@@ -1,4 +1,5 @@
 #include "explain_fixtures.h"
+#include "record_pipeline.h"
 #include "test_collections.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 namespace BayesU {
 namespace {
 
+using Records::TValueCollection;
+using Records::TValueList;
 using TestSupport::Counted;
 using TestSupport::PlayTennis;
 
