@@ -276,7 +276,7 @@ bool WriteCollectionFile(const TTableScan& scan, const std::string& outputPath, 
     const std::uint64_t total = places.back();
     std::atomic<std::uint64_t> done{0};
     std::atomic<bool> stop{false};
-    RunSideBySide(scan.Pieces.size(), [&](std::size_t k) {
+    BayesU::FanOut(scan.Pieces.size(), [&](std::size_t k) {
         std::uint64_t at = k == 0 ? 0 : places[k];
         CaseWriter writer(
             lines,

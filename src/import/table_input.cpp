@@ -77,8 +77,8 @@ void TTableBytes::openPath(const std::string& path, bool readTwice) {
     }
     if (S_ISREG(status.st_mode)) {
         // Read through the descriptor already open, so that what was checked is what is read.
-        size_ = static_cast<std::uint64_t>(status.st_size);
-        source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, path, size_, true);
+        source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, path);
+        size_ = source_->Size();
         return;
     }
     adoptStream(descriptor, readTwice);
@@ -89,10 +89,11 @@ void TTableBytes::adoptStream(int descriptor, bool readTwice) {
     if (::fstat(descriptor, &status) != 0) {
         throw IoError(name_, reason(errno));
     }
-    // A regular file given as standard input is read in place when it starts at its beginning.
-    if (S_ISREG(status.st_mode) && ::lseek(descriptor, 0, SEEK_CUR) == 0) {
-        size_ = static_cast<std::uint64_t>(status.st_size);
-        source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, name_, size_, true);
+    // A regular file given as standard input is read in place, from where it stands.
+    const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
+    if (S_ISREG(status.st_mode) && at >= 0 && at <= status.st_size) {
+        source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, name_);
+        size_ = source_->Size();
         return;
     }
     if (readTwice) {
@@ -100,7 +101,7 @@ void TTableBytes::adoptStream(int descriptor, bool readTwice) {
         return;
     }
     seekable_ = false;
-    source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, name_, 0, false);
+    source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, name_);
 }
 
 void TTableBytes::spool(int from) {
@@ -112,7 +113,7 @@ void TTableBytes::spool(int from) {
     // The stream's own descriptor is closed once it is copied; the copy's stays open.
     const int stream = descriptor_;
     descriptor_ = copy;
-    BayesU::TDescriptorSource input(from, name_, 0, false);
+    const BayesU::TDescriptorSource input(from, name_);
     std::uint64_t copied = 0;
     try {
         input.Read(0, UINT64_MAX, kCopyChunk, [&](std::string_view bytes) {
@@ -135,8 +136,15 @@ void TTableBytes::spool(int from) {
     if (stream >= 0) {
         ::close(stream);
     }
-    size_ = copied;
-    source_ = std::make_unique<BayesU::TDescriptorSource>(copy, name_, size_, true);
+    // The copy is read from its start, as a regular file.
+    if (::lseek(copy, 0, SEEK_SET) != 0) {
+        throw IoError(folder, "cannot read the copy of " + name_ + ": " + reason(errno));
+    }
+    source_ = std::make_unique<BayesU::TDescriptorSource>(copy, name_);
+    size_ = source_->Size();
+    if (size_ != copied) {
+        throw IoError(folder, "cannot read the copy of " + name_ + ": it is cut short");
+    }
 }
 
 void TTableBytes::Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk,

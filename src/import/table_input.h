@@ -1,6 +1,6 @@
 #pragma once
 
-#include "descriptor_source.h"
+#include "collection_pieces.h"
 #include "table.h"
 
 #include <cstddef>

@@ -1,12 +1,12 @@
 #include "table_pieces.h"
 
 #include "csv_reader.h"
-#include "fan_out.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <future>
+#include <thread>
 
 namespace TableImport {
 
@@ -14,6 +14,12 @@ namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
 constexpr std::size_t kLookAhead = std::size_t{64} << 10;
+constexpr std::size_t kMostPieces = 64;
+
+// One piece per core.
+std::size_t piecesToRead() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces);
+}
 
 // The cuts: each target moved forward to the start of the next line; none at the very start
 // or end, none twice.
@@ -21,7 +27,7 @@ std::vector<std::uint64_t> cutsOf(const TTableBytes& bytes, const TPieceOptions&
     const std::uint64_t size = bytes.Size();
     std::vector<std::uint64_t> targets = options.Targets;
     if (targets.empty() && size >= options.ParallelBytes) {
-        const std::size_t cores = CoresToUse();
+        const std::size_t cores = piecesToRead();
         for (std::size_t i = 1; i < cores; ++i) {
             targets.push_back(size / cores * i);
         }
@@ -208,37 +214,40 @@ bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPie
     pieces[0].Reader = std::make_unique<CsvReader>(first, options);
     first.Watch(*pieces[0].Reader);
 
-    RunSideBySide(pieces.size(), [&](std::size_t k) {
-        Piece& piece = pieces[k];
-        if (k == 0) {
-            try {
-                readOn(reading, piece, pieces, 1, 0, true, size);
-            } catch (...) {
+    BayesU::FanOut(
+        pieces.size(),
+        [&](std::size_t k) {
+            Piece& piece = pieces[k];
+            if (k == 0) {
+                try {
+                    readOn(reading, piece, pieces, 1, 0, true, size);
+                } catch (...) {
+                    first.Publish(nullptr);
+                    throw;
+                }
                 first.Publish(nullptr);
-                throw;
+                return;
             }
-            first.Publish(nullptr);
-            return;
-        }
-        const std::shared_ptr<const Start> header = start.get();
-        if (!header) {
-            return;
-        }
-        piece.Sink = header->Skeleton->Fork();
-        piece.Reader = std::make_unique<CsvReader>(*piece.Sink, options);
-        piece.Reader->StartAfterHeader(header->Separator, header->Columns, 1);
-        if (!reading.Feed(piece, piece.Begin, piece.End, false)) {
-            return;
-        }
-        if (piece.End == size) {
-            reading.Finish(piece);
-        } else if (piece.Reader->AtRowStart()) {
-            piece.How = TEnd::RowStart;
-            piece.Reached = piece.End;
-        } else {
-            piece.How = TEnd::GaveUp;
-        }
-    });
+            const std::shared_ptr<const Start> header = start.get();
+            if (!header) {
+                return;
+            }
+            piece.Sink = header->Skeleton->Fork();
+            piece.Reader = std::make_unique<CsvReader>(*piece.Sink, options);
+            piece.Reader->StartAfterHeader(header->Separator, header->Columns, 1);
+            if (!reading.Feed(piece, piece.Begin, piece.End, false)) {
+                return;
+            }
+            if (piece.End == size) {
+                reading.Finish(piece);
+            } else if (piece.Reader->AtRowStart()) {
+                piece.How = TEnd::RowStart;
+                piece.Reached = piece.End;
+            } else {
+                piece.How = TEnd::GaveUp;
+            }
+        },
+        pieceOptions.StartThread);
 
     // The pieces in table order, each the one that starts where the one before it ended.
     Piece& firstPiece = pieces[0];

@@ -12,6 +12,7 @@
 // record is dropped; where the piece that should follow gave up, the piece before it reads on
 // to the end of the table.
 
+#include "fan_out.h"
 #include "table.h"
 #include "table_input.h"
 #include "table_reading.h"
@@ -28,6 +29,9 @@ struct TPieceOptions {
     std::uint64_t ParallelBytes = std::uint64_t{4} << 20;
     // Where to cut instead, each moved forward to the start of the next line (for tests).
     std::vector<std::uint64_t> Targets;
+    // How the pieces after the first get their threads (for tests: one that fails leaves their
+    // reading to the threads that did start, down to the calling one alone).
+    BayesU::TThreadStarter StartThread = BayesU::StartThread;
 };
 
 // A sink whose reading can be shared among pieces.

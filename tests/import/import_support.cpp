@@ -64,20 +64,19 @@ Counts CountsOf(const std::vector<std::string>& valueSetNames, const std::vector
 
 std::optional<BayesU::TKnowledgeBase> LoadCheckAndCount(std::string_view collection,
                                                         std::string& problem) {
-    BayesU::TCompactCollection compact;
-    BayesU::TProblem found;
-    if (!BayesU::ReadCollection(collection, compact, &found)) {
-        problem = "not read, line " + std::to_string(found.Line) + ": " + found.Reason;
+    const BayesU::TLoadResult load = BayesU::ReadCheckCount(collection);
+    switch (load.Outcome) {
+    case BayesU::TLoadOutcome::NotCorrectFile:
+        problem =
+            "not read, line " + std::to_string(load.Problem.Line) + ": " + load.Problem.Reason;
         return std::nullopt;
-    }
-    BayesU::TValueCollection definitions;
-    BayesU::MaterializeDefinitions(compact, definitions);
-    BayesU::TKnowledgeBase knowledgeBase;
-    if (!BayesU::CheckAndCount(compact, definitions, knowledgeBase, &found)) {
-        problem = "not checked: " + found.Reason;
+    case BayesU::TLoadOutcome::NotSemanticallyCorrect:
+        problem = "not checked: " + load.Problem.Reason;
         return std::nullopt;
+    case BayesU::TLoadOutcome::Loaded:
+        break;
     }
-    return knowledgeBase;
+    return load.Collection->KnowledgeBase;
 }
 
 } // namespace TestSupport

@@ -7,9 +7,13 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -149,25 +153,30 @@ TEST_F(PiecesInFiles, AreWrittenEachAtItsPlace) {
     }
 }
 
-TEST(RunSideBySide, RunsEveryPieceOnceAndPassesOnTheFirstFailure) {
-    std::vector<std::atomic<int>> runs(5);
-    RunSideBySide(runs.size(), [&runs](std::size_t k) { ++runs[k]; });
-    for (const std::atomic<int>& count : runs) {
-        EXPECT_EQ(count.load(), 1);
+// Pieces whose threads the system does not give are read by the threads that did start, down
+// to the calling one alone: the outcome is the same, refusals included.
+TEST(TablePieces, ReadAsOneReadingWhenThreadsCannotBeStarted) {
+    std::mt19937 random(13);
+    for (int table = 0; table < 8; ++table) {
+        const std::string bytes = RandomTable(random, table % 2 == 1);
+        const std::string whole = Outcome(ImportBytes(bytes, "t.csv", Cut({})));
+        for (const int threads : {0, 1}) {
+            TImportOptions options =
+                Cut({bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4});
+            auto started = std::make_shared<std::atomic<int>>(0);
+            options.Pieces.StartThread = [started, threads](std::function<void()> body) {
+                if (started->fetch_add(1) >= threads) {
+                    throw std::system_error(
+                        std::make_error_code(std::errc::resource_unavailable_try_again));
+                }
+                return std::thread(std::move(body));
+            };
+            ASSERT_EQ(Outcome(ImportBytes(bytes, "t.csv", options)), whole)
+                << threads << " threads started for\n"
+                << bytes;
+            EXPECT_GT(started->load(), threads) << "no thread was refused";
+        }
     }
-    std::atomic<int> done{0};
-    try {
-        RunSideBySide(4, [&done](std::size_t k) {
-            ++done;
-            if (k >= 2) {
-                throw std::runtime_error("piece " + std::to_string(k));
-            }
-        });
-        ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "piece 2");
-    }
-    EXPECT_EQ(done.load(), 4);
 }
 
 } // namespace
