@@ -188,14 +188,16 @@ TEST_F(TableInputs, AFifoIsReadOnce) {
     }
 }
 
-// Standard input as "-", from a pipe and from a file; the collection then goes to standard
-// output unless named.
+// Standard input as "-", from a pipe and from a file (read from where it stands, here after a
+// line the shell has taken); the collection then goes to standard output unless named.
 TEST_F(TableInputs, StandardInputIsRead) {
     const std::string program = TESSARO_IMPORT_PROGRAM;
     const std::string table = write("days.csv", kTable);
+    const std::string afterALine = write("more.csv", "taken by the shell\n" + kTable);
     for (const std::string& command : std::vector<std::string>{
              "cat '" + table + "' | '" + program + "' -", "'" + program + "' - < '" + table + "'",
-             "cat '" + table + "' | '" + program + "' /dev/stdin --output -"}) {
+             "cat '" + table + "' | '" + program + "' /dev/stdin --output -",
+             "{ read -r line; '" + program + "' -; } < '" + afterALine + "'"}) {
         SCOPED_TRACE(command);
         FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
         ASSERT_NE(pipe, nullptr);
