@@ -181,7 +181,7 @@ class PlanSink : public TPieceSink {
                       const TColumnProposal& part) {
         std::uint64_t laterTexts = later.Texts;
         for (std::uint32_t i = 0; i < later.Spellings.Size(); ++i) {
-            laterTexts -= std::isnan(later.Numbers[i]) ? 1 : 0;
+            laterTexts -= std::isnan(later.Numbers[i]) ? 1U : 0U;
         }
         tally.Texts += laterTexts;
         if (!proposal.Many) {

@@ -2,10 +2,35 @@
 
 // What a person chooses before an import, and the import by that choice: ProposePlan reads a
 // table once and proposes a part for every column (the last column the result; a column whose
-// texts are all different, or that a collection cannot hold, left out; a column of numbers
-// binned), with the first rows for a preview and the counts of rows; the person may change
-// any column's part or binning and the handling of missing cells; RunImport then imports by
-// the plan.
+// texts are all different, such as an id or numbers that count the rows, or that a
+// collection cannot hold, left out; a column of more distinct numbers than kDefaultBins
+// binned in kDefaultBins bins of about as many cells each); the person may change any
+// column's part or binning and the handling of missing cells; RunImport then imports by the
+// plan.
+//
+// A dialog uses it so:
+//
+//   TTableBytes bytes(TTableSource{path, std::nullopt}, true); // true: read twice; a stream
+//                                                              // is copied once
+//   TImportPlan plan;
+//   TProblem problem;
+//   if (!ProposePlan(bytes, {}, plan, problem, &progress)) -> the table is refused:
+//       FormatProblem(bytes.Name(), problem)
+//   show plan.Preview (the first kPreviewRows rows), per column plan.Columns[i] (Name, Role,
+//       Binning, Numbers, Distinct/Many, Missing, Why; a column with Importable false is
+//       refused unless left out), plan.Rows, RowsLeftOut(plan), and plan.Notes (NotUtf8Line:
+//       the table is read as Windows-1252)
+//   on a change: set plan.Columns[i].Role (one column must be TColumnRole::Result) or
+//       .Binning (TBinKind::None keeps a number column's texts), or plan.MissingAs (a text
+//       for missing cells, nullopt to leave such rows out); RowsLeftOut(plan) again
+//   RunImport(bytes, plan, outputPath, scan, problem, &progress) -> false: refused (problem)
+//       or cancelled (progress.Cancelled); true: scan.Cases, scan.RowsLeftOut, scan.Notes and
+//       scan.Remarks say what to tell the person
+//
+// The plan is a value that remembers nothing between tables: each ProposePlan starts from the
+// defaults. Both calls may run on a worker thread; TProgress::Report is called on the thread
+// that made the call, never on the threads that read or write pieces beside it, and
+// returning false cancels. Both throw IoError for a file that cannot be read or written.
 
 #include "collection_writer.h"
 #include "table_scan.h"

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,6 +112,61 @@ TEST_F(PlanRun, ImportsByThePlan) {
               "[rain]\ntemp = < 75\nplay = yes\n[rain]\ntemp = < 75\nplay = yes\n"
               "[sunny]\ntemp = < 75\nplay = no\n");
     EXPECT_EQ(scan.RowsLeftOut, RowsLeftOut(plan));
+}
+
+// A table large enough to be read and written in pieces beside the calling thread: the
+// progress is told on the calling thread alone, and its false cancels the import, which then
+// leaves no file.
+TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancels) {
+    std::string bytes = "n,sky,wind,play\n";
+    for (int row = 0; bytes.size() < (std::size_t{5} << 20); ++row) {
+        bytes += std::to_string(row % 97) + (row % 3 == 0 ? ",sunny," : ",rain,") +
+                 (row % 7 == 0 ? "calm," : "storm,") + (row % 2 == 0 ? "yes\n" : "no\n");
+    }
+    const std::string table = write("big.csv", bytes);
+    const TTableBytes source(TTableSource{table, std::nullopt}, true);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::set<std::thread::id> reporters;
+    std::size_t reports = 0;
+    TProgress progress{[&](std::uint64_t done, std::uint64_t total) {
+                           const std::lock_guard lock(mutex);
+                           reporters.insert(std::this_thread::get_id());
+                           ++reports;
+                           EXPECT_LE(done, total);
+                           return true;
+                       },
+                       false};
+    TImportPlan plan;
+    TProblem problem;
+    TPieceOptions pieces;
+    pieces.Targets = {bytes.size() / 3, bytes.size() * 2 / 3};
+    ASSERT_TRUE(ProposePlan(source, {}, plan, problem, &progress, pieces)) << problem.Reason;
+    EXPECT_EQ(Proposals(plan).front(), "n: value set, 3 bins");
+    const std::string output = (dir_ / "big.tessaro").string();
+    TTableScan scan;
+    ASSERT_TRUE(RunImport(source, plan, output, scan, problem, &progress)) << problem.Reason;
+    // Read and written in one piece per core.
+    EXPECT_EQ(scan.Pieces.size(),
+              std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 64));
+    EXPECT_GT(reports, 2u);
+    EXPECT_EQ(reporters, std::set<std::thread::id>{caller});
+    EXPECT_FALSE(progress.Cancelled);
+    const std::uintmax_t written = std::filesystem::file_size(output);
+
+    // Cancelled while reading (whose total is the table's size), and while writing.
+    for (const bool whileReading : {true, false}) {
+        TProgress cancelling{[&](std::uint64_t, std::uint64_t total) {
+                                 return (total == bytes.size()) != whileReading;
+                             },
+                             false};
+        EXPECT_FALSE(RunImport(source, plan, output, scan, problem, &cancelling));
+        EXPECT_TRUE(cancelling.Cancelled);
+        EXPECT_EQ(problem.Reason, "the import was cancelled");
+        // The file written before stays as it was; nothing else is left.
+        EXPECT_EQ(std::filesystem::file_size(output), written);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
+    }
 }
 
 } // namespace

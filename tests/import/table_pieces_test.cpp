@@ -77,7 +77,7 @@ TEST(TablePieces, ImportAsOneReadingWhereverTheTableIsCut) {
     for (int table = 0; table < 16; ++table) {
         const std::string bytes = RandomTable(random, table % 4 == 3);
         const std::string whole = Outcome(ImportBytes(bytes, "t.csv", Cut({})));
-        for (std::uint64_t at = 1 + table % 4; at < bytes.size(); at += 4) {
+        for (auto at = static_cast<std::uint64_t>(1 + table % 4); at < bytes.size(); at += 4) {
             ASSERT_EQ(Outcome(ImportBytes(bytes, "t.csv", Cut({at}))), whole)
                 << "cut at " << at << " of\n"
                 << bytes;
@@ -119,7 +119,7 @@ TEST(TablePieces, ProposeThePlanOfOneReading) {
         TProblem problem;
         ASSERT_TRUE(ProposePlan(source, {}, plan, problem)) << problem.Reason;
         const std::string whole = PlanText(plan);
-        for (std::uint64_t at = 1 + table; at < bytes.size(); at += 9) {
+        for (auto at = static_cast<std::uint64_t>(1 + table); at < bytes.size(); at += 9) {
             TPieceOptions pieces;
             pieces.Targets = {at, at + bytes.size() / 2};
             ASSERT_TRUE(ProposePlan(source, {}, plan, problem, nullptr, pieces)) << problem.Reason;
