@@ -71,6 +71,10 @@ void FakeDialogs::showInformation(const QString& caption, const QString& text) {
     Messages << RecordedMessage{QStringLiteral("information"), caption, text, QString()};
 }
 
+void FakeDialogs::showAboutQt() {
+    Messages << RecordedMessage{QStringLiteral("about-qt"), QString(), QString(), QString()};
+}
+
 QList<QStringList> GridDump(const QAbstractItemModel& model) {
     QList<QStringList> rows;
     QStringList header;

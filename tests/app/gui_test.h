@@ -6,6 +6,7 @@
 
 #include "calculation_page.h"
 #include "collection_page.h"
+#include "elided_label.h"
 #include "file_menu.h"
 #include "main_form.h"
 #include "user_dialogs.h"
@@ -32,7 +33,7 @@ namespace MainF {
 void PrepareGuiTest(const QTemporaryDir& settingsFolder);
 
 struct RecordedMessage {
-    QString Kind; // "error" or "information"
+    QString Kind; // "error", "information" or "about-qt"
     QString Caption;
     QString Text;
     QString Detail;
@@ -59,6 +60,8 @@ class FakeDialogs : public UserDialogs {
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
+    // Recorded as a message of the kind "about-qt".
+    void showAboutQt() override;
 };
 
 // The grid as the person sees it: the header row, then every row of cell texts.
