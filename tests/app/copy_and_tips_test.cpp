@@ -10,15 +10,12 @@
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextDocument>
-#include <QToolTip>
 
 #include <memory>
 
@@ -32,25 +29,6 @@ void Select(QTableView& grid, int top, int left, int bottom, int right) {
     grid.selectionModel()->select(
         QItemSelection(grid.model()->index(top, left), grid.model()->index(bottom, right)),
         QItemSelectionModel::ClearAndSelect);
-}
-
-// Asks widget for the tooltip at pos; the text shown, or nothing.
-QString TipAt(QWidget* widget, QPoint pos) {
-    // A tooltip goes away a moment after it is told to.
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) {
-        return QStringLiteral("(the last tooltip stays)");
-    }
-    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
-    QApplication::sendEvent(widget, &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-// What a tooltip shows of its text.
-QString Shown(const QString& tip) {
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
 }
 
 } // namespace
@@ -121,7 +99,7 @@ class CopyAndTipsTest : public WindowTest {
 
     void tooltipText() {
         const QString text = QStringLiteral("<b>bold</b>   spaced & more");
-        QCOMPARE(Shown(PlainTip(text)), text);
+        QCOMPARE(ShownTip(PlainTip(text)), text);
     }
 
     // A name wider than the list scrolls; the list scrolls sideways only for one.
@@ -158,7 +136,7 @@ class CopyAndTipsTest : public WindowTest {
         const QString tip = TipAt(list->viewport(), list->visualItemRect(list->item(1)).center());
         QCOMPARE(tip.isEmpty(), !scrolls);
         if (scrolls) {
-            QCOMPARE(Shown(tip), last);
+            QCOMPARE(ShownTip(tip), last);
         }
         QVERIFY(TipAt(list->viewport(), list->visualItemRect(list->item(0)).center()).isEmpty());
     }
@@ -176,7 +154,7 @@ class CopyAndTipsTest : public WindowTest {
         QTableView* grid = form->CollectionTabSheet->CollectionStringGrid;
         QHeaderView* header = grid->horizontalHeader();
         const QPoint nameSection(header->sectionViewportPosition(1) + 10, 5);
-        QCOMPARE(Shown(TipAt(header->viewport(), nameSection)),
+        QCOMPARE(ShownTip(TipAt(header->viewport(), nameSection)),
                  QStringLiteral("<i>a very long value set name</i>"));
         const QPoint entrySection(header->sectionViewportPosition(0) + 10, 5);
         QVERIFY(TipAt(header->viewport(), entrySection).isEmpty());
@@ -192,10 +170,11 @@ class CopyAndTipsTest : public WindowTest {
         QCOMPARE(factor.data().toString(), QStringLiteral("1 * 1 / 1"));
         const QString countTip = QStringLiteral(
             "<i>a very long value set name</i> = x in 1 of the 1 case with result go");
-        QCOMPARE(Shown(TipAt(scores->viewport(), scores->visualRect(factor).center())), countTip);
+        QCOMPARE(ShownTip(TipAt(scores->viewport(), scores->visualRect(factor).center())),
+                 countTip);
         scores->horizontalHeader()->resizeSection(0, scores->viewport()->width() - 30);
         const QRect cell = scores->visualRect(factor);
-        QCOMPARE(Shown(TipAt(scores->viewport(), cell.topLeft() + QPoint(5, 5))),
+        QCOMPARE(ShownTip(TipAt(scores->viewport(), cell.topLeft() + QPoint(5, 5))),
                  factor.data().toString() + QLatin1Char('\n') + countTip);
     }
 };

@@ -6,10 +6,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace MainF {
 
@@ -99,6 +102,26 @@ QString ExamplePath(const QString& name) {
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path) {
     dialogs.Answers.push_back(path);
     form.FileMenuItem->LoadCollectionMenuItem->trigger();
+}
+
+QString TipAt(QWidget* widget, QPoint pos) {
+    // A tooltip goes away a moment after it is told to.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) {
+        return QStringLiteral("(the last tooltip stays)");
+    }
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QString ShownTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) {
+        return tip;
+    }
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 void ClickTab(TMainForm& form, const QString& page) {

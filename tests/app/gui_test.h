@@ -76,6 +76,11 @@ QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QB
 // Chooses a file in the (fake) open-file dialog and runs File > Load Collection.
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);
 
+// Asks widget for the tooltip at pos, as hovering there does: the tooltip's text, or nothing.
+QString TipAt(QWidget* widget, QPoint pos);
+// What a tooltip shows of its text, read as the tooltip reads it.
+QString ShownTip(const QString& tip);
+
 // Makes a page active the way a person does: a click on its tab, named by its caption without
 // the accelerator's mark ("Calculation" for "C&alculation").
 void ClickTab(TMainForm& form, const QString& page);
