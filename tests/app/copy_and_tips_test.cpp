@@ -6,6 +6,7 @@
 #include "gui_test.h"
 #include "long_text_tip.h"
 #include "main_form.h"
+#include "self_check_page.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -29,6 +30,16 @@ void Select(QTableView& grid, int top, int left, int bottom, int right) {
     grid.selectionModel()->select(
         QItemSelection(grid.model()->index(top, left), grid.model()->index(bottom, right)),
         QItemSelectionModel::ClearAndSelect);
+}
+
+// The one table the page shows.
+QTableView* TableOf(const QWidget& page) {
+    for (QTableView* table : page.findChildren<QTableView*>()) {
+        if (table->isVisible()) {
+            return table;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -95,6 +106,54 @@ class CopyAndTipsTest : public WindowTest {
         form->CalculationTabSheet->CalculationCopyMenuItem->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Result\tsky\ngo\t1 * 1 / 1\nstay\t1 * 1 / 2\n"));
+    }
+
+    // Every table of every page selects all with Ctrl+A, shows what it selected, and copies it
+    // with Ctrl+C, header first, as text and as an HTML table; its context menu offers both.
+    void everyTableCopiesWhatItShowsSelected_data() {
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"Collection", "Calculation", "Shares", "Counts", "Self-check"}) {
+            QTest::newRow(page) << QString::fromLatin1(page);
+        }
+    }
+    void everyTableCopiesWhatItShowsSelected() {
+        QFETCH(QString, page);
+        LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        ClickTab(*form, page);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 10000);
+        QTableView* table = TableOf(*form->PageControl->currentWidget());
+        QVERIFY(table != nullptr);
+
+        QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList menu;
+        for (const QAction* action : table->actions()) {
+            menu << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+        }
+        QCOMPARE(menu, (QStringList{"&Copy Ctrl+C", "Select &All Ctrl+A"}));
+
+        table->setFocus();
+        const QRect first = table->visualRect(table->model()->index(0, 0));
+        const QImage before = table->viewport()->grab(first).toImage();
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(table->viewport()->grab(first).toImage() != before);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+
+        const QList<QStringList> shown = GridDump(*table->model());
+        QVERIFY(shown.size() >= 3);
+        QString text;
+        for (const QStringList& row : shown) {
+            text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        }
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied != nullptr);
+        QCOMPARE(copied->text(), text);
+        const QString lastRow = QStringLiteral("<tr><td>") +
+                                shown.last().join(QStringLiteral("</td><td>")) +
+                                QStringLiteral("</td></tr></table>");
+        QVERIFY2(copied->html().endsWith(lastRow), qPrintable(copied->html()));
     }
 
     void tooltipText() {
