@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -163,6 +164,12 @@ void TMainForm::CreatePages() {
     FitColumnsMenuItem->setChecked(fit);
     CollectionTabSheet->CollectionColumns->setFitting(fit);
     CalculationTabSheet->CalculationColumns->setFitting(fit);
+    // Where a person looks for it when a text is cut: the header of the grid.
+    for (QTableView* grid :
+         {CollectionTabSheet->CollectionStringGrid, CalculationTabSheet->CalculationStringGrid}) {
+        grid->horizontalHeader()->addAction(FitColumnsMenuItem);
+        grid->horizontalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 // A page after Values: refreshed when entered, emptied when a collection comes or goes, and
