@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
@@ -219,6 +220,40 @@ class ReloadTest : public WindowTest {
         QCOMPARE(Cases(), 2);
         QCOMPARE(BannerMessage(),
                  QStringLiteral("Not reloaded: \"sky.txt\" is not a correct collection file."));
+    }
+
+    // The bar stands above the pages, takes its room from them and not from the screen, reads
+    // the file again from its own button, and goes when a load succeeds.
+    void theBarReloadsAndGoes() {
+        const QString path = Write("sky.txt", SkyWind);
+        LoadThroughMenu(*form, *dialogs, path);
+        const QSize size = form->size();
+        const int pagesHeight = form->PageControl->height();
+        Write("sky.txt", Broken);
+        form->FileMenuItem->ReloadMenuItem->trigger();
+        QVERIFY(BannerShown());
+        QCOMPARE(form->size(), size);
+        QVERIFY(form->StaleCollectionBanner->geometry().bottom() < form->PageControl->y());
+        QCOMPARE(form->PageControl->height(), pagesHeight - form->StaleCollectionBanner->height());
+        QVERIFY(form->StaleCollectionBanner->ReloadButton->isVisible());
+
+        // Still broken: the bar stays and says so again.
+        QTest::mouseClick(form->StaleCollectionBanner->ReloadButton, Qt::LeftButton);
+        QVERIFY(BannerShown());
+        QCOMPARE(Cases(), 2);
+        Write("sky.txt", SkyWindMore);
+        QTest::mouseClick(form->StaleCollectionBanner->ReloadButton, Qt::LeftButton);
+        QVERIFY(!BannerShown());
+        QCOMPARE(Cases(), 3);
+        QTRY_COMPARE(form->PageControl->height(), pagesHeight);
+
+        // Opening another file ends the bar of the file followed before.
+        Write("sky.txt", Broken);
+        form->FileMenuItem->ReloadMenuItem->trigger();
+        QVERIFY(BannerShown());
+        LoadThroughMenu(*form, *dialogs, Write("other.txt", SkyWind));
+        QVERIFY(!BannerShown());
+        QVERIFY(dialogs->Messages.isEmpty());
     }
 
     // A menu load that is refused still ends as it always has, with the box and hidden pages.
