@@ -2,6 +2,7 @@
 
 #include "example_files.h"
 #include "long_text_tip.h"
+#include "text_conversion.h"
 #include "window_settings.h"
 
 #include <QAction>
@@ -15,9 +16,10 @@ namespace MainF {
 
 namespace {
 
-// A file name as a menu item's text: an "&" there would mark an accelerator.
-QString MenuText(QString name) {
-    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+// A file name as a menu item's text: an "&" there would mark an accelerator, and a tab would
+// start the column of the shortcut.
+QString MenuText(const QString& name) {
+    return ShownOnOneLine(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
 // The last count folders of path's folder, or the whole folder when it has no more.

@@ -104,7 +104,7 @@ class FileMenuTest : public WindowTest {
     void recentFilesAreKeptAcrossARestart() {
         QVERIFY(!form->FileMenuItem->OpenRecentMenuItem->isEnabled());
         const QString first = WriteFile("first.txt", SkyWind);
-        const QString second = WriteFile("R&D.txt", SkyWind);
+        const QString second = WriteFile("R&D\tQ.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, first);
         LoadThroughMenu(*form, *dialogs, second);
         LoadThroughMenu(*form, *dialogs, WriteFile("broken.txt", "{go|stay}\n"));
@@ -113,15 +113,15 @@ class FileMenuTest : public WindowTest {
         Restart();
 
         QVERIFY(form->FileMenuItem->OpenRecentMenuItem->isEnabled());
-        // An "&" in a file name is no accelerator.
+        // An "&" in a file name is no accelerator, a tab no column for a shortcut.
         QCOMPARE(Texts(*form->FileMenuItem->OpenRecentMenuItem),
-                 (QStringList{"&1 R&&D.txt", "&2 first.txt", "", "&Clear List"}));
+                 (QStringList{"&1 R&&D\\tQ.txt", "&2 first.txt", "", "&Clear List"}));
         form->FileMenuItem->OpenRecentMenuItem->actions().at(1)->trigger();
         QVERIFY(form->Loaded());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [first]"));
         QCOMPARE(dialogs->Questions, 3);
         QCOMPARE(RecentTexts(*form->FileMenuItem->OpenRecentMenuItem),
-                 (QStringList{"&1 first.txt", "&2 R&&D.txt"}));
+                 (QStringList{"&1 first.txt", "&2 R&&D\\tQ.txt"}));
     }
 
     // Clear List empties the menu, in this run and the next.
