@@ -115,6 +115,38 @@ class UserDialogsTest : public QObject {
         QVERIFY(!popup->isVisible());
     }
 
+    // The table to import and the collection to save are files that exist or are to be made,
+    // which the desktop's own dialogs ask for; the open dialog must take the typed name of a
+    // file that does not exist, which they refuse outside Windows.
+    void desktopDialogsWhereTheyServe_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("native");
+#ifdef Q_OS_WIN
+        const bool nativeOpen = true;
+#else
+        const bool nativeOpen = false;
+#endif
+        QTest::newRow("collection to load") << "load" << nativeOpen;
+        QTest::newRow("table to import") << "table" << true;
+        QTest::newRow("collection to save") << "save" << true;
+    }
+    void desktopDialogsWhereTheyServe() {
+        QFETCH(QString, question);
+        QFETCH(bool, native);
+        QtUserDialogs dialogs(&window_);
+        std::optional<bool> nativeAllowed;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            nativeAllowed = !dialog.testOption(QFileDialog::DontUseNativeDialog);
+            dialog.reject();
+        });
+        const std::optional<QString> answer =
+            question == QStringLiteral("load")    ? dialogs.askCollectionFile()
+            : question == QStringLiteral("table") ? dialogs.askTableFile()
+                                                  : dialogs.askCollectionSaveFile(QString());
+        QCOMPARE(answer, std::nullopt);
+        QCOMPARE(nativeAllowed, std::optional<bool>(native));
+    }
+
     void errorBoxShowsTheDetailUnderTheMessageWithOneButton() {
         QtUserDialogs dialogs(&window_);
         QString caption, text, detail;
