@@ -1,4 +1,5 @@
 #include "cell_style.h"
+#include "gui_test.h"
 #include "palette_colours.h"
 
 #include <QPalette>
@@ -32,20 +33,13 @@ QColor Colour(Rgb rgb) {
     return {rgb.Red, rgb.Green, rgb.Blue};
 }
 
-// The two palettes the window is checked under: Qt's own light one and a dark desktop's.
+// Qt's own light palette, beside the dark desktop's the window is checked under.
 QPalette LightPalette() {
     QPalette light(QColor(239, 239, 239));
     light.setColor(QPalette::Base, Qt::white);
     light.setColor(QPalette::Text, Qt::black);
     light.setColor(QPalette::Highlight, QColor(48, 140, 198));
     return light;
-}
-QPalette DarkPalette() {
-    QPalette dark(QColor(53, 53, 53));
-    dark.setColor(QPalette::Base, QColor(35, 35, 35));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    return dark;
 }
 
 } // namespace

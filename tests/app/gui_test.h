@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPalette>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +81,10 @@ void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path)
 QString TipAt(QWidget* widget, QPoint pos);
 // What a tooltip shows of its text, read as the tooltip reads it.
 QString ShownTip(const QString& tip);
+
+// The colours of a dark desktop theme, as Qt's Fusion style takes them: the window is checked
+// under it as well as under the light default.
+QPalette DarkPalette();
 
 // Makes a page active the way a person does: a click on its tab, named by its caption without
 // the accelerator's mark ("Calculation" for "C&alculation").

@@ -74,37 +74,6 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
     return true;
 }
 
-// The colours of a dark desktop theme, as Qt's own Fusion style takes them.
-QPalette DarkPalette() {
-    QPalette dark;
-    const QColor window(53, 53, 53);
-    const QColor base(35, 35, 35);
-    const QColor text(230, 230, 230);
-    dark.setColor(QPalette::Window, window);
-    dark.setColor(QPalette::WindowText, text);
-    dark.setColor(QPalette::Base, base);
-    dark.setColor(QPalette::AlternateBase, window);
-    dark.setColor(QPalette::ToolTipBase, base);
-    dark.setColor(QPalette::ToolTipText, text);
-    dark.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
-    dark.setColor(QPalette::Text, text);
-    dark.setColor(QPalette::Button, window);
-    dark.setColor(QPalette::ButtonText, text);
-    dark.setColor(QPalette::BrightText, Qt::red);
-    dark.setColor(QPalette::Link, QColor(42, 130, 218));
-    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    dark.setColor(QPalette::HighlightedText, Qt::white);
-    dark.setColor(QPalette::Light, QColor(80, 80, 80));
-    dark.setColor(QPalette::Midlight, QColor(66, 66, 66));
-    dark.setColor(QPalette::Mid, QColor(40, 40, 40));
-    dark.setColor(QPalette::Dark, QColor(25, 25, 25));
-    dark.setColor(QPalette::Shadow, Qt::black);
-    dark.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
-    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
-    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
-    return dark;
-}
-
 class Renderer {
   public:
     Renderer(TMainForm& form, FakeDialogs& dialogs, const Options& options)
