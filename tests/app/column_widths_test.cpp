@@ -5,12 +5,14 @@
 #include "grid_delegates.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "self_check_page.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSettings>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -212,6 +214,46 @@ class ColumnWidthsTest : public WindowTest {
         }
         QVERIFY(!cut.contains(QStringLiteral("Probability")));
         QVERIFY(cut.contains(QStringLiteral("stay at home when it rains all day")));
+    }
+
+    // The tables of the pages that explain the score are as wide as their texts from the start.
+    void pageTablesFitTheirTexts_data() {
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"Shares", "Counts", "Self-check"}) {
+            QTest::newRow(page) << QString::fromLatin1(page);
+        }
+    }
+    void pageTablesFitTheirTexts() {
+        QFETCH(QString, page);
+        LoadAndCalculate(WriteFile("long.txt", LongTexts));
+        ClickTab(*form, page);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 10000);
+        QTableView* table = nullptr;
+        for (QTableView* shown : form->PageControl->currentWidget()->findChildren<QTableView*>()) {
+            if (shown->isVisible()) {
+                table = shown;
+            }
+        }
+        QVERIFY(table != nullptr);
+        const QAbstractItemModel& model = *table->model();
+        // What the style leaves either side of an item's text.
+        const int margins =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        QStringList cut;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QModelIndex cell = model.index(row, column);
+                const QVariant font = cell.data(Qt::FontRole);
+                // A model's font says only what differs from the table's (bold).
+                const QFontMetrics metrics(
+                    font.isValid() ? font.value<QFont>().resolve(table->font()) : table->font());
+                if (metrics.horizontalAdvance(cell.data().toString()) + margins >
+                    table->columnWidth(column)) {
+                    cut << cell.data().toString();
+                }
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
     // Showing some of the cases, and all again, leaves the widths the person gave the columns.
