@@ -27,7 +27,10 @@ SharesPage::SharesPage(QWidget* parent) : Page(parent) {
     SharesGrid->setItemDelegateForColumn(SharesModel::ShareColumn,
                                          new ShareBarDelegate(SharesGrid));
     SharesGrid->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(SharesGrid, 2);
+    // As high as its rows, when the page has the room: the sentences below take the rest.
+    SharesGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    SharesGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    layout->addWidget(SharesGrid);
 
     VerdictLabel = new ElidedLabel;
     layout->addWidget(VerdictLabel);
@@ -45,7 +48,7 @@ SharesPage::SharesPage(QWidget* parent) : Page(parent) {
 
     ExplanationListBox = new QListWidget;
     ExplanationListBox->setMinimumHeight(SharesGrid->minimumHeight());
-    layout->addWidget(ExplanationListBox, 3);
+    layout->addWidget(ExplanationListBox, 1);
 
     connect(ResultComboBox, &QComboBox::currentIndexChanged, this,
             [this] { explainChosenResult(); });
