@@ -43,6 +43,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <new>
 #include <utility>
 
 namespace MainF {
@@ -270,7 +271,16 @@ void TMainForm::LoadCollectionMenuItemClick() {
 
 std::shared_ptr<const BayesU::TLoadedCollection>
 TMainForm::ReadCollectionFile(const std::string& path, Refusal& refusal) {
-    BayesU::TLoadResult load = BayesU::LoadCheckCount(path);
+    BayesU::TLoadResult load;
+    try {
+        load = BayesU::LoadCheckCount(path);
+    } catch (const std::bad_alloc&) {
+        // The message says which file did not fit, not the allocator's name for it.
+        refusal.Message = FromUtf8(BayesU::QuotedText(BayesU::FileNamePart(path)) +
+                                   " could not be loaded: not enough memory.");
+        refusal.Detail.clear();
+        return nullptr;
+    }
     switch (load.Outcome) {
     case BayesU::TLoadOutcome::NotCorrectFile:
         refusal.Message = FromUtf8(BayesU::NotCorrectCollectionMessage(path));

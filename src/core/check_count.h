@@ -2,6 +2,7 @@
 
 #include "collection.h"
 #include "compact_collection.h"
+#include "fan_out.h"
 #include "knowledge_base.h"
 #include "problem.h"
 
@@ -13,8 +14,10 @@ namespace BayesU {
 // not declared or that lacks a declared value for some value set. Otherwise KnowledgeBase holds
 // the cases per result and, per value set and value, the cases with each result. Definitions
 // are the collection's value sets and results as Strings (MaterializeDefinitions), whose texts
-// the knowledge base takes.
+// the knowledge base takes. The runs of rows of a file read in pieces are counted side by side,
+// on threads that Start starts.
 bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
-                   TKnowledgeBase& KnowledgeBase, TProblem* Problem = nullptr);
+                   TKnowledgeBase& KnowledgeBase, TProblem* Problem = nullptr,
+                   const TThreadStarter& Start = StartThread);
 
 } // namespace BayesU

@@ -12,7 +12,8 @@ namespace BayesU {
 // whole file was read without a syntax failure and the last case has at least one assignment;
 // on false, Compact keeps what the lines before the failing one stored. A path that is missing
 // or is not a regular file (a directory, a FIFO, a device) gives false without being opened.
-// A file that cannot be opened or read throws CollectionIoError.
+// A path that cannot be looked at for another reason (a loop of symbolic links, a folder that
+// may not be searched), or a file that cannot be opened or read, throws CollectionIoError.
 bool LoadCollection(const std::string& FileName, TCompactCollection& Compact,
                     TProblem* Problem = nullptr);
 

@@ -127,6 +127,14 @@ void TCodeRows::AppendRows(TCodeRows&& other,
     other = TCodeRows(stride_);
 }
 
+std::uint32_t TCompactCollection::LargestCode() const noexcept {
+    std::uint32_t size = ResultVariants.Size();
+    for (const TVariants& variants : ValueVariants) {
+        size = std::max(size, variants.Size());
+    }
+    return size == 0 ? 0 : size - 1;
+}
+
 TCompactCollection TCompactCollection::Definitions() const {
     TCompactCollection copy;
     copy.Texts = Texts;
@@ -135,8 +143,9 @@ TCompactCollection TCompactCollection::Definitions() const {
     copy.CasesStarted = CasesStarted;
     copy.ResultVariants = ResultVariants;
     copy.ValueVariants = ValueVariants;
+    // A reader that goes on may meet any code already handed out, without making it anew.
     copy.Rows = std::make_shared<TCodeRows>(Rows->Stride());
-    copy.Rows->Hold(0);
+    copy.Rows->Hold(LargestCode());
     copy.SetOfClass = SetOfClass;
     copy.ResultOfClass = ResultOfClass;
     copy.ValueOfClass = ValueOfClass;

@@ -219,8 +219,11 @@ struct TCompactCollection {
     TCompactCollection(const TCompactCollection&) = delete;
     TCompactCollection& operator=(const TCompactCollection&) = delete;
 
-    // A copy of everything but the cases, for a reader that goes on with the same definitions.
+    // A copy of everything but the cases, for a reader that goes on with the same definitions;
+    // its rows are wide enough for every code handed out so far.
     TCompactCollection Definitions() const;
+    // The largest code handed out for a result or a value, 0 when none is.
+    std::uint32_t LargestCode() const noexcept;
 
     std::size_t CaseCount() const noexcept { return Rows->Count(); }
     std::size_t ValueSetCount() const noexcept { return Sets.size(); }

@@ -46,6 +46,13 @@ TLoadResult ReadCheckCount(std::string_view Bytes) {
     return CheckCount(std::move(cases), read, std::move(problem));
 }
 
+TLoadResult ReadCheckCount(const TByteSource& Source) {
+    TCompactCollection cases;
+    TProblem problem;
+    const bool read = ReadPieces(Source, cases, &problem);
+    return CheckCount(std::move(cases), read, std::move(problem));
+}
+
 std::optional<TScore> ScoreChoices(const TDefinitions& Definitions,
                                    const TKnowledgeBase& KnowledgeBase, const TChosens& Chosens,
                                    std::string_view DecimalSeparator) {

@@ -4,6 +4,7 @@
 #include "case_results.h"
 #include "choices.h"
 #include "collection.h"
+#include "collection_pieces.h"
 #include "compact_collection.h"
 #include "explanation.h"
 #include "knowledge_base.h"
@@ -48,6 +49,8 @@ struct TLoadResult {
 TLoadResult LoadCheckCount(const std::string& FileName);
 // The same over bytes already in memory.
 TLoadResult ReadCheckCount(std::string_view Bytes);
+// The same over bytes from elsewhere, such as the standard input.
+TLoadResult ReadCheckCount(const TByteSource& Source);
 
 // Everything that is shown of one set of choices, computed once: the score and what explains
 // it.

@@ -20,6 +20,9 @@
 #include <memory>
 #include <new>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace MainF;
 
 namespace {
@@ -460,6 +463,47 @@ class MainFormTest : public WindowTest {
         QVERIFY2(dialogs->Messages.first().Text.contains(unreadable),
                  qPrintable(dialogs->Messages.first().Text));
         ExpectRefused();
+    }
+
+    // A file too large for memory: the box names the file and says why, not the allocator's
+    // "std::bad_alloc". A few hundred kilobytes of 20,000 results and 20,000 values ask for a
+    // count per value and result, 1.6 GB, more than the limit set here allows.
+    void aFileTooLargeForMemorySaysSo() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's shadow memory needs more address space than the limit leaves");
+#else
+        QByteArray file = "{ r0";
+        for (int r = 1; r < 20000; ++r) {
+            file += " | r" + QByteArray::number(r);
+        }
+        file += " }\n";
+        for (int v = 0; v < 20000; ++v) {
+            file += "n = v" + QByteArray::number(v) + "\n";
+        }
+        file += "[r0]\nn = v0\n[r1]\nn = v1\n";
+        const QString path = WriteFile("huge.txt", file);
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const qint64 pages = statm.readAll().split(' ').first().toLongLong();
+        rlimit before{};
+        QCOMPARE(::getrlimit(RLIMIT_AS, &before), 0);
+        rlimit limited = before;
+        limited.rlim_cur =
+            static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE)) + (rlim_t{512} << 20);
+        QCOMPARE(::setrlimit(RLIMIT_AS, &limited), 0);
+        LoadThroughMenu(*form, *dialogs, path);
+        QCOMPARE(::setrlimit(RLIMIT_AS, &before), 0);
+
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Caption, ErrorCaption());
+        QCOMPARE(dialogs->Messages.first().Text,
+                 QStringLiteral("\"huge.txt\" could not be loaded: not enough memory."));
+        ExpectRefused();
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        ExpectSkyWindLoaded();
+#endif
     }
 
     void aboutBox() {

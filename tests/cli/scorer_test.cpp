@@ -1,4 +1,5 @@
 #include "cli_options.h"
+#include "message_text.h"
 #include "scorer.h"
 #include "scratch_dir.h"
 #include "sky_wind_scores.h"
@@ -245,12 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "{a|b}\nx = 1\n[a]\n[b]\n",
                     {},
                     1,
-                    "\"zoo.txt\" is not a correct collection file.\n"},
-        FailureCase{"semantics",
-                    "{a|b}\nx = 1\n[a]\nx = 1\n",
-                    {},
-                    2,
-                    "\"zoo.txt\" does not contain a semantically correct collection.\n"},
+                    "tessaro-score: \"zoo.txt\" is not a correct collection file.\n"},
+        FailureCase{
+            "semantics",
+            "{a|b}\nx = 1\n[a]\nx = 1\n",
+            {},
+            2,
+            "tessaro-score: \"zoo.txt\" does not contain a semantically correct collection.\n"},
         FailureCase{"unknown_value_set",
                     kGood,
                     {"--choose", "y=1"},
@@ -270,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "{a|b}\n",
                     {"--choose", "y=1"},
                     1,
-                    "\"zoo.txt\" is not a correct collection file.\n"},
+                    "tessaro-score: \"zoo.txt\" is not a correct collection file.\n"},
         FailureCase{"explain_unknown_result",
                     kGood,
                     {"--explain=c"},
@@ -280,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "{a|b}\nx = 1\n[a]\nx = 1\n",
                     {"--self-check"},
                     2,
-                    "\"zoo.txt\" does not contain a semantically correct collection.\n"}),
+                    "tessaro-score: \"zoo.txt\" does not contain a semantically correct "
+                    "collection.\n"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct UsageCase {
@@ -349,8 +352,20 @@ TEST_F(ScratchDir, MissingPathsAndDirectoriesAreNotCollectionFiles) {
     for (const std::string& path : {(dir_ / "absent.txt").string(), dir_.string()}) {
         const ScorerRun run = Score({path});
         EXPECT_EQ(run.Code, 1) << path;
-        EXPECT_EQ(run.Err.rfind("\"", 0), 0u) << run.Err;
+        EXPECT_EQ(run.Err.rfind("tessaro-score: \"", 0), 0u) << run.Err;
     }
+}
+
+// A path that cannot even be looked at is an input/output error with the system's own reason,
+// not a missing file.
+TEST_F(ScratchDir, ALoopOfSymbolicLinksIsAnInputOutputErrorWithItsReason) {
+    const std::string loop = (dir_ / "loop.txt").string();
+    fs::create_symlink("loop.txt", loop);
+    const ScorerRun run = Score({loop});
+    EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
+    EXPECT_EQ(run.Err, "tessaro-score: cannot read " + BayesU::QuotedText(loop) + ": " +
+                           std::generic_category().message(ELOOP) + "\n");
+    EXPECT_EQ(run.Out, "");
 }
 
 TEST(ScorerHelp, HelpAndVersionPrintToStandardOutputAndSucceed) {
