@@ -1,5 +1,7 @@
 #include "user_dialogs.h"
 
+#include "import_dialog.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
@@ -67,6 +69,15 @@ std::optional<QString> QtUserDialogs::askTableFile() {
         return std::nullopt;
     }
     return file;
+}
+
+bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
+    ImportDialog dialog(tableName, plan, window_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    plan = dialog.Plan();
+    return true;
 }
 
 std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& suggested) {

@@ -5,8 +5,10 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -59,6 +61,18 @@ std::optional<QString> takeAnswer(QStringList& answers) {
 
 std::optional<QString> FakeDialogs::askTableFile() {
     return takeAnswer(TableAnswers);
+}
+
+bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
+    ProposedPlans << plan;
+    ImportDialog dialog(tableName, plan, nullptr);
+    const bool ok = !OnImportDialog || OnImportDialog(dialog);
+    dialog.Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    if (dialog.result() != QDialog::Accepted) {
+        return false;
+    }
+    plan = dialog.Plan();
+    return true;
 }
 
 std::optional<QString> FakeDialogs::askCollectionSaveFile(const QString& suggested) {

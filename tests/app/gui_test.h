@@ -8,6 +8,7 @@
 #include "collection_page.h"
 #include "elided_label.h"
 #include "file_menu.h"
+#include "import_dialog.h"
 #include "main_form.h"
 #include "user_dialogs.h"
 #include "value_type_list.h"
@@ -54,10 +55,17 @@ class FakeDialogs : public UserDialogs {
     QStringList SaveAnswers;
     // What askCollectionSaveFile offered, call by call.
     QStringList SuggestedSaves;
+    // Answers askImportPlan: gets the real import dialog as the table's plan opens it, never
+    // shown, and may change its controls; true presses OK (which does nothing while OK is
+    // disabled), false presses Cancel. Without it, OK is pressed on the proposal.
+    std::function<bool(ImportDialog&)> OnImportDialog;
+    // The plans the import dialog was opened with, call by call.
+    QList<TableImport::TImportPlan> ProposedPlans;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
+    bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;

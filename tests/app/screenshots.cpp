@@ -5,13 +5,15 @@
 //                         large enough to show both grids whole, their columns fitted
 //     --fit-columns       View > Fit Columns turned on
 //     --pages A,B,...     only these of collection, values, calculation, shares, counts,
-//                         self-check, collection-filtered, stale
+//                         self-check, collection-filtered, stale, import (the import dialog
+//                         on the shipped CSV table)
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
 // The play-tennis example gets the classic question (a sunny, cool, humid and windy day, the
 // outlook counted twice); another collection is shown with its first values.
 #include "collection_filter_bar.h"
 #include "grid_delegates.h"
 #include "gui_test.h"
+#include "import_dialog.h"
 #include "main_form.h"
 #include "self_check_page.h"
 #include "stale_collection_bar.h"
@@ -40,7 +42,8 @@ struct Options {
     bool FirstStart = false;
     bool FitColumns = false;
     QStringList Pages{"collection", "values",     "calculation",         "shares",
-                      "counts",     "self-check", "collection-filtered", "stale"};
+                      "counts",     "self-check", "collection-filtered", "stale",
+                      "import"};
     QString Suffix;
     QString Collection;
     QString Folder;
@@ -110,6 +113,7 @@ class Renderer {
     bool Wants(const QString& page) const { return options_.Pages.contains(page); }
 
     bool Render();
+    bool SaveImportDialog();
 
   private:
     TMainForm& form_;
@@ -221,7 +225,36 @@ bool Renderer::Render() {
         }
         save(QStringLiteral("stale"));
     }
+    if (Wants(QStringLiteral("import"))) {
+        saved = SaveImportDialog() && saved;
+    }
     return saved && dialogs_.Messages.isEmpty();
+}
+
+// The import dialog as File > Import Table opens it on the shipped CSV table.
+bool Renderer::SaveImportDialog() {
+    const std::string table =
+        QFile::encodeName(ExamplePath(QStringLiteral("play-tennis.csv"))).toStdString();
+    const TableImport::TTableBytes bytes(TableImport::TTableSource{table, std::nullopt}, true);
+    TableImport::TImportPlan plan;
+    TableImport::TProblem problem;
+    if (!TableImport::ProposePlan(bytes, {}, plan, problem)) {
+        std::fprintf(stderr, "the example table has no plan\n");
+        return false;
+    }
+    ImportDialog dialog(QStringLiteral("play-tennis.csv"), plan, &form_);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+        return false;
+    }
+    const QString path =
+        QDir(options_.Folder)
+            .filePath(QStringLiteral("import") + options_.Suffix + QStringLiteral(".png"));
+    if (!dialog.grab().save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
