@@ -242,7 +242,7 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
                                        plan_.Columns[i].Role != TColumnRole::LeftOut);
     }
     refresh();
-    resize(760, 620);
+    resize(760, 700);
 }
 
 void ImportDialog::roleChosen(std::size_t column) {

@@ -52,6 +52,9 @@ class ImportCommandTest : public WindowTest {
         const QString saved = folder->filePath(QStringLiteral("weather.tessaro"));
         Import(table, saved);
 
+        // The import dialog came first, on the table's own columns, and was accepted as it was.
+        QCOMPARE(dialogs->ProposedPlans.size(), 1);
+        QCOMPARE(dialogs->ProposedPlans[0].Columns.size(), std::size_t{3});
         QCOMPARE(dialogs->SuggestedSaves, QStringList{folder->filePath("days.tessaro")});
         QVERIFY(ReadAll(saved).startsWith("// days.csv, imported by tessaro-import: 3 cases"));
         QVERIFY(form->Loaded());
@@ -90,6 +93,8 @@ class ImportCommandTest : public WindowTest {
 
         const QString ragged = WriteFile(QStringLiteral("ragged.csv"), "sky,go\nclear,go\nrain\n");
         Import(ragged, folder->filePath(QStringLiteral("b.tessaro")));
+        // Refused before the import dialog opens.
+        QCOMPARE(dialogs->ProposedPlans.size(), 1);
         QCOMPARE(dialogs->SuggestedSaves.size(), 1);
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages[0].Kind, QStringLiteral("error"));
