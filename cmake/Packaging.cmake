@@ -94,7 +94,7 @@ The package holds the window program tessaro, the command-line scorer
 tessaro-score, which prints the same table as text, CSV or JSON, and
 tessaro-import, which turns CSV and ARFF tables into collection files.")
 
-# dpkg-shlibdeps derives the runtime library packages (Qt 6, utf8proc, libcsv, GMP, the C++
+# dpkg-shlibdeps derives the runtime library packages (Qt 6, utf8proc, GMP, the C++
 # runtime) from the binaries. Qt loads the SVG icon engine as a plugin, which no binary links,
 # so that package is named by hand. Without dpkg-shlibdeps the list is written out.
 find_program(TESSARO_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -105,9 +105,9 @@ if(TESSARO_DPKG_SHLIBDEPS)
     endif()
 elseif(TARGET tessaro)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6, libstdc++6, libutf8proc2, libcsv3, libgmp10, libgmpxx4ldbl, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4)")
+        "libc6, libstdc++6, libutf8proc2, libgmp10, libgmpxx4ldbl, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4)")
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libutf8proc2, libcsv3, libgmp10, libgmpxx4ldbl")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libutf8proc2, libgmp10, libgmpxx4ldbl")
 endif()
 
 include(CPack)

@@ -53,7 +53,7 @@ std::optional<QString> ImportTable(UserDialogs& dialogs) {
         return std::nullopt;
     }
     const std::string output = QFile::encodeName(*saveName).toStdString();
-    if (!TableImport::WriteCollectionFile(source, scan, output, problem)) {
+    if (!TableImport::WriteCollectionFile(scan, output, problem)) {
         refuse(dialogs, table, problem);
         return std::nullopt;
     }

@@ -29,6 +29,8 @@ class UserDialogs {
     virtual void showError(const QString& caption, const QString& text, const QString& detail) = 0;
     // A modal information box with one OK button.
     virtual void showInformation(const QString& caption, const QString& text) = 0;
+    // The box about the Qt version the program runs on.
+    virtual void showAboutQt() = 0;
 };
 
 // The platform's standard captions of the two message kinds.
@@ -46,6 +48,7 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
+    void showAboutQt() override;
 
   private:
     QWidget* window_;

@@ -6,6 +6,7 @@
 
 #include "calculation_page.h"
 #include "collection_page.h"
+#include "elided_label.h"
 #include "file_menu.h"
 #include "main_form.h"
 #include "user_dialogs.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPalette>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +34,7 @@ namespace MainF {
 void PrepareGuiTest(const QTemporaryDir& settingsFolder);
 
 struct RecordedMessage {
-    QString Kind; // "error" or "information"
+    QString Kind; // "error", "information" or "about-qt"
     QString Caption;
     QString Text;
     QString Detail;
@@ -59,6 +61,8 @@ class FakeDialogs : public UserDialogs {
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
+    // Recorded as a message of the kind "about-qt".
+    void showAboutQt() override;
 };
 
 // The grid as the person sees it: the header row, then every row of cell texts.
@@ -72,6 +76,15 @@ QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QB
 
 // Chooses a file in the (fake) open-file dialog and runs File > Load Collection.
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);
+
+// Asks widget for the tooltip at pos, as hovering there does: the tooltip's text, or nothing.
+QString TipAt(QWidget* widget, QPoint pos);
+// What a tooltip shows of its text, read as the tooltip reads it.
+QString ShownTip(const QString& tip);
+
+// The colours of a dark desktop theme, as Qt's Fusion style takes them: the window is checked
+// under it as well as under the light default.
+QPalette DarkPalette();
 
 // Makes a page active the way a person does: a click on its tab, named by its caption without
 // the accelerator's mark ("Calculation" for "C&alculation").

@@ -9,7 +9,7 @@ using namespace TableImport;
 ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
                       const TImportOptions& options) {
     ImportRun run;
-    const TTableSource source{tableName, bytes};
+    const TTableBytes source(TTableSource{tableName, bytes}, true);
     TProblem problem;
     const auto refused = [&run, &problem] {
         run.Problem = std::to_string(problem.Line) + ": " + problem.Reason;
@@ -19,8 +19,7 @@ ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
         return refused();
     }
     if (!WriteCollection(
-            source, run.Scan, [&run](std::string_view piece) { run.Collection += piece; },
-            problem)) {
+            run.Scan, [&run](std::string_view piece) { run.Collection += piece; }, problem)) {
         return refused();
     }
     run.Ok = true;
