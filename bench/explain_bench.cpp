@@ -44,17 +44,16 @@ int main(int argc, char** argv) {
     std::size_t shown = 0;
     TSelfCheck last;
     for (int run = 0; run < runs; ++run) {
-        // Each run loads afresh, as the window does: the one pipeline, then the codes read
-        // through the compact rows. The cases are dropped at the end; the codes share them.
+        // Each run loads afresh, as the window does: the one pipeline, whose case codes are
+        // read through the compact rows.
         Clock::time_point start = Clock::now();
-        TCompactCollection cases;
-        TValueCollection collection;
-        TKnowledgeBase knowledgeBase;
-        if (LoadCheckCount(path, cases, collection, knowledgeBase) != TLoadOutcome::Loaded) {
+        const TLoadResult load = LoadCheckCount(path);
+        if (load.Outcome != TLoadOutcome::Loaded) {
             std::fprintf(stderr, "explain_bench: %s is not a correct collection\n", path.c_str());
             return 1;
         }
-        const TCaseCodes codes = EncodeCases(cases);
+        const TKnowledgeBase& knowledgeBase = load.Collection->KnowledgeBase;
+        const TCaseCodes& codes = load.Collection->Codes;
         loads.push_back(SecondsSince(start));
 
         start = Clock::now();
@@ -92,9 +91,9 @@ int main(int argc, char** argv) {
     std::size_t exactCases = 0;
     for (int run = 0; run < runs; ++run) {
         const Clock::time_point start = Clock::now();
-        const auto check = RunSelfCheck(tied, codes, DefaultChosens(tied));
+        const auto tiedCheck = RunSelfCheck(tied, codes, DefaultChosens(tied));
         exactTimes.push_back(SecondsSince(start));
-        exactCases = check->ExactDecisions;
+        exactCases = tiedCheck->ExactDecisions;
     }
     std::printf("self-check with every case tied exactly (%zu decided exactly): %.3f s\n",
                 exactCases, Median(exactTimes));

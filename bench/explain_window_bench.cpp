@@ -4,6 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen explain_window_bench FILE [RUNS]     (default 5; median)
 
 #include "BayesU.h"
+#include "collection_page.h"
 #include "main_form.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     MainF::TMainForm form;
     form.show();
     form.OpenCollection(QString::fromLocal8Bit(argv[1]));
-    if (!form.Loaded) {
+    if (!form.Loaded()) {
         std::fprintf(stderr, "explain_window_bench: the collection did not load\n");
         return 1;
     }
@@ -34,15 +35,16 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
         form.ShowCases({0, 0, 0});
-        form.CollectionStringGrid->viewport()->repaint();
+        form.CollectionTabSheet->CollectionStringGrid->viewport()->repaint();
         times.push_back(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        shown = static_cast<std::size_t>(form.CollectionStringGrid->model()->rowCount());
-        form.ShowAllCases();
+        shown = static_cast<std::size_t>(
+            form.CollectionTabSheet->CollectionStringGrid->model()->rowCount());
+        form.CollectionTabSheet->ShowAllCases();
     }
     std::sort(times.begin(), times.end());
     std::printf("cases behind one count, filtered and painted: %.4f s for %zu of %zu cases "
                 "(median of %d; goal <= 0.3 s)\n",
-                times[times.size() / 2], shown, form.CaseCodes->CaseCount(), runs);
+                times[times.size() / 2], shown, form.Collection->Codes.CaseCount(), runs);
     return 0;
 }

@@ -1,11 +1,11 @@
-// Times the counting and the selection on a synthetic collection held in memory, as the reader
-// would build it (one pooled String per distinct text).
+// Times the counting of the tests' record pipeline and the selection on a synthetic collection
+// held in memory as records (one pooled String per distinct text).
 //
 //   knowledge_base_bench [CASES] [VALUESETS] [VALUES] [RESULTS]     (default 1000000 10 5 3)
 
 #include "case_results.h"
 #include "choices.h"
-#include "knowledge_base.h"
+#include "record_pipeline.h"
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +27,7 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 int main(int argc, char** argv) {
     using namespace BayesU;
+    using namespace Records;
     const std::size_t cases = Argument(argc, argv, 1, 1'000'000);
     const std::size_t sets = Argument(argc, argv, 2, 10);
     const std::size_t values = Argument(argc, argv, 3, 5);

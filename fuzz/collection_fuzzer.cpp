@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes through the whole pipeline, from the reader to the score table, and
 // aborts on anything that must never happen: a crash, a sanitizer report, or a result that
-// breaks one of the rules below.
+// breaks one of the rules below. An input that starts with the grow mark stands for a larger
+// collection (tests/core/grown_input.h): hundreds or tens of thousands of values, results and
+// cases, up to several megabytes, read in pieces like a large file.
 
 #include "BayesU.h"
 #include "collection_dump.h"
 #include "collection_pieces.h"
+#include "grown_input.h"
 #include "literal_reference.h"
+#include "record_pipeline.h"
 
 #include <cmath>
 #include <cstddef>
@@ -13,11 +17,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 using namespace BayesU;
+using namespace Records;
 
 namespace {
 
@@ -33,7 +40,15 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
     }
 }
 
-using Testing::Dump;
+// Above this size the plain reader of the tests, which scans a value set's values for every
+// definition, would take too long: one reader from the start in one piece stands for it.
+constexpr std::size_t kMostBytesForPlainReader = std::size_t{256} << 10;
+
+TPieceOptions OnePiece() {
+    TPieceOptions options;
+    options.ParallelBytes = std::size_t{1} << 40;
+    return options;
+}
 
 bool IsEndOfTextReason(const std::string& reason) {
     return reason == "no results header" || reason == "no value definition" ||
@@ -92,15 +107,18 @@ void CheckReaderGuarantees(const TValueCollection& collection) {
 // The collection always starts empty, and a failing line stores nothing: after a failure on
 // line L the collection is exactly what the first L - 1 lines build, and reading the first L
 // lines fails on that same line.
+// A large text is read once less: whether a read starts empty does not depend on its size.
 void CheckReader(std::string_view bytes, const TValueCollection& collection, bool complete,
-                 const TProblem& problem) {
-    TValueCollection fresh;
-    TProblem freshProblem;
-    Require(ReadCollection(bytes, fresh, &freshProblem) == complete, "a second read differs");
+                 const TProblem& problem, bool large) {
     const std::string dump = Dump(collection);
-    Require(Dump(fresh) == dump, "the collection did not start empty");
-    Require(freshProblem.Line == problem.Line && freshProblem.Reason == problem.Reason,
-            "the problem did not start empty");
+    if (!large) {
+        TValueCollection fresh;
+        TProblem freshProblem;
+        Require(ReadCollection(bytes, fresh, &freshProblem) == complete, "a second read differs");
+        Require(Dump(fresh) == dump, "the collection did not start empty");
+        Require(freshProblem.Line == problem.Line && freshProblem.Reason == problem.Reason,
+                "the problem did not start empty");
+    }
     Require(complete == problem.Reason.empty(), "a problem exactly when incomplete",
             problem.Reason);
     CheckReaderGuarantees(collection);
@@ -277,7 +295,11 @@ bool ParseProduct(const std::string& text, Decimal& out, bool& scientific) {
     return true;
 }
 
-void CheckProductText(long double P, const std::string& text) {
+// Rounded15 of every product met so far: most results of a large collection share a few
+// products (1 for the results without cases), whose exact digits need not be printed again.
+using RoundedProducts = std::map<long double, Decimal>;
+
+void CheckProductText(long double P, const std::string& text, RoundedProducts& rounded) {
     Require(std::isfinite(P) && P >= 0, "a product is not finite or is negative", text);
     Decimal shown;
     bool scientific = false;
@@ -286,7 +308,11 @@ void CheckProductText(long double P, const std::string& text) {
         Require(text == "0", "zero not shown as 0", text);
         return;
     }
-    const Decimal expected = Rounded15(P);
+    auto known = rounded.find(P);
+    if (known == rounded.end()) {
+        known = rounded.emplace(P, Rounded15(P)).first;
+    }
+    const Decimal& expected = known->second;
     Require(shown.digits == expected.digits && shown.exponent == expected.exponent,
             "a product text is not its product to 15 digits",
             text + " against " + expected.digits + "E" + std::to_string(expected.exponent));
@@ -300,6 +326,7 @@ void CheckProductText(long double P, const std::string& text) {
 
 void CheckScoreTable(const TResultLists& lists, const TValueSets& sets, const TChosens& chosens,
                      const TScoreTable& table) {
+    RoundedProducts rounded;
     std::size_t rated = 0;
     for (const TChosen& chosen : chosens) {
         rated += chosen.Rating > 0 ? 1 : 0;
@@ -330,15 +357,17 @@ void CheckScoreTable(const TResultLists& lists, const TValueSets& sets, const TC
                         std::to_string(r) + " * " + std::to_string(n) + " / " + std::to_string(N),
                     "factor text", cell.Text);
         }
-        CheckProductText(table.Products[j], table.cell(table.ColumnCount - 1, j + 1).Text);
+        CheckProductText(table.Products[j], table.cell(table.ColumnCount - 1, j + 1).Text, rounded);
     }
 }
 
 // The same text read in pieces, cut near places the bytes choose, gives what one reader from
-// the start gave; so does the plain reader of the tests.
+// the start gave; so does the plain reader of the tests, which a large text was read without.
+// Compact keeps the text as read in pieces.
 void CheckPiecesAndPlainReader(std::string_view bytes, const std::uint8_t* data,
-                               const TValueCollection& collection, bool complete,
-                               const TProblem& problem) {
+                               std::size_t dataSize, const TValueCollection& collection,
+                               bool complete, const TProblem& problem,
+                               TCompactCollection& compact) {
     const std::string dump = Dump(collection);
     auto same = [&](bool otherComplete, const TProblem& otherProblem, const std::string& other,
                     const char* what) {
@@ -350,29 +379,30 @@ void CheckPiecesAndPlainReader(std::string_view bytes, const std::uint8_t* data,
     };
     TPieceOptions options;
     const std::size_t size = bytes.size();
-    if (size > 0) {
-        options.Targets = {(data[0] * 131u + data[size - 1]) % (size + 1), size / 2,
-                           (data[size / 3] * 257u) % (size + 1)};
+    if (size > 0 && dataSize > 0) {
+        options.Targets = {(data[0] * 131u + data[dataSize - 1]) * 7919u % (size + 1), size / 2,
+                           (data[dataSize / 3] * 257u) * 7919u % (size + 1)};
     }
-    TCompactCollection compact;
     TProblem piecesProblem;
     const bool piecesComplete = ReadPieces(TMemorySource(bytes), compact, &piecesProblem, options);
     TValueCollection inPieces;
     Materialize(compact, inPieces);
     same(piecesComplete, piecesProblem, Dump(inPieces), "reading in pieces differs");
 
+    if (size > kMostBytesForPlainReader) {
+        return; // the collection was read in one piece
+    }
     TValueCollection plain;
     TProblem plainProblem;
     const bool plainComplete = Literal::ReadCollection(bytes, plain, &plainProblem);
     same(plainComplete, plainProblem, Dump(plain), "the plain reader differs");
 }
 
-// The check and the count over the compact cases give what CheckCollection and
-// BuildKnowledgeBase give over the records, and the case codes agree.
-void CheckCompactCheckAndCount(std::string_view bytes, const TValueCollection& collection) {
-    TCompactCollection compact;
-    ReadCollection(bytes, compact);
-    TValueCollection definitions;
+// The check and the count over the compact cases give what the record pipeline's
+// CheckCollection and BuildKnowledgeBase give over the records, and the case codes agree.
+void CheckCompactCheckAndCount(const TCompactCollection& compact,
+                               const TValueCollection& collection) {
+    TDefinitions definitions;
     MaterializeDefinitions(compact, definitions);
     TKnowledgeBase counted;
     TProblem problem;
@@ -415,7 +445,11 @@ bool SmallEnoughForLiteral(const TValueCollection& collection) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::optional<std::string> grown =
+        Testing::Grown(std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string_view bytes =
+        grown ? std::string_view(*grown)
+              : std::string_view(reinterpret_cast<const char*>(data), size);
 
     // Something in every part, so that a reader that fails to empty it shows.
     TValueCollection collection;
@@ -423,17 +457,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     collection.ValueSets = {{"stale", {"a", "b"}}};
     collection.ValueLists = {{{{"stale", "a"}}, "old"}};
     TProblem problem{7, "stale"};
-    const bool complete = ReadCollection(bytes, collection, &problem);
-    CheckReader(bytes, collection, complete, problem);
-    CheckPiecesAndPlainReader(bytes, data, collection, complete, problem);
+    // A large text skips the checks that only repeat work whose outcome does not depend on
+    // the size, so that it stays within the fuzzer's time for one input: it is read in one
+    // piece and in pieces only.
+    const bool large = bytes.size() > kMostBytesForPlainReader;
+    bool complete = false;
+    if (large) {
+        TCompactCollection whole;
+        complete = ReadPieces(TMemorySource(bytes), whole, &problem, OnePiece());
+        Materialize(whole, collection);
+    } else {
+        complete = ReadCollection(bytes, collection, &problem);
+    }
+    CheckReader(bytes, collection, complete, problem, large);
+    TCompactCollection inPieces;
+    CheckPiecesAndPlainReader(bytes, data, size, collection, complete, problem, inPieces);
     if (!complete) {
         return 0;
     }
-    CheckCompactCheckAndCount(bytes, collection);
+    // Counted side by side in the runs of the pieces, and in one run.
+    CheckCompactCheckAndCount(inPieces, collection);
+    if (!large) {
+        TCompactCollection whole;
+        ReadCollection(bytes, whole);
+        CheckCompactCheckAndCount(whole, collection);
+    }
 
     TProblem checkProblem;
     const bool usable = CheckCollection(collection, &checkProblem);
-    Require(usable == (CheckCollection(collection)), "the check depends on its problem");
+    Require(large || usable == CheckCollection(collection), "the check depends on its problem");
     Require(usable == checkProblem.Reason.empty(), "a check problem exactly when refused");
     if (!usable) {
         return 0;
@@ -447,11 +499,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Literal::BuildKnowledgeBase(collection, literal);
         Require(SameKnowledgeBase(kb, literal), "the counts differ from the literal counting");
     }
-    TKnowledgeBase reused = kb;
-    reused.Entries.pop_back();
-    reused.Results.push_back({5, "extra"});
-    BuildKnowledgeBase(collection, reused);
-    Require(SameKnowledgeBase(kb, reused), "a knowledge base kept something of its past");
+    if (!large) {
+        TKnowledgeBase reused = kb;
+        reused.Entries.pop_back();
+        reused.Results.push_back({5, "extra"});
+        BuildKnowledgeBase(collection, reused);
+        Require(SameKnowledgeBase(kb, reused), "a knowledge base kept something of its past");
+    }
 
     TChosens chosens = DefaultChosens(kb);
     const TValueAssigns chosen = ChosenAssigns(collection, chosens);

@@ -1,53 +1,47 @@
 #include "calculation_grid_model.h"
 
+#include "text_conversion.h"
+
 #include <utility>
 
 namespace MainF {
 
 CalculationGridModel::CalculationGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CalculationGridModel::setScoreTable(BayesU::TScoreTable table) {
+void CalculationGridModel::setScore(std::shared_ptr<const BayesU::TScore> score,
+                                    const QString& decimalSeparator) {
     beginResetModel();
-    table_ = std::move(table);
-    toolTips_.clear();
+    score_ = std::move(score);
+    decimalSeparator_ = decimalSeparator;
     endResetModel();
 }
 
-void CalculationGridModel::setToolTips(std::vector<QString> toolTips) {
-    toolTips_ = std::move(toolTips);
-    if (rowCount() > 0) {
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ToolTipRole});
-    }
-}
-
 int CalculationGridModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || table_.RowCount == 0) {
+    if (parent.isValid() || !score_ || score_->Table.RowCount == 0) {
         return 0;
     }
-    return static_cast<int>(table_.RowCount) - 1;
+    return static_cast<int>(score_->Table.RowCount) - 1;
 }
 
 int CalculationGridModel::columnCount(const QModelIndex& parent) const {
-    if (parent.isValid()) {
+    if (parent.isValid() || !score_) {
         return 0;
     }
-    return static_cast<int>(table_.ColumnCount);
+    return static_cast<int>(score_->Table.ColumnCount);
 }
 
 QVariant CalculationGridModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    const auto& cell = table_.cell(static_cast<std::size_t>(index.column()),
-                                   static_cast<std::size_t>(index.row()) + 1);
+    const auto row = static_cast<std::size_t>(index.row());
+    const auto column = static_cast<std::size_t>(index.column());
+    const BayesU::TScoreCell& cell = score_->Table.cell(column, row + 1);
     if (role == Qt::DisplayRole) {
-        return QString::fromStdString(cell.Text);
+        return FromUtf8(cell.Text);
     }
     if (role == Qt::ToolTipRole) {
-        const std::size_t at = static_cast<std::size_t>(index.row() + 1) * table_.ColumnCount +
-                               static_cast<std::size_t>(index.column());
-        return at < toolTips_.size() && !toolTips_[at].isEmpty() ? QVariant(toolTips_[at])
-                                                                 : QVariant();
+        return toolTip(row, column);
     }
     if (role == WeightRole && cell.HasWeight) {
         return QVariant::fromValue<qint64>(cell.Weight);
@@ -55,13 +49,25 @@ QVariant CalculationGridModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+// The factor columns are the rated value sets in order, as are the explained factors.
+QVariant CalculationGridModel::toolTip(std::size_t row, std::size_t column) const {
+    const BayesU::TScore& score = *score_;
+    if (column + 1 == score.Table.ColumnCount && row < score.Shares.Rows.size()) {
+        return FromUtf8(BayesU::ShareNote(score.Shares.Rows[row], decimalSeparator_.toStdString()));
+    }
+    if (column == 0 || row >= score.Factors.size() || column > score.Factors[row].size()) {
+        return {};
+    }
+    return FromUtf8(score.Factors[row][column - 1].Short);
+}
+
 QVariant CalculationGridModel::headerData(int section, Qt::Orientation orientation,
                                           int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= columnCount() || table_.RowCount == 0) {
+        section >= columnCount() || score_->Table.RowCount == 0) {
         return {};
     }
-    return QString::fromStdString(table_.cell(static_cast<std::size_t>(section), 0).Text);
+    return FromUtf8(score_->Table.cell(static_cast<std::size_t>(section), 0).Text);
 }
 
 Qt::ItemFlags CalculationGridModel::flags(const QModelIndex& index) const {

@@ -3,13 +3,15 @@
 #include "BayesU.h"
 
 #include <QAbstractTableModel>
+#include <QString>
 
-#include <vector>
+#include <memory>
 
 namespace MainF {
 
 // The score table of the last calculation. The header row is the horizontal header; model row
-// r is grid row r + 1. Factor cells carry their weight under WeightRole.
+// r is grid row r + 1. Factor cells carry their weight under WeightRole; a factor's tooltip
+// says it in short words, a product's its share of the sum.
 class CalculationGridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -18,9 +20,8 @@ class CalculationGridModel : public QAbstractTableModel {
 
     explicit CalculationGridModel(QObject* parent = nullptr);
 
-    void setScoreTable(BayesU::TScoreTable table);
-    // Tooltips cell by cell, row by row as the grid shows them (the header row first).
-    void setToolTips(std::vector<QString> toolTips);
+    // Nothing empties the grid.
+    void setScore(std::shared_ptr<const BayesU::TScore> score, const QString& decimalSeparator);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,8 +31,10 @@ class CalculationGridModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    BayesU::TScoreTable table_;
-    std::vector<QString> toolTips_;
+    QVariant toolTip(std::size_t row, std::size_t column) const;
+
+    std::shared_ptr<const BayesU::TScore> score_;
+    QString decimalSeparator_;
 };
 
 } // namespace MainF

@@ -1,36 +1,41 @@
 #include "collection_grid_model.h"
 
+#include "text_conversion.h"
+
+#include <utility>
+
 namespace MainF {
 
 CollectionGridModel::CollectionGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CollectionGridModel::setCollection(const BayesU::TCompactCollection* collection) {
+void CollectionGridModel::setCollection(
+    std::shared_ptr<const BayesU::TLoadedCollection> collection) {
     beginResetModel();
-    collection_ = collection;
+    collection_ = std::move(collection);
     endResetModel();
 }
 
 int CollectionGridModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || collection_ == nullptr) {
+    if (parent.isValid() || !collection_) {
         return 0;
     }
-    return static_cast<int>(BayesU::CollectionGridRowCount(*collection_)) - 1;
+    return static_cast<int>(BayesU::CollectionGridRowCount(collection_->Cases)) - 1;
 }
 
 int CollectionGridModel::columnCount(const QModelIndex& parent) const {
-    if (parent.isValid() || collection_ == nullptr) {
+    if (parent.isValid() || !collection_) {
         return 0;
     }
-    return static_cast<int>(BayesU::CollectionGridColumnCount(*collection_));
+    return static_cast<int>(BayesU::CollectionGridColumnCount(collection_->Cases));
 }
 
 QVariant CollectionGridModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    return QString::fromStdString(
-        BayesU::CollectionGridText(*collection_, static_cast<std::size_t>(index.row()) + 1,
-                                   static_cast<std::size_t>(index.column())));
+    return FromUtf8(BayesU::CollectionGridText(collection_->Cases,
+                                               static_cast<std::size_t>(index.row()) + 1,
+                                               static_cast<std::size_t>(index.column())));
 }
 
 QVariant CollectionGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -38,8 +43,8 @@ QVariant CollectionGridModel::headerData(int section, Qt::Orientation orientatio
         section >= columnCount()) {
         return {};
     }
-    return QString::fromStdString(
-        BayesU::CollectionGridText(*collection_, 0, static_cast<std::size_t>(section)));
+    return FromUtf8(
+        BayesU::CollectionGridText(collection_->Cases, 0, static_cast<std::size_t>(section)));
 }
 
 Qt::ItemFlags CollectionGridModel::flags(const QModelIndex& index) const {

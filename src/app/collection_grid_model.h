@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 
+#include <memory>
+
 namespace MainF {
 
 // The cases of a loaded collection, read from its compact codes on demand, so that a million
@@ -15,8 +17,8 @@ class CollectionGridModel : public QAbstractTableModel {
   public:
     explicit CollectionGridModel(QObject* parent = nullptr);
 
-    // The collection must outlive the model or be replaced first; nullptr empties the grid.
-    void setCollection(const BayesU::TCompactCollection* collection);
+    // Nothing empties the grid.
+    void setCollection(std::shared_ptr<const BayesU::TLoadedCollection> collection);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -26,7 +28,7 @@ class CollectionGridModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    const BayesU::TCompactCollection* collection_ = nullptr;
+    std::shared_ptr<const BayesU::TLoadedCollection> collection_;
 };
 
 } // namespace MainF

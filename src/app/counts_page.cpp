@@ -15,7 +15,7 @@ constexpr int kFirstCountColumn = 2;
 
 } // namespace
 
-CountsPage::CountsPage(QWidget* parent) : QWidget(parent) {
+CountsPage::CountsPage(QWidget* parent) : Page(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     CountsGrid = new QTableView;
@@ -31,10 +31,9 @@ CountsPage::CountsPage(QWidget* parent) : QWidget(parent) {
             [this](const QModelIndex& index) { requestCases(index.row(), index.column()); });
 }
 
-void CountsPage::showCounts(const BayesU::TKnowledgeBase& knowledgeBase,
-                            const BayesU::TChosens& chosens) {
-    knowledgeBase_ = &knowledgeBase;
-    table_ = BayesU::BuildCountsTable(knowledgeBase, chosens);
+void CountsPage::Refresh(const PageState& state) {
+    collection_ = state.Collection;
+    table_ = BayesU::BuildCountsTable(collection_->KnowledgeBase, state.Chosens);
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> marked;
     for (const BayesU::TCountsRow& row : table_.Rows) {
@@ -45,20 +44,20 @@ void CountsPage::showCounts(const BayesU::TKnowledgeBase& knowledgeBase,
     CountsGrid->resizeColumnsToContents();
 }
 
-void CountsPage::clear() {
-    knowledgeBase_ = nullptr;
+void CountsPage::Clear() {
+    collection_.reset();
     table_ = {};
     CountsData->setRows({}, {});
 }
 
 void CountsPage::requestCases(int row, int column) {
-    if (knowledgeBase_ == nullptr || row < 0 || column < kFirstCountColumn ||
+    if (!collection_ || row < 0 || column < kFirstCountColumn ||
         static_cast<std::size_t>(row) >= table_.Rows.size()) {
         return;
     }
     const BayesU::TCountsRow& counts = table_.Rows[static_cast<std::size_t>(row)];
     BayesU::TCaseFilter filter;
-    filter.Result = BayesU::CaseResultCode(*knowledgeBase_,
+    filter.Result = BayesU::CaseResultCode(collection_->KnowledgeBase,
                                            static_cast<std::size_t>(column - kFirstCountColumn));
     filter.ValueSet = counts.ValueSet;
     filter.Value = counts.Value;

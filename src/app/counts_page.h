@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BayesU.h"
+#include "page.h"
 
-#include <QWidget>
+#include <memory>
 
 class QTableView;
 
@@ -12,25 +12,22 @@ class TextRowsModel;
 
 // The Counts page: the counts the scores are made of, the chosen values' rows marked. Enter or
 // a double-click on a count asks for the cases behind it.
-class CountsPage : public QWidget {
+class CountsPage : public Page {
     Q_OBJECT
 
   public:
     explicit CountsPage(QWidget* parent = nullptr);
 
-    void showCounts(const BayesU::TKnowledgeBase& knowledgeBase, const BayesU::TChosens& chosens);
-    void clear();
+    void Refresh(const PageState& state) override;
+    void Clear() override;
 
     QTableView* CountsGrid = nullptr;
     TextRowsModel* CountsData = nullptr;
 
-  signals:
-    void casesRequested(const BayesU::TCaseFilter& filter);
-
   private:
     void requestCases(int row, int column);
 
-    const BayesU::TKnowledgeBase* knowledgeBase_ = nullptr;
+    std::shared_ptr<const BayesU::TLoadedCollection> collection_;
     BayesU::TCountsTable table_;
 };
 

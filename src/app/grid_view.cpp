@@ -3,6 +3,7 @@
 #include "grid_delegates.h"
 #include "long_text_tip.h"
 
+#include <QAction>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QTableView>
@@ -76,6 +77,19 @@ void SetUpGrid(QTableView& grid, GridDelegate* delegate, int rowHeight, int colu
     grid.setWordWrap(false);
     grid.setCornerButtonEnabled(false);
     grid.setTabKeyNavigation(false);
+}
+
+QAction* AddCopyMenu(QTableView& grid) {
+    auto* copy = new QAction(QStringLiteral("&Copy"), &grid);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    auto* selectAll = new QAction(QStringLiteral("Select &All"), &grid);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(selectAll, &QAction::triggered, &grid, &QTableView::selectAll);
+    grid.addActions({copy, selectAll});
+    grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+    return copy;
 }
 
 } // namespace MainF

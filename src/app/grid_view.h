@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 
+class QAction;
 class QTableView;
 
 namespace MainF {
@@ -33,5 +34,9 @@ class GridHeaderView : public QHeaderView {
 // Fixed rows, resizable columns, range selection, and the delegate (owned by the grid from
 // then on) for every cell.
 void SetUpGrid(QTableView& grid, GridDelegate* delegate, int rowHeight, int columnWidth);
+
+// Ctrl+C and Ctrl+A, and Copy and Select All in the grid's context menu. Returns Copy, which
+// the window connects, so that its errors are shown as every handler's are.
+QAction* AddCopyMenu(QTableView& grid);
 
 } // namespace MainF

@@ -1,6 +1,7 @@
 #include "handler_guard.h"
 
 #include "startup.h"
+#include "text_conversion.h"
 #include "user_dialogs.h"
 
 #include <exception>
@@ -15,7 +16,7 @@ void RunHandler(UserDialogs& dialogs, const std::function<void()>& handler,
         if (afterError) {
             afterError();
         }
-        dialogs.showError(ApplicationTitle(), QString::fromUtf8(error.what()), QString());
+        dialogs.showError(ApplicationTitle(), FromUtf8(error.what()), QString());
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "TableImport.h"
 #include "file_names.h"
+#include "message_text.h"
+#include "text_conversion.h"
 #include "user_dialogs.h"
 
 #include <QFile>
@@ -17,8 +19,8 @@ QString fromPath(const std::string& path) {
 
 void refuse(UserDialogs& dialogs, const std::string& table, const TableImport::TProblem& problem) {
     dialogs.showError(ErrorCaption(),
-                      QStringLiteral("The table \"%1\" cannot be imported as a collection.")
-                          .arg(fromPath(BayesU::FileNamePart(table))),
+                      QStringLiteral("The table %1 cannot be imported as a collection.")
+                          .arg(FromUtf8(BayesU::QuotedText(BayesU::FileNamePart(table)))),
                       fromPath(BayesU::FormatProblem(BayesU::FileNamePart(table), problem)));
 }
 

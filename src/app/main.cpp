@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     MainF::StartUp(MainForm, options);
     if (options.QuitAfterLoad) {
         MainForm.repaint();
-        return MainForm.Loaded ? 0 : 1;
+        return MainForm.Loaded() ? 0 : 1;
     }
     return app.exec();
 }

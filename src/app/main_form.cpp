@@ -1,31 +1,26 @@
 #include "main_form.h"
 
 #include "about_text.h"
-#include "calculation_grid_model.h"
-#include "case_filter_model.h"
-#include "collection_filter_bar.h"
-#include "collection_grid_model.h"
+#include "calculation_page.h"
+#include "collection_page.h"
 #include "counts_page.h"
-#include "example_files.h"
 #include "file_follower.h"
+#include "file_menu.h"
 #include "grid_copy.h"
-#include "grid_delegates.h"
-#include "grid_view.h"
 #include "handler_guard.h"
 #include "import_command.h"
-#include "long_text_tip.h"
 #include "self_check_page.h"
 #include "shares_page.h"
 #include "startup.h"
+#include "text_conversion.h"
 #include "user_dialogs.h"
 #include "value_type_list.h"
+#include "values_page.h"
 #include "window_settings.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -38,7 +33,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStatusBar>
@@ -47,15 +41,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <string_view>
+#include <new>
+#include <utility>
 
 namespace MainF {
 
 namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The one local file a drag carries, or an empty text when it carries anything else.
 QString DraggedFile(const QMimeData* data) {
@@ -69,35 +60,13 @@ QString DraggedFile(const QMimeData* data) {
     return urls.first().toLocalFile();
 }
 
-// A file name as a menu item's text: an "&" there would mark an accelerator.
-QString MenuText(QString name) {
-    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
-// Ctrl+C and the context menu's Copy for a grid, acting on its selected cells.
-QAction* AddCopyMenu(QTableView& grid) {
-    auto* copy = new QAction(QStringLiteral("&Copy"), &grid);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    auto* selectAll = new QAction(QStringLiteral("Select &All"), &grid);
-    selectAll->setShortcut(QKeySequence::SelectAll);
-    selectAll->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(selectAll, &QAction::triggered, &grid, &QTableView::selectAll);
-    grid.addActions({copy, selectAll});
-    grid.setContextMenuPolicy(Qt::ActionsContextMenu);
-    return copy;
+// A file name as the file system spells it, which need not be UTF-8, for a message.
+QString FromFileName(const std::string& name) {
+    return QFile::decodeName(name.c_str());
 }
 
 // How long a followed file must stay quiet before it is read again.
 constexpr int FollowQuietMilliseconds = 300;
-
-QWidget* FilledPage(QWidget* content) {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    return page;
-}
 
 } // namespace
 
@@ -115,10 +84,7 @@ TMainForm::TMainForm(UserDialogs* dialogs, QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() {
-    // The grid model reads Collection; let it go before the collection does.
-    CollectionGridData->setCollection(nullptr);
-}
+TMainForm::~TMainForm() = default;
 
 int TMainForm::Scaled(int pixels) const {
     return qRound(pixels * logicalDpiX() / 96.0);
@@ -131,7 +97,8 @@ void TMainForm::CreateComponents() {
     setFont(formFont);
 
     MainMenu = menuBar();
-    CreateFileMenu();
+    FileMenuItem = new FileMenu(this);
+    MainMenu->addMenu(FileMenuItem);
     HelpMenuItem = new QAction(QStringLiteral("&?"), this);
     MainMenu->addAction(HelpMenuItem);
 
@@ -157,152 +124,83 @@ void TMainForm::CreateComponents() {
     statusBar()->addWidget(StatusLabel, 1);
     statusBar()->hide();
     CollectionFileFollower = new FileFollower(FollowQuietMilliseconds, this);
+    CreatePages();
+}
+
+void TMainForm::CreatePages() {
     const int rowHeight = Scaled(24);
     const int columnWidth = Scaled(100);
-
-    CollectionStringGrid = new QTableView;
-    QFont gridFont = formFont;
+    QFont gridFont = font();
     gridFont.setPixelSize(Scaled(16));
-    CollectionStringGrid->setFont(gridFont);
-    CollectionGridData = new CollectionGridModel(this);
-    CollectionGridPainter = new CollectionGridDelegate;
-    SetUpGrid(*CollectionStringGrid, CollectionGridPainter, rowHeight, columnWidth);
-    CollectionStringGrid->setModel(CollectionGridData);
-    CollectionCopyMenuItem = AddCopyMenu(*CollectionStringGrid);
-    CollectionTabSheet = FilledPage(CollectionStringGrid);
+    CollectionTabSheet = new CollectionPage(gridFont, rowHeight, columnWidth);
     PageControl->addTab(CollectionTabSheet, QStringLiteral("&Collection"));
-
-    CreateValuesPage();
+    ValuesTabSheet = new ValuesPage(PageControl);
     PageControl->addTab(ValuesTabSheet, QStringLiteral("&Values"));
-
-    CalculationStringGrid = new QTableView;
-    CalculationGridData = new CalculationGridModel(this);
-    CalculationGridPainter = new CalculationGridDelegate;
-    SetUpGrid(*CalculationStringGrid, CalculationGridPainter, rowHeight, columnWidth);
-    CalculationStringGrid->setModel(CalculationGridData);
-    CalculationCopyMenuItem = AddCopyMenu(*CalculationStringGrid);
-    CalculationTabSheet = FilledPage(CalculationStringGrid);
-    PageControl->addTab(CalculationTabSheet, QStringLiteral("C&alculation"));
-    CreateExplainingPages();
+    CalculationTabSheet = new CalculationPage(rowHeight, columnWidth);
+    AddPage(CalculationTabSheet, QStringLiteral("C&alculation"));
+    // The pages that explain the score.
+    SharesTabSheet = new SharesPage;
+    AddPage(SharesTabSheet, QStringLiteral("&Shares"));
+    CountsTabSheet = new CountsPage;
+    AddPage(CountsTabSheet, QStringLiteral("C&ounts"));
+    SelfCheckTabSheet = new SelfCheckPage;
+    AddPage(SelfCheckTabSheet, QStringLiteral("Self-chec&k"));
 }
 
-// Every item of the File menu, in order.
-void TMainForm::CreateFileMenu() {
-    FileMenuItem = MainMenu->addMenu(QStringLiteral("&File"));
-    LoadCollectionMenuItem = FileMenuItem->addAction(QStringLiteral("&Load Collection"));
-    LoadCollectionMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    ImportTableMenuItem = FileMenuItem->addAction(QStringLiteral("&Import Table..."));
-    OpenRecentMenuItem = FileMenuItem->addMenu(QStringLiteral("Open Re&cent"));
-    OpenRecentMenuItem->setToolTipsVisible(true);
-    FillRecentMenu();
-    ExamplesMenuItem = FileMenuItem->addMenu(QStringLiteral("&Examples"));
-    for (const QString& example :
-         ExampleFiles(ExampleFolders(QCoreApplication::applicationDirPath()))) {
-        QAction* item = ExamplesMenuItem->addAction(MenuText(QFileInfo(example).fileName()));
-        connect(item, &QAction::triggered, this, [this, example] { OpenCollection(example); });
-    }
-    ExamplesMenuItem->setEnabled(!ExamplesMenuItem->isEmpty());
-    ReloadMenuItem = FileMenuItem->addAction(QStringLiteral("&Reload"));
-    ReloadMenuItem->setShortcut(QKeySequence(Qt::Key_F5));
-    ReloadMenuItem->setEnabled(false);
-    FileMenuItem->addSeparator();
-    QuitMenuItem = FileMenuItem->addAction(QStringLiteral("&Quit"));
-    QuitMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-}
-
-void TMainForm::FillRecentMenu() {
-    // The item that opened a file may be the one whose click is running now.
-    for (QAction* old : OpenRecentMenuItem->actions()) {
-        OpenRecentMenuItem->removeAction(old);
-        old->deleteLater();
-    }
-    const QStringList files = ReadRecentFiles();
-    for (int i = 0; i < files.size(); ++i) {
-        const QString& file = files[i];
-        QAction* item = OpenRecentMenuItem->addAction(
-            QStringLiteral("&%1 %2").arg(i + 1).arg(MenuText(QFileInfo(file).fileName())));
-        item->setToolTip(PlainTip(QDir::toNativeSeparators(file)));
-        connect(item, &QAction::triggered, this, [this, file] { OpenCollection(file); });
-    }
-    OpenRecentMenuItem->setEnabled(!files.isEmpty());
-}
-
-void TMainForm::CreateValuesPage() {
-    ValuesTabSheet = new QWidget(PageControl);
-    const auto place = [this](QWidget* widget, int x, int y) {
-        widget->move(Scaled(x), Scaled(y));
-    };
-    const auto label = [this, &place](const QString& text, int x, int y) {
-        auto* created = new QLabel(text, ValuesTabSheet);
-        // Texts from a file are shown letter for letter, never as markup.
-        created->setTextFormat(Qt::PlainText);
-        created->adjustSize();
-        place(created, x, y);
-        return created;
-    };
-    const auto trackBar = [this](int x, int y, int maximum) {
-        auto* created = new QSlider(Qt::Horizontal, ValuesTabSheet);
-        created->setRange(0, maximum);
-        created->setTickPosition(QSlider::TicksBelow);
-        created->setTickInterval(1);
-        created->setPageStep(1);
-        created->setFocusPolicy(Qt::StrongFocus);
-        created->setGeometry(Scaled(x), Scaled(y), Scaled(201), Scaled(33));
-        return created;
-    };
-
-    ValueTypeListBox = new ValueTypeList(ValuesTabSheet);
-    ValueTypeListBox->setGeometry(Scaled(8), Scaled(32), Scaled(121), Scaled(153));
-    ValueTypeListBox->setUniformItemSizes(true);
-    ValueTypeListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    ValueTypeLabel = label(QStringLiteral("Value Type:"), 8, 16);
-    ValueTypeLabel->setBuddy(ValueTypeListBox);
-    ValueTrackBar = trackBar(144, 56, 1);
-    MeaningLabel = label(QStringLiteral("..."), 240, 88);
-    MeaningLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ValueLabel = label(QStringLiteral("Value:"), 152, 40);
-    RatingLabel = label(QStringLiteral("Rating:"), 152, 112);
-    RatingTrackBar = trackBar(144, 128, 2);
-    Null = label(QStringLiteral("0"), 152, 160);
-    Eins = label(QStringLiteral("1"), 242, 160);
-    Zwei = label(QStringLiteral("2"), 330, 160);
-
-    QWidget::setTabOrder(ValueTypeListBox, ValueTrackBar);
-    QWidget::setTabOrder(ValueTrackBar, RatingTrackBar);
+// A page after Values: refreshed when entered, emptied when a collection comes or goes, and
+// its cases shown on the Collection page when it asks for them.
+void TMainForm::AddPage(Page* page, const QString& caption) {
+    PageControl->addTab(page, caption);
+    pages_.push_back(page);
+    connect(page, &Page::casesRequested, this,
+            [this](const BayesU::TCaseFilter& filter) { ShowCases(filter); });
 }
 
 void TMainForm::ConnectHandlers() {
-    ConnectExplainingPages();
-    connect(LoadCollectionMenuItem, &QAction::triggered, this, [this] {
-        RunHandler(
-            *dialogs_, [this] { LoadCollectionMenuItemClick(); }, [this] { ShowPagesIfLoaded(); });
-    });
-    connect(ReloadMenuItem, &QAction::triggered, this,
-            [this] { Run(&TMainForm::ReloadMenuItemClick); });
-    connect(QuitMenuItem, &QAction::triggered, this,
-            [this] { Run(&TMainForm::QuitMenuItemClick); });
+    const auto runWithPagesShown = [this](void (TMainForm::*handler)()) {
+        return [this, handler] {
+            RunHandler(
+                *dialogs_, [this, handler] { (this->*handler)(); },
+                [this] { ShowPagesIfLoaded(); });
+        };
+    };
+    const auto run = [this](void (TMainForm::*handler)()) {
+        return [this, handler] { Run(handler); };
+    };
+    connect(FileMenuItem->LoadCollectionMenuItem, &QAction::triggered, this,
+            runWithPagesShown(&TMainForm::LoadCollectionMenuItemClick));
+    connect(FileMenuItem->ImportTableMenuItem, &QAction::triggered, this,
+            runWithPagesShown(&TMainForm::ImportTableMenuItemClick));
+    connect(FileMenuItem->ReloadMenuItem, &QAction::triggered, this,
+            run(&TMainForm::ReloadMenuItemClick));
+    connect(FileMenuItem->QuitMenuItem, &QAction::triggered, this,
+            run(&TMainForm::QuitMenuItemClick));
+    connect(FileMenuItem, &FileMenu::openRequested, this,
+            [this](const QString& fileName) { OpenCollection(fileName); });
     connect(CollectionFileFollower, &FileFollower::Changed, this,
-            [this] { Run(&TMainForm::CollectionFileFollowerChange); });
-    connect(CollectionCopyMenuItem, &QAction::triggered, this,
-            [this] { Run(&TMainForm::CollectionCopyMenuItemClick); });
-    connect(CalculationCopyMenuItem, &QAction::triggered, this,
-            [this] { Run(&TMainForm::CalculationCopyMenuItemClick); });
-    connect(ImportTableMenuItem, &QAction::triggered, this, [this] {
-        RunHandler(
-            *dialogs_, [this] { ImportTableMenuItemClick(); }, [this] { ShowPagesIfLoaded(); });
-    });
-    connect(HelpMenuItem, &QAction::triggered, this,
-            [this] { Run(&TMainForm::HelpMenuItemClick); });
+            run(&TMainForm::CollectionFileFollowerChange));
+    connect(HelpMenuItem, &QAction::triggered, this, run(&TMainForm::HelpMenuItemClick));
     // The program selects with signals blocked, so these run for the person's changes only.
-    connect(PageControl, &QTabWidget::currentChanged, this,
-            [this] { Run(&TMainForm::PageControlChange); });
-    connect(ValueTypeListBox, &QListWidget::currentRowChanged, this,
-            [this] { Run(&TMainForm::ValueTypeListBoxClick); });
+    connect(PageControl, &QTabWidget::currentChanged, this, run(&TMainForm::PageControlChange));
+    connect(ValuesTabSheet->ValueTypeListBox, &QListWidget::currentRowChanged, this,
+            run(&TMainForm::ValueTypeListBoxClick));
     // Track bars report every change of position, also the program's.
-    connect(ValueTrackBar, &QSlider::valueChanged, this,
-            [this] { Run(&TMainForm::ValueTrackBarChange); });
-    connect(RatingTrackBar, &QSlider::valueChanged, this,
-            [this] { Run(&TMainForm::RatingTrackBarChange); });
+    connect(ValuesTabSheet->ValueTrackBar, &QSlider::valueChanged, this,
+            run(&TMainForm::ValueTrackBarChange));
+    connect(ValuesTabSheet->RatingTrackBar, &QSlider::valueChanged, this,
+            run(&TMainForm::RatingTrackBarChange));
+    // Copy acts on the grid's selected cells.
+    const auto connectCopy = [this](QAction* copy, QTableView* grid) {
+        connect(copy, &QAction::triggered, this, [this, grid] {
+            RunHandler(*dialogs_, [grid] {
+                QGuiApplication::clipboard()->setMimeData(CellsMimeData(SelectedCells(*grid)));
+            });
+        });
+    };
+    connectCopy(CollectionTabSheet->CollectionCopyMenuItem,
+                CollectionTabSheet->CollectionStringGrid);
+    connectCopy(CalculationTabSheet->CalculationCopyMenuItem,
+                CalculationTabSheet->CalculationStringGrid);
 }
 
 void TMainForm::Run(void (TMainForm::*handler)()) {
@@ -324,7 +222,6 @@ void TMainForm::PlaceWindow() {
 }
 
 void TMainForm::FormCreate() {
-    Loaded = false;
     ShowCollectionPageIfLoaded();
 }
 
@@ -343,31 +240,30 @@ void TMainForm::LoadCollectionMenuItemClick() {
     LoadCollectionFile(*fileName);
 }
 
-bool TMainForm::ReadCollectionFile(const std::string& path, BayesU::TCompactCollection& cases,
-                                   BayesU::TValueCollection& collection,
-                                   BayesU::TKnowledgeBase& knowledgeBase,
-                                   std::shared_ptr<const BayesU::TCaseCodes>& caseCodes,
-                                   Refusal& refusal) {
-    BayesU::TProblem problem;
-    const auto refuse = [&path, &problem, &refusal](const std::string& message) {
-        refusal.Message = QFile::decodeName(message.c_str());
-        refusal.Detail =
-            QFile::decodeName(BayesU::FormatProblem(BayesU::FileNamePart(path), problem).c_str());
-        return false;
-    };
-    switch (BayesU::LoadCheckCount(path, cases, collection, knowledgeBase, &problem)) {
-    case BayesU::TLoadOutcome::NotCorrectFile:
-        return refuse(BayesU::NotCorrectCollectionMessage(path));
-    case BayesU::TLoadOutcome::NotSemanticallyCorrect:
-        return refuse(BayesU::NotSemanticallyCorrectMessage(path));
-    case BayesU::TLoadOutcome::Loaded:
-        break;
+std::shared_ptr<const BayesU::TLoadedCollection>
+TMainForm::ReadCollectionFile(const std::string& path, Refusal& refusal) {
+    BayesU::TLoadResult load;
+    try {
+        load = BayesU::LoadCheckCount(path);
+    } catch (const std::bad_alloc&) {
+        // The message says which file did not fit, not the allocator's name for it.
+        refusal.Message = FromUtf8(BayesU::QuotedText(BayesU::FileNamePart(path)) +
+                                   " could not be loaded: not enough memory.");
+        refusal.Detail.clear();
+        return nullptr;
     }
-    // The pages that explain the score work on the cases as numbers, read through the rows of
-    // the compact cases; every load that is accepted, by the menu, a reload or a save of the
-    // followed file, encodes them anew.
-    caseCodes = std::make_shared<const BayesU::TCaseCodes>(BayesU::EncodeCases(cases));
-    return true;
+    switch (load.Outcome) {
+    case BayesU::TLoadOutcome::NotCorrectFile:
+        refusal.Message = FromUtf8(BayesU::NotCorrectCollectionMessage(path));
+        break;
+    case BayesU::TLoadOutcome::NotSemanticallyCorrect:
+        refusal.Message = FromUtf8(BayesU::NotSemanticallyCorrectMessage(path));
+        break;
+    case BayesU::TLoadOutcome::Loaded:
+        return std::move(load.Collection);
+    }
+    refusal.Detail = FromFileName(BayesU::FormatProblem(BayesU::FileNamePart(path), load.Problem));
+    return nullptr;
 }
 
 void TMainForm::ImportTableMenuItemClick() {
@@ -381,22 +277,22 @@ void TMainForm::ImportTableMenuItemClick() {
 void TMainForm::LoadCollectionFile(const QString& fileName) {
     // Followed from now on, also when refused: the person may be about to mend it.
     CollectionFileFollower->Follow(fileName);
-    ReloadMenuItem->setEnabled(true);
+    FileMenuItem->ReloadMenuItem->setEnabled(true);
     ShowReloadRefusal({});
-    Loaded = false;
     SetCaption(ApplicationTitle());
-    EmptyWorkingData();
+    // Every load that is not cancelled empties the working data, also one that fails.
+    Install(nullptr, {}, 0, {});
 
     // The name as the file system spells it, which need not be UTF-8.
     const std::string path = QFile::encodeName(fileName).toStdString();
     Refusal refusal;
-    if (!ReadCollectionFile(path, Cases, Collection, KnowledgeBase, CaseCodes, refusal)) {
-        dialogs_->showError(ErrorCaption(), refusal.Message, refusal.Detail);
-    } else {
-        Chosens = BayesU::DefaultChosens(KnowledgeBase);
-        FillPages(path, 0);
+    if (auto collection = ReadCollectionFile(path, refusal)) {
+        BayesU::TChosens chosens = BayesU::DefaultChosens(collection->KnowledgeBase);
+        Install(std::move(collection), std::move(chosens), 0, path);
         WriteRecentFiles(WithRecentFile(ReadRecentFiles(), QFileInfo(fileName).absoluteFilePath()));
-        FillRecentMenu();
+        FileMenuItem->FillRecentMenu();
+    } else {
+        dialogs_->showError(ErrorCaption(), refusal.Message, refusal.Detail);
     }
     ShowCollectionPageIfLoaded();
 }
@@ -421,43 +317,35 @@ void TMainForm::ReloadCollectionFile() {
         return;
     }
     const std::string path = QFile::encodeName(fileName).toStdString();
-    BayesU::TCompactCollection cases;
-    BayesU::TValueCollection collection;
-    BayesU::TKnowledgeBase knowledgeBase;
-    std::shared_ptr<const BayesU::TCaseCodes> caseCodes;
     Refusal refusal;
-    bool accepted = false;
+    std::shared_ptr<const BayesU::TLoadedCollection> collection;
     try {
-        accepted = ReadCollectionFile(path, cases, collection, knowledgeBase, caseCodes, refusal);
+        collection = ReadCollectionFile(path, refusal);
     } catch (const std::exception& error) {
-        refusal = {QString::fromUtf8(error.what()), QString()};
+        refusal = {FromUtf8(error.what()), QString()};
     }
-    if (!accepted) {
+    if (!collection) {
         ShowReloadRefusal(refusal);
         return;
     }
     ShowReloadRefusal({});
 
-    const bool wasLoaded = Loaded;
-    BayesU::TChosens chosens = wasLoaded ? BayesU::CarriedChosens(Collection, Chosens, collection)
-                                         : BayesU::DefaultChosens(knowledgeBase);
+    const bool wasLoaded = Loaded();
+    BayesU::TChosens chosens = wasLoaded ? BayesU::CarriedChosens(Collection->Definitions, Chosens,
+                                                                  collection->Definitions)
+                                         : BayesU::DefaultChosens(collection->KnowledgeBase);
     int selected = 0;
     if (const std::optional<std::size_t> before = SelectedValueSet()) {
-        const BayesU::String& name = Collection.ValueSets[*before].Name;
-        for (std::size_t i = 0; i < collection.ValueSets.size(); ++i) {
-            if (BayesU::SameText(collection.ValueSets[i].Name, name)) {
+        const BayesU::String& name = Collection->Definitions.ValueSets[*before].Name;
+        const BayesU::TValueSets& sets = collection->Definitions.ValueSets;
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            if (BayesU::SameText(sets[i].Name, name)) {
                 selected = static_cast<int>(i);
                 break;
             }
         }
     }
-    EmptyWorkingData();
-    Cases = std::move(cases);
-    Collection = std::move(collection);
-    KnowledgeBase = std::move(knowledgeBase);
-    CaseCodes = std::move(caseCodes);
-    Chosens = std::move(chosens);
-    FillPages(path, selected);
+    Install(std::move(collection), std::move(chosens), selected, path);
     if (wasLoaded) {
         // The page shown stays; a calculation shown is one of the new collection.
         PageControlChange();
@@ -466,40 +354,28 @@ void TMainForm::ReloadCollectionFile() {
     }
 }
 
-void TMainForm::EmptyWorkingData() {
-    // The grid must not read the collection while it is emptied and read anew.
-    CollectionGridData->setCollection(nullptr);
-    Assigns = {};
-    Chosens = {};
-    Collection = {};
-    Cases = BayesU::TCompactCollection();
-    KnowledgeBase = {};
-    ResultLists = {};
-    CaseCodes.reset();
-    ShowAllCases();
-    SharesTabSheet->clear();
-    CountsTabSheet->clear();
-    SelfCheckTabSheet->clear();
-}
-
-void TMainForm::FillPages(const std::string& path, int selectedValueSet) {
-    CollectionGridData->setCollection(&Cases);
+void TMainForm::Install(std::shared_ptr<const BayesU::TLoadedCollection> collection,
+                        BayesU::TChosens chosens, int selectedValueSet, const std::string& path) {
+    Collection = std::move(collection);
+    Chosens = std::move(chosens);
+    Score.reset();
+    CollectionTabSheet->SetCollection(Collection);
+    for (Page* page : pages_) {
+        page->Clear();
+    }
+    if (!Collection) {
+        return;
+    }
     QStringList names;
-    names.reserve(static_cast<qsizetype>(Collection.ValueSets.size()));
-    for (const BayesU::TValueSet& valueSet : Collection.ValueSets) {
+    names.reserve(static_cast<qsizetype>(Collection->Definitions.ValueSets.size()));
+    for (const BayesU::TValueSet& valueSet : Collection->Definitions.ValueSets) {
         names << FromUtf8(valueSet.Name.view());
     }
-    {
-        const QSignalBlocker blocker(ValueTypeListBox);
-        ValueTypeListBox->SetNames(names, Scaled(13));
-        ValueTypeListBox->setCurrentRow(selectedValueSet);
-    }
+    ValuesTabSheet->ShowValueSets(names, selectedValueSet);
     ValueTypeListBoxClick();
-    Loaded = true;
     everLoaded_ = true;
     SetCaption(ApplicationTitle() + QStringLiteral(" - [") +
-               QFile::decodeName(BayesU::FileNameWithoutExtension(path).c_str()) +
-               QStringLiteral("]"));
+               FromFileName(BayesU::FileNameWithoutExtension(path)) + QStringLiteral("]"));
 }
 
 void TMainForm::ShowCollectionPageIfLoaded() {
@@ -511,8 +387,8 @@ void TMainForm::ShowCollectionPageIfLoaded() {
 }
 
 void TMainForm::ShowPagesIfLoaded() {
-    PageControl->setVisible(Loaded);
-    HintLabel->setVisible(!Loaded && !everLoaded_);
+    PageControl->setVisible(Loaded());
+    HintLabel->setVisible(!Loaded() && !everLoaded_);
 }
 
 void TMainForm::ShowReloadRefusal(const Refusal& refusal) {
@@ -536,11 +412,11 @@ void TMainForm::SetCaption(const QString& caption) {
 }
 
 std::optional<std::size_t> TMainForm::SelectedValueSet() const {
-    const int i = ValueTypeListBox->currentRow();
-    // After a failed load the list keeps its items while Chosens is empty; the pages are
+    const int i = ValuesTabSheet->ValueTypeListBox->currentRow();
+    // After a failed load the list keeps its items while nothing is loaded; the pages are
     // hidden then, so only a stray call can come here.
-    if (i < 0 || static_cast<std::size_t>(i) >= Chosens.size() ||
-        static_cast<std::size_t>(i) >= Collection.ValueSets.size()) {
+    if (!Collection || i < 0 || static_cast<std::size_t>(i) >= Chosens.size() ||
+        static_cast<std::size_t>(i) >= Collection->Definitions.ValueSets.size()) {
         return std::nullopt;
     }
     return static_cast<std::size_t>(i);
@@ -551,14 +427,16 @@ void TMainForm::ValueTypeListBoxClick() {
     if (!i) {
         return;
     }
+    QSlider* valueTrackBar = ValuesTabSheet->ValueTrackBar;
     const std::int32_t v = Chosens[*i].ValueIndex;
     // A lower maximum may pull the position down, which runs ValueTrackBarChange and
     // overwrites the choice: restore it.
-    ValueTrackBar->setMaximum(static_cast<int>(Collection.ValueSets[*i].Values.size()) - 1);
+    valueTrackBar->setMaximum(
+        static_cast<int>(Collection->Definitions.ValueSets[*i].Values.size()) - 1);
     Chosens[*i].ValueIndex = v;
-    RatingTrackBar->setValue(Chosens[*i].Rating);
-    ValueTrackBar->setValue(Chosens[*i].ValueIndex);
-    ShowMeaning(*i, ValueTrackBar->value());
+    ValuesTabSheet->RatingTrackBar->setValue(Chosens[*i].Rating);
+    valueTrackBar->setValue(Chosens[*i].ValueIndex);
+    ShowMeaning(*i, valueTrackBar->value());
 }
 
 void TMainForm::ValueTrackBarChange() {
@@ -566,8 +444,8 @@ void TMainForm::ValueTrackBarChange() {
     if (!i) {
         return;
     }
-    Chosens[*i].ValueIndex = ValueTrackBar->value();
-    ShowMeaning(*i, ValueTrackBar->value());
+    Chosens[*i].ValueIndex = ValuesTabSheet->ValueTrackBar->value();
+    ShowMeaning(*i, ValuesTabSheet->ValueTrackBar->value());
 }
 
 void TMainForm::RatingTrackBarChange() {
@@ -575,67 +453,45 @@ void TMainForm::RatingTrackBarChange() {
     if (!i) {
         return;
     }
-    Chosens[*i].Rating = static_cast<std::uint8_t>(RatingTrackBar->value());
+    Chosens[*i].Rating = static_cast<std::uint8_t>(ValuesTabSheet->RatingTrackBar->value());
 }
 
 void TMainForm::ShowMeaning(std::size_t valueSet, int valueIndex) {
     const BayesU::String& value =
-        Collection.ValueSets[valueSet].Values[static_cast<std::size_t>(valueIndex)];
-    MeaningLabel->setText(FromUtf8(value.lowered()));
-    // The label grows and shrinks to its text with its left edge where it is.
-    MeaningLabel->adjustSize();
+        Collection->Definitions.ValueSets[valueSet].Values[static_cast<std::size_t>(valueIndex)];
+    ValuesTabSheet->ShowMeaning(FromUtf8(value.lowered()));
 }
 
+// Every page after Values is shown from the collection, the choices and their score, computed
+// here once; a selection that fails leaves the page as it was, whichever page it is.
 void TMainForm::PageControlChange() {
+    auto* page = qobject_cast<Page*>(PageControl->currentWidget());
+    if (page == nullptr || !Collection) {
+        return;
+    }
     const QString decimalSeparator = QLocale().decimalPoint();
-    if (PageControl->currentWidget() == SharesTabSheet) {
-        SharesTabSheet->showScores(KnowledgeBase, Collection, Chosens, decimalSeparator);
-        return;
-    }
-    if (PageControl->currentWidget() == CountsTabSheet) {
-        CountsTabSheet->showCounts(KnowledgeBase, Chosens);
-        return;
-    }
-    if (PageControl->currentWidget() == SelfCheckTabSheet) {
-        if (CaseCodes) {
-            SelfCheckTabSheet->start(KnowledgeBase, CaseCodes, Chosens, decimalSeparator);
-        }
-        return;
-    }
-    if (PageControl->currentWidget() != CalculationTabSheet) {
-        return;
-    }
-    BayesU::TScoreTable table;
-    if (!BayesU::ScoreChoices(Collection, KnowledgeBase, Chosens,
-                              QLocale().decimalPoint().toStdString(), Assigns, ResultLists,
-                              table)) {
+    std::optional<BayesU::TScore> score =
+        BayesU::ScoreChoices(Collection->Definitions, Collection->KnowledgeBase, Chosens,
+                             decimalSeparator.toStdString());
+    if (!score) {
         dialogs_->showError(ErrorCaption(), QStringLiteral("Error while selecting case results."),
                             QString());
         return;
     }
-    CalculationGridData->setScoreTable(std::move(table));
-    ExplainCalculationCells();
+    Score = std::make_shared<const BayesU::TScore>(std::move(*score));
+    page->Refresh({Collection, Chosens, Score, decimalSeparator});
 }
 
-void TMainForm::CollectionStringGridDrawCell(QPainter* painter, int column, int row,
-                                             const QRect& rect) {
-    CollectionGridPainter->DrawCell(*painter, *CollectionFilterData, column, row, rect,
-                                    CollectionStringGrid->font(), CollectionStringGrid->palette());
-}
-
-void TMainForm::CalculationStringGridDrawCell(QPainter* painter, int column, int row,
-                                              const QRect& rect) {
-    CalculationGridPainter->DrawCell(*painter, *CalculationGridData, column, row, rect,
-                                     CalculationStringGrid->font(),
-                                     CalculationStringGrid->palette());
-}
-
-void TMainForm::CollectionCopyMenuItemClick() {
-    QGuiApplication::clipboard()->setMimeData(CellsMimeData(SelectedCells(*CollectionStringGrid)));
-}
-
-void TMainForm::CalculationCopyMenuItemClick() {
-    QGuiApplication::clipboard()->setMimeData(CellsMimeData(SelectedCells(*CalculationStringGrid)));
+void TMainForm::ShowCases(const BayesU::TCaseFilter& filter) {
+    if (!Collection) {
+        return;
+    }
+    CollectionTabSheet->ShowCases(filter);
+    {
+        const QSignalBlocker blocker(PageControl);
+        PageControl->setCurrentWidget(CollectionTabSheet);
+    }
+    CollectionTabSheet->CollectionStringGrid->setFocus();
 }
 
 void TMainForm::HelpMenuItemClick() {

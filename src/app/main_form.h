@@ -1,13 +1,14 @@
 #pragma once
 
 // The program's one window. File > Load Collection reads, checks and counts a collection file
-// (BayesU) into the working data below and fills the Collection page and the value-set list;
-// the Values page records a value and a rating per value set in Chosens; entering the
-// Calculation page turns Chosens into Assigns, gathers ResultLists and shows the score table.
-// The window does no arithmetic itself: every text in the grids comes from the core.
-// After Calculation come the pages that explain the score (main_form_explain.cpp): Shares,
-// Counts and Self-check; a double-click on a factor, a count or a sentence shows the cases
-// behind it on the Collection page.
+// (BayesU::LoadCheckCount) into one loaded value, Collection, which the window installs: the
+// Collection page shows its cases, the Values page its value sets, and Chosens starts at the
+// first value of every value set, rated 1. The Values page records a value and a rating per
+// value set in Chosens. Entering any page after Values scores the choices once
+// (BayesU::ScoreChoices) and refreshes that page from the collection, the choices and the
+// score: Calculation, then the pages that explain the score (Shares, Counts, Self-check). A
+// double-click on a factor, a count or a sentence shows the cases behind it on the Collection
+// page. The window does no arithmetic itself: every text it shows comes from the core.
 //
 // The file opened last is followed: File > Reload, and every save of the file, read it again
 // and keep the choices of the value sets and values that are still there. A refused reload
@@ -17,35 +18,31 @@
 // can drive and inspect the window as a person would see it.
 
 #include "BayesU.h"
-#include "value_type_list.h"
 
 #include <QMainWindow>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
 class QLabel;
-class QMenu;
 class QMenuBar;
-class QSlider;
 class QTabWidget;
-class QTableView;
 
 namespace MainF {
 
-class CalculationGridDelegate;
-class CalculationGridModel;
-class CaseFilterModel;
-class CollectionFilterBar;
-class CollectionGridDelegate;
-class CollectionGridModel;
+class CalculationPage;
+class CollectionPage;
 class CountsPage;
 class FileFollower;
+class FileMenu;
+class Page;
 class SelfCheckPage;
 class SharesPage;
 class UserDialogs;
+class ValuesPage;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -60,65 +57,31 @@ class TMainForm : public QMainWindow {
 
     // Components, in declaration order.
     QMenuBar* MainMenu = nullptr;
-    QMenu* FileMenuItem = nullptr;
-    QAction* LoadCollectionMenuItem = nullptr;
-    QMenu* OpenRecentMenuItem = nullptr;
-    QMenu* ExamplesMenuItem = nullptr;
-    QAction* ReloadMenuItem = nullptr;
-    QAction* QuitMenuItem = nullptr;
-    QAction* ImportTableMenuItem = nullptr;
+    FileMenu* FileMenuItem = nullptr;
     QAction* HelpMenuItem = nullptr;
     QTabWidget* PageControl = nullptr;
-    QWidget* CollectionTabSheet = nullptr;
-    QTableView* CollectionStringGrid = nullptr;
-    QWidget* ValuesTabSheet = nullptr;
-    ValueTypeList* ValueTypeListBox = nullptr;
-    QLabel* ValueTypeLabel = nullptr;
-    QSlider* ValueTrackBar = nullptr;
-    QLabel* MeaningLabel = nullptr;
-    QLabel* ValueLabel = nullptr;
-    QLabel* RatingLabel = nullptr;
-    QSlider* RatingTrackBar = nullptr;
-    QLabel* Null = nullptr;
-    QLabel* Eins = nullptr;
-    QLabel* Zwei = nullptr;
-    QWidget* CalculationTabSheet = nullptr;
-    QTableView* CalculationStringGrid = nullptr;
-    CollectionGridModel* CollectionGridData = nullptr;
-    CalculationGridModel* CalculationGridData = nullptr;
-    CollectionGridDelegate* CollectionGridPainter = nullptr;
-    CalculationGridDelegate* CalculationGridPainter = nullptr;
-    // Ctrl+C and the grids' context menus.
-    QAction* CollectionCopyMenuItem = nullptr;
-    QAction* CalculationCopyMenuItem = nullptr;
+    CollectionPage* CollectionTabSheet = nullptr;
+    ValuesPage* ValuesTabSheet = nullptr;
+    CalculationPage* CalculationTabSheet = nullptr;
+    SharesPage* SharesTabSheet = nullptr;
+    CountsPage* CountsTabSheet = nullptr;
+    SelfCheckPage* SelfCheckTabSheet = nullptr;
     // Says how to begin, in the empty client area, until a collection has loaded.
     QLabel* HintLabel = nullptr;
     // Why the last reload of the followed file was refused.
     QLabel* StatusLabel = nullptr;
     FileFollower* CollectionFileFollower = nullptr;
-    // The pages that explain the score, after Calculation, and the line above the Collection
-    // grid while it shows only the cases behind a number.
-    SharesPage* SharesTabSheet = nullptr;
-    CountsPage* CountsTabSheet = nullptr;
-    SelfCheckPage* SelfCheckTabSheet = nullptr;
-    CollectionFilterBar* CollectionFilter = nullptr;
-    CaseFilterModel* CollectionFilterData = nullptr;
 
-    // Working data.
-    BayesU::TValueAssigns Assigns;
+    // Working data: the loaded collection (none while nothing is loaded), the choice per
+    // value set, and the score of the choices the page shown was last refreshed with.
+    std::shared_ptr<const BayesU::TLoadedCollection> Collection;
     BayesU::TChosens Chosens;
-    // Value sets and results; the cases stay in Cases, compact, and the grid reads them there.
-    BayesU::TValueCollection Collection;
-    BayesU::TCompactCollection Cases;
-    BayesU::TKnowledgeBase KnowledgeBase;
-    bool Loaded = false;
-    BayesU::TResultLists ResultLists;
-    // The cases as numbers, made once per successful load; the self-check shares them.
-    std::shared_ptr<const BayesU::TCaseCodes> CaseCodes;
+    std::shared_ptr<const BayesU::TScore> Score;
+    // True while a collection that passed the check is loaded.
+    bool Loaded() const { return Collection != nullptr; }
 
     // Shows on the Collection page only the cases behind a count, with the bar that says so.
     void ShowCases(const BayesU::TCaseFilter& filter);
-    void ShowAllCases();
 
     // Handlers. The connections run each inside RunHandler; calling one directly lets its
     // errors through to the caller.
@@ -132,10 +95,6 @@ class TMainForm : public QMainWindow {
     void ValueTrackBarChange();
     void RatingTrackBarChange();
     void PageControlChange();
-    void CollectionStringGridDrawCell(QPainter* painter, int column, int row, const QRect& rect);
-    void CalculationStringGridDrawCell(QPainter* painter, int column, int row, const QRect& rect);
-    void CollectionCopyMenuItemClick();
-    void CalculationCopyMenuItemClick();
     void HelpMenuItemClick();
 
   protected:
@@ -146,30 +105,25 @@ class TMainForm : public QMainWindow {
   private:
     int Scaled(int pixels) const;
     void CreateComponents();
-    void CreateFileMenu();
-    void CreateValuesPage();
-    void CreateExplainingPages();
-    void ConnectExplainingPages();
-    void ShowCasesOfCalculationCell(int column, int row);
-    void ExplainCalculationCells();
+    void CreatePages();
+    void AddPage(Page* page, const QString& caption);
     void ConnectHandlers();
     void PlaceWindow();
-    void FillRecentMenu();
 
     // Why a file was refused: the message and the detail line under it.
     struct Refusal {
         QString Message;
         QString Detail;
     };
-    // The one place that reads, checks and counts a collection file, and numbers its cases.
-    bool ReadCollectionFile(const std::string& path, BayesU::TCompactCollection& cases,
-                            BayesU::TValueCollection& collection,
-                            BayesU::TKnowledgeBase& knowledgeBase,
-                            std::shared_ptr<const BayesU::TCaseCodes>& caseCodes, Refusal& refusal);
+    // Reads, checks and counts a collection file; nothing, and why, when it is refused.
+    std::shared_ptr<const BayesU::TLoadedCollection> ReadCollectionFile(const std::string& path,
+                                                                        Refusal& refusal);
     void LoadCollectionFile(const QString& fileName);
     void ReloadCollectionFile();
-    void EmptyWorkingData();
-    void FillPages(const std::string& path, int selectedValueSet);
+    // The one step that puts a collection in place, for a load and a reload alike; nothing
+    // empties the working data.
+    void Install(std::shared_ptr<const BayesU::TLoadedCollection> collection,
+                 BayesU::TChosens chosens, int selectedValueSet, const std::string& path);
     void ShowCollectionPageIfLoaded();
     void ShowPagesIfLoaded();
     void ShowReloadRefusal(const Refusal& refusal);
@@ -179,9 +133,8 @@ class TMainForm : public QMainWindow {
     void ShowMeaning(std::size_t valueSet, int valueIndex);
     void Run(void (TMainForm::*handler)());
 
-    // The rated value sets and the choices of the last calculation, for its cells' cases.
-    std::vector<std::size_t> calculationColumns_;
-    BayesU::TChosens calculationChosens_;
+    // The pages refreshed from the working data, in the order of their tabs.
+    std::vector<Page*> pages_;
     std::unique_ptr<UserDialogs> ownDialogs_;
     UserDialogs* dialogs_;
     bool everLoaded_ = false;

@@ -1,5 +1,6 @@
 #include "self_check_page.h"
 
+#include "text_conversion.h"
 #include "text_rows_model.h"
 
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ constexpr int kProgressSteps = 1000;
 
 } // namespace
 
-SelfCheckPage::SelfCheckPage(QWidget* parent) : QWidget(parent) {
+SelfCheckPage::SelfCheckPage(QWidget* parent) : Page(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     SummaryLabel = new QLabel;
@@ -61,12 +62,10 @@ SelfCheckPage::~SelfCheckPage() {
     watcher_.waitForFinished();
 }
 
-void SelfCheckPage::start(const BayesU::TKnowledgeBase& knowledgeBase,
-                          std::shared_ptr<const BayesU::TCaseCodes> codes,
-                          const BayesU::TChosens& chosens, const QString& decimalSeparator) {
+void SelfCheckPage::Refresh(const PageState& state) {
     cancel();
-    knowledgeBase_ = knowledgeBase;
-    decimalSeparator_ = decimalSeparator;
+    collection_ = state.Collection;
+    decimalSeparator_ = state.DecimalSeparator;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     SummaryLabel->setText(QStringLiteral("Checking every case against the others\u2026"));
     ConfusionData->setRows({}, {});
@@ -74,7 +73,7 @@ void SelfCheckPage::start(const BayesU::TKnowledgeBase& knowledgeBase,
     CancelButton->setEnabled(true);
     running_ = true;
 
-    auto run = [knowledgeBase, codes = std::move(codes), chosens,
+    auto run = [collection = collection_, chosens = state.Chosens,
                 cancel = cancel_](QPromise<Outcome>& promise) {
         promise.setProgressRange(0, kProgressSteps);
         BayesU::TSelfCheckControl control;
@@ -84,7 +83,8 @@ void SelfCheckPage::start(const BayesU::TKnowledgeBase& knowledgeBase,
                 total == 0 ? kProgressSteps
                            : static_cast<int>(done * std::size_t{kProgressSteps} / total));
         };
-        promise.addResult(BayesU::RunSelfCheck(knowledgeBase, *codes, chosens, control));
+        promise.addResult(
+            BayesU::RunSelfCheck(collection->KnowledgeBase, collection->Codes, chosens, control));
     };
     watcher_.setFuture(QtConcurrent::run(std::move(run)));
 }
@@ -95,8 +95,9 @@ void SelfCheckPage::cancel() {
     }
 }
 
-void SelfCheckPage::clear() {
+void SelfCheckPage::Clear() {
     cancel();
+    collection_.reset();
     SummaryLabel->clear();
     ProgressBar->setValue(0);
     CancelButton->setEnabled(false);
@@ -122,8 +123,8 @@ void SelfCheckPage::showOutcome() {
     }
     const BayesU::TSelfCheck& check = *outcome;
     SummaryLabel->setText(
-        QString::fromStdString(BayesU::SelfCheckSummary(check, decimalSeparator_.toStdString())));
-    auto rows = BayesU::ConfusionRows(check, knowledgeBase_);
+        FromUtf8(BayesU::SelfCheckSummary(check, decimalSeparator_.toStdString())));
+    auto rows = BayesU::ConfusionRows(check, collection_->KnowledgeBase);
     std::vector<std::string> header = std::move(rows.front());
     rows.erase(rows.begin());
     ConfusionData->setRows(std::move(header), std::move(rows));

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "BayesU.h"
+#include "page.h"
 
 #include <QFutureWatcher>
-#include <QWidget>
 
 #include <atomic>
 #include <memory>
@@ -20,7 +19,7 @@ class TextRowsModel;
 
 // The Self-check page: the leave-one-out over every case, run on a worker thread with a
 // progress bar and a Cancel button, then its summary and confusion table.
-class SelfCheckPage : public QWidget {
+class SelfCheckPage : public Page {
     Q_OBJECT
 
   public:
@@ -28,14 +27,12 @@ class SelfCheckPage : public QWidget {
     ~SelfCheckPage() override;
 
     // Starts a new check with the current ratings; one still running is cancelled. The worker
-    // keeps its own copy of the counts and shares the codes, so a new load cannot pull them
-    // away from under it.
-    void start(const BayesU::TKnowledgeBase& knowledgeBase,
-               std::shared_ptr<const BayesU::TCaseCodes> codes, const BayesU::TChosens& chosens,
-               const QString& decimalSeparator);
+    // shares the loaded collection, so a new load cannot pull it away from under it.
+    void Refresh(const PageState& state) override;
+    // Cancels a check that is running and empties the page.
+    void Clear() override;
     void cancel();
-    void clear();
-    // True from start() until the outcome (or the cancellation) is shown.
+    // True from Refresh() until the outcome (or the cancellation) is shown.
     bool isRunning() const;
 
     QLabel* SummaryLabel = nullptr;
@@ -54,7 +51,8 @@ class SelfCheckPage : public QWidget {
     QFutureWatcher<Outcome> watcher_;
     bool running_ = false; // from the start until the outcome is shown
     std::shared_ptr<std::atomic<bool>> cancel_;
-    BayesU::TKnowledgeBase knowledgeBase_; // names for the table of the running check
+    // The collection of the running check, whose results name the table's rows.
+    std::shared_ptr<const BayesU::TLoadedCollection> collection_;
     QString decimalSeparator_;
 };
 

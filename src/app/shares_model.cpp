@@ -1,6 +1,7 @@
 #include "shares_model.h"
 
 #include "cell_style.h"
+#include "text_conversion.h"
 
 #include <QFont>
 #include <QPainter>
@@ -17,10 +18,9 @@ void SharesModel::setShares(const BayesU::TScoreTable& table, BayesU::TShares sh
     rows_.clear();
     const std::string separator = decimalSeparator.toStdString();
     for (std::size_t j = 0; j < shares.Rows.size() && j + 1 < table.RowCount; ++j) {
-        rows_.push_back({QString::fromStdString(table.cell(0, j + 1).Text),
-                         QString::fromStdString(table.cell(table.ColumnCount - 1, j + 1).Text),
-                         QString::fromStdString(BayesU::ShareText(shares.Rows[j], separator)),
-                         shares.Rows[j]});
+        rows_.push_back({FromUtf8(table.cell(0, j + 1).Text),
+                         FromUtf8(table.cell(table.ColumnCount - 1, j + 1).Text),
+                         FromUtf8(BayesU::ShareText(shares.Rows[j], separator)), shares.Rows[j]});
     }
     endResetModel();
 }

@@ -1,6 +1,7 @@
 #include "shares_page.h"
 
 #include "shares_model.h"
+#include "text_conversion.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,15 +14,7 @@
 
 namespace MainF {
 
-namespace {
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
-SharesPage::SharesPage(QWidget* parent) : QWidget(parent) {
+SharesPage::SharesPage(QWidget* parent) : Page(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
 
@@ -62,24 +55,14 @@ SharesPage::SharesPage(QWidget* parent) : QWidget(parent) {
             [this](const QModelIndex& index) { ResultComboBox->setCurrentIndex(index.row()); });
 }
 
-void SharesPage::showScores(const BayesU::TKnowledgeBase& knowledgeBase,
-                            const BayesU::TValueCollection& collection,
-                            const BayesU::TChosens& chosens, const QString& decimalSeparator) {
-    knowledgeBase_ = &knowledgeBase;
-    chosens_ = chosens;
-    decimalSeparator_ = decimalSeparator;
-    const std::string separator = decimalSeparator.toStdString();
-    BayesU::TResultLists lists;
-    if (!BayesU::SelectCaseResults(knowledgeBase, BayesU::ChosenAssigns(collection, chosens),
-                                   lists)) {
-        clear();
-        return;
-    }
-    table_ = BayesU::BuildScoreTable(lists, collection.ValueSets, chosens, separator);
-    BayesU::TShares shares = BayesU::ComputeShares(lists, chosens);
-    VerdictLabel->setText(FromUtf8(BayesU::SharesVerdictText(shares, lists, separator)));
-    const int top = shares.TopRows.empty() ? 0 : static_cast<int>(shares.TopRows.front());
-    SharesData->setShares(table_, std::move(shares), decimalSeparator);
+void SharesPage::Refresh(const PageState& state) {
+    collection_ = state.Collection;
+    score_ = state.Score;
+    const BayesU::TScore& score = *score_;
+    VerdictLabel->setText(FromUtf8(score.Verdict));
+    const int top =
+        score.Shares.TopRows.empty() ? 0 : static_cast<int>(score.Shares.TopRows.front());
+    SharesData->setShares(score.Table, score.Shares, state.DecimalSeparator);
     SharesGrid->resizeColumnsToContents();
     SharesGrid->horizontalHeader()->setStretchLastSection(true);
 
@@ -88,19 +71,18 @@ void SharesPage::showScores(const BayesU::TKnowledgeBase& knowledgeBase,
     {
         const QSignalBlocker blocker(ResultComboBox);
         ResultComboBox->clear();
-        for (const BayesU::TResultList& list : lists) {
-            ResultComboBox->addItem(FromUtf8(std::string(list.Name.view())));
+        for (const BayesU::TResultList& list : score.ResultLists) {
+            ResultComboBox->addItem(FromUtf8(list.Name.view()));
         }
         ResultComboBox->setCurrentIndex(kept >= 0 && kept < ResultComboBox->count() ? kept : top);
     }
     explainChosenResult();
 }
 
-void SharesPage::clear() {
-    knowledgeBase_ = nullptr;
-    table_ = {};
-    factors_.clear();
-    SharesData->setShares({}, {}, decimalSeparator_);
+void SharesPage::Clear() {
+    collection_.reset();
+    score_.reset();
+    SharesData->setShares({}, {}, QString());
     VerdictLabel->clear();
     const QSignalBlocker blocker(ResultComboBox);
     ResultComboBox->clear();
@@ -110,31 +92,33 @@ void SharesPage::clear() {
 void SharesPage::explainChosenResult() {
     ExplanationListBox->clear();
     const int result = ResultComboBox->currentIndex();
-    if (knowledgeBase_ == nullptr || result < 0) {
-        factors_.clear();
+    if (!score_ || result < 0 || static_cast<std::size_t>(result) >= score_->Factors.size()) {
         return;
     }
     const auto r = static_cast<std::size_t>(result);
-    factors_ = BayesU::ExplainResult(*knowledgeBase_, chosens_, r, decimalSeparator_.toStdString());
-    for (const BayesU::TFactorExplanation& factor : factors_) {
+    for (const BayesU::TFactorExplanation& factor : score_->Factors[r]) {
         auto* item = new QListWidgetItem(FromUtf8(factor.Sentence), ExplanationListBox);
         item->setToolTip(QStringLiteral("Enter or double-click: show these cases"));
     }
+    const BayesU::TScoreTable& table = score_->Table;
     const std::string product =
-        r + 1 < table_.RowCount ? table_.cell(table_.ColumnCount - 1, r + 1).Text : std::string();
-    new QListWidgetItem(FromUtf8(BayesU::ProductSentence(*knowledgeBase_, r, product)),
+        r + 1 < table.RowCount ? table.cell(table.ColumnCount - 1, r + 1).Text : std::string();
+    new QListWidgetItem(FromUtf8(BayesU::ProductSentence(collection_->KnowledgeBase, r, product)),
                         ExplanationListBox);
 }
 
 void SharesPage::requestCasesOfSentence(int line) {
     const int result = ResultComboBox->currentIndex();
-    if (knowledgeBase_ == nullptr || result < 0 || line < 0) {
+    if (!score_ || result < 0 || static_cast<std::size_t>(result) >= score_->Factors.size() ||
+        line < 0) {
         return;
     }
+    const auto r = static_cast<std::size_t>(result);
     BayesU::TCaseFilter filter;
-    filter.Result = BayesU::CaseResultCode(*knowledgeBase_, static_cast<std::size_t>(result));
-    if (static_cast<std::size_t>(line) < factors_.size()) {
-        const BayesU::TFactorExplanation& factor = factors_[static_cast<std::size_t>(line)];
+    filter.Result = BayesU::CaseResultCode(collection_->KnowledgeBase, r);
+    const std::vector<BayesU::TFactorExplanation>& factors = score_->Factors[r];
+    if (static_cast<std::size_t>(line) < factors.size()) {
+        const BayesU::TFactorExplanation& factor = factors[static_cast<std::size_t>(line)];
         filter.ValueSet = static_cast<std::uint32_t>(factor.ValueSet);
         filter.Value = factor.Value;
     }

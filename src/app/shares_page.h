@@ -1,10 +1,8 @@
 #pragma once
 
-#include "BayesU.h"
+#include "page.h"
 
-#include <QWidget>
-
-#include <vector>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -18,17 +16,14 @@ class SharesModel;
 // The Shares page: each result's share of the sum of the products, with bars, the top named;
 // below, the rated factors of one result in words. Enter or a double-click on a sentence asks
 // for the cases behind it.
-class SharesPage : public QWidget {
+class SharesPage : public Page {
     Q_OBJECT
 
   public:
     explicit SharesPage(QWidget* parent = nullptr);
 
-    // Recomputes everything for the choices; the data must stay until the next call.
-    void showScores(const BayesU::TKnowledgeBase& knowledgeBase,
-                    const BayesU::TValueCollection& collection, const BayesU::TChosens& chosens,
-                    const QString& decimalSeparator);
-    void clear();
+    void Refresh(const PageState& state) override;
+    void Clear() override;
 
     QTableView* SharesGrid = nullptr;
     SharesModel* SharesData = nullptr;
@@ -37,18 +32,12 @@ class SharesPage : public QWidget {
     QComboBox* ResultComboBox = nullptr;
     QListWidget* ExplanationListBox = nullptr;
 
-  signals:
-    void casesRequested(const BayesU::TCaseFilter& filter);
-
   private:
     void explainChosenResult();
     void requestCasesOfSentence(int line);
 
-    const BayesU::TKnowledgeBase* knowledgeBase_ = nullptr;
-    BayesU::TChosens chosens_;
-    BayesU::TScoreTable table_;
-    std::vector<BayesU::TFactorExplanation> factors_;
-    QString decimalSeparator_;
+    std::shared_ptr<const BayesU::TLoadedCollection> collection_;
+    std::shared_ptr<const BayesU::TScore> score_;
 };
 
 } // namespace MainF

@@ -1,6 +1,7 @@
 #include "text_rows_model.h"
 
 #include "cell_style.h"
+#include "text_conversion.h"
 
 #include <QColor>
 #include <QFont>
@@ -37,7 +38,7 @@ QVariant TextRowsModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<std::size_t>(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return column < rows_[row].size() ? QString::fromStdString(rows_[row][column]) : QString();
+        return column < rows_[row].size() ? FromUtf8(rows_[row][column]) : QString();
     case Qt::BackgroundRole:
         if (marked_[row]) {
             return QColor(LightGreen.Red, LightGreen.Green, LightGreen.Blue);
@@ -60,7 +61,7 @@ QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int
         section >= columnCount()) {
         return {};
     }
-    return QString::fromStdString(header_[static_cast<std::size_t>(section)]);
+    return FromUtf8(header_[static_cast<std::size_t>(section)]);
 }
 
 Qt::ItemFlags TextRowsModel::flags(const QModelIndex& index) const {

@@ -7,12 +7,13 @@
 namespace ScoreCli {
 
 const char* const kUsage =
-    "usage: tessaro-score FILE [--choose NAME=VALUE]... [--rate NAME=RATING]...\n"
-    "                     [--format text|csv|json]\n"
-    "                     [--shares | --counts | --explain[=RESULT] | --self-check]\n"
+    "usage: tessaro-score FILE|- [--choose NAME=VALUE]... [--rate NAME=RATING]...\n"
+    "                       [--format text|csv|json]\n"
+    "                       [--shares | --counts | --explain[=RESULT] | --self-check]\n"
     "\n"
-    "Loads a collection file, checks it, counts it and prints the score table for the\n"
-    "chosen values: by default the first value of every value set, rated 1.\n"
+    "Loads a collection file (- for the standard input), checks it, counts it and prints\n"
+    "the score table for the chosen values: by default the first value of every value set,\n"
+    "rated 1.\n"
     "\n"
     "  --choose NAME=VALUE   choose VALUE for the value set NAME (letter case ignored)\n"
     "  --rate NAME=RATING    rate the value set NAME 0 (left out), 1 or 2\n"

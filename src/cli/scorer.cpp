@@ -2,10 +2,15 @@
 
 #include "BayesU.h"
 #include "cli_options.h"
+#include "descriptor_output.h"
 #include "explain_output.h"
+#include "score_output.h"
 #include "table_output.h"
 
+#include <cstring>
 #include <new>
+
+#include <unistd.h>
 
 namespace ScoreCli {
 
@@ -13,8 +18,9 @@ namespace {
 
 using namespace BayesU;
 
+// A text of the file or of an argument in a message: escaped, quoted, cut when long.
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return QuotedText(text);
 }
 
 int indexOfValueSet(const TValueSets& valueSets, const String& name) {
@@ -36,7 +42,7 @@ int indexOfValue(const TStringArray& values, const String& value) {
 }
 
 // Applies the --choose and --rate options in order; says which one names something unknown.
-bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollection& collection,
+bool applyChoices(const std::vector<ChoiceOption>& choices, const TDefinitions& collection,
                   TChosens& chosens, std::string& error) {
     for (const auto& choice : choices) {
         const int set = indexOfValueSet(collection.ValueSets, String(choice.name));
@@ -62,127 +68,146 @@ bool applyChoices(const std::vector<ChoiceOption>& choices, const TValueCollecti
     return true;
 }
 
-int run(const Options& options, std::ostream& out, std::ostream& err, ScorerData& data) {
-    const std::string& path = options.file;
-    TValueCollection& collection = data.collection;
-    TKnowledgeBase& knowledgeBase = data.knowledgeBase;
-    TProblem problem;
-    switch (LoadCheckCount(path, data.cases, collection, knowledgeBase, &problem)) {
-    case TLoadOutcome::NotCorrectFile:
-        err << NotCorrectCollectionMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
-        return NotCorrectFile;
-    case TLoadOutcome::NotSemanticallyCorrect:
-        err << NotSemanticallyCorrectMessage(path) << '\n' << FormatProblem(path, problem) << '\n';
+// The results --explain names: every one, or the first of the given text.
+std::vector<std::size_t> explainedResults(const std::string& result,
+                                          const TKnowledgeBase& knowledgeBase) {
+    std::vector<std::size_t> explained;
+    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
+        if (result.empty() || SameText(knowledgeBase.Results[r].Name, String(result))) {
+            explained.push_back(r);
+            if (!result.empty()) {
+                break; // a repeated result would only say the same again
+            }
+        }
+    }
+    return explained;
+}
+
+// The score table, with the shares when asked for, written row by row as it is made.
+int printScore(const Options& options, const TLoadedCollection& loaded, const TChosens& chosens,
+               std::ostream& out, std::ostream& err, const OutputStyle& style) {
+    const TKnowledgeBase& knowledgeBase = loaded.KnowledgeBase;
+    if (!options.shares) {
+        WriteScoreTable(out, knowledgeBase, chosens, options.format, style);
+        return Ok;
+    }
+    // The shares are exact fractions of the sum of every product: they need every result's
+    // counts at once.
+    TResultLists resultLists;
+    if (!SelectCaseResults(knowledgeBase, ChosenAssigns(loaded.Definitions, chosens),
+                           resultLists)) {
+        err << "tessaro-score: Error while selecting case results.\n";
         return NotSemanticallyCorrect;
+    }
+    const TShares shares = ComputeShares(resultLists, chosens);
+    const std::string verdict = SharesVerdictText(shares, resultLists, ".");
+    const SharesColumn column{shares, verdict};
+    WriteScoreTable(out, knowledgeBase, chosens, options.format, style, &column);
+    return Ok;
+}
+
+// Loads FILE, or the standard input for "-", and says why when it is refused.
+std::shared_ptr<const TLoadedCollection> load(const std::string& file, std::ostream& err,
+                                              int& code) {
+    const TLoadResult loaded =
+        file == "-" ? ReadCheckCount(TDescriptorSource(STDIN_FILENO, file)) : LoadCheckCount(file);
+    const std::string where = FormatProblem(EscapedText(file), loaded.Problem);
+    switch (loaded.Outcome) {
+    case TLoadOutcome::NotCorrectFile:
+        err << "tessaro-score: " << NotCorrectCollectionMessage(file) << '\n' << where << '\n';
+        code = NotCorrectFile;
+        break;
+    case TLoadOutcome::NotSemanticallyCorrect:
+        err << "tessaro-score: " << NotSemanticallyCorrectMessage(file) << '\n' << where << '\n';
+        code = NotSemanticallyCorrect;
+        break;
     case TLoadOutcome::Loaded:
+        code = Ok;
         break;
     }
+    return loaded.Collection;
+}
+
+int run(const Options& options, std::ostream& out, std::ostream& err, const OutputStyle& style,
+        ScorerData& data) {
+    int code = Ok;
+    data.collection = load(options.file, err, code);
+    if (!data.collection) {
+        return code;
+    }
+    const TLoadedCollection& loaded = *data.collection;
+    const TKnowledgeBase& knowledgeBase = loaded.KnowledgeBase;
     TChosens chosens = DefaultChosens(knowledgeBase);
     std::string error;
-    if (!applyChoices(options.choices, collection, chosens, error)) {
+    if (!applyChoices(options.choices, loaded.Definitions, chosens, error)) {
         err << "tessaro-score: " << error << '\n';
         return UnknownChoice;
     }
 
     if (options.selfCheck) {
-        const auto check = RunSelfCheck(knowledgeBase, EncodeCases(data.cases), chosens);
-        out << SelfCheckOutput(*check, knowledgeBase, options.format);
+        const auto check = RunSelfCheck(knowledgeBase, loaded.Codes, chosens);
+        WriteSelfCheck(out, *check, knowledgeBase, options.format, style);
         return Ok;
     }
-    std::vector<std::size_t> explained;
-    if (options.explain) {
-        for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
-            if (options.explainResult.empty() ||
-                SameText(knowledgeBase.Results[r].Name, String(options.explainResult))) {
-                explained.push_back(r);
-                if (!options.explainResult.empty()) {
-                    break; // a repeated result would only say the same again
-                }
-            }
-        }
-        if (explained.empty()) {
-            err << "tessaro-score: --explain: there is no result " << quoted(options.explainResult)
-                << '\n';
-            return UnknownChoice;
-        }
+    const std::vector<std::size_t> explained =
+        options.explain ? explainedResults(options.explainResult, knowledgeBase)
+                        : std::vector<std::size_t>();
+    if (options.explain && explained.empty()) {
+        err << "tessaro-score: --explain: there is no result " << quoted(options.explainResult)
+            << '\n';
+        return UnknownChoice;
     }
     if (options.counts) {
-        out << (options.format == OutputFormat::Json ? CountsAsJson(knowledgeBase)
-                                                     : CountsAsCsv(knowledgeBase));
+        WriteCounts(out, knowledgeBase, options.format, style);
         return Ok;
     }
-    TValueAssigns assigns;
-    TResultLists resultLists;
-    TScoreTable table;
-    if (!ScoreChoices(collection, knowledgeBase, chosens, ".", assigns, resultLists, table)) {
-        err << "Error while selecting case results.\n";
+    if (!ChoicesFit(knowledgeBase, chosens)) {
+        err << "tessaro-score: Error while selecting case results.\n";
         return NotSemanticallyCorrect;
     }
     if (options.explain) {
-        out << ExplanationOutput(knowledgeBase, chosens, table, explained, options.format);
+        WriteExplanation(out, knowledgeBase, chosens, explained, options.format, style);
         return Ok;
     }
-    if (options.shares) {
-        const TShares shares = ComputeShares(resultLists, chosens);
-        const std::string verdict = SharesVerdictText(shares, resultLists, ".");
-        switch (options.format) {
-        case OutputFormat::Text:
-            out << RowsAsText(ScoreRowsWithShares(table, shares)) << verdict << '\n';
-            break;
-        case OutputFormat::Csv:
-            out << RowsAsCsv(ScoreRowsWithShares(table, shares));
-            break;
-        case OutputFormat::Json:
-            out << ScoreTableAsJson(table, shares, verdict);
-            break;
-        }
-        return Ok;
-    }
-    switch (options.format) {
-    case OutputFormat::Text:
-        out << ScoreTableAsText(table);
-        break;
-    case OutputFormat::Csv:
-        out << ScoreTableAsCsv(table);
-        break;
-    case OutputFormat::Json:
-        out << ScoreTableAsJson(table);
-        break;
-    }
-    return Ok;
+    return printScore(options, loaded, chosens, out, err, style);
 }
 
 } // namespace
 
-int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const OutputStyle& style) {
     ScorerData data;
-    return RunScorer(args, out, err, data);
+    return RunScorer(args, out, err, style, data);
 }
 
 int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              ScorerData& data) {
-    std::string error;
-    const auto options = ParseOptions(args, error);
-    if (!options) {
-        // The one line that says what is wrong, not the whole help around it.
-        err << "tessaro-score: " << error << "\nTry 'tessaro-score --help'.\n";
-        return UsageError;
-    }
-    if (options->help) {
-        out << kUsage;
-        return Ok;
-    }
-    if (options->version) {
-        out << kVersionLine;
-        return Ok;
-    }
+              const OutputStyle& style, ScorerData& data) {
     try {
-        return run(*options, out, err, data);
+        std::string error;
+        const auto options = ParseOptions(args, error);
+        if (!options) {
+            // The one line that says what is wrong, not the whole help around it.
+            err << "tessaro-score: " << error << "\nTry 'tessaro-score --help'.\n";
+            return UsageError;
+        }
+        if (options->help) {
+            out << kUsage;
+            return Ok;
+        }
+        if (options->version) {
+            out << kVersionLine;
+            return Ok;
+        }
+        return run(*options, out, err, style, data);
     } catch (const CollectionIoError& ioError) {
         err << "tessaro-score: " << ioError.what() << '\n';
         return InputOutputError;
     } catch (const std::bad_alloc&) {
         err << "tessaro-score: out of memory\n";
+        return InputOutputError;
+    } catch (const std::exception& error) {
+        // What the system refused besides memory, such as a resource it ran out of.
+        err << "tessaro-score: " << error.what() << '\n';
         return InputOutputError;
     }
 }
@@ -190,7 +215,13 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int FinishOutput(int code, std::ostream& out, std::ostream& err) {
     out.flush();
     if (!out) {
-        err << "tessaro-score: cannot write the output\n";
+        err << "tessaro-score: cannot write the output";
+        // The system's reason, where the output went through a buffer that kept it.
+        if (const auto* file = dynamic_cast<const DescriptorOutput*>(out.rdbuf());
+            file != nullptr && file->Error() != 0) {
+            err << ": " << std::strerror(file->Error());
+        }
+        err << '\n';
         code = InputOutputError;
     }
     err.flush();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BayesU.h"
+#include "table_output.h"
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,19 +23,20 @@ enum ExitCode : int {
 // What a run loads and counts. The program keeps it to the end of the process instead of
 // tearing down a million cases just before exiting.
 struct ScorerData {
-    BayesU::TCompactCollection cases;
-    BayesU::TValueCollection collection; // value sets and results
-    BayesU::TKnowledgeBase knowledgeBase;
+    std::shared_ptr<const BayesU::TLoadedCollection> collection;
 };
 
 // The whole run of tessaro-score over the arguments after the program name: load, check,
-// count, apply the choices, print. Returns the exit code.
-int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// count, apply the choices, print. Returns the exit code. The output is written as it is made,
+// in the style of where it goes (a terminal or not).
 int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              ScorerData& data);
+              const OutputStyle& style = {});
+int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const OutputStyle& style, ScorerData& data);
 
 // Flushes what the run printed. Output that could not be written, as on a full disk, turns
-// the exit code into InputOutputError with a message on err; otherwise returns code.
+// the exit code into InputOutputError with a message on err, with the system's reason when
+// the output went through a DescriptorOutput; otherwise returns code.
 int FinishOutput(int code, std::ostream& out, std::ostream& err);
 
 } // namespace ScoreCli

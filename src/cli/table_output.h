@@ -1,38 +1,51 @@
 #pragma once
 
 #include "BayesU.h"
+#include "cli_options.h"
 
+#include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ScoreCli {
 
-// The score table for people: columns aligned, two blanks apart.
-std::string ScoreTableAsText(const BayesU::TScoreTable& table);
-// RFC 4180: every record ends in CR LF; a field with a comma, quote, CR or LF is quoted.
-std::string ScoreTableAsCsv(const BayesU::TScoreTable& table);
-// {"columns": [...], "rows": [{"result", "factors": [{"valueSet", "text", "weight"}],
-//  "probability", "product"}]}
-std::string ScoreTableAsJson(const BayesU::TScoreTable& table);
-// The same with "share" and "top" in every row and the "verdict" on the top.
-std::string ScoreTableAsJson(const BayesU::TScoreTable& table, const BayesU::TShares& shares,
-                             const std::string& verdict);
+// Where the output goes. A terminal gets the texts of the file with their control characters
+// and invisible marks escaped ("\x1B", "\u202E"), so that a file can neither move the cursor
+// nor turn the text around; a file or a pipe gets them byte for byte.
+struct OutputStyle {
+    bool terminal = false;
+};
 
-// Any table given as rows of texts, the first row the header: aligned text, or CSV.
+// A text of the file as it is written out.
+std::string Shown(std::string_view text, const OutputStyle& style);
+
+// A JSON string literal, quotes included. For a terminal the characters that would act
+// unseen are written as \u escapes too, which read back as the same text.
+void AppendJsonString(std::string& out, std::string_view text, const OutputStyle& style = {});
+
+// A product as a JSON number: the double nearest to it, or null where a double holds it only
+// roughly or not at all (below the normal range of doubles, 2.2E-308, or above their largest,
+// 1.8E308); the product's text beside it always says it.
+std::string JsonProduct(long double product);
+
+// Columns line up by code points: good enough for the letters a collection is written in.
+std::size_t DisplayWidth(std::string_view text);
+
+// One CSV record (RFC 4180): CR LF at its end; a field with a comma, quote, CR or LF quoted.
+void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields);
+
+// Any table given as rows of texts, the first row the header: aligned text (columns two blanks
+// apart, no blanks at the ends of lines) or CSV. Every text is written as Style says.
 using TextRows = std::vector<std::vector<std::string>>;
-std::string RowsAsText(const TextRows& rows);
-std::string RowsAsCsv(const TextRows& rows);
+void WriteRowsAsText(std::ostream& out, const TextRows& rows, const OutputStyle& style);
+void WriteRowsAsCsv(std::ostream& out, const TextRows& rows, const OutputStyle& style);
 
-// The score table's rows, with the "Share" column added after "Probability".
-TextRows ScoreRowsWithShares(const BayesU::TScoreTable& table, const BayesU::TShares& shares);
-
-// A JSON string literal, quotes included.
-void AppendJsonString(std::string& out, std::string_view text);
-
-// The knowledge base in long form: "Value set,Value,Result,Count"; one row per declared
-// result (first two columns empty), then one per value set, value and result.
-std::string CountsAsCsv(const BayesU::TKnowledgeBase& knowledgeBase);
-std::string CountsAsJson(const BayesU::TKnowledgeBase& knowledgeBase);
+// The knowledge base in long form, as CSV ("Value set,Value,Result,Count"; one row per
+// declared result with the first two columns empty, then one per value set, value and result)
+// or the same as JSON, written as it is read.
+void WriteCounts(std::ostream& out, const BayesU::TKnowledgeBase& knowledgeBase,
+                 OutputFormat format, const OutputStyle& style);
 
 } // namespace ScoreCli

@@ -1,33 +1,30 @@
 #pragma once
 
 // The Bayesian core: everything from a collection file to the score table, with no user
-// interface.
+// interface. The window and tessaro-score both run it as two calls:
 //
-//   file --LoadCollection--> TValueCollection --CheckCollection--> accepted collection
-//        --BuildKnowledgeBase--> TKnowledgeBase (counts per result and per value)
-//        --SelectCaseResults(chosen values)--> TResultLists
-//        --BuildScoreTable(ratings)--> factor texts, weights and products
+//   file --LoadCheckCount--> TLoadedCollection (shared, never changed after)
+//          reads the file into a TCompactCollection (each text once, each case a row of small
+//          codes; LoadCollection, ReadPieces), checks and counts it in one pass over the rows
+//          (CheckAndCount, into a TKnowledgeBase) and numbers the cases (EncodeCases)
+//   TLoadedCollection + TChosens --ScoreChoices--> TScore
+//          the chosen values (ChosenAssigns), their counts per result (SelectCaseResults),
+//          the factor texts and products (BuildScoreTable), each product's share, decided
+//          exactly (ComputeShares), and every rated factor in words (ExplainResult)
 //
-// The window and tessaro-score run the first three steps as one, LoadCheckCount, which reads
-// into a TCompactCollection (texts numbered once, each case a row of small codes) and checks
-// and counts it in one pass (CheckAndCount); ScoreChoices runs the last two. LoadCollection,
-// CheckCollection and BuildKnowledgeBase over records remain for small collections and tests.
-//
-// Around the score, to explain it: ComputeShares (each product's share of the sum, decided
-// exactly), ExplainResult (each factor in words), BuildCountsTable, CasesBehind (the cases
-// behind a count, from the cases as numbers that EncodeCases reads through the rows of a
-// TCompactCollection) and RunSelfCheck (leave-one-out, on the same numbers).
+// Around the score, to explain it: BuildCountsTable (the counts as a table), CasesBehind (the
+// cases behind a count, from the case codes), RunSelfCheck (leave-one-out, on the same codes)
+// and CollectionGridText (the cases as the Collection page shows them).
 //
 // Texts are UTF-8 Strings that share storage; names, values and results compare by the
 // same-text rule (equal once lower-cased).
 //
 // The types keep the names of the design, which do not all say what they hold:
 //
-//   TValueCollection  a whole collection file: its value sets, results and cases
+//   TDefinitions      what a collection file declares: its value sets and results
 //   TValueSet         an attribute: a name and the values it may take
 //   TStringArray      a list of texts (a value set's values, the declared results)
-//   TValueAssign      one "name = value" line of a case
-//   TValueList        a case: its result and its "name = value" assignments
+//   TValueAssign      one "name = value": a chosen value of a value set
 //   TKnowledgeBase    the counts of a collection: per result, and per value set and value
 //   TEntry            a value set in the knowledge base: its name and a TValue per value
 //   TValue            one value of a value set, with its count per result
@@ -42,10 +39,10 @@
 //   TProblem          where and why a file was refused: line number and reason
 //   TCaseCodes        the cases as numbers: each case's result and values as indexes
 //
-// An array type is the plural of its element: TValueSets, TValueLists, TEntries, TChosens,
-// TResultLists. Routines are named for what they do to these (LoadCollection,
-// CheckCollection, BuildKnowledgeBase, SelectCaseResults, BuildScoreTable), report
-// failure by returning false, and empty what they fill before filling it.
+// An array type is the plural of its element: TValueSets, TEntries, TChosens, TResultLists.
+// Routines are named for what they do to these (LoadCollection, SelectCaseResults,
+// BuildScoreTable), report failure by returning false or nothing, and empty what they fill
+// before filling it.
 
 #include "bayes_string.h"
 #include "case_codes.h"
@@ -54,7 +51,6 @@
 #include "check_count.h"
 #include "choices.h"
 #include "collection.h"
-#include "collection_check.h"
 #include "collection_grid.h"
 #include "collection_reader.h"
 #include "compact_collection.h"
@@ -62,6 +58,7 @@
 #include "explanation.h"
 #include "file_names.h"
 #include "knowledge_base.h"
+#include "message_text.h"
 #include "pipeline.h"
 #include "problem.h"
 #include "score_table.h"

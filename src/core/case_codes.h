@@ -1,7 +1,5 @@
 #pragma once
 
-#include "collection.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -46,10 +44,7 @@ class TCaseCodes {
     std::vector<std::vector<std::uint32_t>> decode_;
 };
 
-// Numbers the cases of Collection by the same-text rule. A case's value for a value set is
-// that of its first assignment of the set's name, as the check and the Collection grid read it.
-TCaseCodes EncodeCases(const TValueCollection& Collection);
-// The same numbers for a read collection, sharing its rows.
+// Numbers the cases of a read collection by the same-text rule, sharing its rows.
 TCaseCodes EncodeCases(const TCompactCollection& Compact);
 
 } // namespace BayesU

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection.h"
 #include "knowledge_base.h"
 
 #include <cstdint>

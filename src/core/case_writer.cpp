@@ -64,16 +64,14 @@ void TCaseWriter::StartCases() {
         }
     }
     c.ValueVariants.assign(c.Sets.size(), {});
-    std::uint32_t most = c.ResultVariants.Size();
     for (std::size_t s = 0; s < c.Sets.size(); ++s) {
         const std::vector<std::uint32_t>& values = c.Sets[s].Values;
         for (std::uint32_t v = 0; v < values.size(); ++v) {
             c.ValueVariants[s].Add(values[v], v);
         }
-        most = std::max(most, c.ValueVariants[s].Size());
     }
     c.Rows = std::make_shared<TCodeRows>(c.Sets.size() + 1);
-    c.Rows->Hold(most);
+    c.Rows->Hold(c.LargestCode());
     if (casesStarted_) {
         casesStarted_();
     }

@@ -1,7 +1,6 @@
 #include "check_count.h"
 
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace BayesU {
@@ -110,8 +109,8 @@ std::string caseProblem(const TCompactCollection& compact, std::size_t c) {
 
 } // namespace
 
-bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& Definitions,
-                   TKnowledgeBase& KnowledgeBase, TProblem* Problem) {
+bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
+                   TKnowledgeBase& KnowledgeBase, TProblem* Problem, const TThreadStarter& Start) {
     if (Problem != nullptr) {
         *Problem = {};
     }
@@ -158,26 +157,28 @@ bool CheckAndCount(const TCompactCollection& Compact, const TValueCollection& De
         size += variants.Size() * counts.resultCodes;
     }
     counts.values.assign(size, 0);
-    // The runs of rows are the pieces of a parallel read: they are counted side by side too.
+    // The runs of rows are the pieces of a parallel read: they are counted side by side too,
+    // the first into Counts and each other one into a tally of its own, which is added in and
+    // let go before the knowledge base is built (a tally holds a count per value and result).
     const TCodeRows& rows = *Compact.Rows;
     const std::size_t runs = rows.RunCount();
-    std::vector<Tally> tallies(runs, counts);
+    std::vector<Tally> tallies(runs > 1 ? runs - 1 : 0, counts);
     std::vector<std::size_t> passed(runs, 0);
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t k = 1; k < runs; ++k) {
-            threads.emplace_back([&, k] { passed[k] = tallyRun(rows, k, places, tallies[k]); });
-        }
-        if (runs != 0) {
-            passed[0] = tallyRun(rows, 0, places, tallies[0]);
-        }
-    }
+    FanOut(
+        runs,
+        [&](std::size_t k) {
+            passed[k] = tallyRun(rows, k, places, k == 0 ? counts : tallies[k - 1]);
+        },
+        Start);
     for (std::size_t k = 0; k < runs; ++k) {
         if (passed[k] != rows.RunRows(k)) {
             return refuse(Problem, caseProblem(Compact, rows.RunFirst(k) + passed[k]));
         }
-        addTally(tallies[k], counts);
+        if (k > 0) {
+            addTally(tallies[k - 1], counts);
+        }
     }
+    tallies = {};
 
     // Results of the same text share their counts, as do the texts a case wrote for one
     // declared value or result: the codes fold into the first declared index of their text.

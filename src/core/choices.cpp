@@ -26,8 +26,8 @@ std::int32_t IndexOfSameText(const TStringArray& items, const String& text) {
 
 } // namespace
 
-TChosens CarriedChosens(const TValueCollection& before, const TChosens& beforeChosens,
-                        const TValueCollection& after) {
+TChosens CarriedChosens(const TDefinitions& before, const TChosens& beforeChosens,
+                        const TDefinitions& after) {
     // Value sets by their lower-cased names: the same-text rule compares exactly those.
     std::unordered_map<std::string_view, std::size_t> beforeSets;
     for (std::size_t k = 0; k < before.ValueSets.size() && k < beforeChosens.size(); ++k) {
@@ -45,13 +45,14 @@ TChosens CarriedChosens(const TValueCollection& before, const TChosens& beforeCh
         if (chosen.ValueIndex >= 0 &&
             static_cast<std::size_t>(chosen.ValueIndex) < set.Values.size()) {
             chosens[j].ValueIndex = std::max(
-                0, IndexOfSameText(after.ValueSets[j].Values, set.Values[chosen.ValueIndex]));
+                0, IndexOfSameText(after.ValueSets[j].Values,
+                                   set.Values[static_cast<std::size_t>(chosen.ValueIndex)]));
         }
     }
     return chosens;
 }
 
-TValueAssigns ChosenAssigns(const TValueCollection& collection, const TChosens& chosens) {
+TValueAssigns ChosenAssigns(const TDefinitions& collection, const TChosens& chosens) {
     TValueAssigns assigns;
     assigns.reserve(chosens.size());
     for (std::size_t k = 0; k < chosens.size(); ++k) {

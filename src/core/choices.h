@@ -22,10 +22,10 @@ TChosens DefaultChosens(const TKnowledgeBase& knowledgeBase);
 // after that is the same text as one of before keeps its rating, and its value when after's set
 // has a value that is the same text as the one chosen; everything else is its first value,
 // rated 1.
-TChosens CarriedChosens(const TValueCollection& before, const TChosens& beforeChosens,
-                        const TValueCollection& after);
+TChosens CarriedChosens(const TDefinitions& before, const TChosens& beforeChosens,
+                        const TDefinitions& after);
 
 // One assignment per value set k: its name and its value at chosens[k].ValueIndex.
-TValueAssigns ChosenAssigns(const TValueCollection& collection, const TChosens& chosens);
+TValueAssigns ChosenAssigns(const TDefinitions& collection, const TChosens& chosens);
 
 } // namespace BayesU

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "bayes_string.h"
-#include "case_storage.h"
 
 #include <vector>
 
@@ -21,23 +20,13 @@ struct TValueAssign {
     String Name;
     String Value;
 };
-// A reader gives the cases of one collection a shared arena; an assignment list made or
-// copied anywhere else lives on the heap.
-using TValueAssigns = std::vector<TValueAssign, CaseAllocator<TValueAssign>>;
+using TValueAssigns = std::vector<TValueAssign>;
 
-// One example case.
-struct TValueList {
-    TValueAssigns Assigns;
-    String Result;
-};
-using TValueLists = std::vector<TValueList>;
-
-// A whole collection: value sets in order of first definition, declared results in header
-// order, cases in file order.
-struct TValueCollection {
+// What a collection file declares: its value sets in order of first definition and its
+// results in header order. Its cases are the rows of a TCompactCollection.
+struct TDefinitions {
     TValueSets ValueSets;
     TStringArray Results;
-    TValueLists ValueLists;
 };
 
 } // namespace BayesU

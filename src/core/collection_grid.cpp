@@ -4,42 +4,6 @@
 
 namespace BayesU {
 
-std::size_t CollectionGridColumnCount(const TValueCollection& collection) noexcept {
-    return collection.ValueSets.size() + 2;
-}
-
-std::size_t CollectionGridRowCount(const TValueCollection& collection) noexcept {
-    return collection.ValueLists.size() + 1;
-}
-
-std::string CollectionGridText(const TValueCollection& collection, std::size_t row,
-                               std::size_t column) {
-    const std::size_t last = collection.ValueSets.size() + 1;
-    if (column > last || row > collection.ValueLists.size()) {
-        return {};
-    }
-    if (row == 0) {
-        if (column == 0) {
-            return "Entry";
-        }
-        return column == last ? "Result" : collection.ValueSets[column - 1].Name.str();
-    }
-    const TValueList& valueList = collection.ValueLists[row - 1];
-    if (column == 0) {
-        return std::to_string(row);
-    }
-    if (column == last) {
-        return std::string(valueList.Result.lowered());
-    }
-    const String& name = collection.ValueSets[column - 1].Name;
-    for (const TValueAssign& assign : valueList.Assigns) {
-        if (SameText(assign.Name, name)) {
-            return std::string(assign.Value.lowered());
-        }
-    }
-    return {};
-}
-
 std::size_t CollectionGridColumnCount(const TCompactCollection& Compact) noexcept {
     return Compact.ValueSetCount() + 2;
 }

@@ -9,6 +9,7 @@
 #include "line_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -16,9 +17,13 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace BayesU {
 
@@ -55,6 +60,35 @@ void TMemorySource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chu
     }
 }
 
+namespace {
+
+// Bytes [Begin, End) of an open file, from Start on, with pread: pieces read side by side
+// share the descriptor without moving it.
+void ReadAt(int descriptor, const std::string& name, std::uint64_t start, std::uint64_t begin,
+            std::uint64_t end, std::size_t chunk,
+            const std::function<bool(std::string_view)>& feed) {
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, end - begin)));
+    for (std::uint64_t at = begin; at < end;) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
+        const ssize_t count =
+            ::pread(descriptor, buffer.data(), wanted, static_cast<off_t>(start + at));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw CollectionIoError(name, systemReason());
+        }
+        // A file that shrank ends where it ends now.
+        if (count == 0 || !feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            return;
+        }
+        at += static_cast<std::uint64_t>(count);
+    }
+}
+
+} // namespace
+
 void TFileSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
                        const std::function<bool(std::string_view)>& Feed) const {
     if (Begin >= End) {
@@ -66,18 +100,43 @@ void TFileSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk
         throw CollectionIoError(path_, systemReason());
     }
     const std::unique_ptr<const int, DescriptorCloser> closer(&descriptor);
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - Begin)));
+    ReadAt(descriptor, path_, 0, Begin, End, Chunk, Feed);
+}
+
+TDescriptorSource::TDescriptorSource(int descriptor, std::string name)
+    : descriptor_(descriptor), name_(std::move(name)) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
+        if (at >= 0 && at <= status.st_size) {
+            seekable_ = true;
+            start_ = static_cast<std::uint64_t>(at);
+            size_ = static_cast<std::uint64_t>(status.st_size - at);
+        }
+    }
+}
+
+void TDescriptorSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
+                             const std::function<bool(std::string_view)>& Feed) const {
+    if (Begin >= End) {
+        return;
+    }
+    if (seekable_) {
+        ReadAt(descriptor_, name_, start_, Begin, End, Chunk, Feed);
+        return;
+    }
+    // A stream goes by once: its reader starts at the beginning and asks for no other piece.
+    std::vector<char> buffer(Chunk);
     for (std::uint64_t at = Begin; at < End;) {
-        const auto wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), End - at));
-        const ssize_t count = ::pread(descriptor, buffer.data(), wanted, static_cast<off_t>(at));
+        const ssize_t count =
+            ::read(descriptor_, buffer.data(),
+                   static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - at)));
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            throw CollectionIoError(path_, systemReason());
+            throw CollectionIoError(name_, systemReason());
         }
-        // A file that shrank ends where it ends now.
         if (count == 0 || !Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
             return;
         }
@@ -269,6 +328,10 @@ mergeVariants(const TVariants& from, TVariants& into, const std::vector<std::uin
 }
 
 void mergePiece(TCompactCollection& into, TCompactCollection& from) {
+    // Rows narrower than the piece's codes would have cut them: the counts would be wrong.
+    if (from.Rows->Width() < TCodeRows::WidthFor(from.LargestCode())) {
+        throw std::logic_error("a piece of the file was read into rows too narrow for its codes");
+    }
     std::vector<std::uint32_t> textMap(from.Texts.Size());
     for (std::uint32_t id = 0; id < textMap.size(); ++id) {
         textMap[id] = into.Texts.Intern(from.Texts.Text(id));
@@ -277,7 +340,6 @@ void mergePiece(TCompactCollection& into, TCompactCollection& from) {
     remap.push_back(mergeVariants(
         from.ResultVariants, into.ResultVariants, textMap,
         [&into](std::uint32_t text) { return into.DeclaredResultOf(into.Texts.ClassOf(text)); }));
-    std::uint32_t most = into.ResultVariants.Size();
     for (std::uint32_t s = 0; s < from.ValueVariants.size(); ++s) {
         remap.push_back(mergeVariants(
             from.ValueVariants[s], into.ValueVariants[s], textMap, [&into, s](std::uint32_t text) {
@@ -285,9 +347,8 @@ void mergePiece(TCompactCollection& into, TCompactCollection& from) {
                     into.ValueOfClass.find((std::uint64_t{s} << 32) | into.Texts.ClassOf(text));
                 return declared != nullptr ? *declared : TCompactCollection::None;
             }));
-        most = std::max(most, into.ValueVariants[s].Size());
     }
-    into.Rows->Hold(most == 0 ? 0 : most - 1);
+    into.Rows->Hold(into.LargestCode());
     const std::size_t offset = into.Rows->Count();
     into.Rows->AppendRows(std::move(*from.Rows), remap);
 
@@ -334,53 +395,75 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
         pieces[k].End = k + 1 < cuts.size() ? cuts[k + 1].Offset : kToTheEnd;
     }
     // The pieces after the first wait for its definitions, which are final at its first case
-    // header (or at its end).
-    std::promise<std::shared_ptr<const TCompactCollection>> definitions;
-    std::shared_future<std::shared_ptr<const TCompactCollection>> ready =
-        definitions.get_future().share();
-    bool published = false;
-    auto publish = [&](std::shared_ptr<const TCompactCollection> made) {
-        if (!published) {
-            published = true;
-            definitions.set_value(std::move(made));
+    // header (or at its end). Each piece copies them, and the last to do so frees them: with a
+    // text per declared result they may be large.
+    std::unique_ptr<const TCompactCollection> published;
+    std::promise<const TCompactCollection*> definitions;
+    std::shared_future<const TCompactCollection*> ready = definitions.get_future().share();
+    bool isPublished = false;
+    auto publish = [&](std::unique_ptr<const TCompactCollection> made) {
+        if (!isPublished) {
+            isPublished = true;
+            published = std::move(made);
+            definitions.set_value(published.get());
         }
     };
-    std::vector<std::thread> threads;
-    for (Piece& piece : pieces) {
-        threads.emplace_back([&Source, &piece, ready] {
+    std::atomic<std::size_t> copying{pieces.size()};
+    auto copied = [&] {
+        if (copying.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            published.reset();
+        }
+    };
+    // The first piece is read on this thread; the others wait for its definitions, on threads
+    // of their own where the system gives them.
+    PieceOutcome first;
+    FanOut(
+        pieces.size() + 1,
+        [&](std::size_t task) {
+            if (task == 0) {
+                try {
+                    first = readPiece(
+                        Source, 0, cuts.front().Offset, Compact, Problem, {},
+                        [&] {
+                            publish(
+                                std::make_unique<const TCompactCollection>(Compact.Definitions()));
+                        },
+                        true);
+                } catch (...) {
+                    publish(nullptr);
+                    throw;
+                }
+                publish(nullptr);
+                return;
+            }
+            // A piece's failure matters only if the merge reaches it: it is kept till then.
+            Piece& piece = pieces[task - 1];
+            bool hasCopied = false;
             try {
-                const std::shared_ptr<const TCompactCollection> made = ready.get();
-                if (!made) {
+                // A copy of its own: threads may not share one shared_future.
+                const auto mine = ready;
+                const TCompactCollection* made = mine.get();
+                if (made != nullptr) {
+                    piece.Collection = made->Definitions();
+                }
+                hasCopied = true;
+                copied();
+                if (made == nullptr) {
                     piece.Skipped = true;
                     return;
                 }
-                piece.Collection = made->Definitions();
                 TReaderPosition start;
                 start.State = TReaderState::Assignments;
                 piece.Outcome = readPiece(Source, piece.Begin, piece.End, piece.Collection,
                                           &piece.Problem, start, {}, false);
             } catch (...) {
+                if (!hasCopied) {
+                    copied();
+                }
                 piece.Error = std::current_exception();
             }
-        });
-    }
-    PieceOutcome first;
-    try {
-        first = readPiece(
-            Source, 0, cuts.front().Offset, Compact, Problem, {},
-            [&] { publish(std::make_shared<const TCompactCollection>(Compact.Definitions())); },
-            true);
-    } catch (...) {
-        publish(nullptr);
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
-        throw;
-    }
-    publish(nullptr);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+        },
+        Options.Start);
 
     TReaderPosition position = first.Position;
     bool endOfText = first.EndOfText;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compact_collection.h"
+#include "fan_out.h"
 #include "problem.h"
 
 #include <cstddef>
@@ -47,12 +48,33 @@ class TFileSource : public TByteSource {
     std::uint64_t size_;
 };
 
+// A descriptor opened elsewhere, such as the standard input. A regular file is read from
+// where the descriptor stands, side by side like TFileSource; anything else (a pipe, a
+// terminal) once from its start to its end, in one piece, as its Size is 0. Name is what the
+// messages call it.
+class TDescriptorSource : public TByteSource {
+  public:
+    TDescriptorSource(int descriptor, std::string name);
+    std::uint64_t Size() const override { return size_; }
+    void Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
+              const std::function<bool(std::string_view)>& Feed) const override;
+
+  private:
+    int descriptor_;
+    std::string name_;
+    bool seekable_ = false;
+    std::uint64_t start_ = 0; // where a regular file stood when it was handed over
+    std::uint64_t size_ = 0;
+};
+
 // How to cut the text into pieces read side by side. With no Targets, a text of at least
 // ParallelBytes is cut into one piece per core; each target is moved forward to the next line
 // that a piece can start with (a case header without "="), and is dropped if none follows.
 struct TPieceOptions {
     std::size_t ParallelBytes = std::size_t{4} << 20;
     std::vector<std::uint64_t> Targets;
+    // Starts the threads that read the pieces after the first (FanOut).
+    TThreadStarter Start = StartThread;
 };
 
 // Reads a collection into Compact (which starts empty) by the grammar of collection files,

@@ -2,8 +2,11 @@
 
 #include "collection_pieces.h"
 
-#include <filesystem>
+#include <cerrno>
+#include <cstdint>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace BayesU {
 
@@ -24,47 +27,29 @@ bool LoadCollection(const std::string& FileName, TCompactCollection& Compact, TP
     if (Problem != nullptr) {
         *Problem = {};
     }
-    // Only a regular file is opened: a FIFO or a device could block or never end.
-    std::error_code error;
-    const auto status = std::filesystem::status(FileName, error);
-    if (!std::filesystem::exists(status)) {
-        return refuse(Problem, "no such file");
+    // Only a regular file is opened: a FIFO or a device could block or never end. A path that
+    // cannot be looked at for another reason than that it is not there (a loop of symbolic
+    // links, a folder that may not be searched) is an input/output error with that reason.
+    struct stat status {};
+    if (::stat(FileName.c_str(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            return refuse(Problem, "no such file");
+        }
+        throw CollectionIoError(FileName, std::generic_category().message(error));
     }
-    if (std::filesystem::is_directory(status)) {
+    if (S_ISDIR(status.st_mode)) {
         return refuse(Problem, "is a directory");
     }
-    if (!std::filesystem::is_regular_file(status)) {
+    if (!S_ISREG(status.st_mode)) {
         return refuse(Problem, "not a regular file");
     }
-    std::uintmax_t size = std::filesystem::file_size(FileName, error);
-    if (error) {
-        size = 0;
-    }
-    return ReadPieces(TFileSource(FileName, size), Compact, Problem);
-}
-
-bool LoadCollection(const std::string& FileName, TValueCollection& Collection) {
-    return LoadCollection(FileName, Collection, nullptr);
-}
-
-bool LoadCollection(const std::string& FileName, TValueCollection& Collection, TProblem* Problem) {
-    Collection = {};
-    TCompactCollection compact;
-    const bool complete = LoadCollection(FileName, compact, Problem);
-    Materialize(compact, Collection);
-    return complete;
+    return ReadPieces(TFileSource(FileName, static_cast<std::uint64_t>(status.st_size)), Compact,
+                      Problem);
 }
 
 bool ReadCollection(std::string_view Bytes, TCompactCollection& Compact, TProblem* Problem) {
     return ReadPieces(TMemorySource(Bytes), Compact, Problem);
-}
-
-bool ReadCollection(std::string_view Bytes, TValueCollection& Collection, TProblem* Problem) {
-    Collection = {};
-    TCompactCollection compact;
-    const bool complete = ReadCollection(Bytes, compact, Problem);
-    Materialize(compact, Collection);
-    return complete;
 }
 
 } // namespace BayesU

@@ -127,6 +127,14 @@ void TCodeRows::AppendRows(TCodeRows&& other,
     other = TCodeRows(stride_);
 }
 
+std::uint32_t TCompactCollection::LargestCode() const noexcept {
+    std::uint32_t size = ResultVariants.Size();
+    for (const TVariants& variants : ValueVariants) {
+        size = std::max(size, variants.Size());
+    }
+    return size == 0 ? 0 : size - 1;
+}
+
 TCompactCollection TCompactCollection::Definitions() const {
     TCompactCollection copy;
     copy.Texts = Texts;
@@ -135,8 +143,9 @@ TCompactCollection TCompactCollection::Definitions() const {
     copy.CasesStarted = CasesStarted;
     copy.ResultVariants = ResultVariants;
     copy.ValueVariants = ValueVariants;
+    // A reader that goes on may meet any code already handed out, without making it anew.
     copy.Rows = std::make_shared<TCodeRows>(Rows->Stride());
-    copy.Rows->Hold(0);
+    copy.Rows->Hold(LargestCode());
     copy.SetOfClass = SetOfClass;
     copy.ResultOfClass = ResultOfClass;
     copy.ValueOfClass = ValueOfClass;
@@ -165,8 +174,7 @@ class Strings {
     std::vector<String> made_;
 };
 
-void definitions(const TCompactCollection& compact, Strings& strings,
-                 TValueCollection& collection) {
+void definitions(const TCompactCollection& compact, Strings& strings, TDefinitions& collection) {
     collection = {};
     collection.Results.reserve(compact.Results.size());
     for (const std::uint32_t result : compact.Results) {
@@ -185,40 +193,9 @@ void definitions(const TCompactCollection& compact, Strings& strings,
 
 } // namespace
 
-void MaterializeDefinitions(const TCompactCollection& Compact, TValueCollection& Collection) {
+void MaterializeDefinitions(const TCompactCollection& Compact, TDefinitions& Definitions) {
     Strings strings(Compact.Texts);
-    definitions(Compact, strings, Collection);
-}
-
-void Materialize(const TCompactCollection& Compact, TValueCollection& Collection) {
-    Strings strings(Compact.Texts);
-    definitions(Compact, strings, Collection);
-    const std::size_t cases = Compact.CaseCount();
-    const std::size_t sets = Compact.Sets.size();
-    const CaseAllocator<TValueAssign> arena(new CaseArena);
-    Collection.ValueLists.reserve(cases);
-    std::size_t general = 0;
-    for (std::size_t c = 0; c < cases; ++c) {
-        TValueList& list = Collection.ValueLists.emplace_back();
-        list.Assigns = TValueAssigns(arena);
-        list.Result = strings[Compact.ResultTextOf(c)];
-        const TGeneralCases& unusual = Compact.General;
-        if (general < unusual.Cases.size() && unusual.Cases[general] == c) {
-            const std::size_t end = unusual.Begin[general + 1];
-            list.Assigns.reserve(end - unusual.Begin[general]);
-            for (std::size_t a = unusual.Begin[general]; a < end; ++a) {
-                list.Assigns.push_back(
-                    {strings[unusual.Assigns[a].first], strings[unusual.Assigns[a].second]});
-            }
-            ++general;
-            continue;
-        }
-        list.Assigns.reserve(sets);
-        for (std::size_t s = 0; s < sets; ++s) {
-            list.Assigns.push_back(
-                {strings[Compact.Sets[s].Name], strings[Compact.ValueTextOf(c, s)]});
-        }
-    }
+    definitions(Compact, strings, Definitions);
 }
 
 } // namespace BayesU

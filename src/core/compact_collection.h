@@ -219,8 +219,11 @@ struct TCompactCollection {
     TCompactCollection(const TCompactCollection&) = delete;
     TCompactCollection& operator=(const TCompactCollection&) = delete;
 
-    // A copy of everything but the cases, for a reader that goes on with the same definitions.
+    // A copy of everything but the cases, for a reader that goes on with the same definitions;
+    // its rows are wide enough for every code handed out so far.
     TCompactCollection Definitions() const;
+    // The largest code handed out for a result or a value, 0 when none is.
+    std::uint32_t LargestCode() const noexcept;
 
     std::size_t CaseCount() const noexcept { return Rows->Count(); }
     std::size_t ValueSetCount() const noexcept { return Sets.size(); }
@@ -243,10 +246,8 @@ struct TCompactCollection {
     }
 };
 
-// The collection as records: every text as a String, every case with its assignments as the
-// file left them. Meant for tests and small files: a million cases take a lot of memory so.
-void Materialize(const TCompactCollection& Compact, TValueCollection& Collection);
-// Only the value sets and the declared results; ValueLists stays empty.
-void MaterializeDefinitions(const TCompactCollection& Compact, TValueCollection& Collection);
+// The value sets and the declared results as Strings (texts of one class share their lowered
+// form).
+void MaterializeDefinitions(const TCompactCollection& Compact, TDefinitions& Definitions);
 
 } // namespace BayesU

@@ -1,5 +1,7 @@
 #include "file_names.h"
 
+#include "message_text.h"
+
 namespace BayesU {
 
 namespace {
@@ -10,8 +12,8 @@ constexpr std::string_view kFolderSeparators = "/\\";
 constexpr std::string_view kFolderSeparators = "/";
 #endif
 
-std::string Quoted(std::string_view path) {
-    return "\"" + FileNamePart(path) + "\"";
+std::string QuotedName(std::string_view path) {
+    return QuotedText(FileNamePart(path));
 }
 
 } // namespace
@@ -30,11 +32,11 @@ std::string FileNameWithoutExtension(std::string_view path) {
 }
 
 std::string NotCorrectCollectionMessage(std::string_view path) {
-    return Quoted(path) + " is not a correct collection file.";
+    return QuotedName(path) + " is not a correct collection file.";
 }
 
 std::string NotSemanticallyCorrectMessage(std::string_view path) {
-    return Quoted(path) + " does not contain a semantically correct collection.";
+    return QuotedName(path) + " does not contain a semantically correct collection.";
 }
 
 } // namespace BayesU

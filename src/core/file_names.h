@@ -11,7 +11,7 @@ std::string FileNamePart(std::string_view path);
 // "weather.coll", "data." gives "data", ".txt" gives "".
 std::string FileNameWithoutExtension(std::string_view path);
 
-// The messages for a refused file, naming it without its folder.
+// The messages for a refused file, naming it without its folder, quoted as QuotedText quotes.
 std::string NotCorrectCollectionMessage(std::string_view path);
 std::string NotSemanticallyCorrectMessage(std::string_view path);
 

@@ -43,6 +43,15 @@ template <class Value> class FlatMap {
         }
     }
 
+    // Calls Visit(key, value) for every stored pair, in no particular order.
+    template <class Visitor> void forEach(Visitor&& visit) const {
+        for (const Slot& slot : slots_) {
+            if (slot.used) {
+                visit(slot.key, slot.value);
+            }
+        }
+    }
+
   private:
     struct Slot {
         std::uint64_t key = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection.h"
+#include "bayes_string.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,10 +32,5 @@ struct TKnowledgeBase {
     TEntries Entries;
     TResults Results;
 };
-
-// Counts, in one pass over the cases, how many cases have each declared result and how many
-// of those carry each value of each value set. Nothing of KnowledgeBase's former content
-// survives.
-void BuildKnowledgeBase(const TValueCollection& Collection, TKnowledgeBase& KnowledgeBase);
 
 } // namespace BayesU

@@ -29,9 +29,9 @@ bool IsInvisibleMark(std::uint32_t codePoint) {
            codePoint == 0x061C || codePoint == 0xFEFF;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of Bytes and its code point, or a
-// length of 0 when the first byte does not begin one.
-std::size_t DecodeOne(std::string_view bytes, std::uint32_t& codePoint) {
+} // namespace
+
+std::size_t DecodeUtf8(std::string_view bytes, std::uint32_t& codePoint) {
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = at(0);
     std::size_t length = 0;
@@ -70,14 +70,17 @@ std::size_t DecodeOne(std::string_view bytes, std::uint32_t& codePoint) {
     return length;
 }
 
-} // namespace
+bool IsEscapedCodePoint(std::uint32_t codePoint) {
+    return codePoint < 0x20 || codePoint == 0x7F || (codePoint >= 0x80 && codePoint <= 0x9F) ||
+           IsInvisibleMark(codePoint);
+}
 
 std::string EscapedText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     while (!text.empty()) {
         std::uint32_t codePoint = 0;
-        const std::size_t length = DecodeOne(text, codePoint);
+        const std::size_t length = DecodeUtf8(text, codePoint);
         if (length == 0) {
             AppendByteEscape(out, static_cast<unsigned char>(text[0]));
             text.remove_prefix(1);
@@ -91,7 +94,7 @@ std::string EscapedText(std::string_view text) {
             out += "\\r";
         } else if (codePoint < 0x20 || codePoint == 0x7F) {
             AppendByteEscape(out, static_cast<unsigned char>(codePoint));
-        } else if ((codePoint >= 0x80 && codePoint <= 0x9F) || IsInvisibleMark(codePoint)) {
+        } else if (IsEscapedCodePoint(codePoint)) {
             AppendCodePointEscape(out, codePoint);
         } else {
             out.append(text.substr(0, length));

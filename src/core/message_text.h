@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,14 @@ namespace BayesU {
 // characters) and bytes that are not UTF-8 become escapes a person can read back: "\t", "\n",
 // "\r", "\x1B", "\u202E". Everything else, other scripts included, stays as it is.
 std::string EscapedText(std::string_view text);
+
+// Whether EscapedText writes a character as an escape: the control characters and the
+// invisible marks above, for writers with escapes of their own (a JSON string's "\u202e").
+bool IsEscapedCodePoint(std::uint32_t codePoint);
+
+// The length of the well-formed UTF-8 sequence at the start of Bytes, and its code point; 0
+// when the first byte does not begin one.
+std::size_t DecodeUtf8(std::string_view bytes, std::uint32_t& codePoint);
 
 // EscapedText in double quotation marks, for a message that names a text. A long text is cut
 // at a character's start after kQuotedBytes bytes and marked with "..." after the closing

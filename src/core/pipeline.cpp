@@ -3,35 +3,73 @@
 #include "check_count.h"
 #include "collection_reader.h"
 
+#include <utility>
+
 namespace BayesU {
 
-TLoadOutcome LoadCheckCount(const std::string& FileName, TCompactCollection& Cases,
-                            TValueCollection& Collection, TKnowledgeBase& KnowledgeBase,
-                            TProblem* Problem) {
-    KnowledgeBase = {};
-    Collection = {};
-    const bool read = LoadCollection(FileName, Cases, Problem);
-    MaterializeDefinitions(Cases, Collection);
+namespace {
+
+// The steps after the reading, the same for a file and for bytes in memory.
+TLoadResult CheckCount(TCompactCollection cases, bool read, TProblem problem) {
+    TLoadResult result;
+    result.Problem = std::move(problem);
     if (!read) {
-        return TLoadOutcome::NotCorrectFile;
+        result.Outcome = TLoadOutcome::NotCorrectFile;
+        return result;
     }
-    if (!CheckAndCount(Cases, Collection, KnowledgeBase, Problem)) {
-        return TLoadOutcome::NotSemanticallyCorrect;
+    auto loaded = std::make_shared<TLoadedCollection>();
+    MaterializeDefinitions(cases, loaded->Definitions);
+    if (!CheckAndCount(cases, loaded->Definitions, loaded->KnowledgeBase, &result.Problem)) {
+        result.Outcome = TLoadOutcome::NotSemanticallyCorrect;
+        return result;
     }
-    return TLoadOutcome::Loaded;
+    loaded->Codes = EncodeCases(cases);
+    loaded->Cases = std::move(cases);
+    result.Outcome = TLoadOutcome::Loaded;
+    result.Collection = std::move(loaded);
+    return result;
 }
 
-bool ScoreChoices(const TValueCollection& Collection, const TKnowledgeBase& KnowledgeBase,
-                  const TChosens& Chosens, std::string_view DecimalSeparator,
-                  TValueAssigns& Assigns, TResultLists& ResultLists, TScoreTable& Table) {
-    Assigns = ChosenAssigns(Collection, Chosens);
-    ResultLists = {};
-    Table = {};
-    if (!SelectCaseResults(KnowledgeBase, Assigns, ResultLists)) {
-        return false;
+} // namespace
+
+TLoadResult LoadCheckCount(const std::string& FileName) {
+    TCompactCollection cases;
+    TProblem problem;
+    const bool read = LoadCollection(FileName, cases, &problem);
+    return CheckCount(std::move(cases), read, std::move(problem));
+}
+
+TLoadResult ReadCheckCount(std::string_view Bytes) {
+    TCompactCollection cases;
+    TProblem problem;
+    const bool read = ReadCollection(Bytes, cases, &problem);
+    return CheckCount(std::move(cases), read, std::move(problem));
+}
+
+TLoadResult ReadCheckCount(const TByteSource& Source) {
+    TCompactCollection cases;
+    TProblem problem;
+    const bool read = ReadPieces(Source, cases, &problem);
+    return CheckCount(std::move(cases), read, std::move(problem));
+}
+
+std::optional<TScore> ScoreChoices(const TDefinitions& Definitions,
+                                   const TKnowledgeBase& KnowledgeBase, const TChosens& Chosens,
+                                   std::string_view DecimalSeparator) {
+    TScore score;
+    score.Assigns = ChosenAssigns(Definitions, Chosens);
+    if (!SelectCaseResults(KnowledgeBase, score.Assigns, score.ResultLists)) {
+        return std::nullopt;
     }
-    Table = BuildScoreTable(ResultLists, Collection.ValueSets, Chosens, DecimalSeparator);
-    return true;
+    score.Table =
+        BuildScoreTable(score.ResultLists, Definitions.ValueSets, Chosens, DecimalSeparator);
+    score.Shares = ComputeShares(score.ResultLists, Chosens);
+    score.Verdict = SharesVerdictText(score.Shares, score.ResultLists, DecimalSeparator);
+    score.Factors.reserve(score.ResultLists.size());
+    for (std::size_t r = 0; r < score.ResultLists.size(); ++r) {
+        score.Factors.push_back(ExplainResult(KnowledgeBase, Chosens, r, DecimalSeparator));
+    }
+    return score;
 }
 
 } // namespace BayesU

@@ -1,17 +1,35 @@
 #pragma once
 
+#include "case_codes.h"
 #include "case_results.h"
 #include "choices.h"
 #include "collection.h"
+#include "collection_pieces.h"
 #include "compact_collection.h"
+#include "explanation.h"
 #include "knowledge_base.h"
 #include "problem.h"
 #include "score_table.h"
+#include "shares.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace BayesU {
+
+// A collection file read, checked and counted: everything the programs show of it. It is made
+// once per load and never changed after, so whatever shows it holds it
+// (std::shared_ptr<const TLoadedCollection>) and a later load never pulls it away from under a
+// page, a grid or the self-check's worker.
+struct TLoadedCollection {
+    TCompactCollection Cases;     // the cases as read: each text once, each case a row of codes
+    TDefinitions Definitions;     // the value sets and declared results as Strings
+    TKnowledgeBase KnowledgeBase; // the counts
+    TCaseCodes Codes;             // the cases as numbers, read through the rows of Cases
+};
 
 enum class TLoadOutcome {
     Loaded,                 // read, checked and counted
@@ -19,21 +37,37 @@ enum class TLoadOutcome {
     NotSemanticallyCorrect, // the check refused the collection
 };
 
-// The whole Load Collection sequence: reads the file (LoadCollection's rules), checks it
-// (CheckCollection's) and counts it (BuildKnowledgeBase's). Cases gets everything the file
-// says, compactly, also after a failure (what the lines before a failing line stored);
-// Collection gets its value sets and results, with ValueLists left empty, since a million
-// cases as records would take several times the file's size; KnowledgeBase is filled when
-// the outcome is Loaded and emptied otherwise. Problem, when given, says what failed. A file
-// that cannot be read throws CollectionIoError.
-TLoadOutcome LoadCheckCount(const std::string& FileName, TCompactCollection& Cases,
-                            TValueCollection& Collection, TKnowledgeBase& KnowledgeBase,
-                            TProblem* Problem = nullptr);
+struct TLoadResult {
+    TLoadOutcome Outcome = TLoadOutcome::NotCorrectFile;
+    std::shared_ptr<const TLoadedCollection> Collection; // exactly when Loaded
+    TProblem Problem;                                    // what failed, when something did
+};
 
-// The score for the chosen values and ratings: Assigns, ResultLists (SelectCaseResults) and
-// Table (BuildScoreTable). False when the selection fails, and Table is left empty then.
-bool ScoreChoices(const TValueCollection& Collection, const TKnowledgeBase& KnowledgeBase,
-                  const TChosens& Chosens, std::string_view DecimalSeparator,
-                  TValueAssigns& Assigns, TResultLists& ResultLists, TScoreTable& Table);
+// Reads the file (LoadCollection's rules), checks and counts it in one pass over its cases
+// (CheckAndCount) and numbers its cases (EncodeCases). A file that cannot be read throws
+// CollectionIoError.
+TLoadResult LoadCheckCount(const std::string& FileName);
+// The same over bytes already in memory.
+TLoadResult ReadCheckCount(std::string_view Bytes);
+// The same over bytes from elsewhere, such as the standard input.
+TLoadResult ReadCheckCount(const TByteSource& Source);
+
+// Everything that is shown of one set of choices, computed once: the score and what explains
+// it.
+struct TScore {
+    TValueAssigns Assigns;    // the chosen value of every value set (ChosenAssigns)
+    TResultLists ResultLists; // per result its cases, and those with each chosen value
+    TScoreTable Table;        // the factors "rating * count / cases" and the products
+    TShares Shares;           // each product's share of the sum, the top decided exactly
+    std::string Verdict;      // the line that names the top (SharesVerdictText)
+    // Per result, its rated factors in words (ExplainResult).
+    std::vector<std::vector<TFactorExplanation>> Factors;
+};
+
+// The score for the chosen values and ratings; nothing when the selection fails
+// (SelectCaseResults), as it does for choices that do not fit the value sets.
+std::optional<TScore> ScoreChoices(const TDefinitions& Definitions,
+                                   const TKnowledgeBase& KnowledgeBase, const TChosens& Chosens,
+                                   std::string_view DecimalSeparator);
 
 } // namespace BayesU

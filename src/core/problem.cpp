@@ -16,7 +16,7 @@ std::string FormatProblem(const std::string& fileName, const TProblem& problem) 
 }
 
 CollectionIoError::CollectionIoError(std::string path, std::string reason)
-    : std::runtime_error("cannot read \"" + path + "\": " + reason), path_(std::move(path)),
+    : std::runtime_error("cannot read " + QuotedText(path) + ": " + reason), path_(std::move(path)),
       reason_(std::move(reason)) {}
 
 } // namespace BayesU

@@ -19,8 +19,8 @@ struct TProblem {
 // "zoo.txt:7: reason", or "zoo.txt: reason" without a line.
 std::string FormatProblem(const std::string& fileName, const TProblem& problem);
 
-// A file that exists but cannot be opened or read. what() names the path and the operating
-// system's reason.
+// A file that exists but cannot be opened or read. what() names the path (quoted as
+// QuotedText quotes it) and the operating system's reason; path() is the path as given.
 class CollectionIoError : public std::runtime_error {
   public:
     CollectionIoError(std::string path, std::string reason);

@@ -1,5 +1,6 @@
 #include "score_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -121,6 +122,27 @@ std::string FormatProduct(long double product, std::string_view decimalSeparator
     return text;
 }
 
+void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
+                   const TChosens& chosens, TScoreRow& row) {
+    const std::uint32_t N = cases;
+    row.Factors.clear();
+    row.Product = 1.0L;
+    // A value set without a choice is left out, like one rated 0.
+    for (std::size_t k = 0; k < counts.size() && k < chosens.size(); ++k) {
+        const unsigned r = chosens[k].Rating;
+        if (r == 0) {
+            continue;
+        }
+        const std::uint32_t n = counts[k];
+        // 64 bits hold r * n exactly; the long double takes it without rounding.
+        const std::int64_t w = N > 0 ? static_cast<std::int64_t>(r) * n : 0;
+        if (N > 0) {
+            row.Product = (row.Product * static_cast<long double>(w)) / static_cast<long double>(N);
+        }
+        row.Factors.push_back({FactorText(r, n, N), true, w});
+    }
+}
+
 TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& valueSets,
                             const TChosens& chosens, std::string_view decimalSeparator) {
     // A value set without a choice is left out, like one rated 0.
@@ -143,22 +165,19 @@ TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& v
     }
     table.Cells.push_back({"Probability"});
 
+    std::vector<std::uint32_t> counts(std::min(valueSets.size(), chosens.size()), 0);
+    TScoreRow row;
     for (const TResultList& list : resultLists) {
-        const std::uint32_t N = list.Count;
-        long double product = 1.0L;
-        table.Cells.push_back({list.Name.str()});
-        for (const std::size_t k : rated) {
-            const unsigned r = chosens[k].Rating;
-            const std::uint32_t n = k < list.EntryCounts.size() ? list.EntryCounts[k].Count : 0;
-            // 64 bits hold r * n exactly; the long double takes it without rounding.
-            const std::int64_t w = N > 0 ? static_cast<std::int64_t>(r) * n : 0;
-            if (N > 0) {
-                product = (product * static_cast<long double>(w)) / static_cast<long double>(N);
-            }
-            table.Cells.push_back({FactorText(r, n, N), true, w});
+        for (std::size_t k = 0; k < counts.size(); ++k) {
+            counts[k] = k < list.EntryCounts.size() ? list.EntryCounts[k].Count : 0;
         }
-        table.Cells.push_back({FormatProduct(product, decimalSeparator)});
-        table.Products.push_back(product);
+        BuildScoreRow(list.Count, counts, chosens, row);
+        table.Cells.push_back({list.Name.str()});
+        for (TScoreCell& cell : row.Factors) {
+            table.Cells.push_back(std::move(cell));
+        }
+        table.Cells.push_back({FormatProduct(row.Product, decimalSeparator)});
+        table.Products.push_back(row.Product);
     }
     return table;
 }

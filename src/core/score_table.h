@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,19 @@ struct TScoreTable {
 // The score table for the chosen ratings (chosens[k].Rating for value set k).
 TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& valueSets,
                             const TChosens& chosens, std::string_view decimalSeparator);
+
+// One result's row of the score table without its texts of the result and the product: the
+// factor cell of every rated value set, in value-set order, and the product.
+struct TScoreRow {
+    std::vector<TScoreCell> Factors;
+    long double Product = 1.0L;
+};
+
+// The row of a result with Cases cases, Counts[k] of them with the chosen value of value set
+// k, for the ratings chosens[k].Rating: what BuildScoreTable writes for a result list, for a
+// caller that makes the rows one at a time instead of holding the table of every result.
+void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
+                   const TChosens& chosens, TScoreRow& row);
 
 // "rating * count / cases" in plain decimal.
 std::string FactorText(unsigned rating, std::uint32_t count, std::uint32_t cases);

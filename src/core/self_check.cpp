@@ -2,12 +2,18 @@
 
 #include "bayes_string.h"
 #include "exact_product.h"
+#include "flat_map.h"
+#include "lowered_key.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <optional>
 #include <thread>
+#include <unordered_map>
 
 namespace BayesU {
 
@@ -17,6 +23,10 @@ namespace {
 // factor is at least 2^-32, and long double reaches down to 2^-16382), so the floating-point
 // screen is not used and every case is decided exactly.
 constexpr std::size_t kMostFactorsForScreen = 480;
+
+// Up to this many candidates every case is decided on its own, trying every candidate:
+// grouping the cases and finding the candidates a value occurs with cost more than they save.
+constexpr std::size_t kFewCandidates = 16;
 
 // The counts of the knowledge base in one block, value set by value set, value by value,
 // result by result, so the inner loop reads no nested vectors.
@@ -61,10 +71,11 @@ struct Rated {
 };
 
 // What every case of one self-check shares: the results, the rated value sets, the counts.
+// The distinct results are the candidates, numbered as the rows of the confusion table.
 struct Setup {
-    const TResults* Results = nullptr;
-    std::vector<std::size_t> RowOf;        // per declared result, its row in the table
-    std::vector<std::uint32_t> Candidates; // the distinct results
+    std::vector<std::uint32_t> RowOf;      // per declared result, its candidate
+    std::vector<std::uint32_t> Candidates; // per candidate, its first declared result
+    std::vector<std::uint32_t> Cases;      // per candidate, its cases
     std::vector<Rated> Factors;
     FlatCounts Counts;
     bool Screen = true;
@@ -72,163 +83,342 @@ struct Setup {
     // Per candidate, N^m and (N - 1)^m for its count N: the divisor of its product, without
     // and with the case at hand taken out (used with the screen only).
     std::vector<std::array<long double, 2>> Powers;
+    // Per rated value set and value (from FirstOfFactor[f] + value on), the candidates it
+    // occurs with; with no rated value set, Everyone: the candidates with cases. A candidate
+    // missing from one of a case's lists has a product of 0 for that case.
+    std::vector<std::size_t> FirstOfFactor;
+    std::vector<std::vector<std::uint32_t>> With;
+    std::vector<std::uint32_t> Everyone;
 };
 
-// The tallies of a stretch of cases, and the room one thread works in.
-struct Part {
-    TSelfCheck Check;
-    std::vector<long double> Products;
-    std::vector<std::uint32_t> N;
-    std::vector<std::size_t> Close;
+// A candidate's product for a case's rated values (Values, one per factor), with the case
+// itself taken out of the counts (Mine = 1) or not: its value in long double (meaningful with
+// the screen only), above 0.
+struct Scored {
+    std::uint32_t Candidate = 0;
+    std::uint32_t Mine = 0;
+    long double Screened = 0;
+};
+
+// Scratch room of one thread.
+struct Room {
     std::vector<std::uint64_t> Weights;
-    std::vector<std::uint32_t> Values; // the case's value per rated value set
+    std::vector<Scored> Positive;
+    std::vector<Scored> Close;
+    std::vector<TExactProduct> Exact;
 };
 
-// The column of the confusion table that case c falls in, or None when the case has no
-// declared result (only an unchecked collection has such a case).
-std::size_t classify(const Setup& setup, const TCaseCodes& codes, std::size_t c, Part& part,
-                     std::size_t& actual) {
-    constexpr std::size_t None = static_cast<std::size_t>(-1);
-    const TResults& results = *setup.Results;
-    const std::uint32_t own = codes.ResultOf(c);
-    if (own == TCaseCodes::None || own >= results.size()) {
-        return None;
-    }
-    actual = setup.RowOf[own];
-    const std::size_t candidates = setup.Candidates.size();
-    const std::size_t tieColumn = candidates;
-    const std::size_t noneColumn = tieColumn + 1;
-    const std::size_t m = setup.Factors.size();
-    for (std::size_t f = 0; f < m; ++f) {
-        part.Values[f] = codes.ValueOf(c, setup.Factors[f].Set);
-    }
+// The candidate's case count once the case itself is taken out.
+std::uint32_t CasesWithout(const Setup& setup, std::uint32_t candidate, std::uint32_t mine) {
+    const std::uint32_t n = setup.Cases[candidate];
+    return n >= mine ? n - mine : 0;
+}
 
-    // The long double products, the weights multiplied, then divided by N^m; -1 marks a
-    // result left without cases, which is no candidate.
-    long double top = -1;
-    bool anyCandidate = false;
-    for (std::size_t i = 0; i < candidates; ++i) {
-        const std::uint32_t r = setup.Candidates[i];
-        const std::uint32_t mine = i == actual ? 1 : 0;
-        part.N[i] = results[r].Count >= mine ? results[r].Count - mine : 0;
-        if (part.N[i] == 0) {
-            part.Products[i] = -1;
-            continue;
+// The weights r · n of a candidate's factors into Room.Weights; false when one is 0 or the
+// candidate has no case left, so that its product is 0 and it is no candidate for the top.
+bool Weigh(const Setup& setup, const std::uint32_t* values, std::uint32_t candidate,
+           std::uint32_t mine, Room& room) {
+    if (CasesWithout(setup, candidate, mine) == 0) {
+        return false;
+    }
+    const std::uint32_t result = setup.Candidates[candidate];
+    for (std::size_t f = 0; f < setup.Factors.size(); ++f) {
+        const Rated& factor = setup.Factors[f];
+        const std::uint32_t n = setup.Counts.Without(factor.Set, values[f], result, mine);
+        if (n == 0) {
+            return false;
         }
-        anyCandidate = true;
-        long double P = 1.0L;
-        bool zero = false;
-        for (std::size_t f = 0; f < m; ++f) {
-            const Rated& factor = setup.Factors[f];
-            const std::uint32_t n = setup.Counts.Without(factor.Set, part.Values[f], r, mine);
-            zero = zero || n == 0;
-            P *= static_cast<long double>(std::uint64_t{factor.Rating} * n);
+        room.Weights[f] = std::uint64_t{factor.Rating} * n;
+    }
+    return true;
+}
+
+// The candidate's product, or nothing when it is 0.
+// The candidate's product, or nothing when it is 0. The usual path of every case: one loop
+// over the factors, no weight kept.
+std::optional<Scored> Score(const Setup& setup, const std::uint32_t* values,
+                            std::uint32_t candidate, std::uint32_t mine) {
+    if (CasesWithout(setup, candidate, mine) == 0) {
+        return std::nullopt;
+    }
+    const std::uint32_t result = setup.Candidates[candidate];
+    // The weights multiplied, then divided once by the power of N made per candidate.
+    long double product = 1.0L;
+    for (std::size_t f = 0; f < setup.Factors.size(); ++f) {
+        const Rated& factor = setup.Factors[f];
+        const std::uint32_t n = setup.Counts.Without(factor.Set, values[f], result, mine);
+        if (n == 0) {
+            return std::nullopt;
         }
-        // Without the screen only whether a product is 0 counts here, and that is exact (the
-        // weights alone may then leave the range of long double).
-        part.Products[i] = setup.Screen ? P / setup.Powers[i][mine] : (zero ? 0.0L : 1.0L);
-        top = std::max(top, part.Products[i]);
+        product *= static_cast<long double>(std::uint64_t{factor.Rating} * n);
     }
-    if (!anyCandidate || top <= 0) {
-        return noneColumn;
-    }
-    part.Close.clear();
-    for (std::size_t i = 0; i < candidates; ++i) {
-        if (part.Products[i] > 0 && (!setup.Screen || part.Products[i] * setup.Slack >= top)) {
-            part.Close.push_back(i);
+    // Without the screen only whether a product is 0 counts here, and that is exact (the
+    // weights alone may then leave the range of long double).
+    return Scored{candidate, mine, setup.Screen ? product / setup.Powers[candidate][mine] : 1.0L};
+}
+
+TExactProduct Exactly(const Setup& setup, const std::uint32_t* values, const Scored& scored,
+                      Room& room) {
+    Weigh(setup, values, scored.Candidate, scored.Mine, room);
+    return ExactProduct(room.Weights, CasesWithout(setup, scored.Candidate, scored.Mine));
+}
+
+// -1, 0 or 1 as a's product is below, equal to or above b's; exactly, where the screen cannot
+// tell (Exact is set then).
+int Compare(const Setup& setup, const std::uint32_t* values, const Scored& a, const Scored& b,
+            Room& room, bool& exact) {
+    if (setup.Screen) {
+        if (a.Screened > b.Screened * setup.Slack) {
+            return 1;
+        }
+        if (a.Screened * setup.Slack < b.Screened) {
+            return -1;
         }
     }
-    if (part.Close.size() == 1) {
-        return part.Close.front();
+    exact = true;
+    return CompareExact(Exactly(setup, values, a, room), Exactly(setup, values, b, room));
+}
+
+// The candidates of the highest product among some: how many (at most 3 told apart), the
+// first two of them, and one to compare with.
+struct Top {
+    std::uint32_t Size = 0; // 0 when there is none; 3 stands for 3 or more
+    std::array<std::uint32_t, 2> Members{};
+    Scored Value;
+    bool Exact = false; // exact arithmetic was needed to find it
+
+    bool Has(std::uint32_t candidate) const {
+        return (Size >= 1 && Members[0] == candidate) || (Size >= 2 && Members[1] == candidate);
     }
-    if (m == 0) {
-        return tieColumn; // every product is 1
-    }
-    ++part.Check.ExactDecisions;
-    std::vector<TExactProduct> exact;
-    exact.reserve(part.Close.size());
-    for (const std::size_t i : part.Close) {
-        const std::uint32_t r = setup.Candidates[i];
-        const std::uint32_t mine = i == actual ? 1 : 0;
-        for (std::size_t f = 0; f < m; ++f) {
-            const std::uint32_t n =
-                setup.Counts.Without(setup.Factors[f].Set, part.Values[f], r, mine);
-            part.Weights[f] = std::uint64_t{setup.Factors[f].Rating} * n;
+};
+
+// The top of Room.Positive, leaving out the candidate Except.
+Top FindTop(const Setup& setup, const std::uint32_t* values, std::uint32_t except, Room& room) {
+    Top top;
+    long double highest = -1;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < room.Positive.size(); ++k) {
+        if (room.Positive[k].Candidate != except && room.Positive[k].Screened > highest) {
+            highest = room.Positive[k].Screened;
+            at = k;
         }
-        exact.push_back(ExactProduct(part.Weights, part.N[i]));
     }
+    if (highest < 0) {
+        return top;
+    }
+    // Only the products within the screen's slack of the highest can be the top; mostly the
+    // highest is alone there.
+    auto close = [&](const Scored& scored) {
+        return scored.Candidate != except &&
+               (!setup.Screen || scored.Screened * setup.Slack >= highest);
+    };
+    if (std::count_if(room.Positive.begin(), room.Positive.end(), close) == 1) {
+        top.Size = 1;
+        top.Members[0] = room.Positive[at].Candidate;
+        top.Value = room.Positive[at];
+        return top;
+    }
+    room.Close.clear();
+    std::copy_if(room.Positive.begin(), room.Positive.end(), std::back_inserter(room.Close), close);
+    top.Exact = true;
+    room.Exact.clear();
+    for (const Scored& scored : room.Close) {
+        room.Exact.push_back(Exactly(setup, values, scored, room));
+    }
+    // One pass: a higher product starts the top anew, an equal one joins it.
     std::size_t best = 0;
-    std::size_t equal = 1;
-    for (std::size_t k = 1; k < exact.size(); ++k) {
-        const int order = CompareExact(exact[k], exact[best]);
+    top.Size = 1;
+    top.Members[0] = room.Close[0].Candidate;
+    for (std::size_t k = 1; k < room.Exact.size(); ++k) {
+        const int order = CompareExact(room.Exact[k], room.Exact[best]);
         if (order > 0) {
             best = k;
-            equal = 1;
+            top.Size = 1;
+            top.Members[0] = room.Close[k].Candidate;
         } else if (order == 0) {
-            ++equal;
+            if (top.Size < 2) {
+                top.Members[top.Size] = room.Close[k].Candidate;
+            }
+            top.Size = std::min<std::uint32_t>(top.Size + 1, 3);
         }
     }
-    return equal > 1 ? tieColumn : part.Close[best];
+    top.Value = room.Close[best];
+    return top;
 }
 
-void count(TSelfCheck& check, std::size_t actual, std::size_t column) {
-    const std::size_t tieColumn = check.Results.size();
-    ++check.Cases;
-    ++check.Confusion[actual * check.ColumnCount() + column];
-    if (column == tieColumn + 1) {
-        ++check.NoPrediction;
-    } else if (column == tieColumn) {
-        ++check.Ties;
-    } else if (column == actual) {
-        ++check.Correct;
-    } else {
-        ++check.Wrong;
+// The tops among all candidates scored with the counts of every case, for one set of rated
+// values: the highest product, and when one candidate alone has it, the next highest among the
+// others. Every case with these values is decided from them and its own product with itself
+// taken out.
+struct Tops {
+    Top First;
+    Top Second;
+};
+
+// Into Room.Positive, every candidate whose product for the rated values is above 0: with
+// the counts of every case, or for Own (unless None) with the case itself taken out.
+void ScorePositive(const Setup& setup, const std::uint32_t* values, std::uint32_t own, Room& room) {
+    room.Positive.clear();
+    // Only a candidate that every rated value occurs with has a product above 0: the shortest
+    // of the values' lists holds them all. A few candidates are simply all tried.
+    const std::vector<std::uint32_t>* shortest = &setup.Everyone;
+    for (std::size_t f = 0; f < setup.Factors.size() && shortest->size() > kFewCandidates; ++f) {
+        const Rated& factor = setup.Factors[f];
+        if (values[f] >= setup.Counts.ValueCounts[factor.Set]) {
+            return; // a value no count knows: every product is 0
+        }
+        const std::vector<std::uint32_t>& with = setup.With[setup.FirstOfFactor[f] + values[f]];
+        if (with.size() < shortest->size()) {
+            shortest = &with;
+        }
+    }
+    for (const std::uint32_t candidate : *shortest) {
+        const std::uint32_t mine = candidate == own ? 1 : 0;
+        if (const std::optional<Scored> scored = Score(setup, values, candidate, mine)) {
+            room.Positive.push_back(*scored);
+        }
     }
 }
 
-void add(TSelfCheck& into, const TSelfCheck& part) {
-    into.Cases += part.Cases;
-    into.Correct += part.Correct;
-    into.Wrong += part.Wrong;
-    into.Ties += part.Ties;
-    into.NoPrediction += part.NoPrediction;
-    into.ExactDecisions += part.ExactDecisions;
-    for (std::size_t i = 0; i < into.Confusion.size(); ++i) {
-        into.Confusion[i] += part.Confusion[i];
+// The column of a case of candidate Own decided on its own: the top of every candidate's
+// product, Own's with the case taken out.
+std::size_t DecideAlone(const Setup& setup, const std::uint32_t* values, std::uint32_t own,
+                        Room& room, bool& exact) {
+    ScorePositive(setup, values, own, room);
+    const Top top = FindTop(setup, values, TCaseCodes::None, room);
+    exact = top.Exact;
+    const std::size_t tieColumn = setup.Candidates.size();
+    return top.Size == 0 ? tieColumn + 1 : top.Size == 1 ? top.Members[0] : tieColumn;
+}
+
+Tops FindTops(const Setup& setup, const std::uint32_t* values, Room& room) {
+    ScorePositive(setup, values, TCaseCodes::None, room);
+    Tops tops;
+    tops.First = FindTop(setup, values, TCaseCodes::None, room);
+    if (tops.First.Size == 1) {
+        tops.Second = FindTop(setup, values, tops.First.Members[0], room);
+    }
+    return tops;
+}
+
+// The column of the confusion table that a case of candidate Own falls in. Every other
+// candidate keeps the product it has with the counts of every case; only Own's changes when
+// the case is taken out.
+std::size_t Decide(const Setup& setup, const std::uint32_t* values, std::uint32_t own,
+                   const Tops& tops, Room& room, bool& exact) {
+    const std::size_t tieColumn = setup.Candidates.size();
+    const std::size_t noneColumn = tieColumn + 1;
+    // The best of the others: the top without Own, or the runner-up when Own alone was top.
+    const Top* others = &tops.First;
+    std::uint32_t othersSize = tops.First.Size;
+    std::uint32_t onlyOther = tops.First.Members[0];
+    if (tops.First.Has(own)) {
+        if (tops.First.Size == 1) {
+            others = &tops.Second;
+            othersSize = tops.Second.Size;
+            onlyOther = tops.Second.Members[0];
+        } else {
+            othersSize = tops.First.Size - 1; // 2 or more when 3 stands for 3 or more
+            onlyOther =
+                tops.First.Members[0] == own ? tops.First.Members[1] : tops.First.Members[0];
+        }
+    }
+    exact = others->Exact || (others != &tops.First && tops.First.Exact);
+    const std::optional<Scored> mine = Score(setup, values, own, 1);
+    if (othersSize == 0) {
+        return mine ? own : noneColumn;
+    }
+    const int order = mine ? Compare(setup, values, *mine, others->Value, room, exact) : -1;
+    if (order > 0) {
+        return own;
+    }
+    if (order == 0 || othersSize > 1) {
+        return tieColumn;
+    }
+    return onlyOther;
+}
+
+// The rated values of every case, and the cases that share the same ones: with many
+// candidates, the tops are found once per distinct set of values (docs/performance.md,
+// "self-check").
+struct Groups {
+    std::vector<std::uint32_t> Values; // m per group
+    std::vector<std::uint32_t> Of;     // per case
+    std::size_t Count = 0;
+};
+
+void ReadValues(const Setup& setup, const TCaseCodes& codes, std::size_t c, std::uint32_t* values) {
+    for (std::size_t f = 0; f < setup.Factors.size(); ++f) {
+        values[f] = codes.ValueOf(c, setup.Factors[f].Set);
     }
 }
 
-// Below this many cases one thread does the whole check: starting others costs more.
-constexpr std::size_t kCasesPerThread = std::size_t{1} << 15;
-constexpr std::size_t kMostThreads = 8;
-
-} // namespace
-
-std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
-                                       const TChosens& chosens, const TSelfCheckControl& control) {
-    TSelfCheck check;
-    Setup setup;
-    const TResults& results = knowledgeBase.Results;
-    setup.Results = &results;
-    setup.RowOf.assign(results.size(), 0);
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        const std::uint32_t first = [&] {
-            for (std::size_t i = 0; i < r; ++i) {
-                if (SameText(results[i].Name, results[r].Name)) {
-                    return static_cast<std::uint32_t>(i);
+Groups Group(const Setup& setup, const TCaseCodes& codes) {
+    const std::size_t m = setup.Factors.size();
+    const std::size_t caseCount = codes.CaseCount();
+    Groups groups;
+    groups.Of.resize(caseCount);
+    std::vector<std::uint32_t> values(m);
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint32_t> slots(64, 0); // group + 1
+    for (std::size_t c = 0; c < caseCount; ++c) {
+        ReadValues(setup, codes, c, values.data());
+        std::uint64_t hash = 0x9E3779B97F4A7C15ull;
+        for (const std::uint32_t value : values) {
+            hash = (hash ^ value) * 0xff51afd7ed558ccdULL;
+            hash ^= hash >> 29;
+        }
+        std::size_t mask = slots.size() - 1;
+        std::size_t at = hash & mask;
+        for (; slots[at] != 0; at = (at + 1) & mask) {
+            const std::uint32_t g = slots[at] - 1;
+            if (hashes[g] == hash && std::equal(values.begin(), values.end(),
+                                                groups.Values.begin() + static_cast<std::ptrdiff_t>(
+                                                                            std::size_t{g} * m))) {
+                break;
+            }
+        }
+        if (slots[at] == 0) {
+            const auto g = static_cast<std::uint32_t>(groups.Count++);
+            hashes.push_back(hash);
+            groups.Values.insert(groups.Values.end(), values.begin(), values.end());
+            slots[at] = g + 1;
+            if (2 * groups.Count > slots.size()) {
+                slots.assign(2 * slots.size(), 0);
+                mask = slots.size() - 1;
+                for (std::uint32_t k = 0; k < groups.Count; ++k) {
+                    std::size_t free = hashes[k] & mask;
+                    while (slots[free] != 0) {
+                        free = (free + 1) & mask;
+                    }
+                    slots[free] = k + 1;
                 }
             }
-            return static_cast<std::uint32_t>(r);
-        }();
-        if (first == r) {
-            setup.RowOf[r] = check.Results.size();
-            check.Results.push_back(first);
+            groups.Of[c] = g;
         } else {
-            setup.RowOf[r] = setup.RowOf[first];
+            groups.Of[c] = slots[at] - 1;
         }
     }
-    setup.Candidates = check.Results;
-    check.Confusion.assign(check.Results.size() * check.ColumnCount(), 0);
+    return groups;
+}
+
+Setup MakeSetup(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                const TChosens& chosens, std::vector<std::uint32_t>& rows) {
+    Setup setup;
+    const TResults& results = knowledgeBase.Results;
+    // A repeated result is the same result: its first declaration stands for it.
+    std::unordered_map<LoweredKey, std::uint32_t, LoweredKeyHash> candidateOf;
+    setup.RowOf.resize(results.size());
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        const auto [at, added] = candidateOf.try_emplace(
+            LoweredKey(results[r].Name), static_cast<std::uint32_t>(setup.Candidates.size()));
+        if (added) {
+            setup.Candidates.push_back(static_cast<std::uint32_t>(r));
+            setup.Cases.push_back(results[r].Count);
+        }
+        setup.RowOf[r] = at->second;
+    }
+    rows = setup.Candidates;
 
     const std::size_t sets =
         std::min({knowledgeBase.Entries.size(), chosens.size(), codes.ValueSetCount()});
@@ -251,46 +441,149 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
     // double) leaves room for the rounding of the comparison's own multiplication; only
     // candidates within it of the top are compared as exact fractions.
     setup.Slack = 1.0L + 8.0L * static_cast<long double>(m) * std::ldexp(1.0L, -64);
-    for (const std::uint32_t r : setup.Candidates) {
+    for (const std::uint32_t count : setup.Cases) {
         std::array<long double, 2> powers{1.0L, 1.0L};
-        for (std::uint32_t mine = 0; mine < 2 && mine <= results[r].Count; ++mine) {
-            const auto n = static_cast<long double>(results[r].Count - mine);
+        for (std::uint32_t mine = 0; mine < 2 && mine <= count; ++mine) {
+            const auto n = static_cast<long double>(count - mine);
             for (std::size_t f = 0; f < m; ++f) {
                 powers[mine] *= n;
             }
         }
         setup.Powers.push_back(powers);
     }
+    for (std::uint32_t candidate = 0; candidate < setup.Candidates.size(); ++candidate) {
+        if (setup.Cases[candidate] > 0) {
+            setup.Everyone.push_back(candidate);
+        }
+    }
+    for (const Rated& factor : setup.Factors) {
+        setup.FirstOfFactor.push_back(setup.With.size());
+        for (std::uint32_t value = 0; value < setup.Counts.ValueCounts[factor.Set]; ++value) {
+            std::vector<std::uint32_t>& with = setup.With.emplace_back();
+            for (std::uint32_t candidate = 0; candidate < setup.Candidates.size(); ++candidate) {
+                if (setup.Counts.Without(factor.Set, value, setup.Candidates[candidate], 0) > 0) {
+                    with.push_back(candidate);
+                }
+            }
+        }
+    }
+    return setup;
+}
 
-    // The cases in one stretch per thread; the calling thread takes the first and reports the
-    // progress of all (docs/performance.md, "self-check").
+// The tallies of a stretch of cases. The cells of the confusion table by their place (actual
+// row * columns + column): all of them for a small table, only those that hold cases else.
+struct Part {
+    std::size_t Cases = 0;
+    std::size_t Correct = 0;
+    std::size_t Wrong = 0;
+    std::size_t Ties = 0;
+    std::size_t NoPrediction = 0;
+    std::size_t ExactDecisions = 0;
+    std::vector<std::size_t> AllCells;
+    FlatMap<std::size_t> Cells;
+};
+
+constexpr std::size_t kMostCellsKeptWhole = 4096;
+
+void Tally(Part& part, std::size_t columns, std::size_t actual, std::size_t column) {
+    const std::size_t tieColumn = columns - 2;
+    const std::size_t place = actual * columns + column;
+    ++part.Cases;
+    if (part.AllCells.empty()) {
+        ++part.Cells.insert(place, 0);
+    } else {
+        ++part.AllCells[place];
+    }
+    if (column == tieColumn + 1) {
+        ++part.NoPrediction;
+    } else if (column == tieColumn) {
+        ++part.Ties;
+    } else if (column == actual) {
+        ++part.Correct;
+    } else {
+        ++part.Wrong;
+    }
+}
+
+// Below this many cases one thread does the whole check: starting others costs more.
+constexpr std::size_t kCasesPerThread = std::size_t{1} << 15;
+constexpr std::size_t kMostThreads = 8;
+
+} // namespace
+
+std::size_t TSelfCheck::At(std::size_t actual, std::size_t column) const {
+    const auto at = std::lower_bound(Cells.begin(), Cells.end(), TConfusionCell{actual, column, 0},
+                                     [](const TConfusionCell& a, const TConfusionCell& b) {
+                                         return a.Actual != b.Actual ? a.Actual < b.Actual
+                                                                     : a.Column < b.Column;
+                                     });
+    return at != Cells.end() && at->Actual == actual && at->Column == column ? at->Count : 0;
+}
+
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                                       const TChosens& chosens, const TSelfCheckControl& control) {
+    TSelfCheck check;
+    const Setup setup = MakeSetup(knowledgeBase, codes, chosens, check.Results);
+    const std::size_t m = setup.Factors.size();
     const std::size_t caseCount = codes.CaseCount();
+    const std::size_t columns = check.ColumnCount();
+
     std::size_t threads = control.Threads;
     if (threads == 0) {
         threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
         threads = std::min(threads, std::max<std::size_t>(caseCount / kCasesPerThread, 1));
     }
     threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(caseCount, 1));
+    std::vector<Room> rooms(threads);
+    for (Room& room : rooms) {
+        room.Weights.resize(m);
+    }
+    auto cancelled = [&control] {
+        return control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed);
+    };
+
+    // With many candidates, the tops of each distinct set of rated values first, the sets
+    // shared among the threads.
+    const bool grouped = setup.Candidates.size() > kFewCandidates;
+    Groups groups;
+    std::vector<Tops> tops;
+    std::atomic<bool> stopped{false};
+    if (grouped) {
+        groups = Group(setup, codes);
+        tops.resize(groups.Count);
+        FanOut(
+            threads,
+            [&](std::size_t t) {
+                for (std::size_t g = groups.Count * t / threads;
+                     g < groups.Count * (t + 1) / threads && !stopped.load(); ++g) {
+                    if (g % 256 == 0 && cancelled()) {
+                        stopped = true;
+                    }
+                    tops[g] = FindTops(setup, groups.Values.data() + g * m, rooms[t]);
+                }
+            },
+            control.Start);
+    }
+
+    // The cases in one stretch per thread; the calling thread takes the first and reports the
+    // progress of all (docs/performance.md, "self-check").
     std::vector<Part> parts(threads);
     for (Part& part : parts) {
-        part.Check = check;
-        part.Products.resize(setup.Candidates.size());
-        part.N.resize(setup.Candidates.size());
-        part.Weights.resize(m);
-        part.Values.resize(m);
+        if (check.Results.size() * columns <= kMostCellsKeptWhole) {
+            part.AllCells.assign(check.Results.size() * columns, 0);
+        }
     }
     constexpr std::size_t kReportEvery = 1 << 14;
     std::atomic<std::size_t> done{0};
-    std::atomic<bool> stopped{false};
     auto run = [&](std::size_t t) {
         const std::size_t begin = caseCount * t / threads;
         const std::size_t end = caseCount * (t + 1) / threads;
         Part& part = parts[t];
+        Room& room = rooms[t];
+        std::vector<std::uint32_t> values(m);
         for (std::size_t c = begin; c < end; ++c) {
             if ((c - begin) % kReportEvery == 0) {
-                if (stopped.load(std::memory_order_relaxed) ||
-                    (control.Cancel != nullptr &&
-                     control.Cancel->load(std::memory_order_relaxed))) {
+                if (stopped.load(std::memory_order_relaxed) || cancelled()) {
                     stopped = true;
                     return;
                 }
@@ -300,26 +593,56 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
                     control.Progress(all, caseCount);
                 }
             }
-            std::size_t actual = 0;
-            const std::size_t column = classify(setup, codes, c, part, actual);
-            if (column != static_cast<std::size_t>(-1)) {
-                count(part.Check, actual, column);
+            // Only an unchecked collection has a case without a declared result.
+            const std::uint32_t result = codes.ResultOf(c);
+            if (result == TCaseCodes::None || result >= setup.RowOf.size()) {
+                continue;
             }
+            const std::uint32_t own = setup.RowOf[result];
+            bool exact = false;
+            std::size_t column = 0;
+            if (grouped) {
+                const std::uint32_t g = groups.Of[c];
+                column = Decide(setup, groups.Values.data() + std::size_t{g} * m, own, tops[g],
+                                room, exact);
+            } else {
+                ReadValues(setup, codes, c, values.data());
+                column = DecideAlone(setup, values.data(), own, room, exact);
+            }
+            Tally(part, columns, own, column);
+            part.ExactDecisions += exact ? 1 : 0;
         }
     };
-    {
-        std::vector<std::jthread> others;
-        for (std::size_t t = 1; t < threads; ++t) {
-            others.emplace_back(run, t);
-        }
-        run(0);
+    if (!stopped) {
+        FanOut(threads, run, control.Start);
     }
     if (stopped) {
         return std::nullopt;
     }
+    FlatMap<std::size_t> cells;
     for (const Part& part : parts) {
-        add(check, part.Check);
+        check.Cases += part.Cases;
+        check.Correct += part.Correct;
+        check.Wrong += part.Wrong;
+        check.Ties += part.Ties;
+        check.NoPrediction += part.NoPrediction;
+        check.ExactDecisions += part.ExactDecisions;
+        part.Cells.forEach(
+            [&cells](std::uint64_t key, std::size_t count) { cells.insert(key, 0) += count; });
+        for (std::size_t place = 0; place < part.AllCells.size(); ++place) {
+            if (part.AllCells[place] > 0) {
+                cells.insert(place, 0) += part.AllCells[place];
+            }
+        }
     }
+    cells.forEach([&](std::uint64_t key, std::size_t count) {
+        check.Cells.push_back({static_cast<std::size_t>(key / columns),
+                               static_cast<std::size_t>(key % columns), count});
+    });
+    std::sort(check.Cells.begin(), check.Cells.end(),
+              [](const TConfusionCell& a, const TConfusionCell& b) {
+                  return a.Actual != b.Actual ? a.Actual < b.Actual : a.Column < b.Column;
+              });
     if (control.Progress) {
         control.Progress(caseCount, caseCount);
     }
@@ -344,21 +667,35 @@ std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSe
 
 std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
                                                     const TKnowledgeBase& knowledgeBase) {
+    auto name = [&](std::size_t row) {
+        return std::string(knowledgeBase.Results[check.Results[row]].Name.view());
+    };
+    auto columnName = [&](std::size_t column) {
+        return column == check.TieColumn()    ? std::string("tie")
+               : column == check.NoneColumn() ? std::string("none")
+                                              : name(column);
+    };
     std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> header{"actual \\ predicted"};
-    for (const std::uint32_t r : check.Results) {
-        header.emplace_back(knowledgeBase.Results[r].Name.view());
+    if (check.Results.size() > kMostResultsInConfusionTable) {
+        rows.push_back({"actual", "predicted", "cases"});
+        for (const TConfusionCell& cell : check.Cells) {
+            rows.push_back(
+                {name(cell.Actual), columnName(cell.Column), std::to_string(cell.Count)});
+        }
+        return rows;
     }
-    header.emplace_back("tie");
-    header.emplace_back("none");
+    std::vector<std::string> header{"actual \\ predicted"};
+    for (std::size_t column = 0; column < check.ColumnCount(); ++column) {
+        header.push_back(columnName(column));
+    }
     rows.push_back(std::move(header));
     for (std::size_t a = 0; a < check.Results.size(); ++a) {
-        std::vector<std::string> row{
-            std::string(knowledgeBase.Results[check.Results[a]].Name.view())};
-        for (std::size_t column = 0; column < check.ColumnCount(); ++column) {
-            row.push_back(std::to_string(check.At(a, column)));
-        }
+        std::vector<std::string> row{name(a)};
+        row.resize(check.ColumnCount() + 1, "0");
         rows.push_back(std::move(row));
+    }
+    for (const TConfusionCell& cell : check.Cells) {
+        rows[cell.Actual + 1][cell.Column + 1] = std::to_string(cell.Count);
     }
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include "case_codes.h"
 #include "choices.h"
+#include "fan_out.h"
 #include "knowledge_base.h"
 
 #include <atomic>
@@ -14,6 +15,15 @@
 
 namespace BayesU {
 
+// One cell of the confusion table that some case fell in.
+struct TConfusionCell {
+    std::size_t Actual = 0; // the row: the case's own result, as an index into Results
+    std::size_t Column = 0; // the predicted result's index, then "tie", then "none"
+    std::size_t Count = 0;  // above 0
+
+    friend bool operator==(const TConfusionCell&, const TConfusionCell&) = default;
+};
+
 // Leave-one-out: every case is taken out of the counts and scored with its own values and the
 // current ratings; the top result is compared with the case's own.
 struct TSelfCheck {
@@ -25,16 +35,18 @@ struct TSelfCheck {
     // The rows and the first columns of the confusion table: the declared results, each text
     // once (a repeated result is the same result).
     std::vector<std::uint32_t> Results;
-    // Results.size() rows (actual) of Results.size() + 2 columns (predicted, then "tie" and
-    // "none"), row by row.
-    std::vector<std::size_t> Confusion;
+    // The confusion table's cells that hold cases, by row, then column: Results.size() rows
+    // (actual) of Results.size() + 2 columns (predicted, then "tie" and "none"). Only these are
+    // kept, since a collection of many results fills few of its cells.
+    std::vector<TConfusionCell> Cells;
     // How many cases needed exact arithmetic to decide their top.
     std::size_t ExactDecisions = 0;
 
     std::size_t ColumnCount() const { return Results.size() + 2; }
-    std::size_t At(std::size_t actual, std::size_t column) const {
-        return Confusion[actual * ColumnCount() + column];
-    }
+    std::size_t TieColumn() const { return Results.size(); }
+    std::size_t NoneColumn() const { return Results.size() + 1; }
+    // The cases in a cell.
+    std::size_t At(std::size_t actual, std::size_t column) const;
 };
 
 struct TSelfCheckControl {
@@ -44,6 +56,8 @@ struct TSelfCheckControl {
     const std::atomic<bool>* Cancel = nullptr;
     // How many threads share the cases; 0: one per core for a large collection, else one.
     std::size_t Threads = 0;
+    // Starts those threads (FanOut): the check runs on fewer when the system gives fewer.
+    TThreadStarter Start = StartThread;
 };
 
 // Runs the leave-one-out over every case with the ratings chosens[k].Rating (the chosen
@@ -55,8 +69,13 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
 // "14 cases: 9 correct (64.3 %), 3 wrong, 2 ties, 0 without a prediction"
 std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator);
 
-// The confusion table as rows of texts: a header row ("actual \ predicted", the results,
-// "tie", "none"), then one row per actual result.
+// Up to this many results the confusion table is shown whole; above, by its cells that hold
+// cases, since a table of a result per row and per column would outgrow any screen or file.
+inline constexpr std::size_t kMostResultsInConfusionTable = 100;
+
+// The confusion table as rows of texts. Whole: a header row ("actual \ predicted", the
+// results, "tie", "none"), then one row per actual result. By cells, for more results: a header
+// row ("actual", "predicted", "cases"), then one row per cell that holds cases.
 std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
                                                     const TKnowledgeBase& knowledgeBase);
 

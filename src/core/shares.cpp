@@ -1,9 +1,11 @@
 #include "shares.h"
 
 #include "exact_product.h"
+#include "lowered_key.h"
 #include "text_rules.h"
 
 #include <optional>
+#include <unordered_set>
 
 namespace BayesU {
 
@@ -19,15 +21,6 @@ std::vector<std::uint64_t> RatedWeights(const TResultList& list, const TChosens&
     return weights;
 }
 
-bool RepeatsEarlier(const TResultLists& resultLists, std::size_t j) {
-    for (std::size_t i = 0; i < j; ++i) {
-        if (SameText(resultLists[i].Name, resultLists[j].Name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) {
@@ -36,13 +29,16 @@ TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) 
     std::vector<std::optional<mpq_class>> products(resultLists.size());
     mpq_class sum = 0;
     bool anyCases = false;
+    // The texts of the results so far, so that a repeated result is found by one lookup.
+    std::unordered_set<LoweredKey, LoweredKeyHash> seen;
     for (std::size_t j = 0; j < resultLists.size(); ++j) {
         const TResultList& list = resultLists[j];
+        const bool repeated = !seen.insert(LoweredKey(list.Name)).second;
         if (list.Count == 0) {
             shares.Rows[j].Kind = TShareKind::NoCases;
             continue;
         }
-        if (RepeatsEarlier(resultLists, j)) {
+        if (repeated) {
             shares.Rows[j].Kind = TShareKind::Repeated;
             continue;
         }
@@ -102,6 +98,20 @@ std::string ShareText(const TShareRow& row, std::string_view decimalSeparator) {
         break;
     }
     return PercentText(row.Tenths, decimalSeparator);
+}
+
+std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator) {
+    switch (row.Kind) {
+    case TShareKind::NoCases:
+        return "no cases: every factor is left out, the product stays 1";
+    case TShareKind::Repeated:
+        return "the same result as a row above";
+    case TShareKind::NoSum:
+        return "no result fits: every result has a factor 0";
+    case TShareKind::Share:
+        break;
+    }
+    return ShareText(row, decimalSeparator) + " of the sum of the products";
 }
 
 std::string SharesVerdictText(const TShares& shares, const TResultLists& resultLists,

@@ -47,6 +47,10 @@ TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens);
 // "87.5 %", "no cases", "repeated" or "no share".
 std::string ShareText(const TShareRow& row, std::string_view decimalSeparator);
 
+// The same as a note on a product: "87.5 % of the sum of the products", or why it takes no
+// share.
+std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator);
+
 // One line about the top: "Top: no (87.5 %)", "Tie at the top: yes, no (50.0 % each)",
 // "no result fits: every result has a factor 0" or "no result has cases".
 std::string SharesVerdictText(const TShares& shares, const TResultLists& resultLists,

@@ -34,38 +34,33 @@ const QColor LightYellow(255, 255, 180);
 
 } // namespace
 
-class CalculationPageTest : public QObject {
+class CalculationPageTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
-    std::unique_ptr<QAbstractItemModelTester> tester_;
+    std::unique_ptr<QAbstractItemModelTester> tester;
 
     void SetRatingOfSelected(int rating) {
-        while (form_->RatingTrackBar->value() < rating) {
-            QTest::keyClick(form_->RatingTrackBar, Qt::Key_Right);
+        while (form->ValuesTabSheet->RatingTrackBar->value() < rating) {
+            QTest::keyClick(form->ValuesTabSheet->RatingTrackBar, Qt::Key_Right);
         }
-        while (form_->RatingTrackBar->value() > rating) {
-            QTest::keyClick(form_->RatingTrackBar, Qt::Key_Left);
+        while (form->ValuesTabSheet->RatingTrackBar->value() > rating) {
+            QTest::keyClick(form->ValuesTabSheet->RatingTrackBar, Qt::Key_Left);
         }
     }
 
   private slots:
     void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        form_ = std::make_unique<TMainForm>(dialogs_.get());
-        tester_ = std::make_unique<QAbstractItemModelTester>(
-            form_->CalculationGridData, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-        LoadThroughMenu(*form_, *dialogs_, ExamplePath("sky-wind.txt"));
-        QVERIFY(form_->Loaded);
+        QVERIFY(OpenWindow());
+        tester = std::make_unique<QAbstractItemModelTester>(
+            form->CalculationTabSheet->CalculationGridData,
+            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        QVERIFY(form->Loaded());
     }
 
     void cleanup() {
-        tester_.reset();
-        form_.reset();
-        dialogs_.reset();
+        tester.reset();
+        CloseWindow();
     }
 
     void scoreTableForTheChoices_data() {
@@ -86,43 +81,45 @@ class CalculationPageTest : public QObject {
     void scoreTableForTheChoices() {
         QFETCH(int, skyRating);
         QFETCH(QList<QStringList>, expected);
-        ClickTab(*form_, ValuesPage);
+        ClickTab(*form, QStringLiteral("Values"));
         SetRatingOfSelected(skyRating);
-        ClickTab(*form_, CalculationPage);
-        QVERIFY(dialogs_->Messages.isEmpty());
-        QCOMPARE(GridDump(*form_->CalculationGridData), expected);
-        QCOMPARE(form_->Assigns.size(), std::size_t(2));
-        QCOMPARE(form_->ResultLists.size(), std::size_t(2));
-        QCOMPARE(form_->Chosens[0].ValueIndex, 0);
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QVERIFY(dialogs->Messages.isEmpty());
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData), expected);
+        QCOMPARE(form->Score->Assigns.size(), std::size_t(2));
+        QCOMPARE(form->Score->ResultLists.size(), std::size_t(2));
+        QCOMPARE(form->Chosens[0].ValueIndex, 0);
     }
 
     void reenteringRebuildsTheColumns() {
-        ClickTab(*form_, ValuesPage);
+        ClickTab(*form, QStringLiteral("Values"));
         SetRatingOfSelected(0);
-        ClickTab(*form_, CalculationPage);
-        QCOMPARE(form_->CalculationGridData->columnCount(), 3);
-        ClickTab(*form_, ValuesPage);
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QCOMPARE(form->CalculationTabSheet->CalculationGridData->columnCount(), 3);
+        ClickTab(*form, QStringLiteral("Values"));
         SetRatingOfSelected(2);
-        ClickTab(*form_, CalculationPage);
-        QCOMPARE(GridDump(*form_->CalculationGridData).first(),
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData).first(),
                  (QStringList{"Result", "sky", "wind", "Probability"}));
     }
 
     void decimalSeparatorIsTheLocales() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        ClickTab(*form_, CalculationPage);
+        ClickTab(*form, QStringLiteral("Calculation"));
         QLocale::setDefault(QLocale::c());
-        QCOMPARE(GridDump(*form_->CalculationGridData).last().last(), QStringLiteral("0,25"));
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData).last().last(),
+                 QStringLiteral("0,25"));
     }
 
     void cellsArePaintedByTheirRule() {
-        ClickTab(*form_, ValuesPage);
-        QTest::keyClick(form_->ValueTrackBar, Qt::Key_End); // sky = rain: never with 'go'
-        ClickTab(*form_, CalculationPage);
-        QCOMPARE(GridDump(*form_->CalculationGridData)[1],
+        ClickTab(*form, QStringLiteral("Values"));
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar,
+                        Qt::Key_End); // sky = rain: never with 'go'
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData)[1],
                  (QStringList{"go", "1 * 0 / 1", "1 * 1 / 1", "0"}));
 
-        QTableView* grid = form_->CalculationStringGrid;
+        QTableView* grid = form->CalculationTabSheet->CalculationStringGrid;
         grid->clearSelection();
         grid->setCurrentIndex({});
         const QImage cells = grid->viewport()->grab().toImage();
@@ -148,8 +145,8 @@ class CalculationPageTest : public QObject {
     }
 
     void selectedCellsKeepTheirColours() {
-        ClickTab(*form_, CollectionPage);
-        QTableView* grid = form_->CollectionStringGrid;
+        ClickTab(*form, QStringLiteral("Collection"));
+        QTableView* grid = form->CollectionTabSheet->CollectionStringGrid;
         grid->selectAll();
         const QImage cells = grid->viewport()->grab().toImage();
         const auto cell = [grid](int row, int column) {
@@ -161,8 +158,9 @@ class CalculationPageTest : public QObject {
     }
 
     void gridsHaveFixedRowsAndResizableColumns() {
-        ClickTab(*form_, CalculationPage);
-        for (QTableView* grid : {form_->CollectionStringGrid, form_->CalculationStringGrid}) {
+        ClickTab(*form, QStringLiteral("Calculation"));
+        for (QTableView* grid : {form->CollectionTabSheet->CollectionStringGrid,
+                                 form->CalculationTabSheet->CalculationStringGrid}) {
             QVERIFY(!grid->verticalHeader()->isVisible());
             QCOMPARE(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
             QCOMPARE(grid->verticalHeader()->defaultSectionSize(), 24);
@@ -184,55 +182,55 @@ class CalculationPageTest : public QObject {
     }
     void pageChangesByThePerson() {
         QFETCH(QString, how);
-        QSignalSpy changes(form_->PageControl, &QTabWidget::currentChanged);
-        QTabBar* tabs = form_->PageControl->tabBar();
+        QSignalSpy changes(form->PageControl, &QTabWidget::currentChanged);
+        QTabBar* tabs = form->PageControl->tabBar();
         if (how == "click") {
-            ClickTab(*form_, CalculationPage);
+            ClickTab(*form, QStringLiteral("Calculation"));
         } else if (how == "arrow") {
-            ClickTab(*form_, ValuesPage);
+            ClickTab(*form, QStringLiteral("Values"));
             QTest::keyClick(tabs, Qt::Key_Right);
         } else if (how == "ctrl-shift-tab") {
             // Back from the page after Calculation (Shares).
-            ClickTab(*form_, CalculationPage + 1);
+            ClickTab(*form, QStringLiteral("Shares"));
             changes.clear();
-            QTest::keyClick(form_->PageControl, Qt::Key_Backtab,
+            QTest::keyClick(form->PageControl, Qt::Key_Backtab,
                             Qt::ControlModifier | Qt::ShiftModifier);
         } else if (how == "ctrl-tab") {
-            QTest::keyClick(form_->PageControl, Qt::Key_Tab, Qt::ControlModifier);
-            QTest::keyClick(form_->PageControl, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(form->PageControl, Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(form->PageControl, Qt::Key_Tab, Qt::ControlModifier);
         } else {
-            QApplication::setActiveWindow(form_.get());
-            QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-            QTest::keyClick(form_.get(), Qt::Key_A, Qt::AltModifier);
+            QApplication::setActiveWindow(form.get());
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
+            QTest::keyClick(form.get(), Qt::Key_A, Qt::AltModifier);
         }
-        QCOMPARE(form_->PageControl->currentWidget(), form_->CalculationTabSheet);
+        QCOMPARE(form->PageControl->currentWidget(), form->CalculationTabSheet);
         QVERIFY(!changes.isEmpty());
-        QCOMPARE(GridDump(*form_->CalculationGridData).size(), 3);
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData).size(), 3);
     }
 
     void pageChangesByTheProgramRunNothing() {
-        ClickTab(*form_, CalculationPage);
-        QSignalSpy changes(form_->PageControl, &QTabWidget::currentChanged);
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QSignalSpy changes(form->PageControl, &QTabWidget::currentChanged);
 
-        LoadThroughMenu(*form_, *dialogs_, ExamplePath("play-tennis.txt"));
+        LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
 
-        QCOMPARE(form_->PageControl->currentWidget(), form_->CollectionTabSheet);
+        QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
         QCOMPARE(changes.count(), 0);
     }
 
     void failedSelectionKeepsTheGrid() {
-        ClickTab(*form_, CalculationPage);
-        const QList<QStringList> before = GridDump(*form_->CalculationGridData);
-        ClickTab(*form_, CollectionPage);
-        form_->Chosens.clear(); // no choice for any value set
+        ClickTab(*form, QStringLiteral("Calculation"));
+        const QList<QStringList> before = GridDump(*form->CalculationTabSheet->CalculationGridData);
+        ClickTab(*form, QStringLiteral("Collection"));
+        form->Chosens.clear(); // no choice for any value set
 
-        ClickTab(*form_, CalculationPage);
+        ClickTab(*form, QStringLiteral("Calculation"));
 
-        QCOMPARE(dialogs_->Messages.size(), 1);
-        QCOMPARE(dialogs_->Messages.first().Caption, QStringLiteral("Error"));
-        QCOMPARE(dialogs_->Messages.first().Text,
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs->Messages.first().Text,
                  QStringLiteral("Error while selecting case results."));
-        QCOMPARE(GridDump(*form_->CalculationGridData), before);
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData), before);
     }
 };
 

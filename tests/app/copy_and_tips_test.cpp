@@ -55,27 +55,13 @@ QString Shown(const QString& tip) {
 
 } // namespace
 
-class CopyAndTipsTest : public QObject {
+class CopyAndTipsTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
-
   private slots:
-    void initTestCase() { QVERIFY(folder.isValid()); }
+    void init() { QVERIFY(OpenWindow()); }
 
-    void init() {
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TMainForm>(dialogs.get());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-
-    void cleanup() {
-        form.reset();
-        dialogs.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     void copiedText_data() {
         QTest::addColumn<QList<QStringList>>("cells");
@@ -106,7 +92,7 @@ class CopyAndTipsTest : public QObject {
 
     void ctrlCCopiesTheSelectedCells() {
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
-        QTableView* grid = form->CollectionStringGrid;
+        QTableView* grid = form->CollectionTabSheet->CollectionStringGrid;
         Select(*grid, 0, 1, 1, 2);
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -123,12 +109,12 @@ class CopyAndTipsTest : public QObject {
     // Whole columns bring their header along; the Calculation grid copies from its menu.
     void wholeColumnsComeWithTheirHeader() {
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
-        ClickTab(*form, CalculationPage);
-        QTableView* grid = form->CalculationStringGrid;
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QTableView* grid = form->CalculationTabSheet->CalculationStringGrid;
         QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QVERIFY(grid->actions().contains(form->CalculationCopyMenuItem));
+        QVERIFY(grid->actions().contains(form->CalculationTabSheet->CalculationCopyMenuItem));
         Select(*grid, 0, 0, grid->model()->rowCount() - 1, 1);
-        form->CalculationCopyMenuItem->trigger();
+        form->CalculationTabSheet->CalculationCopyMenuItem->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("Result\tsky\ngo\t1 * 1 / 1\nstay\t1 * 1 / 2\n"));
     }
@@ -162,10 +148,10 @@ class CopyAndTipsTest : public QObject {
         for (const QString& name : names) {
             content += name.toUtf8() + " = a\n";
         }
-        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "names.txt", content));
-        QVERIFY(form->Loaded);
-        ClickTab(*form, ValuesPage);
-        QListWidget* list = form->ValueTypeListBox;
+        LoadThroughMenu(*form, *dialogs, WriteFile("names.txt", content));
+        QVERIFY(form->Loaded());
+        ClickTab(*form, QStringLiteral("Values"));
+        QListWidget* list = form->ValuesTabSheet->ValueTypeListBox;
         QCOMPARE(list->horizontalScrollBar()->isVisible(), scrolls);
 
         const QString last = names.last();
@@ -180,15 +166,14 @@ class CopyAndTipsTest : public QObject {
     // The Calculation grid's product and the header's name do not fit their columns.
     void gridTextsThatDoNotFitShowInATooltip() {
         LoadThroughMenu(*form, *dialogs,
-                        WriteTestFile(folder, "wide.txt",
-                                      "{go|stay}\n<i>a very long value set name</i> = x\n"
-                                      "<i>a very long value set name</i> = y\n[go]\n"
-                                      "<i>a very long value set name</i> = x\n[stay]\n"
-                                      "<i>a very long value set name</i> = y\n[stay]\n"
-                                      "<i>a very long value set name</i> = y\n"
-                                      "[stay]\n<i>a very long value set name</i> = y\n"));
-        QVERIFY(form->Loaded);
-        QTableView* grid = form->CollectionStringGrid;
+                        WriteFile("wide.txt", "{go|stay}\n<i>a very long value set name</i> = x\n"
+                                              "<i>a very long value set name</i> = y\n[go]\n"
+                                              "<i>a very long value set name</i> = x\n[stay]\n"
+                                              "<i>a very long value set name</i> = y\n[stay]\n"
+                                              "<i>a very long value set name</i> = y\n"
+                                              "[stay]\n<i>a very long value set name</i> = y\n"));
+        QVERIFY(form->Loaded());
+        QTableView* grid = form->CollectionTabSheet->CollectionStringGrid;
         QHeaderView* header = grid->horizontalHeader();
         const QPoint nameSection(header->sectionViewportPosition(1) + 10, 5);
         QCOMPARE(Shown(TipAt(header->viewport(), nameSection)),
@@ -201,8 +186,8 @@ class CopyAndTipsTest : public QObject {
         // A factor that shows whole has the tip that says where its count comes from; cut at
         // the grid's edge (the factor column begins just before the grid ends), the whole text
         // comes first.
-        ClickTab(*form, CalculationPage);
-        QTableView* scores = form->CalculationStringGrid;
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QTableView* scores = form->CalculationTabSheet->CalculationStringGrid;
         const QModelIndex factor = scores->model()->index(0, 1);
         QCOMPARE(factor.data().toString(), QStringLiteral("1 * 1 / 1"));
         const QString countTip = QStringLiteral(

@@ -27,7 +27,7 @@ namespace {
 // The Entry column of the Collection grid as shown: the numbers of the cases in view.
 QStringList ShownCaseNumbers(const TMainForm& form) {
     QStringList numbers;
-    const QAbstractItemModel& model = *form.CollectionStringGrid->model();
+    const QAbstractItemModel& model = *form.CollectionTabSheet->CollectionStringGrid->model();
     for (int row = 0; row < model.rowCount(); ++row) {
         numbers << model.index(row, 0).data().toString();
     }
@@ -45,11 +45,9 @@ void DoubleClick(QTableView* grid, int row, int column) {
 
 } // namespace
 
-class ExplainPagesTest : public QObject {
+class ExplainPagesTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TMainForm> form;
     std::unique_ptr<QAbstractItemModelTester> filterTester;
 
     // Sunny, cool, humid and windy, every rating 1, as if chosen on the Values page.
@@ -57,77 +55,81 @@ class ExplainPagesTest : public QObject {
 
   private slots:
     void init() {
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TMainForm>(dialogs.get());
+        QVERIFY(OpenWindow());
         filterTester = std::make_unique<QAbstractItemModelTester>(
-            form->CollectionFilterData, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            form->CollectionTabSheet->CollectionFilterData,
+            QAbstractItemModelTester::FailureReportingMode::QtTest);
         LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
-        QVERIFY(form->Loaded);
+        QVERIFY(form->Loaded());
         // The window keeps the cases compact only; every page below works from them.
-        QVERIFY(form->Collection.ValueLists.empty());
-        QCOMPARE(form->Cases.CaseCount(), std::size_t(14));
+        QCOMPARE(form->Collection->Cases.CaseCount(), std::size_t(14));
         ChooseSunnyCoolHighStrong();
     }
 
     void cleanup() {
         filterTester.reset();
-        form.reset();
-        dialogs.reset();
+        CloseWindow();
     }
 
     void newPagesComeAfterCalculation() {
-        QCOMPARE(form->PageControl->count(), 6);
-        QCOMPARE(form->PageControl->tabText(SharesPageIndex), QStringLiteral("&Shares"));
-        QCOMPARE(form->PageControl->tabText(CountsPageIndex), QStringLiteral("C&ounts"));
-        QCOMPARE(form->PageControl->tabText(SelfCheckPageIndex), QStringLiteral("Self-chec&k"));
+        QStringList captions;
+        for (int page = 0; page < form->PageControl->count(); ++page) {
+            captions << form->PageControl->tabText(page);
+        }
+        QCOMPARE(captions, (QStringList{"&Collection", "&Values", "C&alculation", "&Shares",
+                                        "C&ounts", "Self-chec&k"}));
         // A failed load hides them with the others.
         LoadThroughMenu(*form, *dialogs, ExamplePath("no-such-file.txt"));
         QVERIFY(!form->PageControl->isVisible());
     }
 
     void factorCellShowsItsCasesAndEscShowsAll() {
-        ClickTab(*form, CalculationPage);
-        QCOMPARE(form->CalculationGridData->index(0, 1).data(Qt::ToolTipRole).toString(),
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QCOMPARE(form->CalculationTabSheet->CalculationGridData->index(0, 1)
+                     .data(Qt::ToolTipRole)
+                     .toString(),
                  QStringLiteral("outlook = sunny in 2 of the 9 cases with result yes"));
-        QCOMPARE(form->CalculationGridData->index(1, 5).data(Qt::ToolTipRole).toString(),
+        QCOMPARE(form->CalculationTabSheet->CalculationGridData->index(1, 5)
+                     .data(Qt::ToolTipRole)
+                     .toString(),
                  QStringLiteral("87.5 % of the sum of the products"));
 
-        DoubleClick(form->CalculationStringGrid, 0, 1); // yes, outlook
-        QCOMPARE(form->PageControl->currentIndex(), int(CollectionPage));
-        QVERIFY(form->CollectionFilter->isVisible());
-        QCOMPARE(form->CollectionFilter->TextLabel->text(),
+        DoubleClick(form->CalculationTabSheet->CalculationStringGrid, 0, 1); // yes, outlook
+        QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
+        QVERIFY(form->CollectionTabSheet->CollectionFilter->isVisible());
+        QCOMPARE(form->CollectionTabSheet->CollectionFilter->TextLabel->text(),
                  QStringLiteral("2 of 14 cases: result yes, outlook = sunny"));
         QCOMPARE(ShownCaseNumbers(*form), (QStringList{"9", "11"}));
-        QCOMPARE(GridDump(*form->CollectionStringGrid->model()).size(), 3);
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionStringGrid->model()).size(), 3);
 
-        QTest::keyClick(form->CollectionStringGrid, Qt::Key_Escape);
-        QVERIFY(!form->CollectionFilter->isVisible());
+        QTest::keyClick(form->CollectionTabSheet->CollectionStringGrid, Qt::Key_Escape);
+        QVERIFY(!form->CollectionTabSheet->CollectionFilter->isVisible());
         QCOMPARE(ShownCaseNumbers(*form).size(), 14);
     }
 
     void enterOnAResultCellAndTheShowAllButton() {
-        ClickTab(*form, CalculationPage);
-        form->CalculationStringGrid->setFocus();
-        form->CalculationStringGrid->setCurrentIndex(form->CalculationGridData->index(1, 0));
-        QTest::keyClick(form->CalculationStringGrid, Qt::Key_Return);
-        QCOMPARE(form->CollectionFilter->TextLabel->text(),
+        ClickTab(*form, QStringLiteral("Calculation"));
+        form->CalculationTabSheet->CalculationStringGrid->setFocus();
+        form->CalculationTabSheet->CalculationStringGrid->setCurrentIndex(
+            form->CalculationTabSheet->CalculationGridData->index(1, 0));
+        QTest::keyClick(form->CalculationTabSheet->CalculationStringGrid, Qt::Key_Return);
+        QCOMPARE(form->CollectionTabSheet->CollectionFilter->TextLabel->text(),
                  QStringLiteral("5 of 14 cases: result no"));
         QCOMPARE(ShownCaseNumbers(*form), (QStringList{"1", "2", "6", "8", "14"}));
-        QTest::mouseClick(form->CollectionFilter->ShowAllButton, Qt::LeftButton);
+        QTest::mouseClick(form->CollectionTabSheet->CollectionFilter->ShowAllButton,
+                          Qt::LeftButton);
         QCOMPARE(ShownCaseNumbers(*form).size(), 14);
         // A new load starts unfiltered.
-        ClickTab(*form, CalculationPage);
-        DoubleClick(form->CalculationStringGrid, 0, 2);
-        QVERIFY(form->CollectionFilter->isVisible());
+        ClickTab(*form, QStringLiteral("Calculation"));
+        DoubleClick(form->CalculationTabSheet->CalculationStringGrid, 0, 2);
+        QVERIFY(form->CollectionTabSheet->CollectionFilter->isVisible());
         LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
-        QVERIFY(!form->CollectionFilter->isVisible());
+        QVERIFY(!form->CollectionTabSheet->CollectionFilter->isVisible());
         QCOMPARE(ShownCaseNumbers(*form).size(), 14);
     }
 
     void sharesPageWithBarsAndExplanation() {
-        ClickTab(*form, SharesPageIndex);
+        ClickTab(*form, QStringLiteral("Shares"));
         SharesPage& page = *form->SharesTabSheet;
         QAbstractItemModelTester tester(page.SharesData,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -153,14 +155,14 @@ class ExplainPagesTest : public QObject {
         page.ExplanationListBox->setFocus();
         page.ExplanationListBox->setCurrentRow(1);
         QTest::keyClick(page.ExplanationListBox, Qt::Key_Return);
-        QCOMPARE(form->PageControl->currentIndex(), int(CollectionPage));
-        QCOMPARE(form->CollectionFilter->TextLabel->text(),
+        QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
+        QCOMPARE(form->CollectionTabSheet->CollectionFilter->TextLabel->text(),
                  QStringLiteral("3 of 14 cases: result yes, temperature = cool"));
         QCOMPARE(ShownCaseNumbers(*form), (QStringList{"5", "7", "9"}));
     }
 
     void countsPageMarksTheChosenAndListsCases() {
-        ClickTab(*form, CountsPageIndex);
+        ClickTab(*form, QStringLiteral("Counts"));
         CountsPage& page = *form->CountsTabSheet;
         const QList<QStringList> dump = GridDump(*page.CountsData);
         QCOMPARE(dump.size(), 12); // header, cases, 10 values
@@ -171,14 +173,58 @@ class ExplainPagesTest : public QObject {
         QVERIFY(!page.CountsData->index(2, 0).data(Qt::FontRole).isValid());
 
         DoubleClick(page.CountsGrid, 2, 3); // outlook = overcast, no: no cases at all
-        QCOMPARE(form->CollectionFilter->TextLabel->text(),
+        QCOMPARE(form->CollectionTabSheet->CollectionFilter->TextLabel->text(),
                  QStringLiteral("0 of 14 cases: result no, outlook = overcast"));
         QCOMPARE(ShownCaseNumbers(*form), QStringList());
-        QCOMPARE(GridDump(*form->CollectionStringGrid->model()).size(), 1); // the header stays
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionStringGrid->model()).size(),
+                 1); // the header stays
+    }
+
+    // What a page shows, as a person reads it.
+    QList<QStringList> PageDump(const QString& page) {
+        if (page == QStringLiteral("Calculation")) {
+            return GridDump(*form->CalculationTabSheet->CalculationGridData);
+        }
+        if (page == QStringLiteral("Shares")) {
+            return GridDump(*form->SharesTabSheet->SharesData)
+                   << QStringList{form->SharesTabSheet->VerdictLabel->text()};
+        }
+        if (page == QStringLiteral("Counts")) {
+            return GridDump(*form->CountsTabSheet->CountsData);
+        }
+        return GridDump(*form->SelfCheckTabSheet->ConfusionData)
+               << QStringList{form->SelfCheckTabSheet->SummaryLabel->text()};
+    }
+
+    // Choices that do not fit the value sets cannot be scored: every page says so in the same
+    // box and keeps what it showed.
+    void aFailedSelectionIsShownAlikeOnEveryPage_data() {
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"Calculation", "Shares", "Counts", "Self-check"}) {
+            QTest::newRow(page) << QString::fromLatin1(page);
+        }
+    }
+    void aFailedSelectionIsShownAlikeOnEveryPage() {
+        QFETCH(QString, page);
+        ClickTab(*form, page);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 10000);
+        const QList<QStringList> before = PageDump(page);
+        QVERIFY(before.size() > 1);
+        ClickTab(*form, QStringLiteral("Collection"));
+        form->Chosens.clear(); // no choice for any value set
+
+        ClickTab(*form, page);
+
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Caption, QStringLiteral("Error"));
+        QCOMPARE(dialogs->Messages.first().Text,
+                 QStringLiteral("Error while selecting case results."));
+        QVERIFY(!form->SelfCheckTabSheet->isRunning());
+        QCOMPARE(PageDump(page), before);
     }
 
     void selfCheckRunsInTheBackground() {
-        ClickTab(*form, SelfCheckPageIndex);
+        ClickTab(*form, QStringLiteral("Self-check"));
         SelfCheckPage& page = *form->SelfCheckTabSheet;
         QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), 10000);
         QTRY_COMPARE(page.SummaryLabel->text(),
@@ -193,7 +239,7 @@ class ExplainPagesTest : public QObject {
 
     void cancelStopsTheSelfCheck() {
         SelfCheckPage& page = *form->SelfCheckTabSheet;
-        page.start(form->KnowledgeBase, form->CaseCodes, form->Chosens, QStringLiteral("."));
+        page.Refresh({form->Collection, form->Chosens, form->Score, QStringLiteral(".")});
         QVERIFY(page.isRunning());
         QVERIFY(page.CancelButton->isEnabled());
         // The outcome arrives through the event loop, so it cannot come between these two.

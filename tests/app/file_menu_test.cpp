@@ -56,34 +56,19 @@ QStringList Names(const QStringList& paths) {
 
 } // namespace
 
-class FileMenuTest : public QObject {
+class FileMenuTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
-
     // The program started again, with what the last run kept.
-    void Restart() {
-        form.reset();
-        form = std::make_unique<TMainForm>(dialogs.get());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void Restart() { QVERIFY(ShowNewWindow()); }
 
   private slots:
-    void initTestCase() { QVERIFY(folder.isValid()); }
-
     void init() {
         QSettings().clear();
-        dialogs = std::make_unique<FakeDialogs>();
-        Restart();
+        QVERIFY(OpenWindow());
     }
 
-    void cleanup() {
-        form.reset();
-        dialogs.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     void recentFileList_data() {
         QTest::addColumn<QStringList>("before");
@@ -106,24 +91,26 @@ class FileMenuTest : public QObject {
     }
 
     void recentFilesAreKeptAcrossARestart() {
-        QVERIFY(!form->OpenRecentMenuItem->isEnabled());
-        const QString first = WriteTestFile(folder, "first.txt", SkyWind);
-        const QString second = WriteTestFile(folder, "R&D.txt", SkyWind);
+        QVERIFY(!form->FileMenuItem->OpenRecentMenuItem->isEnabled());
+        const QString first = WriteFile("first.txt", SkyWind);
+        const QString second = WriteFile("R&D.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, first);
         LoadThroughMenu(*form, *dialogs, second);
-        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "broken.txt", "{go|stay}\n"));
+        LoadThroughMenu(*form, *dialogs, WriteFile("broken.txt", "{go|stay}\n"));
         QCOMPARE(dialogs->Messages.size(), 1);
 
         Restart();
 
-        QVERIFY(form->OpenRecentMenuItem->isEnabled());
+        QVERIFY(form->FileMenuItem->OpenRecentMenuItem->isEnabled());
         // An "&" in a file name is no accelerator.
-        QCOMPARE(Texts(*form->OpenRecentMenuItem), (QStringList{"&1 R&&D.txt", "&2 first.txt"}));
-        form->OpenRecentMenuItem->actions().at(1)->trigger();
-        QVERIFY(form->Loaded);
+        QCOMPARE(Texts(*form->FileMenuItem->OpenRecentMenuItem),
+                 (QStringList{"&1 R&&D.txt", "&2 first.txt"}));
+        form->FileMenuItem->OpenRecentMenuItem->actions().at(1)->trigger();
+        QVERIFY(form->Loaded());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [first]"));
         QCOMPARE(dialogs->Questions, 3);
-        QCOMPARE(Texts(*form->OpenRecentMenuItem), (QStringList{"&1 first.txt", "&2 R&&D.txt"}));
+        QCOMPARE(Texts(*form->FileMenuItem->OpenRecentMenuItem),
+                 (QStringList{"&1 first.txt", "&2 R&&D.txt"}));
     }
 
     void exampleFiles_data() {
@@ -186,10 +173,10 @@ class FileMenuTest : public QObject {
     }
 
     void examplesMenuOpensTheShippedCollections() {
-        const QStringList names = Texts(*form->ExamplesMenuItem);
+        const QStringList names = Texts(*form->FileMenuItem->ExamplesMenuItem);
         QVERIFY2(names.contains(QStringLiteral("sky-wind.txt")), qPrintable(names.join(' ')));
         const qsizetype index = names.indexOf(QStringLiteral("sky-wind.txt"));
-        form->ExamplesMenuItem->actions().at(index)->trigger();
+        form->FileMenuItem->ExamplesMenuItem->actions().at(index)->trigger();
         QCOMPARE(dialogs->Questions, 0);
         QVERIFY(dialogs->Messages.isEmpty());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
@@ -214,7 +201,7 @@ class FileMenuTest : public QObject {
     }
 
     void quitClosesTheWindow() {
-        QCOMPARE(form->QuitMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(form->FileMenuItem->QuitMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
@@ -227,11 +214,11 @@ class FileMenuTest : public QObject {
         QCOMPARE(form->HintLabel->text(),
                  QString::fromUtf8("Load a collection with File \u25B8 Load Collection (Ctrl+L), "
                                    "or drop a file here"));
-        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "broken.txt", "{go|stay}\n"));
+        LoadThroughMenu(*form, *dialogs, WriteFile("broken.txt", "{go|stay}\n"));
         QVERIFY(form->HintLabel->isVisible());
-        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "sky.txt", SkyWind));
+        LoadThroughMenu(*form, *dialogs, WriteFile("sky.txt", SkyWind));
         QVERIFY(!form->HintLabel->isVisible());
-        LoadThroughMenu(*form, *dialogs, WriteTestFile(folder, "broken.txt", "{go|stay}\n"));
+        LoadThroughMenu(*form, *dialogs, WriteFile("broken.txt", "{go|stay}\n"));
         QVERIFY(!form->PageControl->isVisible());
         QVERIFY(!form->HintLabel->isVisible());
     }

@@ -27,21 +27,13 @@ const char* const SkyWind = "{ go | stay }\n"
                             "sky = clear\n"
                             "wind = STORM\n";
 
-BayesU::TValueCollection Read(const char* text) {
-    BayesU::TValueCollection collection;
-    if (!BayesU::ReadCollection(text, collection)) {
-        qFatal("test collection does not read");
+// The collection as the window holds it.
+std::shared_ptr<const BayesU::TLoadedCollection> Load(const std::string& text) {
+    BayesU::TLoadResult load = BayesU::ReadCheckCount(text);
+    if (!load.Collection) {
+        qFatal("test collection does not load");
     }
-    return collection;
-}
-
-// The form the Collection grid reads.
-BayesU::TCompactCollection ReadCompact(const std::string& text) {
-    BayesU::TCompactCollection compact;
-    if (!BayesU::ReadCollection(text, compact)) {
-        qFatal("test collection does not read");
-    }
-    return compact;
+    return load.Collection;
 }
 
 } // namespace
@@ -51,11 +43,10 @@ class GridModelsTest : public QObject {
 
   private slots:
     void collectionGridShowsCasesLowerCasedUnderNamesAsWritten() {
-        const BayesU::TCompactCollection collection = ReadCompact(SkyWind);
         CollectionGridModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setCollection(&collection);
+        model.setCollection(Load(SkyWind));
         const QList<QStringList> expected{
             {"Entry", "Sky", "wind", "Result"},
             {"1", "clear", "calm", "go"},
@@ -67,11 +58,10 @@ class GridModelsTest : public QObject {
     }
 
     void collectionGridEmptiesWhenLetGoAndSaysSo() {
-        const BayesU::TCompactCollection collection = ReadCompact(SkyWind);
         CollectionGridModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setCollection(&collection);
+        model.setCollection(Load(SkyWind));
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
         model.setCollection(nullptr);
         QCOMPARE(resets.count(), 1);
@@ -81,20 +71,18 @@ class GridModelsTest : public QObject {
     }
 
     void calculationGridCarriesTextsAndFactorWeights() {
-        const BayesU::TValueCollection collection = Read(SkyWind);
-        BayesU::TKnowledgeBase knowledgeBase;
-        BayesU::BuildKnowledgeBase(collection, knowledgeBase);
+        const auto collection = Load(SkyWind);
         // 'rain' never occurs with 'go': that factor has weight 0.
-        BayesU::TChosens chosens{{1, 2}, {0, 1}};
-        BayesU::TResultLists resultLists;
-        QVERIFY(BayesU::SelectCaseResults(knowledgeBase, BayesU::ChosenAssigns(collection, chosens),
-                                          resultLists));
+        const BayesU::TChosens chosens{{1, 2}, {0, 1}};
+        auto score =
+            BayesU::ScoreChoices(collection->Definitions, collection->KnowledgeBase, chosens, ".");
+        QVERIFY(score);
 
         CalculationGridModel model;
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setScoreTable(
-            BayesU::BuildScoreTable(resultLists, collection.ValueSets, chosens, "."));
+        model.setScore(std::make_shared<const BayesU::TScore>(std::move(*score)),
+                       QStringLiteral("."));
         const QList<QStringList> expected{
             {"Result", "Sky", "wind", "Probability"},
             {"go", "2 * 0 / 1", "1 * 1 / 1", "0"},
@@ -110,6 +98,17 @@ class GridModelsTest : public QObject {
         QCOMPARE(weight(1, 1), QVariant::fromValue<qint64>(2));
         QVERIFY2(!weight(0, 0).isValid(), "result names carry no weight");
         QVERIFY2(!weight(1, 3).isValid(), "products carry no weight");
+
+        // Tooltips: a factor in short words, a product's share; none on a result's name.
+        const auto tip = [&model](int row, int column) {
+            return model.index(row, column).data(Qt::ToolTipRole);
+        };
+        QCOMPARE(tip(0, 1).toString(), QStringLiteral("Sky = rain never occurs with result go"));
+        QCOMPARE(tip(1, 1).toString(),
+                 QStringLiteral("Sky = rain in 1 of the 2 cases with result stay"));
+        QCOMPARE(tip(0, 3).toString(), QStringLiteral("0.0 % of the sum of the products"));
+        QCOMPARE(tip(1, 3).toString(), QStringLiteral("100.0 % of the sum of the products"));
+        QVERIFY(!tip(0, 0).isValid());
     }
 
     void calculationGridStartsEmpty() {
@@ -124,9 +123,8 @@ class GridModelsTest : public QObject {
         for (int c = 3; c < 200000; ++c) {
             text += "[stay]\nsky = clear\nwind = STORM\n";
         }
-        const BayesU::TCompactCollection collection = ReadCompact(text);
         CollectionGridModel model;
-        model.setCollection(&collection);
+        model.setCollection(Load(text));
         QCOMPARE(model.rowCount(), 200000);
         QCOMPARE(model.index(199999, 0).data().toString(), QStringLiteral("200000"));
         QCOMPARE(model.index(199999, 3).data().toString(), QStringLiteral("stay"));

@@ -94,12 +94,44 @@ QString ExamplePath(const QString& name) {
 
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path) {
     dialogs.Answers.push_back(path);
-    form.LoadCollectionMenuItem->trigger();
+    form.FileMenuItem->LoadCollectionMenuItem->trigger();
 }
 
-void ClickTab(TMainForm& form, int index) {
+void ClickTab(TMainForm& form, const QString& page) {
     QTabBar* tabs = form.PageControl->tabBar();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (tabs->tabText(index).remove(QLatin1Char('&')) == page) {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+            return;
+        }
+    }
+    qFatal("the window has no page %s", qPrintable(page));
+}
+
+bool WindowTest::OpenWindow() {
+    folder = std::make_unique<QTemporaryDir>();
+    if (!folder->isValid()) {
+        qFatal("cannot make a test folder");
+    }
+    dialogs = std::make_unique<FakeDialogs>();
+    return ShowNewWindow();
+}
+
+bool WindowTest::ShowNewWindow() {
+    form.reset();
+    form = std::make_unique<TMainForm>(dialogs.get());
+    form->show();
+    return QTest::qWaitForWindowExposed(form.get());
+}
+
+void WindowTest::CloseWindow() {
+    form.reset();
+    dialogs.reset();
+    folder.reset();
+}
+
+QString WindowTest::WriteFile(const QString& name, const QByteArray& content) {
+    return WriteTestFile(*folder, name, content);
 }
 
 QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content) {

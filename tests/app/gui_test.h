@@ -1,9 +1,16 @@
 #pragma once
 
 // What the window's tests share: a main that pins the platform, the DPI and the locale; a
-// UserDialogs that answers from a script and records every message; grids as dumps.
+// UserDialogs that answers from a script and records every message; the window of a test
+// function; grids as dumps.
 
+#include "calculation_page.h"
+#include "collection_page.h"
+#include "file_menu.h"
+#include "main_form.h"
 #include "user_dialogs.h"
+#include "value_type_list.h"
+#include "values_page.h"
 
 #include <QApplication>
 #include <QList>
@@ -12,13 +19,12 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAbstractItemModel;
 
 namespace MainF {
-
-class TMainForm;
 
 // Before QApplication: the offscreen platform unless another is asked for, and 96 dpi, so
 // positions and fonts are the same everywhere; the settings the window keeps go to
@@ -67,18 +73,27 @@ QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QB
 // Chooses a file in the (fake) open-file dialog and runs File > Load Collection.
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);
 
-// Makes a page active the way a person does: a click on its tab.
-// The window's pages, in the order of their tabs.
-enum TabPage {
-    CollectionPage,
-    ValuesPage,
-    CalculationPage,
-    SharesPageIndex,
-    CountsPageIndex,
-    SelfCheckPageIndex
-};
+// Makes a page active the way a person does: a click on its tab, named by its caption without
+// the accelerator's mark ("Calculation" for "C&alculation").
+void ClickTab(TMainForm& form, const QString& page);
 
-void ClickTab(TMainForm& form, int index);
+// The window of one test function, with dialogs that answer from a script and a folder of its
+// own for the files the test writes. A test class derives from it and calls OpenWindow() in
+// init() and CloseWindow() in cleanup().
+class WindowTest : public QObject {
+  protected:
+    // A new folder, new dialogs and a new window, shown; false when it could not be shown.
+    bool OpenWindow();
+    // A new window with the same dialogs and folder, as when the program starts again.
+    bool ShowNewWindow();
+    void CloseWindow();
+    // Writes (or overwrites) a file in the test's folder and returns its path.
+    QString WriteFile(const QString& name, const QByteArray& content);
+
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<TMainForm> form;
+};
 
 } // namespace MainF
 

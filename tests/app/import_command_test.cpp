@@ -34,42 +34,30 @@ QByteArray ReadAll(const QString& path) {
 } // namespace
 
 // File > Import Table, answered through the dialogs seam.
-class ImportCommandTest : public QObject {
+class ImportCommandTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TMainForm> form;
-    QTemporaryDir folder;
 
     void Import(const QString& table, const QString& saveAs) {
         dialogs->TableAnswers << table;
         dialogs->SaveAnswers << saveAs;
-        form->ImportTableMenuItem->trigger();
+        form->FileMenuItem->ImportTableMenuItem->trigger();
     }
 
   private slots:
-    void init() {
-        QVERIFY(folder.isValid());
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TMainForm>(dialogs.get());
-        form->show();
-    }
-    void cleanup() {
-        form.reset();
-        dialogs.reset();
-    }
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
 
     void importSavesTheCollectionAndLoadsItAsIfOpened() {
-        const QString table = WriteTestFile(folder, QStringLiteral("days.csv"), Days);
-        const QString saved = folder.filePath(QStringLiteral("weather.tessaro"));
+        const QString table = WriteFile(QStringLiteral("days.csv"), Days);
+        const QString saved = folder->filePath(QStringLiteral("weather.tessaro"));
         Import(table, saved);
 
-        QCOMPARE(dialogs->SuggestedSaves, QStringList{folder.filePath("days.tessaro")});
+        QCOMPARE(dialogs->SuggestedSaves, QStringList{folder->filePath("days.tessaro")});
         QVERIFY(ReadAll(saved).startsWith("// days.csv, imported by tessaro-import: 3 cases"));
-        QVERIFY(form->Loaded);
+        QVERIFY(form->Loaded());
         QVERIFY(form->PageControl->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [weather]"));
-        QCOMPARE(GridDump(*form->CollectionGridData), DaysGrid);
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData), DaysGrid);
         // File > Load Collection offers the saved file next.
         QCOMPARE(dialogs->Remembered, QStringList{saved});
         QCOMPARE(dialogs->Messages.size(), 1);
@@ -81,8 +69,8 @@ class ImportCommandTest : public QObject {
     void arffTableWithTheExample() {
         // The example's day is an integer attribute, which the window cannot leave out: it
         // says so and names it.
-        Import(ExamplePath(QStringLiteral("play-tennis.arff")), folder.filePath("p.tessaro"));
-        QVERIFY(!form->Loaded);
+        Import(ExamplePath(QStringLiteral("play-tennis.arff")), folder->filePath("p.tessaro"));
+        QVERIFY(!form->Loaded());
         QCOMPARE(dialogs->SuggestedSaves, QStringList());
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(
@@ -93,52 +81,59 @@ class ImportCommandTest : public QObject {
                            "(integer)")));
     }
 
+    // The table's name in the message is quoted as any text is.
+    void aRefusedTableIsNamedWithItsOddCharactersEscaped() {
+        Import(WriteFile(QStringLiteral("a\tb.csv"), "sky,go\nclear,go\nrain\n"),
+               folder->filePath(QStringLiteral("t.tessaro")));
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Text,
+                 QStringLiteral("The table \"a\\tb.csv\" cannot be imported as a collection."));
+    }
+
     void refusedTableLeavesTheLoadedCollectionAndAsksNothingMore() {
-        Import(WriteTestFile(folder, QStringLiteral("days.csv"), Days),
-               folder.filePath("a.tessaro"));
-        QVERIFY(form->Loaded);
+        Import(WriteFile(QStringLiteral("days.csv"), Days), folder->filePath("a.tessaro"));
+        QVERIFY(form->Loaded());
         dialogs->Messages.clear();
 
-        const QString ragged =
-            WriteTestFile(folder, QStringLiteral("ragged.csv"), "sky,go\nclear,go\nrain\n");
-        Import(ragged, folder.filePath(QStringLiteral("b.tessaro")));
+        const QString ragged = WriteFile(QStringLiteral("ragged.csv"), "sky,go\nclear,go\nrain\n");
+        Import(ragged, folder->filePath(QStringLiteral("b.tessaro")));
         QCOMPARE(dialogs->SuggestedSaves.size(), 1);
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages[0].Kind, QStringLiteral("error"));
         QCOMPARE(dialogs->Messages[0].Detail,
                  QStringLiteral("ragged.csv:3: 1 field, but the header has 2 columns"));
-        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("b.tessaro"))));
-        QVERIFY(form->Loaded);
-        QCOMPARE(GridDump(*form->CollectionGridData), DaysGrid);
+        QVERIFY(!QFile::exists(folder->filePath(QStringLiteral("b.tessaro"))));
+        QVERIFY(form->Loaded());
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData), DaysGrid);
     }
 
     void cancelWritesAndLoadsNothing() {
         dialogs->TableAnswers << QString();
-        form->ImportTableMenuItem->trigger();
+        form->FileMenuItem->ImportTableMenuItem->trigger();
         QCOMPARE(dialogs->SuggestedSaves, QStringList());
 
-        const QString table = WriteTestFile(folder, QStringLiteral("days.csv"), Days);
+        const QString table = WriteFile(QStringLiteral("days.csv"), Days);
         Import(table, QString());
         QCOMPARE(dialogs->SuggestedSaves.size(), 1);
-        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("days.tessaro"))));
-        QVERIFY(!form->Loaded);
+        QVERIFY(!QFile::exists(folder->filePath(QStringLiteral("days.tessaro"))));
+        QVERIFY(!form->Loaded());
         QVERIFY(dialogs->Messages.isEmpty());
     }
 
     void saveOverTheTableIsRefused() {
-        const QString table = WriteTestFile(folder, QStringLiteral("days.csv"), Days);
+        const QString table = WriteFile(QStringLiteral("days.csv"), Days);
         Import(table, table);
         QCOMPARE(ReadAll(table), Days);
-        QVERIFY(!form->Loaded);
+        QVERIFY(!form->Loaded());
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages[0].Text,
                  QStringLiteral("The collection cannot replace the table it comes from."));
     }
 
     void unreadableTableIsReportedWithItsPathAndReason() {
-        const QString missing = folder.filePath(QStringLiteral("missing.csv"));
-        Import(missing, folder.filePath(QStringLiteral("m.tessaro")));
-        QVERIFY(!form->Loaded);
+        const QString missing = folder->filePath(QStringLiteral("missing.csv"));
+        Import(missing, folder->filePath(QStringLiteral("m.tessaro")));
+        QVERIFY(!form->Loaded());
         QVERIFY(!form->PageControl->isVisible());
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages[0].Caption, QStringLiteral("Tessaro"));

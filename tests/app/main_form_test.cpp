@@ -19,6 +19,9 @@
 #include <memory>
 #include <new>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 using namespace MainF;
 
 namespace {
@@ -67,17 +70,10 @@ QStringList ListItems(const QListWidget& list) {
 
 } // namespace
 
-class MainFormTest : public QObject {
+class MainFormTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TMainForm> form;
     std::unique_ptr<QAbstractItemModelTester> tester;
-    QTemporaryDir folder;
-
-    QString WriteFile(const QString& name, const QByteArray& content) {
-        return WriteTestFile(folder, name, content);
-    }
 
     QByteArray Example(const QString& name) {
         QFile file(ExamplePath(name));
@@ -89,48 +85,42 @@ class MainFormTest : public QObject {
 
     void ExpectSkyWindLoaded() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
-        QVERIFY(form->Loaded);
+        QVERIFY(form->Loaded());
         QVERIFY(form->PageControl->isVisible());
         QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
-        QCOMPARE(GridDump(*form->CollectionGridData), SkyWindGrid);
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData), SkyWindGrid);
     }
 
     void ExpectRefused() {
-        QVERIFY(!form->Loaded);
+        QVERIFY(!form->Loaded());
         QVERIFY(!form->PageControl->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro"));
         QVERIFY(form->Chosens.empty());
-        QVERIFY(form->KnowledgeBase.Entries.empty());
-        QVERIFY(form->KnowledgeBase.Results.empty());
-        QVERIFY(form->Assigns.empty());
-        QVERIFY(form->ResultLists.empty());
+        QVERIFY(!form->Collection);
+        QVERIFY(!form->Score);
     }
 
   private slots:
-    void initTestCase() { QVERIFY(folder.isValid()); }
-
     void init() {
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TMainForm>(dialogs.get());
+        QVERIFY(OpenWindow());
         tester = std::make_unique<QAbstractItemModelTester>(
-            form->CollectionGridData, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+            form->CollectionTabSheet->CollectionGridData,
+            QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     void cleanup() {
         tester.reset();
-        form.reset();
-        dialogs.reset();
+        CloseWindow();
     }
 
     void startsWithOnlyTheMenu() {
         QCOMPARE(form->logicalDpiX(), 96);
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro"));
-        QVERIFY(!form->Loaded);
+        QVERIFY(!form->Loaded());
         QVERIFY(!form->PageControl->isVisible());
         QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
-        QCOMPARE(form->LoadCollectionMenuItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QCOMPARE(form->FileMenuItem->LoadCollectionMenuItem->shortcut(),
+                 QKeySequence(Qt::CTRL | Qt::Key_L));
         QVERIFY2(form->HelpMenuItem->menu() == nullptr, "'?' acts on click, without a menu");
         QCOMPARE(form->centralWidget()->size(), QSize(589, 228));
     }
@@ -148,15 +138,17 @@ class MainFormTest : public QObject {
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
         QVERIFY(dialogs->Messages.isEmpty());
         ExpectSkyWindLoaded();
-        QCOMPARE(ListItems(*form->ValueTypeListBox), (QStringList{"sky", "wind"}));
-        QCOMPARE(form->ValueTypeListBox->currentRow(), 0);
-        QCOMPARE(form->ValueTypeListBox->visualItemRect(form->ValueTypeListBox->item(1)).height(),
+        QCOMPARE(ListItems(*form->ValuesTabSheet->ValueTypeListBox), (QStringList{"sky", "wind"}));
+        QCOMPARE(form->ValuesTabSheet->ValueTypeListBox->currentRow(), 0);
+        QCOMPARE(form->ValuesTabSheet->ValueTypeListBox
+                     ->visualItemRect(form->ValuesTabSheet->ValueTypeListBox->item(1))
+                     .height(),
                  13);
-        QCOMPARE(form->ValueTrackBar->minimum(), 0);
-        QCOMPARE(form->ValueTrackBar->maximum(), 1);
-        QCOMPARE(form->ValueTrackBar->value(), 0);
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("clear"));
-        QCOMPARE(form->RatingTrackBar->value(), 1);
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->minimum(), 0);
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->maximum(), 1);
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->value(), 0);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("clear"));
+        QCOMPARE(form->ValuesTabSheet->RatingTrackBar->value(), 1);
         QCOMPARE(ChosensOf(*form), (QList<Chosen>{{0, 1}, {0, 1}}));
     }
 
@@ -166,6 +158,9 @@ class MainFormTest : public QObject {
         QTest::addColumn<QString>("message");
         QTest::newRow("syntax failure") << "broken.txt" << QByteArray("{ go | stay }\nsky\n")
                                         << "\"broken.txt\" is not a correct collection file.";
+        QTest::newRow("a line break in the name, shown as an escape")
+            << "two\nlines.txt" << QByteArray("{ go | stay }\nsky\n")
+            << "\"two\\nlines.txt\" is not a correct collection file.";
         QTest::newRow("typed name of a missing file")
             << "missing.txt" << QByteArray() << "\"missing.txt\" is not a correct collection file.";
         QTest::newRow("one result only")
@@ -183,7 +178,7 @@ class MainFormTest : public QObject {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
-        const QString path = content.isEmpty() ? folder.filePath(name) : WriteFile(name, content);
+        const QString path = content.isEmpty() ? folder->filePath(name) : WriteFile(name, content);
 
         LoadThroughMenu(*form, *dialogs, path);
 
@@ -197,47 +192,47 @@ class MainFormTest : public QObject {
     }
 
     void aDirectoryIsNotACollection() {
-        LoadThroughMenu(*form, *dialogs, folder.path());
+        LoadThroughMenu(*form, *dialogs, folder->path());
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages.first().Text,
-                 "\"" + QDir(folder.path()).dirName() + "\" is not a correct collection file.");
+                 "\"" + QDir(folder->path()).dirName() + "\" is not a correct collection file.");
         ExpectRefused();
     }
 
     void cancelKeepsEverything() {
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
-        ClickTab(*form, 1);
-        QTest::keyClick(form->ValueTrackBar, Qt::Key_End);
-        QTest::keyClick(form->RatingTrackBar, Qt::Key_End);
+        ClickTab(*form, QStringLiteral("Values"));
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_End);
+        QTest::keyClick(form->ValuesTabSheet->RatingTrackBar, Qt::Key_End);
 
         dialogs->Answers.push_back(QString());
-        form->LoadCollectionMenuItem->trigger();
+        form->FileMenuItem->LoadCollectionMenuItem->trigger();
 
         QCOMPARE(dialogs->Questions, 2);
         QVERIFY(dialogs->Messages.isEmpty());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
         QVERIFY(form->PageControl->isVisible());
         QCOMPARE(form->PageControl->currentWidget(), form->ValuesTabSheet);
-        QCOMPARE(GridDump(*form->CollectionGridData), SkyWindGrid);
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData), SkyWindGrid);
         QCOMPARE(ChosensOf(*form), (QList<Chosen>{{1, 2}, {0, 1}}));
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("rain"));
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("rain"));
     }
 
     void secondLoadReplacesEverything() {
         LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
-        ClickTab(*form, 1);
-        QTest::keyClick(form->ValueTypeListBox, Qt::Key_Down);
-        QTest::keyClick(form->ValueTrackBar, Qt::Key_End);
+        ClickTab(*form, QStringLiteral("Values"));
+        QTest::keyClick(form->ValuesTabSheet->ValueTypeListBox, Qt::Key_Down);
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_End);
 
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
 
         QVERIFY(dialogs->Messages.isEmpty());
         ExpectSkyWindLoaded();
-        QCOMPARE(ListItems(*form->ValueTypeListBox), (QStringList{"sky", "wind"}));
-        QCOMPARE(form->ValueTypeListBox->currentRow(), 0);
+        QCOMPARE(ListItems(*form->ValuesTabSheet->ValueTypeListBox), (QStringList{"sky", "wind"}));
+        QCOMPARE(form->ValuesTabSheet->ValueTypeListBox->currentRow(), 0);
         QCOMPARE(ChosensOf(*form), (QList<Chosen>{{0, 1}, {0, 1}}));
-        QCOMPARE(form->ValueTrackBar->maximum(), 1);
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("clear"));
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->maximum(), 1);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("clear"));
     }
 
     void captionNamesTheFileWithoutExtension_data() {
@@ -262,7 +257,7 @@ class MainFormTest : public QObject {
         QFETCH(QString, name);
         QFETCH(QString, caption);
         LoadThroughMenu(*form, *dialogs, WriteFile(name, Example("sky-wind.txt")));
-        QVERIFY(form->Loaded);
+        QVERIFY(form->Loaded());
         QCOMPARE(form->windowHandle()->title(), caption);
     }
 
@@ -277,8 +272,8 @@ class MainFormTest : public QObject {
     void theListKeepsItsSelection() {
         QFETCH(QString, how);
         LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
-        ClickTab(*form, 1);
-        QListWidget* list = form->ValueTypeListBox;
+        ClickTab(*form, QStringLiteral("Values"));
+        QListWidget* list = form->ValuesTabSheet->ValueTypeListBox;
         QTest::keyClick(list, Qt::Key_Down);
         const QRect last = list->visualItemRect(list->item(1));
         if (how == "below") {
@@ -293,9 +288,9 @@ class MainFormTest : public QObject {
         QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
         QCOMPARE(list->currentRow(), 1);
 
-        QTest::keyClick(form->ValueTrackBar, Qt::Key_End);
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_End);
         QCOMPARE(ChosensOf(*form), (QList<Chosen>{{0, 1}, {1, 1}}));
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("large"));
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("large"));
     }
 
     // Texts from the file that look like markup show letter for letter: a rich text shown as
@@ -307,13 +302,14 @@ class MainFormTest : public QObject {
                         WriteFile("markup.txt", "{ go | stay }\n<i>set</i> = <b>Bold</b> text\n"
                                                 "<i>set</i> = plain\n[go]\n<i>set</i> = plain\n"
                                                 "[stay]\n<i>set</i> = <b>bold</b> text\n"));
-        QVERIFY(form->Loaded);
-        ClickTab(*form, 1);
-        QCOMPARE(form->MeaningLabel->text(), value);
-        QVERIFY(form->MeaningLabel->sizeHint().width() >=
-                QFontMetrics(form->MeaningLabel->font()).horizontalAdvance(value));
-        QCOMPARE(form->ValueTypeListBox->item(0)->text(), name);
-        QCOMPARE(GridDump(*form->CollectionGridData)[2], (QStringList{"2", value, "stay"}));
+        QVERIFY(form->Loaded());
+        ClickTab(*form, QStringLiteral("Values"));
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), value);
+        QVERIFY(form->ValuesTabSheet->MeaningLabel->sizeHint().width() >=
+                QFontMetrics(form->ValuesTabSheet->MeaningLabel->font()).horizontalAdvance(value));
+        QCOMPARE(form->ValuesTabSheet->ValueTypeListBox->item(0)->text(), name);
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData)[2],
+                 (QStringList{"2", value, "stay"}));
     }
 
     // The person's ways of picking a value set all set up the track bars for it.
@@ -327,9 +323,9 @@ class MainFormTest : public QObject {
     void everySelectionByThePersonIsFollowed() {
         QFETCH(QString, how);
         LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
-        ClickTab(*form, 1);
-        QListWidget* list = form->ValueTypeListBox;
-        QCOMPARE(form->ValueTrackBar->maximum(), 4);
+        ClickTab(*form, QStringLiteral("Values"));
+        QListWidget* list = form->ValuesTabSheet->ValueTypeListBox;
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->maximum(), 4);
         if (how == "down") {
             QTest::keyClick(list, Qt::Key_Down);
         } else if (how == "end") {
@@ -341,29 +337,29 @@ class MainFormTest : public QObject {
                               list->visualItemRect(list->item(1)).center());
         }
         QCOMPARE(list->currentRow(), 1);
-        QCOMPARE(form->ValueTrackBar->maximum(), 1);
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("small"));
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->maximum(), 1);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("small"));
     }
 
     void valuesPageKeepsChoicesAcrossValueSets() {
         LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
-        ClickTab(*form, 1);
-        QTest::keyClick(form->ValueTrackBar, Qt::Key_End);
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("sunny"));
-        QTest::keyClick(form->RatingTrackBar, Qt::Key_Home);
+        ClickTab(*form, QStringLiteral("Values"));
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_End);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("sunny"));
+        QTest::keyClick(form->ValuesTabSheet->RatingTrackBar, Qt::Key_Home);
 
         // The lower maximum of 'size' pulls the track bar from 4 to 1 on the way.
-        QTest::keyClick(form->ValueTypeListBox, Qt::Key_Down);
-        QCOMPARE(form->ValueTrackBar->value(), 0);
-        QCOMPARE(form->RatingTrackBar->value(), 1);
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("small"));
+        QTest::keyClick(form->ValuesTabSheet->ValueTypeListBox, Qt::Key_Down);
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->value(), 0);
+        QCOMPARE(form->ValuesTabSheet->RatingTrackBar->value(), 1);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("small"));
         QCOMPARE(ChosensOf(*form), (QList<Chosen>{{4, 0}, {0, 1}}));
 
-        QTest::keyClick(form->ValueTypeListBox, Qt::Key_Up);
-        QCOMPARE(form->ValueTrackBar->maximum(), 4);
-        QCOMPARE(form->ValueTrackBar->value(), 4);
-        QCOMPARE(form->RatingTrackBar->value(), 0);
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("sunny"));
+        QTest::keyClick(form->ValuesTabSheet->ValueTypeListBox, Qt::Key_Up);
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->maximum(), 4);
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->value(), 4);
+        QCOMPARE(form->ValuesTabSheet->RatingTrackBar->value(), 0);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("sunny"));
         QCOMPARE(ChosensOf(*form), (QList<Chosen>{{4, 0}, {0, 1}}));
     }
 
@@ -388,16 +384,16 @@ class MainFormTest : public QObject {
         QFETCH(QSize, size);
         LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
         const std::map<QString, QWidget*> components{
-            {"ValueTypeLabel", form->ValueTypeLabel},
-            {"ValueTypeListBox", form->ValueTypeListBox},
-            {"ValueLabel", form->ValueLabel},
-            {"ValueTrackBar", form->ValueTrackBar},
-            {"MeaningLabel", form->MeaningLabel},
-            {"RatingLabel", form->RatingLabel},
-            {"RatingTrackBar", form->RatingTrackBar},
-            {"Null", form->Null},
-            {"Eins", form->Eins},
-            {"Zwei", form->Zwei},
+            {"ValueTypeLabel", form->ValuesTabSheet->ValueTypeLabel},
+            {"ValueTypeListBox", form->ValuesTabSheet->ValueTypeListBox},
+            {"ValueLabel", form->ValuesTabSheet->ValueLabel},
+            {"ValueTrackBar", form->ValuesTabSheet->ValueTrackBar},
+            {"MeaningLabel", form->ValuesTabSheet->MeaningLabel},
+            {"RatingLabel", form->ValuesTabSheet->RatingLabel},
+            {"RatingTrackBar", form->ValuesTabSheet->RatingTrackBar},
+            {"Null", form->ValuesTabSheet->Null},
+            {"Eins", form->ValuesTabSheet->Eins},
+            {"Zwei", form->ValuesTabSheet->Zwei},
         };
         QWidget* widget = components.at(component);
         QCOMPARE(widget->parentWidget(), form->ValuesTabSheet);
@@ -407,31 +403,32 @@ class MainFormTest : public QObject {
 
     void meaningLabelFitsItsTextFromAFixedLeftEdge() {
         LoadThroughMenu(*form, *dialogs, WriteFile("five-two.txt", FiveAndTwo));
-        ClickTab(*form, 1);
-        const int shortWidth = form->MeaningLabel->width();
-        QTest::keyClick(form->ValueTrackBar, Qt::Key_Right); // 'green'
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("green"));
-        QVERIFY(form->MeaningLabel->width() > shortWidth);
-        QCOMPARE(form->MeaningLabel->x(), 240);
-        QCOMPARE(form->MeaningLabel->size(), form->MeaningLabel->sizeHint());
+        ClickTab(*form, QStringLiteral("Values"));
+        const int shortWidth = form->ValuesTabSheet->MeaningLabel->width();
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_Right); // 'green'
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("green"));
+        QVERIFY(form->ValuesTabSheet->MeaningLabel->width() > shortWidth);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->x(), 240);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->size(),
+                 form->ValuesTabSheet->MeaningLabel->sizeHint());
     }
 
     void tabOrderOfTheValuesPage() {
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
-        ClickTab(*form, 1);
+        ClickTab(*form, QStringLiteral("Values"));
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        form->ValueTypeListBox->setFocus(Qt::TabFocusReason);
+        form->ValuesTabSheet->ValueTypeListBox->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form->ValueTrackBar);
+        QCOMPARE(QApplication::focusWidget(), form->ValuesTabSheet->ValueTrackBar);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form->RatingTrackBar);
+        QCOMPARE(QApplication::focusWidget(), form->ValuesTabSheet->RatingTrackBar);
     }
 
     void errorEscapingAHandlerIsShownAndTheProgramGoesOn() {
         LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
         dialogs->OnAsk = [] { throw std::bad_alloc(); };
-        form->LoadCollectionMenuItem->trigger();
+        form->FileMenuItem->LoadCollectionMenuItem->trigger();
 
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages.first().Caption, QStringLiteral("Tessaro"));
@@ -458,6 +455,47 @@ class MainFormTest : public QObject {
         QVERIFY2(dialogs->Messages.first().Text.contains(unreadable),
                  qPrintable(dialogs->Messages.first().Text));
         ExpectRefused();
+    }
+
+    // A file too large for memory: the box names the file and says why, not the allocator's
+    // "std::bad_alloc". A few hundred kilobytes of 20,000 results and 20,000 values ask for a
+    // count per value and result, 1.6 GB, more than the limit set here allows.
+    void aFileTooLargeForMemorySaysSo() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the sanitizer's shadow memory needs more address space than the limit leaves");
+#else
+        QByteArray file = "{ r0";
+        for (int r = 1; r < 20000; ++r) {
+            file += " | r" + QByteArray::number(r);
+        }
+        file += " }\n";
+        for (int v = 0; v < 20000; ++v) {
+            file += "n = v" + QByteArray::number(v) + "\n";
+        }
+        file += "[r0]\nn = v0\n[r1]\nn = v1\n";
+        const QString path = WriteFile("huge.txt", file);
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        QVERIFY(statm.open(QIODevice::ReadOnly));
+        const qint64 pages = statm.readAll().split(' ').first().toLongLong();
+        rlimit before{};
+        QCOMPARE(::getrlimit(RLIMIT_AS, &before), 0);
+        rlimit limited = before;
+        limited.rlim_cur =
+            static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE)) + (rlim_t{512} << 20);
+        QCOMPARE(::setrlimit(RLIMIT_AS, &limited), 0);
+        LoadThroughMenu(*form, *dialogs, path);
+        QCOMPARE(::setrlimit(RLIMIT_AS, &before), 0);
+
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Caption, ErrorCaption());
+        QCOMPARE(dialogs->Messages.first().Text,
+                 QStringLiteral("\"huge.txt\" could not be loaded: not enough memory."));
+        ExpectRefused();
+        LoadThroughMenu(*form, *dialogs, ExamplePath("sky-wind.txt"));
+        ExpectSkyWindLoaded();
+#endif
     }
 
     void aboutBox() {

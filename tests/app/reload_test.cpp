@@ -45,15 +45,11 @@ const QByteArray Broken = "{go|stay}\nsky = clear\n[go]\n";
 
 } // namespace
 
-class ReloadTest : public QObject {
+class ReloadTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeDialogs> dialogs;
-    std::unique_ptr<TMainForm> form;
-    std::unique_ptr<QTemporaryDir> folder;
-
     QString Write(const QString& name, const QByteArray& content) {
-        return WriteTestFile(*folder, name, content);
+        return WriteFile(name, content);
     }
 
     // Saves the way many editors do: a new file renamed over the old one.
@@ -64,41 +60,30 @@ class ReloadTest : public QObject {
                  0);
     }
 
-    int Cases() const { return form->CollectionGridData->rowCount(); }
+    int Cases() const { return form->CollectionTabSheet->CollectionGridData->rowCount(); }
 
     bool StatusShown() const { return form->statusBar()->isVisible(); }
 
   private slots:
-    void init() {
-        folder = std::make_unique<QTemporaryDir>();
-        QVERIFY(folder->isValid());
-        dialogs = std::make_unique<FakeDialogs>();
-        form = std::make_unique<TMainForm>(dialogs.get());
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { QVERIFY(OpenWindow()); }
 
-    void cleanup() {
-        form.reset();
-        dialogs.reset();
-        folder.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     void reloadIsOffUntilAFileIsOpened() {
-        QVERIFY(!form->ReloadMenuItem->isEnabled());
-        QCOMPARE(form->ReloadMenuItem->shortcut(), QKeySequence(Qt::Key_F5));
+        QVERIFY(!form->FileMenuItem->ReloadMenuItem->isEnabled());
+        QCOMPARE(form->FileMenuItem->ReloadMenuItem->shortcut(), QKeySequence(Qt::Key_F5));
         LoadThroughMenu(*form, *dialogs, Write("sky.txt", SkyWind));
-        QVERIFY(form->ReloadMenuItem->isEnabled());
+        QVERIFY(form->FileMenuItem->ReloadMenuItem->isEnabled());
     }
 
     void reloadKeepsChoicesTheSelectedValueSetAndThePage() {
         const QString path = Write("shapes.txt", FiveAndTwo);
         LoadThroughMenu(*form, *dialogs, path);
-        ClickTab(*form, ValuesPage);
-        QTest::keyClick(form->ValueTrackBar, Qt::Key_End); // colour = sunny
-        QTest::keyClick(form->ValueTypeListBox, Qt::Key_Down);
-        QTest::keyClick(form->ValueTrackBar, Qt::Key_End); // size = large
-        QTest::keyClick(form->RatingTrackBar, Qt::Key_End);
+        ClickTab(*form, QStringLiteral("Values"));
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_End); // colour = sunny
+        QTest::keyClick(form->ValuesTabSheet->ValueTypeListBox, Qt::Key_Down);
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_End); // size = large
+        QTest::keyClick(form->ValuesTabSheet->RatingTrackBar, Qt::Key_End);
 
         // A new value set in front, the sizes reordered in another letter case, 'sunny' gone.
         Write("shapes.txt", "{ keep | drop }\nweight = light\nweight = heavy\n"
@@ -110,20 +95,21 @@ class ReloadTest : public QObject {
         QTest::keyClick(form.get(), Qt::Key_F5);
 
         QVERIFY(dialogs->Messages.isEmpty());
-        QVERIFY(form->Loaded);
+        QVERIFY(form->Loaded());
         QCOMPARE(form->PageControl->currentWidget(), form->ValuesTabSheet);
-        QCOMPARE(form->ValueTypeListBox->currentItem()->text(), QStringLiteral("SIZE"));
-        QCOMPARE(form->ValueTrackBar->maximum(), 2);
-        QCOMPARE(form->ValueTrackBar->value(), 1);
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("large"));
-        QCOMPARE(form->RatingTrackBar->value(), 2);
+        QCOMPARE(form->ValuesTabSheet->ValueTypeListBox->currentItem()->text(),
+                 QStringLiteral("SIZE"));
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->maximum(), 2);
+        QCOMPARE(form->ValuesTabSheet->ValueTrackBar->value(), 1);
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("large"));
+        QCOMPARE(form->ValuesTabSheet->RatingTrackBar->value(), 2);
         QCOMPARE(form->Chosens.size(), std::size_t(3));
         QCOMPARE(form->Chosens[0].ValueIndex, 0); // weight: new
         QCOMPARE(form->Chosens[0].Rating, 1);
         QCOMPARE(form->Chosens[1].ValueIndex, 0); // colour: 'sunny' is gone
         QCOMPARE(form->Chosens[1].Rating, 1);
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [shapes]"));
-        QCOMPARE(GridDump(*form->CollectionGridData),
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData),
                  (QList<QStringList>{{"Entry", "weight", "colour", "SIZE", "Result"},
                                      {"1", "light", "red", "small", "keep"}}));
     }
@@ -131,15 +117,15 @@ class ReloadTest : public QObject {
     void reloadOnTheCalculationPageCalculatesAgain() {
         const QString path = Write("sky.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, path);
-        ClickTab(*form, CalculationPage);
-        QCOMPARE(GridDump(*form->CalculationGridData)[1],
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData)[1],
                  (QStringList{"go", "1 * 1 / 1", "1 * 1 / 1", "1"}));
 
         Write("sky.txt", SkyWindMore);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
 
         QCOMPARE(form->PageControl->currentWidget(), form->CalculationTabSheet);
-        QCOMPARE(GridDump(*form->CalculationGridData)[1],
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationGridData)[1],
                  (QStringList{"go", "1 * 1 / 2", "1 * 2 / 2", "0.5"}));
     }
 
@@ -149,20 +135,20 @@ class ReloadTest : public QObject {
     void reloadRenewsThePagesThatExplainTheScore() {
         const QString path = Write("sky.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, path);
-        ClickTab(*form, CountsPageIndex);
+        ClickTab(*form, QStringLiteral("Counts"));
         const TextRowsModel& counts = *form->CountsTabSheet->CountsData;
         QCOMPARE(GridDump(counts)[1], (QStringList{"Cases", "", "1", "1"}));
 
         Write("sky.txt", SkyWindMore);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
         QCOMPARE(form->PageControl->currentWidget(), form->CountsTabSheet);
         QCOMPARE(GridDump(counts)[1], (QStringList{"Cases", "", "2", "1"}));
         // go with sky = rain: only the case that the reload brought.
         const BayesU::TCaseFilter goRain{0, 0, 1};
         const auto showsGoRain = [this] {
-            QCOMPARE(form->CollectionFilter->TextLabel->text(),
+            QCOMPARE(form->CollectionTabSheet->CollectionFilter->TextLabel->text(),
                      QStringLiteral("1 of 3 cases: result go, sky = rain"));
-            QCOMPARE(GridDump(*form->CollectionStringGrid->model()),
+            QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionStringGrid->model()),
                      (QList<QStringList>{{"Entry", "sky", "wind", "Result"},
                                          {"3", "rain", "calm", "go"}}));
         };
@@ -173,7 +159,7 @@ class ReloadTest : public QObject {
         }
 
         Write("sky.txt", Broken);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
         QVERIFY(StatusShown());
         form->ShowCases(goRain);
         showsGoRain();
@@ -182,7 +168,7 @@ class ReloadTest : public QObject {
         }
 
         // Leaving a case out leaves its result without cases or meets a factor 0, every time.
-        ClickTab(*form, SelfCheckPageIndex);
+        ClickTab(*form, QStringLiteral("Self-check"));
         QTRY_VERIFY(!form->SelfCheckTabSheet->isRunning());
         QCOMPARE(form->SelfCheckTabSheet->SummaryLabel->text(),
                  QStringLiteral("3 cases: 0 correct (0.0 %), 0 wrong, 0 ties, "
@@ -205,10 +191,10 @@ class ReloadTest : public QObject {
         QVERIFY(!StatusShown());
 
         Write("sky.txt", Broken);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
 
         QVERIFY(dialogs->Messages.isEmpty());
-        QVERIFY(form->Loaded);
+        QVERIFY(form->Loaded());
         QVERIFY(form->PageControl->isVisible());
         QCOMPARE(Cases(), 2);
         QVERIFY(StatusShown());
@@ -217,7 +203,7 @@ class ReloadTest : public QObject {
                                 "sky.txt:3: the last case has no assignment"));
 
         Write("sky.txt", SkyWindMore);
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
         QVERIFY(!StatusShown());
         QCOMPARE(Cases(), 3);
     }
@@ -226,7 +212,7 @@ class ReloadTest : public QObject {
         const QString path = Write("sky.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, path);
         QVERIFY(QFile::remove(path));
-        form->ReloadMenuItem->trigger();
+        form->FileMenuItem->ReloadMenuItem->trigger();
         QVERIFY(dialogs->Messages.isEmpty());
         QCOMPARE(Cases(), 2);
         QVERIFY(form->StatusLabel->text().startsWith(
@@ -238,7 +224,7 @@ class ReloadTest : public QObject {
         LoadThroughMenu(*form, *dialogs, Write("sky.txt", SkyWind));
         LoadThroughMenu(*form, *dialogs, Write("broken.txt", Broken));
         QCOMPARE(dialogs->Messages.size(), 1);
-        QVERIFY(!form->Loaded);
+        QVERIFY(!form->Loaded());
         QVERIFY(!form->PageControl->isVisible());
         QVERIFY(!StatusShown());
     }
@@ -246,7 +232,7 @@ class ReloadTest : public QObject {
     void followsSavesThatRenameOverTheFile() {
         const QString path = Write("sky.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, path);
-        ClickTab(*form, ValuesPage);
+        ClickTab(*form, QStringLiteral("Values"));
 
         SaveByRename(path, SkyWindMore);
         QTRY_COMPARE(Cases(), 3);
@@ -267,7 +253,7 @@ class ReloadTest : public QObject {
         QTRY_VERIFY(StatusShown());
         QVERIFY(form->StatusLabel->text().contains(QStringLiteral("sky.txt:3:")));
         QCOMPARE(Cases(), 2);
-        QVERIFY(form->Loaded);
+        QVERIFY(form->Loaded());
 
         SaveByRename(path, SkyWindMore);
         QTRY_VERIFY(!StatusShown());
@@ -299,11 +285,11 @@ class ReloadTest : public QObject {
         QVERIFY(!form->PageControl->isVisible());
 
         SaveByRename(path, SkyWind);
-        QTRY_VERIFY(form->Loaded);
+        QTRY_VERIFY(form->Loaded());
         QVERIFY(form->PageControl->isVisible());
         QCOMPARE(form->PageControl->currentWidget(), form->CollectionTabSheet);
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [draft]"));
-        QCOMPARE(form->MeaningLabel->text(), QStringLiteral("clear"));
+        QCOMPARE(form->ValuesTabSheet->MeaningLabel->text(), QStringLiteral("clear"));
         QCOMPARE(dialogs->Messages.size(), 1);
     }
 

@@ -34,13 +34,15 @@ bool Save(TMainForm& form, const QString& folder, const QString& name) {
 
 // Picks, in the selected value set, the value whose text is meaning.
 void Choose(TMainForm& form, int valueSet, const QString& meaning) {
-    QTest::mouseClick(
-        form.ValueTypeListBox->viewport(), Qt::LeftButton, {},
-        form.ValueTypeListBox->visualItemRect(form.ValueTypeListBox->item(valueSet)).center());
-    QTest::keyClick(form.ValueTrackBar, Qt::Key_Home);
-    while (form.MeaningLabel->text() != meaning &&
-           form.ValueTrackBar->value() < form.ValueTrackBar->maximum()) {
-        QTest::keyClick(form.ValueTrackBar, Qt::Key_Right);
+    QTest::mouseClick(form.ValuesTabSheet->ValueTypeListBox->viewport(), Qt::LeftButton, {},
+                      form.ValuesTabSheet->ValueTypeListBox
+                          ->visualItemRect(form.ValuesTabSheet->ValueTypeListBox->item(valueSet))
+                          .center());
+    QTest::keyClick(form.ValuesTabSheet->ValueTrackBar, Qt::Key_Home);
+    while (form.ValuesTabSheet->MeaningLabel->text() != meaning &&
+           form.ValuesTabSheet->ValueTrackBar->value() <
+               form.ValuesTabSheet->ValueTrackBar->maximum()) {
+        QTest::keyClick(form.ValuesTabSheet->ValueTrackBar, Qt::Key_Right);
     }
 }
 
@@ -80,7 +82,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     form.OpenCollection(QString::fromLocal8Bit(argv[1]));
-    if (!form.Loaded) {
+    if (!form.Loaded()) {
         std::fprintf(stderr, "the collection did not load\n");
         return 1;
     }
@@ -95,11 +97,12 @@ int main(int argc, char* argv[]) {
     Choose(form, 2, QStringLiteral("high"));
     Choose(form, 1, QStringLiteral("cool"));
     Choose(form, 0, QStringLiteral("sunny"));
-    QTest::keyClick(form.RatingTrackBar, Qt::Key_End);
+    QTest::keyClick(form.ValuesTabSheet->RatingTrackBar, Qt::Key_End);
 
     show(2);
     QSize grow;
-    for (const QTableView* grid : {form.CollectionStringGrid, form.CalculationStringGrid}) {
+    for (const QTableView* grid : {form.CollectionTabSheet->CollectionStringGrid,
+                                   form.CalculationTabSheet->CalculationStringGrid}) {
         grow = grow.expandedTo(WholeGridSize(*grid) - grid->size());
     }
     form.resize(form.size() + grow);
@@ -107,10 +110,10 @@ int main(int argc, char* argv[]) {
     show(0);
     bool saved = Save(form, folder, QStringLiteral("collection"));
     show(1);
-    form.ValueTypeListBox->setFocus();
+    form.ValuesTabSheet->ValueTypeListBox->setFocus();
     saved = Save(form, folder, QStringLiteral("values")) && saved;
     show(2);
-    form.CalculationStringGrid->setFocus();
+    form.CalculationTabSheet->CalculationStringGrid->setFocus();
     saved = Save(form, folder, QStringLiteral("calculation")) && saved;
 
     show(3);
@@ -126,11 +129,15 @@ int main(int argc, char* argv[]) {
 
     // The cases behind "yes" and the sunny outlook, reached from the Calculation page.
     show(2);
-    const QModelIndex sunnyYes = form.CalculationStringGrid->model()->index(0, 1);
-    const QPoint cell = form.CalculationStringGrid->visualRect(sunnyYes).center();
-    QTest::mouseClick(form.CalculationStringGrid->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(form.CalculationStringGrid->viewport(), Qt::LeftButton, {}, cell);
-    if (!form.CollectionFilter->isVisible()) {
+    const QModelIndex sunnyYes =
+        form.CalculationTabSheet->CalculationStringGrid->model()->index(0, 1);
+    const QPoint cell =
+        form.CalculationTabSheet->CalculationStringGrid->visualRect(sunnyYes).center();
+    QTest::mouseClick(form.CalculationTabSheet->CalculationStringGrid->viewport(), Qt::LeftButton,
+                      {}, cell);
+    QTest::mouseDClick(form.CalculationTabSheet->CalculationStringGrid->viewport(), Qt::LeftButton,
+                       {}, cell);
+    if (!form.CollectionTabSheet->CollectionFilter->isVisible()) {
         std::fprintf(stderr, "the cases behind the factor are not shown\n");
         return 1;
     }

@@ -54,7 +54,7 @@ class StartupTest : public QObject {
         QCOMPARE(dialogs.Remembered, QStringList{path});
         QCOMPARE(form.windowTitle(), QStringLiteral("Tessaro - [sky-wind]"));
         QVERIFY(form.PageControl->isVisible());
-        QCOMPARE(form.CollectionGridData->rowCount(), 3);
+        QCOMPARE(form.CollectionTabSheet->CollectionGridData->rowCount(), 3);
     }
 
     void refusedFileArgumentReportsAsTheMenuDoes() {

@@ -8,6 +8,7 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,33 +73,25 @@ const QByteArray SkyWind = "{go|stay}\nsky = clear\nsky = rain\n[go]\nsky = clea
 
 } // namespace
 
-class FaultTableTest : public QObject {
+class FaultTableTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<FakeDialogs> dialogs_;
-    std::unique_ptr<TMainForm> form_;
-    QTemporaryDir folder_;
-
-    QString WriteFile(const QString& name, const QByteArray& content) {
-        return WriteTestFile(folder_, name, content);
-    }
 
     void Load(const QString& path) {
         const Watchdog watchdog(path);
-        LoadThroughMenu(*form_, *dialogs_, path);
+        LoadThroughMenu(*form, *dialogs, path);
     }
 
     void ExpectHidden() {
-        QVERIFY(!form_->Loaded);
-        QVERIFY(!form_->PageControl->isVisible());
-        QCOMPARE(form_->windowTitle(), QStringLiteral("Tessaro"));
-        QVERIFY(form_->KnowledgeBase.Entries.empty());
-        QVERIFY(form_->Chosens.empty());
+        QVERIFY(!form->Loaded());
+        QVERIFY(!form->PageControl->isVisible());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro"));
+        QVERIFY(!form->Collection);
+        QVERIFY(form->Chosens.empty());
     }
 
     void ExpectOneError(const QString& caption, const QString& text, const QString& detail) {
-        QCOMPARE(dialogs_->Messages.size(), 1);
-        const RecordedMessage shown = dialogs_->Messages.takeFirst();
+        QCOMPARE(dialogs->Messages.size(), 1);
+        const RecordedMessage shown = dialogs->Messages.takeFirst();
         QCOMPARE(shown.Kind, QStringLiteral("error"));
         QCOMPARE(shown.Caption, caption);
         QCOMPARE(shown.Text, text);
@@ -106,19 +99,9 @@ class FaultTableTest : public QObject {
     }
 
   private slots:
-    void initTestCase() { QVERIFY(folder_.isValid()); }
+    void init() { QVERIFY(OpenWindow()); }
 
-    void init() {
-        dialogs_ = std::make_unique<FakeDialogs>();
-        form_ = std::make_unique<TMainForm>(dialogs_.get());
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    void cleanup() {
-        form_.reset();
-        dialogs_.reset();
-    }
+    void cleanup() { CloseWindow(); }
 
     void refused_data() {
         QTest::addColumn<QString>("name");
@@ -141,14 +124,14 @@ class FaultTableTest : public QObject {
         QFETCH(QString, detail);
         QString path;
         if (name == QStringLiteral("fifo")) {
-            path = folder_.filePath(name);
+            path = folder->filePath(name);
             QFile::remove(path);
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
             path = WriteFile(name, content);
         }
         Load(WriteFile("first.txt", SkyWind));
-        QVERIFY(form_->Loaded);
+        QVERIFY(form->Loaded());
 
         Load(path);
 
@@ -160,14 +143,21 @@ class FaultTableTest : public QObject {
     }
 
     void unreadableFileShowsTheErrorBoxAndHidesThePages() {
-        if (::geteuid() == 0) {
-            QSKIP("root may read any file");
-        }
         const QString path = WriteFile("locked.txt", SkyWind);
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        // The folder lets anyone through, so that only the file refuses.
+        QVERIFY(QFile::setPermissions(folder->path(),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                          QFileDevice::ExeOther));
         Load(WriteFile("first.txt", SkyWind));
-
-        Load(path);
+        {
+            const TestSupport::UnprivilegedScope unprivileged;
+            if (!unprivileged.Unprivileged()) {
+                QSKIP("root cannot act as another user here");
+            }
+            Load(path);
+        }
 
         ExpectOneError(QStringLiteral("Tessaro"),
                        "cannot read \"" + path + "\": " + QString::fromLocal8Bit(strerror(EACCES)),
@@ -209,10 +199,10 @@ class FaultTableTest : public QObject {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, firstRow);
         Load(WriteFile("odd.txt", content));
-        QVERIFY(dialogs_->Messages.isEmpty());
-        QVERIFY(form_->Loaded);
-        QVERIFY(form_->PageControl->isVisible());
-        const QList<QStringList> grid = GridDump(*form_->CollectionGridData);
+        QVERIFY(dialogs->Messages.isEmpty());
+        QVERIFY(form->Loaded());
+        QVERIFY(form->PageControl->isVisible());
+        const QList<QStringList> grid = GridDump(*form->CollectionTabSheet->CollectionGridData);
         QVERIFY(grid.size() > 1);
         QCOMPARE(grid[1], firstRow);
     }
@@ -229,18 +219,19 @@ class FaultTableTest : public QObject {
             }
         }
         Load(WriteFile("wide.txt", bytes));
-        QVERIFY(dialogs_->Messages.isEmpty());
-        QVERIFY(form_->Loaded);
-        QCOMPARE(form_->CollectionGridData->columnCount(), 10002);
-        QCOMPARE(form_->CollectionGridData->rowCount(), 2);
-        QCOMPARE(form_->ValueTypeListBox->count(), 10000);
-        QCOMPARE(form_->ValueTypeListBox->item(9999)->text(), QStringLiteral("set9999"));
+        QVERIFY(dialogs->Messages.isEmpty());
+        QVERIFY(form->Loaded());
+        QCOMPARE(form->CollectionTabSheet->CollectionGridData->columnCount(), 10002);
+        QCOMPARE(form->CollectionTabSheet->CollectionGridData->rowCount(), 2);
+        QCOMPARE(form->ValuesTabSheet->ValueTypeListBox->count(), 10000);
+        QCOMPARE(form->ValuesTabSheet->ValueTypeListBox->item(9999)->text(),
+                 QStringLiteral("set9999"));
     }
 
     void aFileThatChangesBetweenTwoLoads() {
         const QString path = WriteFile("changing.txt", SkyWind);
         Load(path);
-        QVERIFY(form_->Loaded);
+        QVERIFY(form->Loaded());
 
         // Cut after the first case header: the last case has no assignment.
         QVERIFY(QFile::resize(path, SkyWind.indexOf("[go]") + 5));
@@ -254,10 +245,10 @@ class FaultTableTest : public QObject {
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::rename(other, path));
         Load(path);
-        QVERIFY(dialogs_->Messages.isEmpty());
-        QVERIFY(form_->Loaded);
-        QCOMPARE(form_->windowTitle(), QStringLiteral("Tessaro - [changing]"));
-        QCOMPARE(GridDump(*form_->CollectionGridData),
+        QVERIFY(dialogs->Messages.isEmpty());
+        QVERIFY(form->Loaded());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [changing]"));
+        QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData),
                  (QList<QStringList>{{"Entry", "x", "Result"}, {"1", "2", "b"}}));
     }
 };

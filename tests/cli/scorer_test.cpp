@@ -1,7 +1,9 @@
 #include "cli_options.h"
+#include "message_text.h"
 #include "scorer.h"
 #include "scratch_dir.h"
 #include "sky_wind_scores.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -244,12 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "{a|b}\nx = 1\n[a]\n[b]\n",
                     {},
                     1,
-                    "\"zoo.txt\" is not a correct collection file.\n"},
-        FailureCase{"semantics",
-                    "{a|b}\nx = 1\n[a]\nx = 1\n",
-                    {},
-                    2,
-                    "\"zoo.txt\" does not contain a semantically correct collection.\n"},
+                    "tessaro-score: \"zoo.txt\" is not a correct collection file.\n"},
+        FailureCase{
+            "semantics",
+            "{a|b}\nx = 1\n[a]\nx = 1\n",
+            {},
+            2,
+            "tessaro-score: \"zoo.txt\" does not contain a semantically correct collection.\n"},
         FailureCase{"unknown_value_set",
                     kGood,
                     {"--choose", "y=1"},
@@ -269,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "{a|b}\n",
                     {"--choose", "y=1"},
                     1,
-                    "\"zoo.txt\" is not a correct collection file.\n"},
+                    "tessaro-score: \"zoo.txt\" is not a correct collection file.\n"},
         FailureCase{"explain_unknown_result",
                     kGood,
                     {"--explain=c"},
@@ -279,7 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "{a|b}\nx = 1\n[a]\nx = 1\n",
                     {"--self-check"},
                     2,
-                    "\"zoo.txt\" does not contain a semantically correct collection.\n"}),
+                    "tessaro-score: \"zoo.txt\" does not contain a semantically correct "
+                    "collection.\n"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct UsageCase {
@@ -348,8 +352,20 @@ TEST_F(ScratchDir, MissingPathsAndDirectoriesAreNotCollectionFiles) {
     for (const std::string& path : {(dir_ / "absent.txt").string(), dir_.string()}) {
         const ScorerRun run = Score({path});
         EXPECT_EQ(run.Code, 1) << path;
-        EXPECT_EQ(run.Err.rfind("\"", 0), 0u) << run.Err;
+        EXPECT_EQ(run.Err.rfind("tessaro-score: \"", 0), 0u) << run.Err;
     }
+}
+
+// A path that cannot even be looked at is an input/output error with the system's own reason,
+// not a missing file.
+TEST_F(ScratchDir, ALoopOfSymbolicLinksIsAnInputOutputErrorWithItsReason) {
+    const std::string loop = (dir_ / "loop.txt").string();
+    fs::create_symlink("loop.txt", loop);
+    const ScorerRun run = Score({loop});
+    EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
+    EXPECT_EQ(run.Err, "tessaro-score: cannot read " + BayesU::QuotedText(loop) + ": " +
+                           std::generic_category().message(ELOOP) + "\n");
+    EXPECT_EQ(run.Out, "");
 }
 
 TEST(ScorerHelp, HelpAndVersionPrintToStandardOutputAndSucceed) {
@@ -389,12 +405,16 @@ TEST(ScorerInputOutput, AReadErrorExitsWith74) {
 }
 
 TEST_F(ScratchDir, AnUnreadableFileExitsWith74) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may read any file";
-    }
     const std::string path = write("locked.txt", "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n");
     fs::permissions(path, fs::perms::none);
-    const ScorerRun run = Score({path});
+    ScorerRun run{};
+    {
+        const TestSupport::UnprivilegedScope unprivileged;
+        if (!unprivileged.Unprivileged()) {
+            GTEST_SKIP() << "root cannot act as another user here";
+        }
+        run = Score({path});
+    }
     fs::permissions(path, fs::perms::owner_all);
     EXPECT_EQ(run.Code, ScoreCli::InputOutputError);
     EXPECT_NE(run.Err.find(std::generic_category().message(EACCES)), std::string::npos) << run.Err;

@@ -1,6 +1,7 @@
 // A collection read again keeps the choices made in the one before, by the same-text rule.
 #include "choices.h"
 #include "collection_reader.h"
+#include "compact_collection.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,15 @@ namespace {
 
 using namespace BayesU;
 
-TValueCollection Read(const std::string& text) {
-    TValueCollection collection;
-    if (!ReadCollection(text, collection)) {
+// The definitions as the programs' pipeline keeps them.
+TDefinitions Read(const std::string& text) {
+    TCompactCollection compact;
+    if (!ReadCollection(text, compact)) {
         ADD_FAILURE() << "does not read: " << text;
     }
-    return collection;
+    TDefinitions definitions;
+    MaterializeDefinitions(compact, definitions);
+    return definitions;
 }
 
 struct Carried {

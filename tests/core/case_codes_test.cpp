@@ -1,43 +1,65 @@
 #include "BayesU.h"
-
-#include "test_collections.h"
+#include "record_pipeline.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace BayesU {
 namespace {
 
-TEST(EncodeCases, NumbersResultsAndValuesByTheSameTextRule) {
-    TValueCollection collection = TestSupport::SkyWind();
-    // A case that writes its texts in other letter cases and its assignments out of order.
-    collection.ValueLists.push_back({{{"WIND", "Storm"}, {"Sky", "RAIN"}}, "GO"});
-    const TCaseCodes codes = EncodeCases(collection);
+constexpr std::uint32_t None = TCaseCodes::None;
 
-    ASSERT_EQ(codes.CaseCount(), 4u);
-    ASSERT_EQ(codes.ValueSetCount(), 2u);
-    const std::vector<std::vector<std::uint32_t>> expected = {
-        {0, 0, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+// Per case: its result's number, then its value's number for every value set.
+using Numbers = std::vector<std::vector<std::uint32_t>>;
+
+Numbers NumbersOf(const TCaseCodes& codes) {
+    Numbers numbers;
     for (std::size_t c = 0; c < codes.CaseCount(); ++c) {
-        SCOPED_TRACE(c);
-        EXPECT_EQ(codes.ResultOf(c), expected[c][0]);
-        EXPECT_EQ(codes.ValueOf(c, 0), expected[c][1]);
-        EXPECT_EQ(codes.ValueOf(c, 1), expected[c][2]);
+        std::vector<std::uint32_t> row{codes.ResultOf(c)};
+        for (std::size_t s = 0; s < codes.ValueSetCount(); ++s) {
+            row.push_back(codes.ValueOf(c, s));
+        }
+        numbers.push_back(row);
     }
+    return numbers;
+}
+
+struct CodesRow {
+    const char* name;
+    std::string file;
+    Numbers expected;
+};
+
+// The programs' numbers, read through the compact rows, and the records' numbers agree.
+void ExpectCodes(const CodesRow& row) {
+    SCOPED_TRACE(row.name);
+    TCompactCollection compact;
+    ReadCollection(row.file, compact);
+    EXPECT_EQ(NumbersOf(EncodeCases(compact)), row.expected);
+    Records::TValueCollection records;
+    Records::ReadCollection(row.file, records);
+    EXPECT_EQ(NumbersOf(Records::EncodeCases(records)), row.expected);
+}
+
+const std::string kSkyWind = "{go|stay}\nsky = clear\nsky = rain\nwind = calm\nwind = storm\n"
+                             "[go]\nsky = clear\nwind = calm\n[stay]\nsky = rain\nwind = calm\n"
+                             "[stay]\nsky = clear\nwind = storm\n";
+
+TEST(EncodeCases, NumbersResultsAndValuesByTheSameTextRule) {
+    // A case that writes its texts in other letter cases and its assignments out of order.
+    ExpectCodes({"letter case and order",
+                 kSkyWind + "[GO]\nWIND = Storm\nSky = RAIN\n",
+                 {{0, 0, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}}});
 }
 
 TEST(EncodeCases, UndeclaredTextsAndDuplicateResults) {
-    TValueCollection collection = TestSupport::SkyWind();
-    collection.Results.push_back("Go"); // a second "go": cases keep the first
-    collection.ValueLists = {{{{"sky", "fog"}, {"colour", "red"}}, "maybe"},
-                             {{{"wind", "calm"}}, "go"}};
-    const TCaseCodes codes = EncodeCases(collection);
-
-    EXPECT_EQ(codes.ResultOf(0), TCaseCodes::None);
-    EXPECT_EQ(codes.ValueOf(0, 0), TCaseCodes::None);
-    EXPECT_EQ(codes.ValueOf(0, 1), TCaseCodes::None);
-    EXPECT_EQ(codes.ResultOf(1), 0u);
-    EXPECT_EQ(codes.ValueOf(1, 0), TCaseCodes::None);
-    EXPECT_EQ(codes.ValueOf(1, 1), 0u);
+    // A second "go": cases keep the first.
+    ExpectCodes({"undeclared texts, a repeated result",
+                 "{go|stay|Go}\nsky = clear\nsky = rain\nwind = calm\nwind = storm\n"
+                 "[maybe]\nsky = fog\ncolour = red\n[go]\nwind = calm\n",
+                 {{None, None, None}, {0, None, 0}}});
 }
 
 } // namespace

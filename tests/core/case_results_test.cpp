@@ -1,5 +1,6 @@
 #include "case_results.h"
 
+#include "record_pipeline.h"
 #include "test_collections.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace BayesU;
+using namespace Records;
 
 TKnowledgeBase SkyWindBase() {
     TKnowledgeBase kb;

@@ -1,5 +1,5 @@
-#include "collection_check.h"
-#include "collection_reader.h"
+#include "pipeline.h"
+#include "record_pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,20 @@
 
 namespace BayesU {
 namespace {
+
+using Records::CheckCollection;
+using Records::TCaseAssigns;
+using Records::TValueCollection;
+using Records::TValueList;
+using Records::TValueLists;
+
+TValueCollection Made(TValueSets sets, TStringArray results, TValueLists cases) {
+    TValueCollection collection;
+    collection.ValueSets = std::move(sets);
+    collection.Results = std::move(results);
+    collection.ValueLists = std::move(cases);
+    return collection;
+}
 
 struct CheckRow {
     std::string name;
@@ -18,7 +32,8 @@ struct CheckRow {
 constexpr const char* kDeclarations = "{ go | stay }\nsky = clear\nsky = rain\n"
                                       "wind = calm\nwind = storm\n";
 
-// Collections as the reader builds them, so that texts share one pool.
+// Collections as the reader builds them, so that texts share one pool. The programs' check, in
+// one pass over the compact cases, refuses them with the same reasons.
 TEST(CheckCollection, ReadCollections) {
     const std::string head = kDeclarations;
     const std::vector<CheckRow> rows = {
@@ -67,12 +82,18 @@ TEST(CheckCollection, ReadCollections) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         TValueCollection collection;
-        ASSERT_TRUE(ReadCollection(row.file, collection));
+        ASSERT_TRUE(Records::ReadCollection(row.file, collection));
         TProblem problem{5, "stale"};
         EXPECT_EQ(CheckCollection(collection, &problem), row.reason.empty());
         EXPECT_EQ(problem.Reason, row.reason);
         EXPECT_EQ(problem.Line, 0u);
         EXPECT_EQ(CheckCollection(collection), row.reason.empty());
+
+        const TLoadResult load = ReadCheckCount(row.file);
+        EXPECT_EQ(load.Outcome,
+                  row.reason.empty() ? TLoadOutcome::Loaded : TLoadOutcome::NotSemanticallyCorrect);
+        EXPECT_EQ(load.Problem.Reason, row.reason);
+        EXPECT_EQ(load.Problem.Line, 0u);
     }
 }
 
@@ -86,30 +107,27 @@ TEST(CheckCollection, HandBuiltCollections) {
         std::string reason;
     };
     const std::vector<Row> rows = {
-        {"texts of different origins", {sets, {"go", "stay"}, {good}}, ""},
-        {"no value set", {{}, {"go", "stay"}, {good}}, "no value set"},
-        {"no case", {sets, {"go", "stay"}, {}}, "no case"},
-        {"sizes come first", {{{"", {}}}, {"go"}, {}}, "fewer than two results"},
-        {"a value set without a name",
-         {{sets[0], {"", {"a", "b"}}}, {"go", "stay"}, {good}},
+        {"texts of different origins", Made(sets, {"go", "stay"}, {good}), ""},
+        {"no value set", Made({}, {"go", "stay"}, {good}), "no value set"},
+        {"no case", Made(sets, {"go", "stay"}, {}), "no case"},
+        {"sizes come first", Made({{"", {}}}, {"go"}, {}), "fewer than two results"},
+        {"a value set without a name", Made({sets[0], {"", {"a", "b"}}}, {"go", "stay"}, {good}),
          "value set 2 has no name"},
         {"value sets before cases",
-         {{sets[0], {"wind", {"calm"}}}, {"go", "stay"}, {{{}, "maybe"}}},
+         Made({sets[0], {"wind", {"calm"}}}, {"go", "stay"}, {{{}, "maybe"}}),
          "value set \"wind\" has fewer than two values"},
-        {"the result before the values",
-         {sets, {"go", "stay"}, {good, {{}, "maybe"}}},
+        {"the result before the values", Made(sets, {"go", "stay"}, {good, {{}, "maybe"}}),
          "case 2 has the undeclared result \"maybe\""},
-        {"value sets in order",
-         {sets, {"go", "stay"}, {{{{"wind", "gale"}}, "go"}}},
+        {"value sets in order", Made(sets, {"go", "stay"}, {{{{"wind", "gale"}}, "go"}}),
          "case 1 has no value for \"Sky\""},
         {"the first assignment of a name counts",
-         {sets, {"go", "stay"}, {{{{"sky", "rain"}, {"wind", "gale"}, {"Wind", "calm"}}, "go"}}},
+         Made(sets, {"go", "stay"},
+              {{{{"sky", "rain"}, {"wind", "gale"}, {"Wind", "calm"}}, "go"}}),
          "case 1 gives \"wind\" the undeclared value \"gale\""},
         {"two value sets of one name",
-         {{sets[0], sets[1], {"WIND", {"calm", "gale"}}},
-          {"go", "stay"},
-          {{{{"sky", "rain"}, {"wind", "calm"}}, "go"},
-           {{{"sky", "rain"}, {"wind", "gale"}}, "go"}}},
+         Made({sets[0], sets[1], {"WIND", {"calm", "gale"}}}, {"go", "stay"},
+              {{{{"sky", "rain"}, {"wind", "calm"}}, "go"},
+               {{{"sky", "rain"}, {"wind", "gale"}}, "go"}}),
          "case 2 gives \"wind\" the undeclared value \"gale\""},
     };
     for (const auto& row : rows) {
@@ -133,7 +151,7 @@ TEST(CheckCollection, CasesInTheOrderOfTheValueSets) {
     struct Row {
         std::string name;
         TValueSets sets;
-        TValueAssigns assigns;
+        TCaseAssigns assigns;
         std::string reason;
     };
     const std::vector<Row> rows = {
@@ -161,7 +179,7 @@ TEST(CheckCollection, CasesInTheOrderOfTheValueSets) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        const TValueCollection collection{row.sets, results, {{row.assigns, t("go")}}};
+        const TValueCollection collection = Made(row.sets, results, {{row.assigns, t("go")}});
         TProblem problem;
         EXPECT_EQ(CheckCollection(collection, &problem), row.reason.empty());
         EXPECT_EQ(problem.Reason, row.reason);

@@ -1,61 +1,36 @@
 // The reader in pieces against one plain reader from the start: the same outcome, the same
 // collection and the same problem for random files, for files cut at every place, and for the
 // shapes that make the compact cases widen. The check and the count over the compact cases
-// against CheckCollection and BuildKnowledgeBase over the same cases as records.
+// against the record pipeline's CheckCollection and BuildKnowledgeBase over the same cases as
+// records.
 
 #include "BayesU.h"
-#include "collection_dump.h"
-#include "collection_pieces.h"
-#include "literal_reference.h"
+#include "pieces_checks.h"
 #include "scratch_dir.h"
 #include "text_table.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace BayesU {
 namespace {
 
-using Testing::Dump;
+using Records::Dump;
+using Records::TValueCollection;
+using Testing::ExpectCheckAndCountAlikeReadAt;
+using Testing::ExpectSame;
+using Testing::InPieces;
+using Testing::Outcome;
+using Testing::Reference;
 
-struct Outcome {
-    bool complete = false;
-    TProblem problem;
-    std::string dump;
-};
-
-void ExpectSame(const Outcome& expected, const Outcome& actual, const std::string& what) {
-    EXPECT_EQ(actual.complete, expected.complete) << what;
-    EXPECT_EQ(actual.problem.Line, expected.problem.Line) << what;
-    EXPECT_EQ(actual.problem.Reason, expected.problem.Reason) << what;
-    EXPECT_EQ(actual.dump, expected.dump) << what;
-}
-
-Outcome Reference(const std::string& bytes) {
-    Outcome outcome;
-    TValueCollection collection;
-    outcome.complete = Literal::ReadCollection(bytes, collection, &outcome.problem);
-    outcome.dump = Dump(collection);
-    return outcome;
-}
-
-// Targets empty: one piece.
-Outcome InPieces(const std::string& bytes, std::vector<std::uint64_t> targets) {
-    Outcome outcome;
-    TCompactCollection compact;
-    TPieceOptions options;
-    options.ParallelBytes = std::size_t{1} << 40;
-    options.Targets = std::move(targets);
-    outcome.complete = ReadPieces(TMemorySource(bytes), compact, &outcome.problem, options);
-    TValueCollection collection;
-    Materialize(compact, collection);
-    outcome.dump = Dump(collection);
-    return outcome;
-}
+std::string ManyValues(int values, bool respelled = true);
 
 // Random collection files: mostly well-formed, with every kind of line the format knows and
 // some it refuses, so that failures fall anywhere, also in a later piece.
@@ -167,6 +142,58 @@ TEST(ReadPieces, AFileCutAtEveryPlaceReadsAlike) {
     }
 }
 
+// Threads the system does not give: the pieces are then read on the threads it did give, or
+// on the calling one alone, with the same outcome; the check counts their runs alike.
+TEST(ReadPieces, FewerThreadsThanPiecesReadAndCountAlike) {
+    const auto failing = [](std::size_t allowed) -> TThreadStarter {
+        auto started = std::make_shared<std::size_t>(0);
+        return [=](std::function<void()> body) {
+            if ((*started)++ >= allowed) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return StartThread(std::move(body));
+        };
+    };
+    std::mt19937 random(41);
+    for (int round = 0; round < 60; ++round) {
+        const std::string file = round == 0 ? ManyValues(300, false) : RandomFile(random, 30);
+        const Outcome expected = Reference(file);
+        const std::vector<std::uint64_t> targets = {file.size() / 4, file.size() / 2,
+                                                    file.size() / 4 * 3};
+        for (const std::size_t allowed : {0, 1}) {
+            const std::string what =
+                "round " + std::to_string(round) + ", " + std::to_string(allowed) + " threads";
+            TPieceOptions options;
+            options.ParallelBytes = std::size_t{1} << 40;
+            options.Targets = targets;
+            options.Start = failing(allowed);
+            TCompactCollection compact;
+            TProblem problem;
+            const bool complete = ReadPieces(TMemorySource(file), compact, &problem, options);
+            ExpectSame(expected, Testing::OutcomeOf(complete, problem, compact), what);
+            if (!complete) {
+                continue;
+            }
+            TDefinitions definitions;
+            MaterializeDefinitions(compact, definitions);
+            TKnowledgeBase withThreads;
+            TKnowledgeBase without;
+            TProblem problemWith;
+            TProblem problemWithout;
+            EXPECT_EQ(
+                CheckAndCount(compact, definitions, withThreads, &problemWith),
+                CheckAndCount(compact, definitions, without, &problemWithout, failing(allowed)))
+                << what;
+            EXPECT_EQ(problemWith.Reason, problemWithout.Reason) << what;
+            EXPECT_EQ(Testing::CountsDump(withThreads), Testing::CountsDump(without)) << what;
+        }
+        if (HasFailure()) {
+            FAIL() << "file:\n" << file;
+        }
+    }
+}
+
 class ReadPiecesFromFiles : public TestSupport::ScratchDir {};
 
 TEST_F(ReadPiecesFromFiles, ALargeFileIsReadInPiecesOfItsOwn) {
@@ -185,65 +212,6 @@ TEST_F(ReadPiecesFromFiles, ALargeFileIsReadInPiecesOfItsOwn) {
     TValueCollection collection;
     Materialize(compact, collection);
     ExpectSame(Reference(file), Outcome{true, problem, Dump(collection)}, "large file");
-}
-
-// The count and the check of the compact cases against those of the cases as records, with
-// the file read at once or in pieces at Targets (whose rows the check counts side by side).
-void ExpectCheckAndCountAlikeReadAt(const std::string& file, std::vector<std::uint64_t> targets,
-                                    const std::string& what) {
-    TCompactCollection compact;
-    TPieceOptions options;
-    options.ParallelBytes = std::size_t{1} << 40;
-    options.Targets = std::move(targets);
-    if (!ReadPieces(TMemorySource(file), compact, nullptr, options)) {
-        return;
-    }
-    TValueCollection collection;
-    Materialize(compact, collection);
-    TValueCollection definitions;
-    MaterializeDefinitions(compact, definitions);
-    TKnowledgeBase counted;
-    TProblem problem;
-    const bool usable = CheckAndCount(compact, definitions, counted, &problem);
-    TProblem expectedProblem;
-    ASSERT_EQ(usable, CheckCollection(collection, &expectedProblem)) << what;
-    EXPECT_EQ(problem.Reason, expectedProblem.Reason) << what;
-    const TCaseCodes codes = EncodeCases(compact);
-    const TCaseCodes expectedCodes = EncodeCases(collection);
-    ASSERT_EQ(codes.CaseCount(), expectedCodes.CaseCount()) << what;
-    ASSERT_EQ(codes.ValueSetCount(), expectedCodes.ValueSetCount()) << what;
-    for (std::size_t c = 0; c < codes.CaseCount(); ++c) {
-        ASSERT_EQ(codes.ResultOf(c), expectedCodes.ResultOf(c)) << what << ", case " << c;
-        for (std::size_t s = 0; s < codes.ValueSetCount(); ++s) {
-            ASSERT_EQ(codes.ValueOf(c, s), expectedCodes.ValueOf(c, s)) << what << ", case " << c;
-        }
-    }
-    if (!usable) {
-        return;
-    }
-    TKnowledgeBase expected;
-    BuildKnowledgeBase(collection, expected);
-    ASSERT_EQ(counted.Results.size(), expected.Results.size()) << what;
-    for (std::size_t k = 0; k < expected.Results.size(); ++k) {
-        EXPECT_EQ(counted.Results[k].Count, expected.Results[k].Count) << what;
-        EXPECT_EQ(counted.Results[k].Name, expected.Results[k].Name) << what;
-    }
-    ASSERT_EQ(counted.Entries.size(), expected.Entries.size()) << what;
-    for (std::size_t i = 0; i < expected.Entries.size(); ++i) {
-        EXPECT_EQ(counted.Entries[i].Name, expected.Entries[i].Name) << what;
-        ASSERT_EQ(counted.Entries[i].Values.size(), expected.Entries[i].Values.size()) << what;
-        for (std::size_t j = 0; j < expected.Entries[i].Values.size(); ++j) {
-            const TValue& value = counted.Entries[i].Values[j];
-            const TValue& wanted = expected.Entries[i].Values[j];
-            EXPECT_EQ(value.Name, wanted.Name) << what;
-            ASSERT_EQ(value.Results.size(), wanted.Results.size()) << what;
-            for (std::size_t k = 0; k < wanted.Results.size(); ++k) {
-                EXPECT_EQ(value.Results[k].Count, wanted.Results[k].Count)
-                    << what << ": " << wanted.Name.view();
-                EXPECT_EQ(value.Results[k].Name, wanted.Results[k].Name) << what;
-            }
-        }
-    }
 }
 
 void ExpectCheckAndCountAlike(const std::string& file, const std::string& what) {
@@ -379,16 +347,33 @@ struct Shape {
     unsigned width; // of the compact cases' codes
 };
 
-std::string ManyValues(int values) {
+// With Respelled, a third of the cases write their value in capitals, a spelling of its own
+// that takes a new code wherever it first appears; without, every code a later piece meets
+// was handed out before it began.
+std::string ManyValues(int values, bool respelled) {
     std::string file = "{ go | stay }\n";
     for (int v = 0; v < values; ++v) {
         file += "n = v" + std::to_string(v) + "\n";
     }
     for (int c = 0; c < 40; ++c) {
-        file +=
-            (c % 3 ? "[go]\nn = v" : "[stay]\nn = V") + std::to_string((c * 7919) % values) + "\n";
+        file += (c % 3       ? "[go]\nn = v"
+                 : respelled ? "[stay]\nn = V"
+                             : "[stay]\nn = v") +
+                std::to_string((c * 7919) % values) + "\n";
     }
     return file + "[go]\nn = v" + std::to_string(values - 1) + "\n";
+}
+
+std::string ManyResults(int results) {
+    std::string file = "{ r0";
+    for (int r = 1; r < results; ++r) {
+        file += " | r" + std::to_string(r);
+    }
+    file += " }\nn = a\nn = b\n";
+    for (int c = 0; c < 40; ++c) {
+        file += "[r" + std::to_string((c * 7919) % results) + (c % 2 ? "]\nn = a\n" : "]\nn = b\n");
+    }
+    return file;
 }
 
 std::string ManySets(int sets) {
@@ -424,7 +409,11 @@ TEST(CompactCases, ShapesThatWidenOrFallBackReadCheckAndCountAlike) {
     const std::vector<Shape> shapes = {
         {"a few values", ManyValues(5), 1},
         {"300 values in one set", ManyValues(300), 2},
+        {"300 values in one set, as declared", ManyValues(300, false), 2},
         {"70000 values in one set", ManyValues(70000), 4},
+        {"70000 values in one set, as declared", ManyValues(70000, false), 4},
+        {"300 results", ManyResults(300), 2},
+        {"70000 results", ManyResults(70000), 4},
         {"3000 value sets", ManySets(3000), 1},
         {"300 spellings of one value", ManySpellings(), 2},
         {"results without cases", "{ a | b | c | d }\nn = x\nn = y\n[a]\nn = x\n[A]\nn = Y\n", 1},

@@ -1,6 +1,9 @@
 #include "collection_reader.h"
 #include "line_reader.h"
+#include "literal_reference.h"
+#include "record_pipeline.h"
 #include "scratch_dir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,8 @@ namespace {
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
+using Records::TValueCollection;
+using Records::TValueList;
 
 // A collection in one line: "{results} set(values)... [result]name=value,..."
 std::string Dump(const TValueCollection& collection) {
@@ -66,6 +71,13 @@ void ExpectRead(const ReadRow& row) {
     EXPECT_EQ(Dump(collection), row.dump);
     TValueCollection again;
     EXPECT_EQ(ReadCollection(row.bytes, again), row.complete);
+    // The plain reader of the tests, line after line, gives the same.
+    TValueCollection literal;
+    TProblem literalProblem;
+    EXPECT_EQ(Literal::ReadCollection(row.bytes, literal, &literalProblem), row.complete);
+    EXPECT_EQ(literalProblem.Line, row.line);
+    EXPECT_EQ(literalProblem.Reason, row.reason);
+    EXPECT_EQ(Dump(literal), row.dump);
 }
 
 constexpr const char* kHead = "{go|stay}\nsky = clear\nsky = rain\n";
@@ -260,7 +272,7 @@ TEST(ReadCollection, ManyAssignmentsInOneCase) {
     bytes += "N7 = last\nn150 = again\nN199 = end\n";
     TValueCollection collection;
     ASSERT_TRUE(ReadCollection(bytes, collection));
-    const TValueAssigns& assigns = collection.ValueLists.at(0).Assigns;
+    const Records::TCaseAssigns& assigns = collection.ValueLists.at(0).Assigns;
     ASSERT_EQ(assigns.size(), 200u);
     EXPECT_EQ(assigns[7].Name.view(), "n7");
     EXPECT_EQ(assigns[7].Value.view(), "last");
@@ -438,12 +450,44 @@ TEST(LineReader, GivesTheSameLinesWhateverTheChunks) {
         {"one\ntw\x1Ao\nthree\n", {"one", "tw"}},
         {"\x1A\nx", {}},
         {"a\0b\n"s, {"a\0b"s}},
+        // The line ends are found 64 bytes at a time: a CR LF split by a block's edge, lines
+        // that end on its last and its first byte, and a line across a whole block.
+        {std::string(63, 'a') + "\r\n" + std::string(62, 'b') + "\n\n" + std::string(70, 'c') +
+             "\nd",
+         {std::string(63, 'a'), std::string(62, 'b'), "", std::string(70, 'c'), "d"}},
     };
     for (const auto& [bytes, lines] : rows) {
         for (const std::size_t chunk : {1, 2, 3, 5, 64}) {
             SCOPED_TRACE(testing::PrintToString(bytes) + " in chunks of " + std::to_string(chunk));
             EXPECT_EQ(Lines(bytes, chunk), lines);
         }
+    }
+}
+
+// Every LF, in order, at either side of a block's edge, in the last block when it is short, and
+// none where there is none.
+TEST(LineEnds, FindsEveryLineFeedAcrossTheBlockEdges) {
+    const std::vector<std::pair<std::size_t, std::vector<std::size_t>>> rows = {
+        {200, {0, 62, 63, 64, 65, 127, 128, 191, 192, 199}},
+        {64, {63}},
+        {65, {64}},
+        {63, {0, 62}},
+        {128, {127}},
+        {130, {}},
+        {0, {}},
+    };
+    for (const auto& [size, feeds] : rows) {
+        SCOPED_TRACE(testing::PrintToString(feeds) + " in " + std::to_string(size) + " bytes");
+        std::string text(size, 'x');
+        for (const std::size_t at : feeds) {
+            text[at] = '\n';
+        }
+        LineEnds ends(text);
+        std::vector<std::size_t> found;
+        for (std::size_t at = 0; ends.next(at);) {
+            found.push_back(at);
+        }
+        EXPECT_EQ(found, feeds);
     }
 }
 
@@ -509,12 +553,13 @@ TEST_F(LoadCollectionFiles, RefusesWhatIsNotARegularFileWithoutOpeningIt) {
 }
 
 TEST_F(LoadCollectionFiles, AFileThatCannotBeOpenedThrows) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may open any file";
-    }
     const std::string path = write("locked.txt", "{a|b}\n");
     fs::permissions(path, fs::perms::none);
-    TValueCollection collection;
+    const TestSupport::UnprivilegedScope unprivileged;
+    if (!unprivileged.Unprivileged()) {
+        GTEST_SKIP() << "root cannot act as another user here";
+    }
+    TCompactCollection collection;
     try {
         LoadCollection(path, collection);
         FAIL() << "no error";
@@ -569,7 +614,7 @@ TEST_F(LoadCollectionFiles, LinesAcrossChunks) {
     EXPECT_EQ(values[1].view().find('\r'), std::string_view::npos);
     EXPECT_EQ(values[1].view().find_first_not_of('b'), values[1].view().find('c'));
     EXPECT_EQ(values[1].view().substr(values[1].view().find('c')).size(), 3 * kChunk);
-    const TValueAssigns& assigns = collection_.ValueLists.at(0).Assigns;
+    const Records::TCaseAssigns& assigns = collection_.ValueLists.at(0).Assigns;
     ASSERT_EQ(assigns.size(), 2u);
     EXPECT_EQ(assigns[1].Value.view().find_first_not_of('d'), std::string_view::npos);
 }
@@ -597,6 +642,10 @@ TEST(Problem, FormatsLikeACompiler) {
     EXPECT_STREQ(error.what(), "cannot read \"/x/zoo.txt\": Permission denied");
     EXPECT_EQ(error.path(), "/x/zoo.txt");
     EXPECT_EQ(error.reason(), "Permission denied");
+    // The path in the message is quoted as any text is; path() keeps it as given.
+    const CollectionIoError odd("/x/a\tb\x1B.txt", "Permission denied");
+    EXPECT_STREQ(odd.what(), "cannot read \"/x/a\\tb\\x1B.txt\": Permission denied");
+    EXPECT_EQ(odd.path(), "/x/a\tb\x1B.txt");
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "BayesU.h"
-#include "collection_check.h"
-#include "collection_reader.h"
 #include "sky_wind_scores.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,18 +13,20 @@ namespace {
 using namespace BayesU;
 using Texts = std::vector<std::string>;
 
+// The examples as the window and tessaro-score load them.
 struct Loaded {
-    TValueCollection Collection;
+    TDefinitions Collection;
     TKnowledgeBase KnowledgeBase;
 };
 
 Loaded LoadExample(const std::string& name) {
-    Loaded loaded;
     const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/" + name;
-    EXPECT_TRUE(LoadCollection(path, loaded.Collection)) << path;
-    EXPECT_TRUE(CheckCollection(loaded.Collection)) << path;
-    BuildKnowledgeBase(loaded.Collection, loaded.KnowledgeBase);
-    return loaded;
+    const TLoadResult load = LoadCheckCount(path);
+    EXPECT_EQ(load.Outcome, TLoadOutcome::Loaded) << path;
+    if (!load.Collection) {
+        return {};
+    }
+    return {load.Collection->Definitions, load.Collection->KnowledgeBase};
 }
 
 // The chosen values by name, and ratings in value-set order.
@@ -43,10 +44,10 @@ TScoreTable Score(const Loaded& loaded, const std::vector<std::string>& values,
         EXPECT_LT(index, setValues.size()) << values[k];
         chosens[k] = {static_cast<std::int32_t>(index), ratings[k]};
     }
-    TResultLists lists;
-    EXPECT_TRUE(
-        SelectCaseResults(loaded.KnowledgeBase, ChosenAssigns(loaded.Collection, chosens), lists));
-    return BuildScoreTable(lists, sets, chosens, ".");
+    const std::optional<TScore> score =
+        ScoreChoices(loaded.Collection, loaded.KnowledgeBase, chosens, ".");
+    EXPECT_TRUE(score);
+    return score ? score->Table : TScoreTable{};
 }
 
 Texts Row(const TScoreTable& table, std::size_t row) {

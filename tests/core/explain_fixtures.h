@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BayesU.h"
+#include "record_pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -10,32 +11,33 @@
 namespace TestSupport {
 
 struct CountedCollection {
-    BayesU::TValueCollection Collection;
+    Records::TValueCollection Collection;
     BayesU::TKnowledgeBase KnowledgeBase;
     BayesU::TCaseCodes Codes;
 };
 
-inline CountedCollection Counted(BayesU::TValueCollection collection) {
+// A collection written by hand, checked, counted and numbered the long way.
+inline CountedCollection Counted(Records::TValueCollection collection) {
     CountedCollection counted{std::move(collection), {}, {}};
-    EXPECT_TRUE(BayesU::CheckCollection(counted.Collection));
-    BayesU::BuildKnowledgeBase(counted.Collection, counted.KnowledgeBase);
-    counted.Codes = BayesU::EncodeCases(counted.Collection);
+    EXPECT_TRUE(Records::CheckCollection(counted.Collection));
+    Records::BuildKnowledgeBase(counted.Collection, counted.KnowledgeBase);
+    counted.Codes = Records::EncodeCases(counted.Collection);
     return counted;
 }
 
-// As the window and tessaro-score load it: the one pipeline, and the codes read through its
-// compact rows, which they keep alive. Collection holds the cases as records besides, for the
-// tests that count again the long way.
+// As the window and tessaro-score load it: the one pipeline, whose case codes are read
+// through its compact rows and keep them alive. Collection holds the cases as records besides,
+// for the tests that count again the long way.
 inline CountedCollection PlayTennis() {
     const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.txt";
     CountedCollection counted;
-    EXPECT_TRUE(BayesU::LoadCollection(path, counted.Collection)) << path;
-    BayesU::TCompactCollection cases;
-    BayesU::TValueCollection definitions;
-    EXPECT_EQ(BayesU::LoadCheckCount(path, cases, definitions, counted.KnowledgeBase),
-              BayesU::TLoadOutcome::Loaded)
-        << path;
-    counted.Codes = BayesU::EncodeCases(cases);
+    EXPECT_TRUE(Records::LoadCollection(path, counted.Collection)) << path;
+    const BayesU::TLoadResult load = BayesU::LoadCheckCount(path);
+    EXPECT_EQ(load.Outcome, BayesU::TLoadOutcome::Loaded) << path;
+    if (load.Collection) {
+        counted.KnowledgeBase = load.Collection->KnowledgeBase;
+        counted.Codes = load.Collection->Codes;
+    }
     return counted;
 }
 

@@ -10,6 +10,7 @@
 namespace BayesU {
 namespace {
 
+using Records::TValueCollection;
 using TestSupport::PlayTennis;
 using TestSupport::SunnyCoolHighStrong;
 using Texts = std::vector<std::string>;

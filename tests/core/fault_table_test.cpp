@@ -4,6 +4,7 @@
 // the fuzzer's seeds, the row reads it from fuzz/corpus, so both check the same bytes.
 
 #include "BayesU.h"
+#include "record_pipeline.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 using FaultTable = TestSupport::ScratchDir;
+using Records::TValueCollection;
 
 struct Outcome {
     bool Complete;
@@ -209,26 +212,28 @@ TEST_F(FaultTable, TenThousandValueSets) {
             bytes += "SET" + std::to_string(i) + " = " + value + "\n";
         }
     }
+    const std::string path = write("wide.txt", bytes);
     TValueCollection collection;
-    ExpectOutcome(LoadWithin(write("wide.txt", bytes), collection, std::chrono::seconds(60)),
-                  {true, 0, ""});
+    ExpectOutcome(LoadWithin(path, collection, std::chrono::seconds(60)), {true, 0, ""});
     ASSERT_EQ(collection.ValueSets.size(), std::size_t{kSets});
     EXPECT_EQ(collection.ValueSets.back().Name.view(), "set9999");
-    ASSERT_TRUE(CheckCollection(collection));
 
-    TKnowledgeBase kb;
-    BuildKnowledgeBase(collection, kb);
+    // The programs' pipeline: read, check and count in one, then the score.
+    const TLoadResult load = LoadCheckCount(path);
+    ASSERT_EQ(load.Outcome, TLoadOutcome::Loaded);
+    const TKnowledgeBase& kb = load.Collection->KnowledgeBase;
     ASSERT_EQ(kb.Entries.size(), std::size_t{kSets});
     EXPECT_EQ(kb.Results[0].Count, 2u);
     EXPECT_EQ(kb.Entries.back().Values[0].Results[0].Count, 2u);
     EXPECT_EQ(kb.Entries.back().Values[1].Results[1].Count, 1u);
 
     TChosens chosens = DefaultChosens(kb);
-    TResultLists lists;
-    ASSERT_TRUE(SelectCaseResults(kb, ChosenAssigns(collection, chosens), lists));
     chosens[1].Rating = 2;
     chosens[2].Rating = 0;
-    const TScoreTable table = BuildScoreTable(lists, collection.ValueSets, chosens, ".");
+    const std::optional<TScore> score =
+        ScoreChoices(load.Collection->Definitions, kb, chosens, ".");
+    ASSERT_TRUE(score);
+    const TScoreTable& table = score->Table;
     ASSERT_EQ(table.ColumnCount, std::size_t{kSets} + 1);
     EXPECT_EQ(table.cell(1, 0).Text, "set0");
     EXPECT_EQ(table.cell(2, 0).Text, "set1");
@@ -304,6 +309,7 @@ TEST_F(FaultTable, OddBytesThatStillMakeACollection) {
         TValueCollection collection;
         ExpectOutcome(LoadWithin(write("odd.txt", row.Bytes), collection), row.Expected);
         EXPECT_TRUE(CheckCollection(collection));
+        EXPECT_EQ(ReadCheckCount(row.Bytes).Outcome, TLoadOutcome::Loaded);
         TValueCollection inMemory;
         EXPECT_TRUE(ReadCollection(row.Bytes, inMemory));
         EXPECT_EQ(inMemory.ValueLists.size(), collection.ValueLists.size());

@@ -1,4 +1,5 @@
 #include "knowledge_base.h"
+#include "record_pipeline.h"
 
 #include "case_results.h"
 #include "literal_reference.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace BayesU;
+using namespace Records;
 using TestSupport::MakeCollection;
 using Counts = std::vector<std::uint32_t>;
 

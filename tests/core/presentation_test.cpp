@@ -1,7 +1,9 @@
 #include "choices.h"
 #include "collection_grid.h"
+#include "collection_reader.h"
 #include "file_names.h"
 
+#include "record_pipeline.h"
 #include "test_collections.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,8 @@
 namespace {
 
 using namespace BayesU;
-using TestSupport::MakeCollection;
+using Records::BuildKnowledgeBase;
+using Records::TValueCollection;
 using Texts = std::vector<std::string>;
 
 TEST(Choices, StartAtTheFirstValueRatedOne) {
@@ -46,40 +49,51 @@ TEST(Choices, BecomeOneAssignmentPerValueSet) {
     EXPECT_TRUE(broken[2].Value.empty());
 }
 
-Texts GridRow(const TValueCollection& collection, std::size_t row) {
+// The grid the window shows, read straight from the compact cases.
+TCompactCollection ReadCompact(const std::string& file) {
+    TCompactCollection cases;
+    EXPECT_TRUE(ReadCollection(file, cases)) << file;
+    return cases;
+}
+
+Texts GridRow(const TCompactCollection& cases, std::size_t row) {
     Texts texts;
-    for (std::size_t column = 0; column < CollectionGridColumnCount(collection); ++column) {
-        texts.push_back(CollectionGridText(collection, row, column));
+    for (std::size_t column = 0; column < CollectionGridColumnCount(cases); ++column) {
+        texts.push_back(CollectionGridText(cases, row, column));
     }
     return texts;
 }
 
+const std::string kSkyWind = "{ go | stay }\nsky = clear\nsky = rain\nwind = calm\n"
+                             "wind = storm\n[go]\nsky = clear\nwind = calm\n[stay]\nsky = rain\n"
+                             "wind = calm\n[stay]\nsky = clear\nwind = storm\n";
+
 TEST(CollectionGrid, ShowsTheSkyWindExample) {
-    const TValueCollection collection = TestSupport::SkyWind();
-    EXPECT_EQ(CollectionGridColumnCount(collection), 4u);
-    ASSERT_EQ(CollectionGridRowCount(collection), 4u);
-    EXPECT_EQ(GridRow(collection, 0), (Texts{"Entry", "sky", "wind", "Result"}));
-    EXPECT_EQ(GridRow(collection, 1), (Texts{"1", "clear", "calm", "go"}));
-    EXPECT_EQ(GridRow(collection, 2), (Texts{"2", "rain", "calm", "stay"}));
-    EXPECT_EQ(GridRow(collection, 3), (Texts{"3", "clear", "storm", "stay"}));
+    const TCompactCollection cases = ReadCompact(kSkyWind);
+    EXPECT_EQ(CollectionGridColumnCount(cases), 4u);
+    ASSERT_EQ(CollectionGridRowCount(cases), 4u);
+    EXPECT_EQ(GridRow(cases, 0), (Texts{"Entry", "sky", "wind", "Result"}));
+    EXPECT_EQ(GridRow(cases, 1), (Texts{"1", "clear", "calm", "go"}));
+    EXPECT_EQ(GridRow(cases, 2), (Texts{"2", "rain", "calm", "stay"}));
+    EXPECT_EQ(GridRow(cases, 3), (Texts{"3", "clear", "storm", "stay"}));
 }
 
 TEST(CollectionGrid, LowerCasesCaseTextsButNotTheHeaders) {
-    const TValueCollection collection =
-        MakeCollection({"Go"}, {{"Outlook", {"Sunny"}}, {"Wind", {"Weak"}}, {"Ärger", {"Groß"}}},
-                       {{"GO", {{"OUTLOOK", "Sunny"}, {"ärger", "GROSS"}}},
-                        // Made by hand: a repeated name shows its first value.
-                        {"go", {{"wind", "WEAK"}, {"Wind", "Strong"}}}});
-    EXPECT_EQ(GridRow(collection, 0), (Texts{"Entry", "Outlook", "Wind", "Ärger", "Result"}));
-    EXPECT_EQ(GridRow(collection, 1), (Texts{"1", "sunny", "", "gross", "go"}));
-    EXPECT_EQ(GridRow(collection, 2), (Texts{"2", "", "weak", "", "go"}));
+    // Cases of an unusual shape too: one names a value set in other letters and leaves one
+    // out, the other repeats a name, whose later value replaces the earlier one.
+    const TCompactCollection cases =
+        ReadCompact("{Go|Stay}\nOutlook = Sunny\nWind = Weak\nÄrger = Groß\n"
+                    "[GO]\nOUTLOOK = Sunny\närger = GROSS\n[go]\nwind = WEAK\nWind = Strong\n");
+    EXPECT_EQ(GridRow(cases, 0), (Texts{"Entry", "Outlook", "Wind", "Ärger", "Result"}));
+    EXPECT_EQ(GridRow(cases, 1), (Texts{"1", "sunny", "", "gross", "go"}));
+    EXPECT_EQ(GridRow(cases, 2), (Texts{"2", "", "strong", "", "go"}));
 }
 
 TEST(CollectionGrid, CellsOutsideTheGridAreEmpty) {
-    const TValueCollection collection = TestSupport::SkyWind();
-    EXPECT_EQ(CollectionGridText(collection, 4, 0), "");
-    EXPECT_EQ(CollectionGridText(collection, 0, 4), "");
-    EXPECT_EQ(CollectionGridText(TValueCollection{}, 0, 1), "Result");
+    const TCompactCollection cases = ReadCompact(kSkyWind);
+    EXPECT_EQ(CollectionGridText(cases, 4, 0), "");
+    EXPECT_EQ(CollectionGridText(cases, 0, 4), "");
+    EXPECT_EQ(CollectionGridText(TCompactCollection{}, 0, 1), "Result");
 }
 
 TEST(FileNames, CutTheFolderAndTheLastExtension) {
@@ -114,6 +128,23 @@ TEST(FileNames, RefusalMessagesNameTheFileWithoutItsFolder) {
               "\"zoo.txt\" is not a correct collection file.");
     EXPECT_EQ(NotSemanticallyCorrectMessage("/data/zoo.txt"),
               "\"zoo.txt\" does not contain a semantically correct collection.");
+}
+
+// A file name is quoted as every text in a message is: what would break the line or hide
+// what follows is shown as an escape, and a long name is cut.
+TEST(FileNames, RefusalMessagesQuoteTheNameAsAnyText) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"/data/two\nlines.txt", "\"two\\nlines.txt\""},
+        {"/data/caf\xE9.txt", "\"caf\\xE9.txt\""},
+        {"/data/\xE2\x80\xAEtxt.exe", "\"\\u202Etxt.exe\""},
+        {"/data/" + std::string(100, 'z') + ".txt", "\"" + std::string(80, 'z') + "\"..."},
+    };
+    for (const auto& [path, quoted] : rows) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(NotCorrectCollectionMessage(path), quoted + " is not a correct collection file.");
+        EXPECT_EQ(NotSemanticallyCorrectMessage(path),
+                  quoted + " does not contain a semantically correct collection.");
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "score_table.h"
 
+#include "record_pipeline.h"
 #include "sky_wind_scores.h"
 #include "test_collections.h"
 
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace BayesU;
+using namespace Records;
 using Texts = std::vector<std::string>;
 
 TChosens Ratings(std::initializer_list<std::uint8_t> ratings) {

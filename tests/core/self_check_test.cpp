@@ -1,4 +1,5 @@
 #include "explain_fixtures.h"
+#include "record_pipeline.h"
 #include "test_collections.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,20 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace BayesU {
 namespace {
 
+using Records::TValueCollection;
+using Records::TValueList;
 using TestSupport::Counted;
 using TestSupport::PlayTennis;
 
@@ -130,13 +137,23 @@ void ExpectReferenceConfusion(const TValueCollection& collection, const TChosens
     const auto counted = Counted(collection);
     const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens);
     ASSERT_TRUE(check) << what;
-    std::vector<std::size_t> expected(check->Confusion.size(), 0);
+    std::vector<TConfusionCell> expected;
     for (std::size_t c = 0; c < collection.ValueLists.size(); ++c) {
-        const std::size_t actual = counted.Codes.ResultOf(c);
-        ++expected[actual * check->ColumnCount() +
-                   ReferenceColumn(collection, chosens, c, check->Results)];
+        const TConfusionCell cell{counted.Codes.ResultOf(c),
+                                  ReferenceColumn(collection, chosens, c, check->Results), 1};
+        const auto same = std::find_if(expected.begin(), expected.end(), [&](const auto& e) {
+            return e.Actual == cell.Actual && e.Column == cell.Column;
+        });
+        if (same != expected.end()) {
+            ++same->Count;
+        } else {
+            expected.push_back(cell);
+        }
     }
-    ASSERT_EQ(check->Confusion, expected) << what;
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.Actual, a.Column) < std::pair(b.Actual, b.Column);
+    });
+    ASSERT_EQ(check->Cells, expected) << what;
 }
 
 // Random small collections, random ratings: the confusion table must be the reference's.
@@ -154,6 +171,69 @@ TEST(SelfCheck, AgreesWithCountingAgainOnRandomCollections) {
         }
         ExpectReferenceConfusion(collection, chosens, "round " + std::to_string(round));
     }
+}
+
+// Many results with a few cases each, as a table whose result column is an id makes them:
+// the cases that share their rated values share the tops of the other results, and exact ties
+// among many results abound.
+TEST(SelfCheck, ManyResultsOfFewCasesAgreeWithCountingAgain) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 36; ++round) {
+        const unsigned resultCount = round % 3 == 0 ? 20 : round % 3 == 1 ? 45 : 130;
+        const unsigned setCount = 1 + random() % 3;
+        TValueCollection collection = RandomCollection(random, resultCount, setCount, 0);
+        // Every result but a few gets one to three cases; a result may also be declared twice.
+        collection.Results.push_back(String("R3"));
+        for (unsigned r = 0; r + 2 < resultCount; ++r) {
+            for (unsigned c = 0, n = 1 + random() % 3; c < n; ++c) {
+                TValueList valueList;
+                valueList.Result = collection.Results[r];
+                for (const TValueSet& set : collection.ValueSets) {
+                    valueList.Assigns.push_back(
+                        {set.Name, set.Values[random() % set.Values.size()]});
+                }
+                collection.ValueLists.push_back(valueList);
+            }
+        }
+        TChosens chosens = DefaultChosens(Counted(collection).KnowledgeBase);
+        for (TChosen& chosen : chosens) {
+            chosen.Rating = static_cast<std::uint8_t>(random() % 3);
+        }
+        ExpectReferenceConfusion(collection, chosens, "round " + std::to_string(round));
+    }
+}
+
+// Above a hundred results the confusion table would be a result per row and per column:
+// it is given by the cells that hold cases instead.
+TEST(SelfCheck, ConfusionRowsOfManyResultsAreTheCellsThatHoldCases) {
+    TValueCollection collection;
+    collection.ValueSets = {{String("sky"), {String("clear"), String("rain")}}};
+    for (int r = 0; r < 101; ++r) {
+        collection.Results.emplace_back("r" + std::to_string(r));
+    }
+    // r0 and r1 have a case each with sky = rain, so each predicts the other; r2 to r100 one
+    // case each with sky = clear, which ties with the others of sky = clear at 1 · 1 / 1; r100
+    // a second case, which leaves it 1 · 1 / 1 without either of them, another tie.
+    for (int r = 0; r < 101; ++r) {
+        collection.ValueLists.push_back(
+            {{{String("sky"), String(r < 2 ? "rain" : "clear")}}, collection.Results[r]});
+    }
+    collection.ValueLists.push_back({{{String("sky"), String("clear")}}, String("r100")});
+    const auto counted = Counted(collection);
+    const auto check =
+        RunSelfCheck(counted.KnowledgeBase, counted.Codes, DefaultChosens(counted.KnowledgeBase));
+    ASSERT_TRUE(check);
+    std::vector<std::vector<std::string>> expected = {
+        {"actual", "predicted", "cases"}, {"r0", "r1", "1"}, {"r1", "r0", "1"}};
+    for (int r = 2; r < 100; ++r) {
+        expected.push_back({"r" + std::to_string(r), "tie", "1"});
+    }
+    expected.push_back({"r100", "tie", "2"});
+    EXPECT_EQ(ConfusionRows(*check, counted.KnowledgeBase), expected);
+    EXPECT_EQ(check->At(0, 1), 1u);
+    EXPECT_EQ(check->At(100, check->TieColumn()), 2u);
+    EXPECT_EQ(check->At(0, 0), 0u);
+    EXPECT_EQ(check->At(5, check->NoneColumn()), 0u);
 }
 
 // More than 480 rated value sets: products beyond the range of long double, every case
@@ -318,15 +398,27 @@ TEST(SelfCheck, ThreadsSharingTheCasesAgreeWithOne) {
     const auto expected = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, one);
     ASSERT_TRUE(expected);
     EXPECT_EQ(expected->Cases, 5000u);
-    for (const std::size_t threads : {0, 2, 3, 7}) {
-        SCOPED_TRACE(threads);
+    // The last two ask for 4 threads where the system gives 1 or none: the cases are then
+    // shared among fewer.
+    const std::vector<std::pair<std::size_t, std::size_t>> asked = {{0, 8}, {2, 8}, {3, 8},
+                                                                    {7, 8}, {4, 1}, {4, 0}};
+    for (const auto& [threads, given] : asked) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(given) + " given");
         std::vector<std::size_t> reported;
         TSelfCheckControl control;
         control.Threads = threads;
+        control.Start = [given,
+                         started = std::make_shared<std::size_t>(0)](std::function<void()> body) {
+            if ((*started)++ >= given) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return StartThread(std::move(body));
+        };
         control.Progress = [&reported](std::size_t done, std::size_t) { reported.push_back(done); };
         const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, control);
         ASSERT_TRUE(check);
-        EXPECT_EQ(check->Confusion, expected->Confusion);
+        EXPECT_EQ(check->Cells, expected->Cells);
         EXPECT_EQ(SelfCheckSummary(*check, "."), SelfCheckSummary(*expected, "."));
         EXPECT_EQ(check->ExactDecisions, expected->ExactDecisions);
         ASSERT_FALSE(reported.empty());

@@ -65,19 +65,19 @@ Counts CountsOf(const std::vector<std::string>& valueSetNames, const std::vector
 
 std::optional<BayesU::TKnowledgeBase> LoadCheckAndCount(std::string_view collection,
                                                         std::string& problem) {
-    BayesU::TValueCollection loaded;
-    BayesU::TProblem found;
-    if (!BayesU::ReadCollection(collection, loaded, &found)) {
-        problem = "not read, line " + std::to_string(found.Line) + ": " + found.Reason;
+    const BayesU::TLoadResult load = BayesU::ReadCheckCount(collection);
+    switch (load.Outcome) {
+    case BayesU::TLoadOutcome::NotCorrectFile:
+        problem =
+            "not read, line " + std::to_string(load.Problem.Line) + ": " + load.Problem.Reason;
         return std::nullopt;
-    }
-    if (!BayesU::CheckCollection(loaded, &found)) {
-        problem = "not checked: " + found.Reason;
+    case BayesU::TLoadOutcome::NotSemanticallyCorrect:
+        problem = "not checked: " + load.Problem.Reason;
         return std::nullopt;
+    case BayesU::TLoadOutcome::Loaded:
+        break;
     }
-    BayesU::TKnowledgeBase knowledgeBase;
-    BayesU::BuildKnowledgeBase(loaded, knowledgeBase);
-    return knowledgeBase;
+    return load.Collection->KnowledgeBase;
 }
 
 } // namespace TestSupport

@@ -54,11 +54,9 @@ class RoundTrip : public TestSupport::ScratchDir {};
 // Through real files, as tessaro-import does it: the collection that the example table
 // becomes counts what its rows say, and what the hand-written example collection counts.
 TEST_F(RoundTrip, ExampleTablesCountWhatTheirRowsSay) {
-    std::string problem;
-    BayesU::TValueCollection handWritten;
-    ASSERT_TRUE(BayesU::LoadCollection(kExamples + "play-tennis.txt", handWritten));
-    BayesU::TKnowledgeBase handCounted;
-    BayesU::BuildKnowledgeBase(handWritten, handCounted);
+    const BayesU::TLoadResult handWritten = BayesU::LoadCheckCount(kExamples + "play-tennis.txt");
+    ASSERT_EQ(handWritten.Outcome, BayesU::TLoadOutcome::Loaded);
+    const BayesU::TKnowledgeBase& handCounted = handWritten.Collection->KnowledgeBase;
     const std::vector<std::string> names{"outlook", "temperature", "humidity", "wind"};
 
     for (const std::string table : {"play-tennis.csv", "play-tennis.arff"}) {
@@ -72,11 +70,9 @@ TEST_F(RoundTrip, ExampleTablesCountWhatTheirRowsSay) {
         const std::string output = (dir_ / (table + ".tessaro")).string();
         ASSERT_TRUE(WriteCollectionFile(source, scan, output, refused)) << refused.Reason;
 
-        BayesU::TValueCollection loaded;
-        ASSERT_TRUE(BayesU::LoadCollection(output, loaded));
-        ASSERT_TRUE(BayesU::CheckCollection(loaded));
-        BayesU::TKnowledgeBase counted;
-        BayesU::BuildKnowledgeBase(loaded, counted);
+        const BayesU::TLoadResult loaded = BayesU::LoadCheckCount(output);
+        ASSERT_EQ(loaded.Outcome, BayesU::TLoadOutcome::Loaded) << loaded.Problem.Reason;
+        const BayesU::TKnowledgeBase& counted = loaded.Collection->KnowledgeBase;
         const std::vector<TableRow> rows = ExampleRows(kExamples + table, table.ends_with("arff"));
         ASSERT_EQ(rows.size(), 14u);
         EXPECT_EQ(CountsOf(counted), CountsOf(names, rows));

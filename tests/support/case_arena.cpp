@@ -1,10 +1,10 @@
-#include "case_storage.h"
+#include "case_arena.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <new>
 
-namespace BayesU {
+namespace Records {
 
 namespace {
 
@@ -42,4 +42,4 @@ void* CaseArena::allocate(std::size_t bytes, std::size_t alignment) {
     return start;
 }
 
-} // namespace BayesU
+} // namespace Records

@@ -1,15 +1,17 @@
-#include "collection.h"
-#include "collection_reader.h"
+#include "record_pipeline.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace BayesU {
+namespace Records {
 namespace {
 
-std::vector<std::string> Texts(const TValueAssigns& assigns) {
+using BayesU::String;
+using BayesU::TValueAssign;
+
+std::vector<std::string> Texts(const TCaseAssigns& assigns) {
     std::vector<std::string> texts;
     for (const auto& assign : assigns) {
         texts.push_back(assign.Name.str() + "=" + assign.Value.str());
@@ -17,8 +19,8 @@ std::vector<std::string> Texts(const TValueAssigns& assigns) {
     return texts;
 }
 
-TValueAssigns InArena(CaseArena* arena, int count) {
-    TValueAssigns assigns{CaseAllocator<TValueAssign>(arena)};
+TCaseAssigns InArena(CaseArena* arena, int count) {
+    TCaseAssigns assigns{CaseAllocator<TValueAssign>(arena)};
     for (int i = 0; i < count; ++i) {
         assigns.push_back({String("n" + std::to_string(i)), String("v")});
     }
@@ -29,8 +31,8 @@ TValueAssigns InArena(CaseArena* arena, int count) {
 // moved out, stays whole after the collection is gone. Under AddressSanitizer this also shows
 // that the arena is freed with its last case and not before.
 TEST(CaseStorage, CasesOutliveTheirCollection) {
-    TValueAssigns moved;
-    TValueAssigns copied;
+    TCaseAssigns moved;
+    TCaseAssigns copied;
     {
         TValueCollection collection;
         ASSERT_TRUE(
@@ -48,23 +50,23 @@ TEST(CaseStorage, CasesOutliveTheirCollection) {
 TEST(CaseStorage, CopiesLiveOnTheHeapAndMovesKeepTheArena) {
     auto* arena = new CaseArena;
     const CaseAllocator<TValueAssign> holder(arena);
-    TValueAssigns original = InArena(arena, 3);
+    TCaseAssigns original = InArena(arena, 3);
 
-    const TValueAssigns copy = original;
+    const TCaseAssigns copy = original;
     EXPECT_EQ(copy.get_allocator().arena(), nullptr);
     EXPECT_EQ(Texts(copy), Texts(original));
 
-    TValueAssigns assigned{{String("old"), String("x")}};
+    TCaseAssigns assigned{{String("old"), String("x")}};
     assigned = original; // keeps its own (heap) allocator
     EXPECT_EQ(assigned.get_allocator().arena(), nullptr);
     EXPECT_EQ(Texts(assigned), Texts(original));
 
-    TValueAssigns target;
+    TCaseAssigns target;
     target = std::move(original);
     EXPECT_EQ(target.get_allocator().arena(), arena);
     EXPECT_EQ(target.size(), 3u);
 
-    TValueAssigns other;
+    TCaseAssigns other;
     other.swap(target);
     EXPECT_EQ(other.get_allocator().arena(), arena);
     EXPECT_EQ(target.get_allocator().arena(), nullptr);
@@ -74,11 +76,11 @@ TEST(CaseStorage, CopiesLiveOnTheHeapAndMovesKeepTheArena) {
 TEST(CaseStorage, ManyCasesAndOneHugeCase) {
     auto* arena = new CaseArena;
     const CaseAllocator<TValueAssign> holder(arena);
-    std::vector<TValueAssigns> cases;
+    std::vector<TCaseAssigns> cases;
     for (int c = 0; c < 20000; ++c) {
         cases.push_back(InArena(arena, 10));
     }
-    TValueAssigns huge{CaseAllocator<TValueAssign>(arena)};
+    TCaseAssigns huge{CaseAllocator<TValueAssign>(arena)};
     huge.reserve(2'000'000); // 32 MB, over any block's size
     const String name("big");
     for (int i = 0; i < 2'000'000; ++i) {
@@ -95,4 +97,4 @@ TEST(CaseStorage, ManyCasesAndOneHugeCase) {
 }
 
 } // namespace
-} // namespace BayesU
+} // namespace Records

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection.h"
+#include "records.h"
 
 #include <initializer_list>
 #include <string>
@@ -10,7 +10,7 @@
 // Collections written out by hand, for the tests of the counting and what builds on it.
 namespace TestSupport {
 
-using BayesU::TValueCollection;
+using Records::TValueCollection;
 
 struct Case {
     std::string Result;
@@ -33,7 +33,7 @@ MakeCollection(std::initializer_list<std::string> results,
         collection.ValueSets.push_back(set);
     }
     for (const Case& c : cases) {
-        BayesU::TValueList valueList;
+        Records::TValueList valueList;
         valueList.Result = c.Result;
         for (const auto& [name, value] : c.Assigns) {
             valueList.Assigns.push_back({name, value});

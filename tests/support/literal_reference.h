@@ -4,6 +4,7 @@
 #include "collection.h"
 #include "knowledge_base.h"
 #include "problem.h"
+#include "records.h"
 
 #include <string_view>
 
@@ -13,10 +14,10 @@ namespace Literal {
 
 // Reads a collection file's bytes one line after the other, comparing texts by scanning, with
 // the same outcome, collection and problem as the real reader.
-bool ReadCollection(std::string_view Bytes, BayesU::TValueCollection& Collection,
+bool ReadCollection(std::string_view Bytes, Records::TValueCollection& Collection,
                     BayesU::TProblem* Problem = nullptr);
 
-void BuildKnowledgeBase(const BayesU::TValueCollection& Collection,
+void BuildKnowledgeBase(const Records::TValueCollection& Collection,
                         BayesU::TKnowledgeBase& KnowledgeBase);
 
 bool SelectCaseResults(const BayesU::TKnowledgeBase& KnowledgeBase,

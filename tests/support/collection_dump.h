@@ -1,15 +1,15 @@
 #pragma once
 
-#include "collection.h"
+#include "records.h"
 
 #include <string>
 
 // A collection as one text for comparisons, shared by the tests and the collection fuzzer.
-namespace Testing {
+namespace Records {
 
 // Every text of a collection, with lengths, so that no two collections dump alike unless they
 // hold the same texts in the same places.
-inline std::string Dump(const BayesU::TValueCollection& collection) {
+inline std::string Dump(const TValueCollection& collection) {
     std::string out;
     auto text = [&out](const BayesU::String& s) {
         out += std::to_string(s.size());
@@ -27,7 +27,7 @@ inline std::string Dump(const BayesU::TValueCollection& collection) {
             text(value);
         }
     }
-    for (const BayesU::TValueList& list : collection.ValueLists) {
+    for (const TValueList& list : collection.ValueLists) {
         out += "\nC";
         text(list.Result);
         for (const BayesU::TValueAssign& assign : list.Assigns) {
@@ -38,4 +38,4 @@ inline std::string Dump(const BayesU::TValueCollection& collection) {
     return out;
 }
 
-} // namespace Testing
+} // namespace Records

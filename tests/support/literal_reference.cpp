@@ -9,6 +9,8 @@
 namespace Literal {
 
 using namespace BayesU;
+using Records::TValueCollection;
+using Records::TValueList;
 
 void BuildKnowledgeBase(const TValueCollection& Collection, TKnowledgeBase& KnowledgeBase) {
     KnowledgeBase = {};
@@ -100,6 +102,8 @@ bool SelectCaseResults(const TKnowledgeBase& KnowledgeBase, const TValueAssigns&
 namespace Literal {
 
 using namespace BayesU;
+using Records::TValueCollection;
+using Records::TValueList;
 
 namespace {
 
@@ -288,7 +292,7 @@ class Reader {
     }
 
     void assign(const String& name, const String& value) {
-        TValueAssigns& assigns = collection_.ValueLists.back().Assigns;
+        Records::TCaseAssigns& assigns = collection_.ValueLists.back().Assigns;
         for (TValueAssign& assign : assigns) {
             if (SameText(assign.Name, name)) {
                 assign.Value = value;

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace BayesU {
+namespace Records {
 
 // Memory for the assignments of many cases, handed out in order and given back all at once
 // when the last case that uses it is gone. A collection of a million cases made as records
@@ -93,4 +93,4 @@ template <class T> class CaseAllocator {
     CaseArena* arena_ = nullptr;
 };
 
-} // namespace BayesU
+} // namespace Records

@@ -1,0 +1,65 @@
+#include "calculation_page.h"
+
+#include "calculation_grid_model.h"
+#include "grid_delegates.h"
+#include "grid_view.h"
+
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace MainF {
+
+CalculationPage::CalculationPage(int rowHeight, int columnWidth, QWidget* parent) : Page(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CalculationStringGrid = new QTableView;
+    CalculationGridData = new CalculationGridModel(this);
+    CalculationGridPainter = new CalculationGridDelegate;
+    SetUpGrid(*CalculationStringGrid, CalculationGridPainter, rowHeight, columnWidth);
+    CalculationStringGrid->setModel(CalculationGridData);
+    CalculationCopyMenuItem = AddCopyMenu(*CalculationStringGrid);
+    layout->addWidget(CalculationStringGrid);
+    connect(CalculationStringGrid, &QTableView::activated, this,
+            [this](const QModelIndex& index) { requestCasesOfCell(index.column(), index.row()); });
+}
+
+void CalculationPage::Refresh(const PageState& state) {
+    collection_ = state.Collection;
+    chosens_ = state.Chosens;
+    columns_.clear();
+    const std::size_t sets = collection_->Definitions.ValueSets.size();
+    for (std::size_t k = 0; k < chosens_.size() && k < sets; ++k) {
+        if (chosens_[k].Rating > 0) {
+            columns_.push_back(k);
+        }
+    }
+    CalculationGridData->setScore(state.Score, state.DecimalSeparator);
+}
+
+void CalculationPage::Clear() {
+    collection_.reset();
+    chosens_.clear();
+    columns_.clear();
+    CalculationGridData->setScore(nullptr, QString());
+}
+
+// Row is the model's row, the result's index.
+void CalculationPage::requestCasesOfCell(int column, int row) {
+    if (!collection_ || row < 0 ||
+        static_cast<std::size_t>(row) >= collection_->KnowledgeBase.Results.size()) {
+        return;
+    }
+    BayesU::TCaseFilter filter;
+    filter.Result =
+        BayesU::CaseResultCode(collection_->KnowledgeBase, static_cast<std::size_t>(row));
+    // A factor cell names its value set's chosen value; the result and product cells the
+    // result alone.
+    if (column >= 1 && static_cast<std::size_t>(column) <= columns_.size()) {
+        const std::size_t k = columns_[static_cast<std::size_t>(column) - 1];
+        filter.ValueSet = static_cast<std::uint32_t>(k);
+        filter.Value = static_cast<std::uint32_t>(chosens_[k].ValueIndex);
+    }
+    emit casesRequested(filter);
+}
+
+} // namespace MainF

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "page.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QTableView;
+
+namespace MainF {
+
+class CalculationGridDelegate;
+class CalculationGridModel;
+
+// The Calculation page: for every result the rated factors "rating * count / cases" and their
+// product, a factor of 0 marked yellow. Enter or a double-click on a factor asks for the cases
+// behind it; on a result or a product, for the cases of that result.
+class CalculationPage : public Page {
+    Q_OBJECT
+
+  public:
+    CalculationPage(int rowHeight, int columnWidth, QWidget* parent = nullptr);
+
+    void Refresh(const PageState& state) override;
+    void Clear() override;
+
+    QTableView* CalculationStringGrid = nullptr;
+    CalculationGridModel* CalculationGridData = nullptr;
+    CalculationGridDelegate* CalculationGridPainter = nullptr;
+    // Ctrl+C and the grid's context menu.
+    QAction* CalculationCopyMenuItem = nullptr;
+
+  private:
+    void requestCasesOfCell(int column, int row);
+
+    std::shared_ptr<const BayesU::TLoadedCollection> collection_;
+    // The rated value sets, one per factor column, and the choices of the table shown.
+    std::vector<std::size_t> columns_;
+    BayesU::TChosens chosens_;
+};
+
+} // namespace MainF

@@ -1,0 +1,68 @@
+#include "values_page.h"
+
+#include "value_type_list.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace MainF {
+
+ValuesPage::ValuesPage(QWidget* parent) : QWidget(parent) {
+    ValueTypeListBox = new ValueTypeList(this);
+    ValueTypeListBox->setGeometry(Scaled(8), Scaled(32), Scaled(121), Scaled(153));
+    ValueTypeListBox->setUniformItemSizes(true);
+    ValueTypeListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    ValueTypeLabel = AddLabel(QStringLiteral("Value Type:"), 8, 16);
+    ValueTypeLabel->setBuddy(ValueTypeListBox);
+    ValueTrackBar = AddTrackBar(144, 56, 1);
+    MeaningLabel = AddLabel(QStringLiteral("..."), 240, 88);
+    MeaningLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ValueLabel = AddLabel(QStringLiteral("Value:"), 152, 40);
+    RatingLabel = AddLabel(QStringLiteral("Rating:"), 152, 112);
+    RatingTrackBar = AddTrackBar(144, 128, 2);
+    Null = AddLabel(QStringLiteral("0"), 152, 160);
+    Eins = AddLabel(QStringLiteral("1"), 242, 160);
+    Zwei = AddLabel(QStringLiteral("2"), 330, 160);
+
+    QWidget::setTabOrder(ValueTypeListBox, ValueTrackBar);
+    QWidget::setTabOrder(ValueTrackBar, RatingTrackBar);
+}
+
+int ValuesPage::Scaled(int pixels) const {
+    return qRound(pixels * logicalDpiX() / 96.0);
+}
+
+QLabel* ValuesPage::AddLabel(const QString& text, int x, int y) {
+    auto* created = new QLabel(text, this);
+    // Texts from a file are shown letter for letter, never as markup.
+    created->setTextFormat(Qt::PlainText);
+    created->adjustSize();
+    created->move(Scaled(x), Scaled(y));
+    return created;
+}
+
+QSlider* ValuesPage::AddTrackBar(int x, int y, int maximum) {
+    auto* created = new QSlider(Qt::Horizontal, this);
+    created->setRange(0, maximum);
+    created->setTickPosition(QSlider::TicksBelow);
+    created->setTickInterval(1);
+    created->setPageStep(1);
+    created->setFocusPolicy(Qt::StrongFocus);
+    created->setGeometry(Scaled(x), Scaled(y), Scaled(201), Scaled(33));
+    return created;
+}
+
+void ValuesPage::ShowValueSets(const QStringList& names, int selected) {
+    const QSignalBlocker blocker(ValueTypeListBox);
+    ValueTypeListBox->SetNames(names, Scaled(13));
+    ValueTypeListBox->setCurrentRow(selected);
+}
+
+void ValuesPage::ShowMeaning(const QString& value) {
+    MeaningLabel->setText(value);
+    // The label grows and shrinks to its text with its left edge where it is.
+    MeaningLabel->adjustSize();
+}
+
+} // namespace MainF

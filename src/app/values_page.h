@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QSlider;
+
+namespace MainF {
+
+class ValueTypeList;
+
+// The Values page: the value sets in a list, and for the one selected a track bar for its
+// value with the value in words below it, and a track bar for its rating (0, 1 or 2). The
+// window's handlers keep the choices; the page only shows them.
+class ValuesPage : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ValuesPage(QWidget* parent);
+
+    // Replaces the list by the value sets' names and selects one, without a click.
+    void ShowValueSets(const QStringList& names, int selected);
+    // The chosen value in words, under the value's track bar.
+    void ShowMeaning(const QString& value);
+
+    // Components, in declaration order.
+    ValueTypeList* ValueTypeListBox = nullptr;
+    QLabel* ValueTypeLabel = nullptr;
+    QSlider* ValueTrackBar = nullptr;
+    QLabel* MeaningLabel = nullptr;
+    QLabel* ValueLabel = nullptr;
+    QLabel* RatingLabel = nullptr;
+    QSlider* RatingTrackBar = nullptr;
+    QLabel* Null = nullptr;
+    QLabel* Eins = nullptr;
+    QLabel* Zwei = nullptr;
+
+  private:
+    int Scaled(int pixels) const;
+    QLabel* AddLabel(const QString& text, int x, int y);
+    QSlider* AddTrackBar(int x, int y, int maximum);
+};
+
+} // namespace MainF

@@ -1,0 +1,254 @@
+#include "score_output.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ScoreCli {
+
+namespace {
+
+using namespace BayesU;
+
+// The rows of the score table, made one at a time from the knowledge base.
+class ScoreRows {
+  public:
+    ScoreRows(const TKnowledgeBase& knowledgeBase, const TChosens& chosens)
+        : knowledgeBase_(knowledgeBase), chosens_(chosens),
+          counts_(std::min(knowledgeBase.Entries.size(), chosens.size()), 0) {
+        for (std::size_t k = 0; k < counts_.size(); ++k) {
+            if (chosens[k].Rating > 0) {
+                rated_.push_back(k);
+            }
+        }
+    }
+
+    std::size_t Count() const { return knowledgeBase_.Results.size(); }
+    const std::vector<std::size_t>& Rated() const { return rated_; }
+    std::string_view SetName(std::size_t k) const { return knowledgeBase_.Entries[k].Name.view(); }
+    std::string_view Name(std::size_t r) const { return knowledgeBase_.Results[r].Name.view(); }
+
+    // Result r's factors and product.
+    const TScoreRow& Row(std::size_t r) {
+        for (std::size_t k = 0; k < counts_.size(); ++k) {
+            const TValue& value =
+                knowledgeBase_.Entries[k].Values[static_cast<std::size_t>(chosens_[k].ValueIndex)];
+            counts_[k] = value.Results[r].Count;
+        }
+        BuildScoreRow(knowledgeBase_.Results[r].Count, counts_, chosens_, row_);
+        return row_;
+    }
+
+  private:
+    const TKnowledgeBase& knowledgeBase_;
+    const TChosens& chosens_;
+    std::vector<std::uint32_t> counts_;
+    std::vector<std::size_t> rated_;
+    TScoreRow row_;
+};
+
+// The product texts of every row, kept between the two passes of the aligned text: a few
+// bytes a result, where the rows themselves would take a hundred.
+class ProductTexts {
+  public:
+    void Add(std::string_view text) {
+        bytes_ += text;
+        ends_.push_back(bytes_.size());
+    }
+    std::string_view operator[](std::size_t r) const {
+        const std::size_t begin = r == 0 ? 0 : ends_[r - 1];
+        return std::string_view(bytes_).substr(begin, ends_[r] - begin);
+    }
+
+  private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;
+};
+
+void WriteText(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
+               const SharesColumn* shares) {
+    const std::vector<std::size_t>& rated = rows.Rated();
+    const std::size_t columns = rated.size() + 2 + (shares != nullptr ? 1 : 0);
+    std::vector<std::string> header{"Result"};
+    for (const std::size_t k : rated) {
+        header.push_back(Shown(rows.SetName(k), style));
+    }
+    header.emplace_back("Probability");
+    if (shares != nullptr) {
+        header.emplace_back("Share");
+    }
+    std::vector<std::size_t> widths;
+    for (const std::string& text : header) {
+        widths.push_back(DisplayWidth(text));
+    }
+    auto shareText = [&](std::size_t r) { return ShareText(shares->shares.Rows[r], "."); };
+    // First every width, then the lines.
+    ProductTexts products;
+    for (std::size_t r = 0; r < rows.Count(); ++r) {
+        widths[0] = std::max(widths[0], DisplayWidth(Shown(rows.Name(r), style)));
+        const TScoreRow& row = rows.Row(r);
+        for (std::size_t f = 0; f < row.Factors.size(); ++f) {
+            widths[f + 1] = std::max(widths[f + 1], DisplayWidth(row.Factors[f].Text));
+        }
+        products.Add(FormatProduct(row.Product, "."));
+        widths[rated.size() + 1] = std::max(widths[rated.size() + 1], DisplayWidth(products[r]));
+        if (shares != nullptr) {
+            widths[columns - 1] = std::max(widths[columns - 1], DisplayWidth(shareText(r)));
+        }
+    }
+    std::string line;
+    auto cell = [&](std::size_t column, std::string_view text) {
+        if (column > 0) {
+            line += "  ";
+        }
+        line += text;
+        line.append(widths[column] - DisplayWidth(text), ' ');
+    };
+    auto endLine = [&] {
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        line += '\n';
+        out << line;
+        line.clear();
+    };
+    for (std::size_t column = 0; column < columns; ++column) {
+        cell(column, header[column]);
+    }
+    endLine();
+    for (std::size_t r = 0; r < rows.Count() && out; ++r) {
+        cell(0, Shown(rows.Name(r), style));
+        const TScoreRow& row = rows.Row(r);
+        for (std::size_t f = 0; f < row.Factors.size(); ++f) {
+            cell(f + 1, row.Factors[f].Text);
+        }
+        cell(rated.size() + 1, products[r]);
+        if (shares != nullptr) {
+            cell(columns - 1, shareText(r));
+        }
+        endLine();
+    }
+    if (shares != nullptr) {
+        out << Shown(shares->verdict, style) << '\n';
+    }
+}
+
+void WriteCsv(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
+              const SharesColumn* shares) {
+    std::vector<std::string> texts{"Result"};
+    for (const std::size_t k : rows.Rated()) {
+        texts.push_back(Shown(rows.SetName(k), style));
+    }
+    texts.emplace_back("Probability");
+    if (shares != nullptr) {
+        texts.emplace_back("Share");
+    }
+    std::string record;
+    auto write = [&] {
+        record.clear();
+        AppendCsvRecord(record, std::vector<std::string_view>(texts.begin(), texts.end()));
+        out << record;
+    };
+    write();
+    for (std::size_t r = 0; r < rows.Count() && out; ++r) {
+        const TScoreRow& row = rows.Row(r);
+        texts.clear();
+        texts.push_back(Shown(rows.Name(r), style));
+        for (const TScoreCell& factor : row.Factors) {
+            texts.push_back(factor.Text);
+        }
+        texts.push_back(FormatProduct(row.Product, "."));
+        if (shares != nullptr) {
+            texts.push_back(ShareText(shares->shares.Rows[r], "."));
+        }
+        write();
+    }
+}
+
+void WriteJson(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
+               const SharesColumn* shares) {
+    std::string text = "{\n";
+    if (shares != nullptr) {
+        text += "  \"verdict\": ";
+        AppendJsonString(text, shares->verdict, style);
+        text += ",\n";
+    }
+    text += "  \"columns\": [\"Result\"";
+    for (const std::size_t k : rows.Rated()) {
+        text += ", ";
+        AppendJsonString(text, rows.SetName(k), style);
+    }
+    text += ", \"Probability\"],\n  \"rows\": [";
+    out << text;
+    for (std::size_t r = 0; r < rows.Count() && out; ++r) {
+        const TScoreRow& row = rows.Row(r);
+        text = r > 0 ? ",\n    {" : "\n    {";
+        text += "\"result\": ";
+        AppendJsonString(text, rows.Name(r), style);
+        text += ", \"factors\": [";
+        for (std::size_t f = 0; f < row.Factors.size(); ++f) {
+            text += f > 0 ? ", " : "";
+            text += "{\"valueSet\": ";
+            AppendJsonString(text, rows.SetName(rows.Rated()[f]), style);
+            text += ", \"text\": ";
+            AppendJsonString(text, row.Factors[f].Text);
+            text += ", \"weight\": " + std::to_string(row.Factors[f].Weight) + "}";
+        }
+        text += "], \"probability\": ";
+        AppendJsonString(text, FormatProduct(row.Product, "."));
+        text += ", \"product\": " + JsonProduct(row.Product);
+        if (shares != nullptr) {
+            const TShareRow& share = shares->shares.Rows[r];
+            text += ", \"share\": ";
+            AppendJsonString(text, ShareText(share, "."));
+            text += share.Top ? ", \"top\": true" : ", \"top\": false";
+        }
+        text += "}";
+        out << text;
+    }
+    out << (rows.Count() > 0 ? "\n  ]\n}\n" : "]\n}\n");
+}
+
+} // namespace
+
+bool ChoicesFit(const TKnowledgeBase& knowledgeBase, const TChosens& chosens) {
+    if (chosens.size() < knowledgeBase.Entries.size()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < knowledgeBase.Entries.size(); ++k) {
+        const TEntry& entry = knowledgeBase.Entries[k];
+        if (chosens[k].ValueIndex < 0 ||
+            static_cast<std::size_t>(chosens[k].ValueIndex) >= entry.Values.size() ||
+            entry.Values[static_cast<std::size_t>(chosens[k].ValueIndex)].Results.size() !=
+                knowledgeBase.Results.size()) {
+            return false;
+        }
+    }
+    return !knowledgeBase.Entries.empty();
+}
+
+void WriteScoreTable(std::ostream& out, const TKnowledgeBase& knowledgeBase,
+                     const TChosens& chosens, OutputFormat format, const OutputStyle& style,
+                     const SharesColumn* shares) {
+    ScoreRows rows(knowledgeBase, chosens);
+    switch (format) {
+    case OutputFormat::Text:
+        WriteText(out, rows, style, shares);
+        break;
+    case OutputFormat::Csv:
+        WriteCsv(out, rows, style, shares);
+        break;
+    case OutputFormat::Json:
+        WriteJson(out, rows, style, shares);
+        break;
+    }
+}
+
+std::string ProductText(const TKnowledgeBase& knowledgeBase, const TChosens& chosens,
+                        std::size_t result) {
+    ScoreRows rows(knowledgeBase, chosens);
+    return FormatProduct(rows.Row(result).Product, ".");
+}
+
+} // namespace ScoreCli

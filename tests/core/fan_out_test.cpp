@@ -1,0 +1,161 @@
+// Work shared over threads: every task runs once whatever number of threads the system gives,
+// and a task's exception reaches the caller only after every thread has stopped.
+
+#include "fan_out.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace BayesU {
+namespace {
+
+// A starter that starts the first Allowed threads and then fails as the system does.
+TThreadStarter StartingOnly(std::size_t allowed, std::exception_ptr failure) {
+    auto started = std::make_shared<std::atomic<std::size_t>>(0);
+    return [=](std::function<void()> body) {
+        if (started->fetch_add(1) >= allowed) {
+            std::rethrow_exception(failure);
+        }
+        return StartThread(std::move(body));
+    };
+}
+
+std::exception_ptr NoThreadLeft() {
+    return std::make_exception_ptr(
+        std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)));
+}
+
+struct StarterCase {
+    const char* name;
+    TThreadStarter start;
+    bool callerAlone; // every task must then run on the calling thread
+};
+
+TEST(FanOut, EveryTaskRunsOnceHoweverManyThreadsStart) {
+    const std::vector<StarterCase> starters = {
+        {"every thread starts", StartThread, false},
+        {"no thread starts", StartingOnly(0, NoThreadLeft()), true},
+        {"one thread starts", StartingOnly(1, NoThreadLeft()), false},
+        {"memory runs out", StartingOnly(0, std::make_exception_ptr(std::bad_alloc())), true},
+    };
+    for (const StarterCase& starter : starters) {
+        for (const std::size_t count : {1, 2, 7}) {
+            SCOPED_TRACE(std::string(starter.name) + ", " + std::to_string(count) + " tasks");
+            std::vector<std::atomic<int>> runs(count);
+            std::mutex mutex;
+            std::vector<std::thread::id> where;
+            FanOut(
+                count,
+                [&](std::size_t task) {
+                    ++runs[task];
+                    const std::lock_guard lock(mutex);
+                    where.push_back(std::this_thread::get_id());
+                },
+                starter.start);
+            for (std::size_t task = 0; task < count; ++task) {
+                EXPECT_EQ(runs[task].load(), 1) << "task " << task;
+            }
+            if (starter.callerAlone) {
+                for (const std::thread::id id : where) {
+                    EXPECT_EQ(id, std::this_thread::get_id());
+                }
+            }
+        }
+    }
+}
+
+TEST(FanOut, TheFirstTaskRunsOnTheCallingThread) {
+    std::thread::id first;
+    FanOut(3, [&first](std::size_t task) {
+        if (task == 0) {
+            first = std::this_thread::get_id();
+        }
+    });
+    EXPECT_EQ(first, std::this_thread::get_id());
+}
+
+// A later task may wait for what the first one makes: the first runs whether or not any thread
+// starts, so the wait always ends.
+TEST(FanOut, LaterTasksMayWaitForTheFirst) {
+    for (const std::size_t allowed : {0, 1, 3}) {
+        SCOPED_TRACE(allowed);
+        std::atomic<bool> made{false};
+        std::atomic<int> waited{0};
+        FanOut(
+            4,
+            [&](std::size_t task) {
+                if (task == 0) {
+                    made = true;
+                    made.notify_all();
+                    return;
+                }
+                made.wait(false);
+                ++waited;
+            },
+            StartingOnly(allowed, NoThreadLeft()));
+        EXPECT_EQ(waited.load(), 3);
+    }
+}
+
+TEST(FanOut, AnExceptionReachesTheCallerOnceEveryThreadHasStopped) {
+    std::atomic<bool> slowTaskStarted{false};
+    std::atomic<bool> thrown{false};
+    std::atomic<bool> slowTaskDone{false};
+    try {
+        FanOut(2, [&](std::size_t task) {
+            if (task == 0) {
+                slowTaskStarted.wait(false);
+                thrown = true;
+                thrown.notify_all();
+                throw std::runtime_error("task 0 failed");
+            }
+            slowTaskStarted = true;
+            slowTaskStarted.notify_all();
+            // Still at work when the other task throws.
+            thrown.wait(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            slowTaskDone = true;
+        });
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "task 0 failed");
+        EXPECT_TRUE(slowTaskDone.load());
+    }
+}
+
+TEST(FanOut, NoTaskStartsAfterOneHasThrown) {
+    // On the calling thread alone the tasks run in order, so the ones after the failing one
+    // never start.
+    std::vector<std::size_t> ran;
+    EXPECT_THROW(FanOut(
+                     5,
+                     [&ran](std::size_t task) {
+                         ran.push_back(task);
+                         if (task == 1) {
+                             throw std::bad_alloc();
+                         }
+                     },
+                     StartingOnly(0, NoThreadLeft())),
+                 std::bad_alloc);
+    EXPECT_EQ(ran, (std::vector<std::size_t>{0, 1}));
+}
+
+TEST(FanOut, NoTasksRunNothing) {
+    bool ran = false;
+    FanOut(0, [&ran](std::size_t) { ran = true; });
+    EXPECT_FALSE(ran);
+}
+
+} // namespace
+} // namespace BayesU
