@@ -171,7 +171,7 @@ class FileMenuTest : public WindowTest {
         const QStringList mixed{"b.tessaro", "notes.md", "C.txt", "a.txt", "table.csv"};
         QTest::newRow("collections only, sorted")
             << mixed << QStringList{"z.txt"} << QStringList{"a.txt", "b.tessaro", "C.txt"};
-        QTest::newRow("no installed folder: the source tree's")
+        QTest::newRow("no installed folder: the build folder's")
             << QStringList() << mixed << QStringList{"a.txt", "b.tessaro", "C.txt"};
         QTest::newRow("installed folder without collections")
             << QStringList{"README"} << QStringList{"z.txt"} << QStringList{"z.txt"};
@@ -199,6 +199,28 @@ class FileMenuTest : public WindowTest {
         // A folder named like a collection is not one.
         QVERIFY(QDir().mkpath(QDir(folders.last()).filePath("folder.txt")));
         QCOMPARE(Names(ExampleFiles(folders)), expected);
+    }
+
+    void exampleFoldersOfEachLayout_data() {
+        QTest::addColumn<QString>("program"); // the folder the program runs from
+        QTest::addColumn<QString>("examples");
+        QTest::newRow("installed") << "usr/bin"
+                                   << "usr/share/tessaro/examples";
+        QTest::newRow("window in the build folder") << "build/src/app"
+                                                    << "build/share/tessaro/examples";
+        QTest::newRow("test in the build folder") << "build/tests/app"
+                                                  << "build/share/tessaro/examples";
+    }
+    void exampleFoldersOfEachLayout() {
+        QFETCH(QString, program);
+        QFETCH(QString, examples);
+        const QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir().mkpath(root.filePath(program)));
+        QVERIFY(QDir().mkpath(root.filePath(examples)));
+        const QString example = WriteTestFile(root, examples + "/a.txt", SkyWind);
+        QCOMPARE(ExampleFiles(ExampleFolders(root.filePath(program))),
+                 QStringList{QDir::cleanPath(example)});
     }
 
     void examplesMenuOpensTheShippedCollections() {

@@ -38,11 +38,11 @@ Counts CountsOf(const BayesU::TKnowledgeBase& knowledgeBase) {
     }
     for (const BayesU::TEntry& entry : knowledgeBase.Entries) {
         for (const BayesU::TValue& value : entry.Values) {
-            for (const BayesU::TResult& result : value.Results) {
+            for (std::size_t r = 0; r < value.Results.size(); ++r) {
                 add(BayesU::LowerCase(entry.Name.view()) + "|" +
                         BayesU::LowerCase(value.Name.view()) + "|" +
-                        BayesU::LowerCase(result.Name.view()),
-                    result.Count);
+                        BayesU::LowerCase(knowledgeBase.Results.at(r).Name.view()),
+                    value.Results[r].Count);
             }
         }
     }
