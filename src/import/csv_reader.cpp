@@ -1,6 +1,6 @@
 #include "csv_reader.h"
 
-#include "csv_specials.h"
+#include "csv_byte_classes.h"
 
 #include <cstring>
 #include <utility>
