@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
         }
     }
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     std::ofstream report(argv[1]);
     char line[128];
     std::snprintf(line, sizeof line, "%.4f %.4f %ld\n", wall.count(),

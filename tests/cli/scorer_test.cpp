@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
             "    {\"valueSet\": \"wind\", \"value\": \"storm\", \"result\": \"stay\", \"count\": "
             "1}\n"
             "  ]\n}\n"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& row) { return std::string(row.param.Name); });
 
 // The same expected table the core and the window are checked against, as CSV.
 TEST(ScorerTable, SkyWindForEachRatingOfSkyAsCsv) {
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "tessaro-score: \"zoo.txt\" does not contain a semantically correct "
                     "collection.\n"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& row) { return std::string(row.param.Name); });
 
 struct UsageCase {
     const char* Name;
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"two_kinds_of_output",
                   {kSkyWind, "--self-check", "--shares"},
                   "--shares, --counts, --explain and --self-check exclude one another"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& row) { return std::string(row.param.Name); });
 
 TEST_F(ScratchDir, DetailLineSaysWhereAndWhy) {
     const std::string path = write("zoo.txt", "{a|b}\nx = 1\n[a]\nx = 1\n");

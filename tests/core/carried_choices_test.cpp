@@ -67,9 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                             "[go]\nsun = yes\nwind = calm\n",
                             {{0, 1}, {1, 0}}},
                     Carried{"nothing in common", "{a|b}\nx = 1\nx = 2\n[a]\nx = 1\n", {{0, 1}}}),
-    [](const testing::TestParamInfo<Carried>& info) {
+    [](const testing::TestParamInfo<Carried>& row) {
         std::string name;
-        for (const char* c = info.param.What; *c != '\0'; ++c) {
+        for (const char* c = row.param.What; *c != '\0'; ++c) {
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         }
         return name;

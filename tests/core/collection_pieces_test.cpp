@@ -5,9 +5,9 @@
 // records.
 
 #include "BayesU.h"
+#include "text_table.h"
 #include "pieces_checks.h"
 #include "scratch_dir.h"
-#include "text_table.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +89,7 @@ std::string RandomFile(std::mt19937& random, std::size_t cases) {
 
 TEST(ReadPieces, RandomFilesReadAsOneReaderFromTheStartReadsThem) {
     std::mt19937 random(20261215);
-    for (int round = 0; round < 400; ++round) {
+    for (std::size_t round = 0; round < 400; ++round) {
         const std::string file = RandomFile(random, 1 + round % 40);
         const Outcome expected = Reference(file);
         ExpectSame(expected, InPieces(file, {}), "one piece, round " + std::to_string(round));
@@ -161,7 +161,7 @@ TEST(ReadPieces, FewerThreadsThanPiecesReadAndCountAlike) {
         const Outcome expected = Reference(file);
         const std::vector<std::uint64_t> targets = {file.size() / 4, file.size() / 2,
                                                     file.size() / 4 * 3};
-        for (const std::size_t allowed : {0, 1}) {
+        for (const std::size_t allowed : {0u, 1u}) {
             const std::string what =
                 "round " + std::to_string(round) + ", " + std::to_string(allowed) + " threads";
             TPieceOptions options;
@@ -222,7 +222,7 @@ void ExpectCheckAndCountAlike(const std::string& file, const std::string& what) 
 
 TEST(CheckAndCount, RandomFilesCheckAndCountAsTheirRecordsDo) {
     std::mt19937 random(11);
-    for (int round = 0; round < 300; ++round) {
+    for (std::size_t round = 0; round < 300; ++round) {
         ExpectCheckAndCountAlike(RandomFile(random, 1 + round % 30),
                                  "round " + std::to_string(round));
     }
@@ -395,7 +395,7 @@ std::string ManySpellings() {
     std::string file = "{ go | stay }\nn = abcdefghij\nn = other\n";
     for (int c = 0; c < 300; ++c) {
         std::string value = "abcdefghij";
-        for (int b = 0; b < 10; ++b) {
+        for (std::size_t b = 0; b < 10; ++b) {
             if (c & (1 << b)) {
                 value[b] = static_cast<char>(value[b] - 'a' + 'A');
             }

@@ -457,7 +457,7 @@ TEST(LineReader, GivesTheSameLinesWhateverTheChunks) {
          {std::string(63, 'a'), std::string(62, 'b'), "", std::string(70, 'c'), "d"}},
     };
     for (const auto& [bytes, lines] : rows) {
-        for (const std::size_t chunk : {1, 2, 3, 5, 64}) {
+        for (const std::size_t chunk : {1u, 2u, 3u, 5u, 64u}) {
             SCOPED_TRACE(testing::PrintToString(bytes) + " in chunks of " + std::to_string(chunk));
             EXPECT_EQ(Lines(bytes, chunk), lines);
         }

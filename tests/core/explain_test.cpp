@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"go", 1, {1}}, {"stay", 2, {1}}, {"Go", 1, {1}}},
                                  {"66.7 % top", "33.3 %", "repeated"},
                                  "Top: go (66.7 %)"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+    [](const auto& row) { return std::string(row.param.Name); });
 
 TEST(Shares, FixturesReallyFoolLongDouble) {
     // The two exact cases above mean something only if floating point gets them wrong.

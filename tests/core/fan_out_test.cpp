@@ -50,7 +50,7 @@ TEST(FanOut, EveryTaskRunsOnceHoweverManyThreadsStart) {
         {"memory runs out", StartingOnly(0, std::make_exception_ptr(std::bad_alloc())), true},
     };
     for (const StarterCase& starter : starters) {
-        for (const std::size_t count : {1, 2, 7}) {
+        for (const std::size_t count : {1u, 2u, 7u}) {
             SCOPED_TRACE(std::string(starter.name) + ", " + std::to_string(count) + " tasks");
             std::vector<std::atomic<int>> runs(count);
             std::mutex mutex;
@@ -88,7 +88,7 @@ TEST(FanOut, TheFirstTaskRunsOnTheCallingThread) {
 // A later task may wait for what the first one makes: the first runs whether or not any thread
 // starts, so the wait always ends.
 TEST(FanOut, LaterTasksMayWaitForTheFirst) {
-    for (const std::size_t allowed : {0, 1, 3}) {
+    for (const std::size_t allowed : {0u, 1u, 3u}) {
         SCOPED_TRACE(allowed);
         std::atomic<bool> made{false};
         std::atomic<int> waited{0};
@@ -112,7 +112,7 @@ TEST(FanOut, LaterTasksMayWaitForTheFirst) {
 // has started, so the last may wait for what each of them does first (the reader's last piece
 // waits for the others to copy the definitions it then takes).
 TEST(FanOut, TheLastTaskMayWaitForEveryOtherToBegin) {
-    for (const std::size_t allowed : {0, 1, 2, 6}) {
+    for (const std::size_t allowed : {0u, 1u, 2u, 6u}) {
         SCOPED_TRACE(allowed);
         constexpr std::size_t kTasks = 6;
         std::atomic<std::size_t> begun{0};

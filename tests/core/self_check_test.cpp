@@ -112,7 +112,7 @@ TValueCollection RandomCollection(std::mt19937& random, unsigned resultCount, un
     std::vector<unsigned> valueCounts;
     for (unsigned s = 0; s < setCount; ++s) {
         TValueSet set{String("s" + std::to_string(s)), {}};
-        valueCounts.push_back(2 + random() % 2);
+        valueCounts.push_back(2 + static_cast<unsigned>(random() % 2));
         for (unsigned v = 0; v < valueCounts.back(); ++v) {
             set.Values.emplace_back("v" + std::to_string(v));
         }
@@ -160,9 +160,9 @@ void ExpectReferenceConfusion(const TValueCollection& collection, const TChosens
 TEST(SelfCheck, AgreesWithCountingAgainOnRandomCollections) {
     std::mt19937 random(20261215);
     for (int round = 0; round < 300; ++round) {
-        const unsigned resultCount = 2 + random() % 3;
-        const unsigned setCount = 1 + random() % 3;
-        const unsigned caseCount = 1 + random() % 12;
+        const unsigned resultCount = 2 + static_cast<unsigned>(random() % 3);
+        const unsigned setCount = 1 + static_cast<unsigned>(random() % 3);
+        const unsigned caseCount = 1 + static_cast<unsigned>(random() % 12);
         const TValueCollection collection =
             RandomCollection(random, resultCount, setCount, caseCount);
         TChosens chosens = DefaultChosens(Counted(collection).KnowledgeBase);
@@ -180,12 +180,12 @@ TEST(SelfCheck, ManyResultsOfFewCasesAgreeWithCountingAgain) {
     std::mt19937 random(99);
     for (int round = 0; round < 36; ++round) {
         const unsigned resultCount = round % 3 == 0 ? 20 : round % 3 == 1 ? 45 : 130;
-        const unsigned setCount = 1 + random() % 3;
+        const unsigned setCount = 1 + static_cast<unsigned>(random() % 3);
         TValueCollection collection = RandomCollection(random, resultCount, setCount, 0);
         // Every result but a few gets one to three cases; a result may also be declared twice.
         collection.Results.push_back(String("R3"));
         for (unsigned r = 0; r + 2 < resultCount; ++r) {
-            for (unsigned c = 0, n = 1 + random() % 3; c < n; ++c) {
+            for (unsigned c = 0, n = 1 + static_cast<unsigned>(random() % 3); c < n; ++c) {
                 TValueList valueList;
                 valueList.Result = collection.Results[r];
                 for (const TValueSet& set : collection.ValueSets) {
@@ -214,7 +214,7 @@ TEST(SelfCheck, ConfusionRowsOfManyResultsAreTheCellsThatHoldCases) {
     // r0 and r1 have a case each with sky = rain, so each predicts the other; r2 to r100 one
     // case each with sky = clear, which ties with the others of sky = clear at 1 · 1 / 1; r100
     // a second case, which leaves it 1 · 1 / 1 without either of them, another tie.
-    for (int r = 0; r < 101; ++r) {
+    for (std::size_t r = 0; r < 101; ++r) {
         collection.ValueLists.push_back(
             {{{String("sky"), String(r < 2 ? "rain" : "clear")}}, collection.Results[r]});
     }
@@ -258,7 +258,7 @@ TEST(SelfCheck, ManyRatedValueSetsAreDecidedExactly) {
     const auto counted = Counted(collection);
     TChosens chosens = DefaultChosens(counted.KnowledgeBase);
     for (TChosen& chosen : chosens) {
-        chosen.Rating = static_cast<std::uint8_t>(1 + random() % 2);
+        chosen.Rating = static_cast<std::uint8_t>(1 + static_cast<unsigned>(random() % 2));
     }
     ExpectReferenceConfusion(collection, chosens, "490 rated value sets");
     const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens);
