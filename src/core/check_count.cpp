@@ -1,5 +1,6 @@
 #include "check_count.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,48 +108,50 @@ std::string caseProblem(const TCompactCollection& compact, std::size_t c) {
     return {};
 }
 
-} // namespace
-
-bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
-                   TKnowledgeBase& KnowledgeBase, TProblem* Problem, const TThreadStarter& Start) {
-    if (Problem != nullptr) {
-        *Problem = {};
+// Why the definitions alone make the collection unusable, or nothing when they do not.
+std::optional<std::string> definitionsProblem(const TCompactCollection& compact) {
+    if (compact.Results.size() < 2) {
+        return "fewer than two results";
     }
-    if (Compact.Results.size() < 2) {
-        return refuse(Problem, "fewer than two results");
+    if (compact.Sets.empty()) {
+        return "no value set";
     }
-    if (Compact.Sets.empty()) {
-        return refuse(Problem, "no value set");
+    if (compact.CaseCount() == 0) {
+        return "no case";
     }
-    const std::size_t caseCount = Compact.CaseCount();
-    if (caseCount == 0) {
-        return refuse(Problem, "no case");
-    }
-    const std::size_t sets = Compact.Sets.size();
-    for (std::size_t k = 0; k < sets; ++k) {
-        if (Compact.Sets[k].Name == 0) {
-            return refuse(Problem, "value set " + std::to_string(k + 1) + " has no name");
+    for (std::size_t k = 0; k < compact.Sets.size(); ++k) {
+        if (compact.Sets[k].Name == 0) {
+            return "value set " + std::to_string(k + 1) + " has no name";
         }
-        if (Compact.Sets[k].Values.size() < 2) {
-            return refuse(Problem, "value set " +
-                                       QuotedText(Compact.Texts.Text(Compact.Sets[k].Name)) +
-                                       " has fewer than two values");
+        if (compact.Sets[k].Values.size() < 2) {
+            return "value set " + QuotedText(compact.Texts.Text(compact.Sets[k].Name)) +
+                   " has fewer than two values";
         }
     }
+    return std::nullopt;
+}
 
-    Tally counts;
-    counts.resultCodes = Compact.ResultVariants.Size();
+// An empty tally for every code the cases wrote, the places of its counts, and where each
+// set's counts begin.
+struct Layout {
+    Tally Counts;
+    Places CodePlaces;
+    std::vector<std::size_t> SetOffset;
+};
+
+Layout layOut(const TCompactCollection& compact) {
+    Layout layout;
+    Tally& counts = layout.Counts;
+    counts.resultCodes = compact.ResultVariants.Size();
     counts.cases.assign(counts.resultCodes, 0);
-    Places places;
-    for (const std::uint32_t declared : Compact.ResultVariants.Declared) {
-        places.resultDeclared.push_back(declared != kNone ? 1 : 0);
+    for (const std::uint32_t declared : compact.ResultVariants.Declared) {
+        layout.CodePlaces.resultDeclared.push_back(declared != kNone ? 1 : 0);
     }
-    std::vector<std::size_t> setOffset; // where each set's counts begin
     std::size_t size = 0;
-    for (std::size_t s = 0; s < sets; ++s) {
-        setOffset.push_back(size);
-        const TVariants& variants = Compact.ValueVariants[s];
-        std::vector<std::uint32_t>& place = places.value.emplace_back();
+    for (std::size_t s = 0; s < compact.Sets.size(); ++s) {
+        layout.SetOffset.push_back(size);
+        const TVariants& variants = compact.ValueVariants[s];
+        std::vector<std::uint32_t>& place = layout.CodePlaces.value.emplace_back();
         for (std::uint32_t code = 0; code < variants.Size(); ++code) {
             place.push_back(variants.Declared[code] == kNone
                                 ? kNone
@@ -157,10 +160,16 @@ bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Defini
         size += variants.Size() * counts.resultCodes;
     }
     counts.values.assign(size, 0);
-    // The runs of rows are the pieces of a parallel read: they are counted side by side too,
-    // the first into Counts and each other one into a tally of its own, which is added in and
-    // let go before the knowledge base is built (a tally holds a count per value and result).
-    const TCodeRows& rows = *Compact.Rows;
+    return layout;
+}
+
+// Checks and counts every run of rows into Counts, or says why the first failing case fails.
+// The runs are the pieces of a parallel read: they are counted side by side too, the first
+// into Counts and each other one into a tally of its own, which is added in and let go before
+// the knowledge base is built (a tally holds a count per value and result).
+std::optional<std::string> countRuns(const TCompactCollection& compact, const Places& places,
+                                     Tally& counts, const TThreadStarter& start) {
+    const TCodeRows& rows = *compact.Rows;
     const std::size_t runs = rows.RunCount();
     std::vector<Tally> tallies(runs > 1 ? runs - 1 : 0, counts);
     std::vector<std::size_t> passed(runs, 0);
@@ -169,21 +178,26 @@ bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Defini
         [&](std::size_t k) {
             passed[k] = tallyRun(rows, k, places, k == 0 ? counts : tallies[k - 1]);
         },
-        Start);
+        start);
     for (std::size_t k = 0; k < runs; ++k) {
         if (passed[k] != rows.RunRows(k)) {
-            return refuse(Problem, caseProblem(Compact, rows.RunFirst(k) + passed[k]));
+            return caseProblem(compact, rows.RunFirst(k) + passed[k]);
         }
         if (k > 0) {
             addTally(tallies[k - 1], counts);
         }
     }
-    tallies = {};
+    return std::nullopt;
+}
 
-    // Results of the same text share their counts, as do the texts a case wrote for one
-    // declared value or result: the codes fold into the first declared index of their text.
-    const std::size_t declaredResults = Compact.Results.size();
-    const std::vector<std::uint32_t>& resultOf = Compact.ResultVariants.Declared;
+// The knowledge base from the counts per code. Results of the same text share their counts, as
+// do the texts a case wrote for one declared value or result: the codes fold into the first
+// declared index of their text.
+TKnowledgeBase fold(const TCompactCollection& compact, const TDefinitions& definitions,
+                    const Layout& layout) {
+    const Tally& counts = layout.Counts;
+    const std::size_t declaredResults = compact.Results.size();
+    const std::vector<std::uint32_t>& resultOf = compact.ResultVariants.Declared;
     std::vector<std::uint32_t> resultCount(declaredResults, 0);
     for (std::size_t r = 0; r < counts.resultCodes; ++r) {
         if (resultOf[r] != kNone) {
@@ -194,14 +208,15 @@ bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Defini
     built.Results.resize(declaredResults);
     std::vector<std::uint32_t> firstOf(declaredResults);
     for (std::size_t k = 0; k < declaredResults; ++k) {
-        firstOf[k] = Compact.DeclaredResultOf(Compact.Texts.ClassOf(Compact.Results[k]));
-        built.Results[k] = TResult{resultCount[firstOf[k]], Definitions.Results[k]};
+        firstOf[k] = compact.DeclaredResultOf(compact.Texts.ClassOf(compact.Results[k]));
+        built.Results[k] = TResult{resultCount[firstOf[k]], definitions.Results[k]};
     }
+    const std::size_t sets = compact.Sets.size();
     built.Entries.resize(sets);
     std::vector<std::uint32_t> valueCount;
     for (std::size_t s = 0; s < sets; ++s) {
-        const TValueSet& set = Definitions.ValueSets[s];
-        const TVariants& variants = Compact.ValueVariants[s];
+        const TValueSet& set = definitions.ValueSets[s];
+        const TVariants& variants = compact.ValueVariants[s];
         valueCount.assign(set.Values.size() * declaredResults, 0);
         for (std::uint32_t code = 0; code < variants.Size(); ++code) {
             const std::uint32_t value = variants.Declared[code];
@@ -213,7 +228,7 @@ bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Defini
                     continue;
                 }
                 valueCount[value * declaredResults + resultOf[r]] +=
-                    counts.values[setOffset[s] + code * counts.resultCodes + r];
+                    counts.values[layout.SetOffset[s] + code * counts.resultCodes + r];
             }
         }
         TEntry& entry = built.Entries[s];
@@ -228,7 +243,24 @@ bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Defini
             }
         }
     }
-    KnowledgeBase = std::move(built);
+    return built;
+}
+
+} // namespace
+
+bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
+                   TKnowledgeBase& KnowledgeBase, TProblem* Problem, const TThreadStarter& Start) {
+    if (Problem != nullptr) {
+        *Problem = {};
+    }
+    if (auto reason = definitionsProblem(Compact)) {
+        return refuse(Problem, std::move(*reason));
+    }
+    Layout layout = layOut(Compact);
+    if (auto reason = countRuns(Compact, layout.CodePlaces, layout.Counts, Start)) {
+        return refuse(Problem, std::move(*reason));
+    }
+    KnowledgeBase = fold(Compact, Definitions, layout);
     return true;
 }
 
