@@ -363,6 +363,159 @@ void mergePiece(TCompactCollection& into, TCompactCollection& from) {
     }
 }
 
+// The last piece reads on to the end of the file, wherever that turns out to be.
+constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+
+// Where to cut the text: the options' targets, or one piece per core for a large text.
+std::vector<std::uint64_t> cutTargets(std::uint64_t size, const TPieceOptions& options) {
+    std::vector<std::uint64_t> targets = options.Targets;
+    if (targets.empty() && size >= options.ParallelBytes) {
+        const std::size_t cores =
+            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces);
+        for (std::size_t i = 1; i < cores; ++i) {
+            targets.push_back(size / cores * i);
+        }
+    }
+    return targets;
+}
+
+std::vector<Piece> piecesAt(const std::vector<Cut>& cuts) {
+    std::vector<Piece> pieces(cuts.size());
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        pieces[k].Begin = cuts[k].Offset;
+        pieces[k].End = k + 1 < cuts.size() ? cuts[k + 1].Offset : kToTheEnd;
+    }
+    return pieces;
+}
+
+// The definitions the first piece hands to the pieces after it, which wait for them: they are
+// final at its first case header (or at its end). Every piece but the last copies them; the
+// last, once the others have, takes them as they are. With a text per declared result they may
+// be large: a copy for every piece would make the read take several times what it keeps.
+class SharedDefinitions {
+  public:
+    explicit SharedDefinitions(std::size_t pieces)
+        : ready_(definitions_.get_future().share()),
+          copied_(static_cast<std::ptrdiff_t>(pieces - 1)) {}
+
+    // Called by the first piece alone; the first call counts. Null when it never reached them.
+    void Publish(std::unique_ptr<TCompactCollection> made) {
+        if (!isPublished_) {
+            isPublished_ = true;
+            published_ = std::move(made);
+            definitions_.set_value(published_ != nullptr);
+        }
+    }
+
+    // Waits for the definitions and puts them into Collection; false when the first piece
+    // never reached them. Tasks are taken in order, so when the last piece's is taken every
+    // other piece's has been, and each of them counts down without waiting for anything but
+    // the definitions.
+    bool Take(TCompactCollection& collection, bool last) {
+        bool counted = last;
+        try {
+            // A copy of its own: threads may not share one shared_future.
+            const auto mine = ready_;
+            const bool made = mine.get();
+            if (made && last) {
+                copied_.wait();
+                collection = std::move(*published_);
+                published_.reset();
+            } else if (made) {
+                collection = published_->Definitions();
+            }
+            if (!counted) {
+                counted = true;
+                copied_.count_down();
+            }
+            return made;
+        } catch (...) {
+            if (!counted) {
+                copied_.count_down();
+            }
+            throw;
+        }
+    }
+
+  private:
+    std::unique_ptr<TCompactCollection> published_;
+    std::promise<bool> definitions_; // whether the first piece reached them
+    std::shared_future<bool> ready_;
+    bool isPublished_ = false;
+    std::latch copied_;
+};
+
+PieceOutcome readFirstPiece(const TByteSource& source, std::uint64_t end,
+                            TCompactCollection& compact, TProblem* problem,
+                            SharedDefinitions& shared) {
+    PieceOutcome first;
+    try {
+        first = readPiece(
+            source, 0, end, compact, problem, {},
+            [&] { shared.Publish(std::make_unique<TCompactCollection>(compact.Definitions())); },
+            true);
+    } catch (...) {
+        shared.Publish(nullptr);
+        throw;
+    }
+    shared.Publish(nullptr);
+    return first;
+}
+
+// A piece's failure matters only if the merge reaches it: it is kept till then.
+void readLaterPiece(const TByteSource& source, Piece& piece, bool last, SharedDefinitions& shared) {
+    try {
+        if (!shared.Take(piece.Collection, last)) {
+            piece.Skipped = true;
+            return;
+        }
+        TReaderPosition start;
+        start.State = TReaderState::Assignments;
+        piece.Outcome = readPiece(source, piece.Begin, piece.End, piece.Collection, &piece.Problem,
+                                  start, {}, false);
+    } catch (...) {
+        piece.Error = std::current_exception();
+    }
+}
+
+// Merges the pieces after the first into Compact in file order, up to a failure or a Ctrl+Z,
+// and gives the position one reader from the start would have reached.
+TReaderPosition mergePieces(TCompactCollection& compact, std::vector<Piece>& pieces,
+                            const std::vector<Cut>& cuts, const PieceOutcome& first,
+                            TProblem* problem) {
+    TReaderPosition position = first.Position;
+    bool endOfText = first.EndOfText;
+    for (std::size_t k = 0; k < pieces.size() && !position.Failed && !endOfText; ++k) {
+        if (position.State != TReaderState::Definitions &&
+            position.State != TReaderState::Assignments) {
+            // The piece's first line, a case header, stands where none may: it fails as it
+            // would for one reader, and stores nothing.
+            TCaseWriter writer(compact);
+            TCollectionGrammar grammar(writer, problem, position);
+            TLineMeaning unused;
+            grammar.Line(cuts[k].Line, unused);
+            return grammar.Position();
+        }
+        Piece& piece = pieces[k];
+        if (piece.Error) {
+            std::rethrow_exception(piece.Error);
+        }
+        mergePiece(compact, piece.Collection);
+        piece.Collection = TCompactCollection();
+        const TReaderPosition& reached = piece.Outcome.Position;
+        if (reached.Failed && problem != nullptr) {
+            problem->Line = position.Lines + piece.Problem.Line;
+            problem->Reason = piece.Problem.Reason;
+        }
+        position.State = reached.State;
+        position.Failed = reached.Failed;
+        position.CaseLine = position.Lines + reached.CaseLine;
+        position.Lines += reached.Lines;
+        endOfText = piece.Outcome.EndOfText;
+    }
+    return position;
+}
+
 } // namespace
 
 bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem* Problem,
@@ -371,136 +524,28 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
     if (Problem != nullptr) {
         *Problem = {};
     }
-    const std::uint64_t size = Source.Size();
-    std::vector<std::uint64_t> targets = Options.Targets;
-    if (targets.empty() && size >= Options.ParallelBytes) {
-        const std::size_t cores =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces);
-        for (std::size_t i = 1; i < cores; ++i) {
-            targets.push_back(size / cores * i);
-        }
-    }
-    const std::vector<Cut> cuts = findCuts(Source, targets);
-    // The last piece reads on to the end of the file, wherever that turns out to be.
-    constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
+    const std::vector<Cut> cuts = findCuts(Source, cutTargets(Source.Size(), Options));
     if (cuts.empty()) {
         const PieceOutcome outcome =
             readPiece(Source, 0, kToTheEnd, Compact, Problem, {}, {}, false);
         return FinishReading(outcome.Position, Problem);
     }
-
-    std::vector<Piece> pieces(cuts.size());
-    for (std::size_t k = 0; k < cuts.size(); ++k) {
-        pieces[k].Begin = cuts[k].Offset;
-        pieces[k].End = k + 1 < cuts.size() ? cuts[k + 1].Offset : kToTheEnd;
-    }
-    // The pieces after the first wait for its definitions, which are final at its first case
-    // header (or at its end). Every piece but the last copies them; the last, once the others
-    // have, takes them as they are. With a text per declared result they may be large: a copy
-    // for every piece would make the read take several times what it keeps.
-    std::unique_ptr<TCompactCollection> published;
-    std::promise<bool> definitions; // whether the first piece reached them
-    std::shared_future<bool> ready = definitions.get_future().share();
-    bool isPublished = false;
-    auto publish = [&](std::unique_ptr<TCompactCollection> made) {
-        if (!isPublished) {
-            isPublished = true;
-            published = std::move(made);
-            definitions.set_value(published != nullptr);
-        }
-    };
-    // Tasks are taken in order, so when the last piece's is taken every other piece's has
-    // been, and each of them counts down without waiting for anything but the definitions.
-    std::latch copied(static_cast<std::ptrdiff_t>(pieces.size() - 1));
     // The first piece is read on this thread; the others wait for its definitions, on threads
     // of their own where the system gives them.
+    std::vector<Piece> pieces = piecesAt(cuts);
+    SharedDefinitions shared(pieces.size());
     PieceOutcome first;
     FanOut(
         pieces.size() + 1,
         [&](std::size_t task) {
             if (task == 0) {
-                try {
-                    first = readPiece(
-                        Source, 0, cuts.front().Offset, Compact, Problem, {},
-                        [&] {
-                            publish(std::make_unique<TCompactCollection>(Compact.Definitions()));
-                        },
-                        true);
-                } catch (...) {
-                    publish(nullptr);
-                    throw;
-                }
-                publish(nullptr);
-                return;
-            }
-            // A piece's failure matters only if the merge reaches it: it is kept till then.
-            Piece& piece = pieces[task - 1];
-            const bool last = task == pieces.size();
-            bool counted = last;
-            try {
-                // A copy of its own: threads may not share one shared_future.
-                const auto mine = ready;
-                const bool made = mine.get();
-                if (made && last) {
-                    copied.wait();
-                    piece.Collection = std::move(*published);
-                    published.reset();
-                } else if (made) {
-                    piece.Collection = published->Definitions();
-                }
-                if (!counted) {
-                    counted = true;
-                    copied.count_down();
-                }
-                if (!made) {
-                    piece.Skipped = true;
-                    return;
-                }
-                TReaderPosition start;
-                start.State = TReaderState::Assignments;
-                piece.Outcome = readPiece(Source, piece.Begin, piece.End, piece.Collection,
-                                          &piece.Problem, start, {}, false);
-            } catch (...) {
-                if (!counted) {
-                    copied.count_down();
-                }
-                piece.Error = std::current_exception();
+                first = readFirstPiece(Source, cuts.front().Offset, Compact, Problem, shared);
+            } else {
+                readLaterPiece(Source, pieces[task - 1], task == pieces.size(), shared);
             }
         },
         Options.Start);
-
-    TReaderPosition position = first.Position;
-    bool endOfText = first.EndOfText;
-    for (std::size_t k = 0; k < pieces.size() && !position.Failed && !endOfText; ++k) {
-        if (position.State != TReaderState::Definitions &&
-            position.State != TReaderState::Assignments) {
-            // The piece's first line, a case header, stands where none may: it fails as it
-            // would for one reader, and stores nothing.
-            TCaseWriter writer(Compact);
-            TCollectionGrammar grammar(writer, Problem, position);
-            TLineMeaning unused;
-            grammar.Line(cuts[k].Line, unused);
-            position = grammar.Position();
-            break;
-        }
-        Piece& piece = pieces[k];
-        if (piece.Error) {
-            std::rethrow_exception(piece.Error);
-        }
-        mergePiece(Compact, piece.Collection);
-        piece.Collection = TCompactCollection();
-        const TReaderPosition& reached = piece.Outcome.Position;
-        if (reached.Failed && Problem != nullptr) {
-            Problem->Line = position.Lines + piece.Problem.Line;
-            Problem->Reason = piece.Problem.Reason;
-        }
-        position.State = reached.State;
-        position.Failed = reached.Failed;
-        position.CaseLine = position.Lines + reached.CaseLine;
-        position.Lines += reached.Lines;
-        endOfText = piece.Outcome.EndOfText;
-    }
-    return FinishReading(position, Problem);
+    return FinishReading(mergePieces(Compact, pieces, cuts, first, Problem), Problem);
 }
 
 } // namespace BayesU
