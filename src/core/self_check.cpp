@@ -508,117 +508,113 @@ void Tally(Part& part, std::size_t columns, std::size_t actual, std::size_t colu
 // Below this many cases one thread does the whole check: starting others costs more.
 constexpr std::size_t kCasesPerThread = std::size_t{1} << 15;
 constexpr std::size_t kMostThreads = 8;
+constexpr std::size_t kReportEvery = 1 << 14;
 
-} // namespace
-
-std::size_t TSelfCheck::At(std::size_t actual, std::size_t column) const {
-    const auto at = std::lower_bound(Cells.begin(), Cells.end(), TConfusionCell{actual, column, 0},
-                                     [](const TConfusionCell& a, const TConfusionCell& b) {
-                                         return a.Actual != b.Actual ? a.Actual < b.Actual
-                                                                     : a.Column < b.Column;
-                                     });
-    return at != Cells.end() && at->Actual == actual && at->Column == column ? at->Count : 0;
-}
-
-std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
-                                       const TChosens& chosens, const TSelfCheckControl& control) {
-    TSelfCheck check;
-    const Setup setup = MakeSetup(knowledgeBase, codes, chosens, check.Results);
-    const std::size_t m = setup.Factors.size();
-    const std::size_t caseCount = codes.CaseCount();
-    const std::size_t columns = check.ColumnCount();
-
+std::size_t threadCount(const TSelfCheckControl& control, std::size_t caseCount) {
     std::size_t threads = control.Threads;
     if (threads == 0) {
         threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
         threads = std::min(threads, std::max<std::size_t>(caseCount / kCasesPerThread, 1));
     }
-    threads = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(caseCount, 1));
-    std::vector<Room> rooms(threads);
-    for (Room& room : rooms) {
-        room.Weights.resize(m);
-    }
-    auto cancelled = [&control] {
-        return control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed);
-    };
+    return std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(caseCount, 1));
+}
 
-    // With many candidates, the tops of each distinct set of rated values first, the sets
-    // shared among the threads.
-    const bool grouped = setup.Candidates.size() > kFewCandidates;
-    Groups groups;
-    std::vector<Tops> tops;
-    std::atomic<bool> stopped{false};
-    if (grouped) {
-        groups = Group(setup, codes);
-        tops.resize(groups.Count);
-        FanOut(
-            threads,
-            [&](std::size_t t) {
-                for (std::size_t g = groups.Count * t / threads;
-                     g < groups.Count * (t + 1) / threads && !stopped.load(); ++g) {
-                    if (g % 256 == 0 && cancelled()) {
-                        stopped = true;
-                    }
-                    tops[g] = FindTops(setup, groups.Values.data() + g * m, rooms[t]);
-                }
-            },
-            control.Start);
-    }
-
-    // The cases in one stretch per thread; the calling thread takes the first and reports the
-    // progress of all (docs/performance.md, "self-check").
-    std::vector<Part> parts(threads);
-    for (Part& part : parts) {
-        if (check.Results.size() * columns <= kMostCellsKeptWhole) {
-            part.AllCells.assign(check.Results.size() * columns, 0);
+// What the threads of one check share; each thread t has its own Rooms[t].
+struct CheckRun {
+    CheckRun(const Setup& setup, const TCaseCodes& codes, const TSelfCheckControl& control,
+             std::size_t threads, std::size_t columns)
+        : Prepared(setup), Codes(codes), Control(control), Threads(threads), Columns(columns),
+          Rooms(threads) {
+        for (Room& room : Rooms) {
+            room.Weights.resize(setup.Factors.size());
         }
     }
-    constexpr std::size_t kReportEvery = 1 << 14;
-    std::atomic<std::size_t> done{0};
-    auto run = [&](std::size_t t) {
-        const std::size_t begin = caseCount * t / threads;
-        const std::size_t end = caseCount * (t + 1) / threads;
-        Part& part = parts[t];
-        Room& room = rooms[t];
-        std::vector<std::uint32_t> values(m);
-        for (std::size_t c = begin; c < end; ++c) {
-            if ((c - begin) % kReportEvery == 0) {
-                if (stopped.load(std::memory_order_relaxed) || cancelled()) {
-                    stopped = true;
-                    return;
+
+    bool Cancelled() const {
+        return Control.Cancel != nullptr && Control.Cancel->load(std::memory_order_relaxed);
+    }
+
+    const Setup& Prepared;
+    const TCaseCodes& Codes;
+    const TSelfCheckControl& Control;
+    const std::size_t Threads;
+    const std::size_t Columns;
+    std::vector<Room> Rooms;
+    // With many candidates, the tops of each distinct set of rated values are found first.
+    bool Grouped = false;
+    Groups CaseGroups;
+    std::vector<Tops> GroupTops;
+    std::atomic<bool> Stopped{false};
+    std::atomic<std::size_t> Done{0};
+};
+
+// The tops of each distinct set of rated values, the sets shared among the threads.
+void findGroupTops(CheckRun& run) {
+    const std::size_t m = run.Prepared.Factors.size();
+    run.CaseGroups = Group(run.Prepared, run.Codes);
+    run.GroupTops.resize(run.CaseGroups.Count);
+    const std::size_t threads = run.Threads;
+    FanOut(
+        threads,
+        [&run, threads, m](std::size_t t) {
+            const std::size_t count = run.CaseGroups.Count;
+            for (std::size_t g = count * t / threads;
+                 g < count * (t + 1) / threads && !run.Stopped.load(); ++g) {
+                if (g % 256 == 0 && run.Cancelled()) {
+                    run.Stopped = true;
                 }
-                const std::size_t all =
-                    done.fetch_add(c == begin ? 0 : kReportEvery, std::memory_order_relaxed);
-                if (t == 0 && control.Progress) {
-                    control.Progress(all, caseCount);
-                }
+                run.GroupTops[g] =
+                    FindTops(run.Prepared, run.CaseGroups.Values.data() + g * m, run.Rooms[t]);
             }
-            // Only an unchecked collection has a case without a declared result.
-            const std::uint32_t result = codes.ResultOf(c);
-            if (result == TCaseCodes::None || result >= setup.RowOf.size()) {
-                continue;
+        },
+        run.Control.Start);
+}
+
+// Thread t's stretch of the cases into Part; the calling thread, t = 0, reports the progress
+// of all (docs/performance.md, "self-check").
+void checkStretch(CheckRun& run, std::size_t t, Part& part) {
+    const Setup& setup = run.Prepared;
+    const std::size_t m = setup.Factors.size();
+    const std::size_t caseCount = run.Codes.CaseCount();
+    const std::size_t begin = caseCount * t / run.Threads;
+    const std::size_t end = caseCount * (t + 1) / run.Threads;
+    Room& room = run.Rooms[t];
+    std::vector<std::uint32_t> values(m);
+    for (std::size_t c = begin; c < end; ++c) {
+        if ((c - begin) % kReportEvery == 0) {
+            if (run.Stopped.load(std::memory_order_relaxed) || run.Cancelled()) {
+                run.Stopped = true;
+                return;
             }
-            const std::uint32_t own = setup.RowOf[result];
-            bool exact = false;
-            std::size_t column = 0;
-            if (grouped) {
-                const std::uint32_t g = groups.Of[c];
-                column = Decide(setup, groups.Values.data() + std::size_t{g} * m, own, tops[g],
-                                room, exact);
-            } else {
-                ReadValues(setup, codes, c, values.data());
-                column = DecideAlone(setup, values.data(), own, room, exact);
+            const std::size_t all =
+                run.Done.fetch_add(c == begin ? 0 : kReportEvery, std::memory_order_relaxed);
+            if (t == 0 && run.Control.Progress) {
+                run.Control.Progress(all, caseCount);
             }
-            Tally(part, columns, own, column);
-            part.ExactDecisions += exact ? 1 : 0;
         }
-    };
-    if (!stopped) {
-        FanOut(threads, run, control.Start);
+        // Only an unchecked collection has a case without a declared result.
+        const std::uint32_t result = run.Codes.ResultOf(c);
+        if (result == TCaseCodes::None || result >= setup.RowOf.size()) {
+            continue;
+        }
+        const std::uint32_t own = setup.RowOf[result];
+        bool exact = false;
+        std::size_t column = 0;
+        if (run.Grouped) {
+            const std::uint32_t g = run.CaseGroups.Of[c];
+            column = Decide(setup, run.CaseGroups.Values.data() + std::size_t{g} * m, own,
+                            run.GroupTops[g], room, exact);
+        } else {
+            ReadValues(setup, run.Codes, c, values.data());
+            column = DecideAlone(setup, values.data(), own, room, exact);
+        }
+        Tally(part, run.Columns, own, column);
+        part.ExactDecisions += exact ? 1 : 0;
     }
-    if (stopped) {
-        return std::nullopt;
-    }
+}
+
+// The parts' tallies summed into Check, its cells in order.
+void addParts(const std::vector<Part>& parts, std::size_t columns, TSelfCheck& check) {
     FlatMap<std::size_t> cells;
     for (const Part& part : parts) {
         check.Cases += part.Cases;
@@ -643,6 +639,46 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
               [](const TConfusionCell& a, const TConfusionCell& b) {
                   return a.Actual != b.Actual ? a.Actual < b.Actual : a.Column < b.Column;
               });
+}
+
+} // namespace
+
+std::size_t TSelfCheck::At(std::size_t actual, std::size_t column) const {
+    const auto at = std::lower_bound(Cells.begin(), Cells.end(), TConfusionCell{actual, column, 0},
+                                     [](const TConfusionCell& a, const TConfusionCell& b) {
+                                         return a.Actual != b.Actual ? a.Actual < b.Actual
+                                                                     : a.Column < b.Column;
+                                     });
+    return at != Cells.end() && at->Actual == actual && at->Column == column ? at->Count : 0;
+}
+
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                                       const TChosens& chosens, const TSelfCheckControl& control) {
+    TSelfCheck check;
+    const Setup setup = MakeSetup(knowledgeBase, codes, chosens, check.Results);
+    const std::size_t caseCount = codes.CaseCount();
+    const std::size_t columns = check.ColumnCount();
+    CheckRun run(setup, codes, control, threadCount(control, caseCount), columns);
+    run.Grouped = setup.Candidates.size() > kFewCandidates;
+    if (run.Grouped) {
+        findGroupTops(run);
+    }
+    // The cases in one stretch per thread.
+    std::vector<Part> parts(run.Threads);
+    for (Part& part : parts) {
+        if (check.Results.size() * columns <= kMostCellsKeptWhole) {
+            part.AllCells.assign(check.Results.size() * columns, 0);
+        }
+    }
+    if (!run.Stopped) {
+        FanOut(
+            run.Threads, [&run, &parts](std::size_t t) { checkStretch(run, t, parts[t]); },
+            control.Start);
+    }
+    if (run.Stopped) {
+        return std::nullopt;
+    }
+    addParts(parts, columns, check);
     if (control.Progress) {
         control.Progress(caseCount, caseCount);
     }
