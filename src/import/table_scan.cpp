@@ -73,6 +73,10 @@ class ScanSink : public TPieceSink {
         return false;
     }
     bool choose(const TTableHeader& header, std::vector<TColumnChoice>& choices, TProblem& problem);
+    bool checkChoices(const TTableHeader& header, const std::vector<TColumnChoice>& choices,
+                      TProblem& problem);
+    bool importColumn(const TTableHeader& header, std::size_t index, const TColumnChoice& choice,
+                      std::vector<std::string>& lowered, TProblem& problem);
     // The code of a cell (0 for a missing one, the number of its spelling + 1 otherwise),
     // counted. The usual cell, present and spelled as one before it, takes the short way: one
     // lookup and one count, inline in the row's loop.
@@ -199,20 +203,16 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
     return true;
 }
 
-bool ScanSink::Header(const TTableHeader& header, TProblem& problem) {
+// One result column, and no column imported that is not a category.
+bool ScanSink::checkChoices(const TTableHeader& header, const std::vector<TColumnChoice>& choices,
+                            TProblem& problem) {
     const std::vector<TColumn>& columns = header.Columns;
-    scan_.Columns = columns.size();
-    std::vector<TColumnChoice> choices;
-    if (!choose(header, choices, problem)) {
-        return false;
-    }
     const auto results = std::count_if(choices.begin(), choices.end(), [](const auto& choice) {
         return choice.Role == TColumnRole::Result;
     });
     if (results != 1) {
         return fail(problem, header.Line, "the plan must choose one result column");
     }
-
     // Columns that are not categories are named all at once: each needs the same remedy.
     std::string notNominal;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -228,54 +228,71 @@ bool ScanSink::Header(const TTableHeader& header, TProblem& problem) {
                         "; naive Bayes over categories needs them binned into nominal "
                         "attributes first, or leave them out with --skip-column");
     }
+    return true;
+}
 
+// Column Index as the result or a value set, with the values the header declares for it.
+// Lowered holds the value sets' names so far, lower-cased.
+bool ScanSink::importColumn(const TTableHeader& header, std::size_t index,
+                            const TColumnChoice& choice, std::vector<std::string>& lowered,
+                            TProblem& problem) {
+    const TColumn& column = header.Columns[index];
+    if (column.Name.empty()) {
+        return fail(problem, column.Line, columnWithoutName(header.Columns, index));
+    }
+    const bool isResult = choice.Role == TColumnRole::Result;
+    TImportedColumn imported;
+    imported.Name = column.Name;
+    imported.Index = index;
+    imported.Line = column.Line;
+    imported.Binning = choice.Binning;
+    imported.Numeric = column.Numeric;
+    if (!isResult) {
+        const std::string why = WhyNotHoldable(column.Name, TTextRole::Name);
+        if (!why.empty()) {
+            return fail(problem, column.Line,
+                        "column " + std::to_string(index + 1) + " (" + QuotedText(column.Name) +
+                            "): " + why);
+        }
+        std::string key = BayesU::LowerCase(column.Name);
+        if (std::find(lowered.begin(), lowered.end(), key) != lowered.end()) {
+            return fail(problem, column.Line,
+                        "two columns are named " + QuotedText(column.Name) +
+                            " (letter case does not matter)");
+        }
+        lowered.push_back(std::move(key));
+    }
+    TImportedColumn& target = isResult ? (scan_.Result = std::move(imported))
+                                       : scan_.ValueColumns.emplace_back(std::move(imported));
+    const TTextRole role = isResult ? TTextRole::Result : TTextRole::Value;
+    for (const std::string& declared : column.Declared) {
+        if (!declare(target, declared, role, problem)) {
+            return false;
+        }
+    }
+    target.Declared = header.DeclaresValues && column.OtherType.empty();
+    if (options_.MissingAs) {
+        const std::string why = WhyNotHoldable(*options_.MissingAs, role);
+        if (!why.empty()) {
+            return fail(problem, 0,
+                        "the value for a missing cell " + QuotedText(*options_.MissingAs) +
+                            " cannot be a " + (isResult ? "result" : "value") + ": " + why);
+        }
+    }
+    return true;
+}
+
+bool ScanSink::Header(const TTableHeader& header, TProblem& problem) {
+    scan_.Columns = header.Columns.size();
+    std::vector<TColumnChoice> choices;
+    if (!choose(header, choices, problem) || !checkChoices(header, choices, problem)) {
+        return false;
+    }
     std::vector<std::string> lowered;
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (choices[i].Role == TColumnRole::LeftOut) {
-            continue;
-        }
-        const TColumn& column = columns[i];
-        if (column.Name.empty()) {
-            return fail(problem, column.Line, columnWithoutName(columns, i));
-        }
-        const bool isResult = choices[i].Role == TColumnRole::Result;
-        TImportedColumn imported;
-        imported.Name = column.Name;
-        imported.Index = i;
-        imported.Line = column.Line;
-        imported.Binning = choices[i].Binning;
-        imported.Numeric = column.Numeric;
-        if (!isResult) {
-            const std::string why = WhyNotHoldable(column.Name, TTextRole::Name);
-            if (!why.empty()) {
-                return fail(problem, column.Line,
-                            "column " + std::to_string(i + 1) + " (" + QuotedText(column.Name) +
-                                "): " + why);
-            }
-            std::string key = BayesU::LowerCase(column.Name);
-            if (std::find(lowered.begin(), lowered.end(), key) != lowered.end()) {
-                return fail(problem, column.Line,
-                            "two columns are named " + QuotedText(column.Name) +
-                                " (letter case does not matter)");
-            }
-            lowered.push_back(std::move(key));
-        }
-        TImportedColumn& target = isResult ? (scan_.Result = std::move(imported))
-                                           : scan_.ValueColumns.emplace_back(std::move(imported));
-        const TTextRole role = isResult ? TTextRole::Result : TTextRole::Value;
-        for (const std::string& declared : column.Declared) {
-            if (!declare(target, declared, role, problem)) {
-                return false;
-            }
-        }
-        target.Declared = header.DeclaresValues && column.OtherType.empty();
-        if (options_.MissingAs) {
-            const std::string why = WhyNotHoldable(*options_.MissingAs, role);
-            if (!why.empty()) {
-                return fail(problem, 0,
-                            "the value for a missing cell " + QuotedText(*options_.MissingAs) +
-                                " cannot be a " + (isResult ? "result" : "value") + ": " + why);
-            }
+    for (std::size_t i = 0; i < header.Columns.size(); ++i) {
+        if (choices[i].Role != TColumnRole::LeftOut &&
+            !importColumn(header, i, choices[i], lowered, problem)) {
+            return false;
         }
     }
     if (scan_.ValueColumns.empty()) {
