@@ -69,6 +69,57 @@ std::optional<ChoiceOption> splitChoice(ChoiceOption::Kind kind, std::string_vie
                         std::string(BayesU::Trim(all.substr(equals + 1)))};
 }
 
+// The value of --choose NAME=VALUE or --rate NAME=RATING at args[i], which may be attached.
+std::optional<ChoiceOption> takeChoice(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string& error) {
+    const bool rate = isOption(args[i], "--rate");
+    const std::string_view name = rate ? "--rate" : "--choose";
+    const auto text = takeValue(args, i, name, error);
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto kind = rate ? ChoiceOption::Kind::Rate : ChoiceOption::Kind::Choose;
+    auto choice = splitChoice(kind, name, *text, error);
+    if (choice && rate && choice->value != "0" && choice->value != "1" && choice->value != "2") {
+        error = "a rating is 0, 1 or 2, not \"" + choice->value + "\"";
+        return std::nullopt;
+    }
+    return choice;
+}
+
+std::optional<OutputFormat> takeFormat(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string& error) {
+    const auto format = takeValue(args, i, "--format", error);
+    if (!format) {
+        return std::nullopt;
+    }
+    if (*format == "text") {
+        return OutputFormat::Text;
+    }
+    if (*format == "csv") {
+        return OutputFormat::Csv;
+    }
+    if (*format == "json") {
+        return OutputFormat::Json;
+    }
+    error = "unknown format \"" + *format + "\" (text, csv or json)";
+    return std::nullopt;
+}
+
+// The options taken together: one kind of output at most, and a FILE unless only help or the
+// version is asked for.
+bool checkCombination(const Options& options, bool haveFile, std::string& error) {
+    if (options.counts + options.shares + options.explain + options.selfCheck > 1) {
+        error = "--shares, --counts, --explain and --self-check exclude one another";
+        return false;
+    }
+    if (!options.help && !options.version && !haveFile) {
+        error = "no FILE given";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -103,48 +154,23 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 arg == "--explain" ? std::string()
                                    : std::string(BayesU::Trim(std::string_view(arg).substr(10)));
         } else if (isOption(arg, "--choose") || isOption(arg, "--rate")) {
-            const bool rate = isOption(arg, "--rate");
-            const std::string_view name = rate ? "--rate" : "--choose";
-            const auto text = takeValue(args, i, name, error);
-            if (!text) {
-                return std::nullopt;
-            }
-            const auto kind = rate ? ChoiceOption::Kind::Rate : ChoiceOption::Kind::Choose;
-            auto choice = splitChoice(kind, name, *text, error);
+            auto choice = takeChoice(args, i, error);
             if (!choice) {
-                return std::nullopt;
-            }
-            if (rate && choice->value != "0" && choice->value != "1" && choice->value != "2") {
-                error = "a rating is 0, 1 or 2, not \"" + choice->value + "\"";
                 return std::nullopt;
             }
             options.choices.push_back(std::move(*choice));
         } else if (isOption(arg, "--format")) {
-            const auto format = takeValue(args, i, "--format", error);
+            const auto format = takeFormat(args, i, error);
             if (!format) {
                 return std::nullopt;
             }
-            if (*format == "text") {
-                options.format = OutputFormat::Text;
-            } else if (*format == "csv") {
-                options.format = OutputFormat::Csv;
-            } else if (*format == "json") {
-                options.format = OutputFormat::Json;
-            } else {
-                error = "unknown format \"" + *format + "\" (text, csv or json)";
-                return std::nullopt;
-            }
+            options.format = *format;
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
     }
-    if (options.counts + options.shares + options.explain + options.selfCheck > 1) {
-        error = "--shares, --counts, --explain and --self-check exclude one another";
-        return std::nullopt;
-    }
-    if (!options.help && !options.version && !haveFile) {
-        error = "no FILE given";
+    if (!checkCombination(options, haveFile, error)) {
         return std::nullopt;
     }
     return options;
