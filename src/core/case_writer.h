@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compact_collection.h"
+#include "line_memo.h"
 #include "text_table.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "case_writer.h"
+#include "line_memo.h"
 #include "problem.h"
 #include "text_table.h"
 

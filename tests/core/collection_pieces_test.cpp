@@ -5,7 +5,7 @@
 // records.
 
 #include "BayesU.h"
-#include "text_table.h"
+#include "line_memo.h"
 #include "pieces_checks.h"
 #include "scratch_dir.h"
 

@@ -1,0 +1,125 @@
+#include "byte_source.h"
+
+#include "problem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace BayesU {
+
+namespace {
+
+std::string systemReason() {
+    const int code = errno;
+    return code != 0 ? std::generic_category().message(code) : std::string("read error");
+}
+
+struct DescriptorCloser {
+    void operator()(const int* descriptor) const noexcept { ::close(*descriptor); }
+};
+
+} // namespace
+
+void TMemorySource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
+                         const std::function<bool(std::string_view)>& Feed) const {
+    End = std::min<std::uint64_t>(End, bytes_.size());
+    for (std::uint64_t at = Begin; at < End;) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - at));
+        if (!Feed(bytes_.substr(static_cast<std::size_t>(at), size))) {
+            return;
+        }
+        at += size;
+    }
+}
+
+namespace {
+
+// Bytes [Begin, End) of an open file, from Start on, with pread: pieces read side by side
+// share the descriptor without moving it.
+void ReadAt(int descriptor, const std::string& name, std::uint64_t start, std::uint64_t begin,
+            std::uint64_t end, std::size_t chunk,
+            const std::function<bool(std::string_view)>& feed) {
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, end - begin)));
+    for (std::uint64_t at = begin; at < end;) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
+        const ssize_t count =
+            ::pread(descriptor, buffer.data(), wanted, static_cast<off_t>(start + at));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw CollectionIoError(name, systemReason());
+        }
+        // A file that shrank ends where it ends now.
+        if (count == 0 || !feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            return;
+        }
+        at += static_cast<std::uint64_t>(count);
+    }
+}
+
+} // namespace
+
+void TFileSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
+                       const std::function<bool(std::string_view)>& Feed) const {
+    if (Begin >= End) {
+        return;
+    }
+    errno = 0;
+    const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw CollectionIoError(path_, systemReason());
+    }
+    const std::unique_ptr<const int, DescriptorCloser> closer(&descriptor);
+    ReadAt(descriptor, path_, 0, Begin, End, Chunk, Feed);
+}
+
+TDescriptorSource::TDescriptorSource(int descriptor, std::string name)
+    : descriptor_(descriptor), name_(std::move(name)) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
+        if (at >= 0 && at <= status.st_size) {
+            seekable_ = true;
+            start_ = static_cast<std::uint64_t>(at);
+            size_ = static_cast<std::uint64_t>(status.st_size - at);
+        }
+    }
+}
+
+void TDescriptorSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
+                             const std::function<bool(std::string_view)>& Feed) const {
+    if (Begin >= End) {
+        return;
+    }
+    if (seekable_) {
+        ReadAt(descriptor_, name_, start_, Begin, End, Chunk, Feed);
+        return;
+    }
+    // A stream goes by once: its reader starts at the beginning and asks for no other piece.
+    std::vector<char> buffer(Chunk);
+    for (std::uint64_t at = Begin; at < End;) {
+        const ssize_t count =
+            ::read(descriptor_, buffer.data(),
+                   static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - at)));
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw CollectionIoError(name_, systemReason());
+        }
+        if (count == 0 || !Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            return;
+        }
+        at += static_cast<std::uint64_t>(count);
+    }
+}
+
+} // namespace BayesU

@@ -1,0 +1,40 @@
+#include "line_memo.h"
+
+namespace BayesU {
+
+void TLineMemo::Add(std::string_view line, const TLineMeaning& meaning) {
+    if (line.empty() || line.size() > kLongestLine || used_ >= kMostEntries) {
+        return;
+    }
+    if (Find(line) != nullptr) {
+        return;
+    }
+    if (kSlotsPerEntry * (used_ + 1) > slots_.size()) {
+        std::vector<Entry> old(2 * slots_.size());
+        old.swap(slots_);
+        mask_ = slots_.size() - 1;
+        const std::size_t mask = mask_;
+        for (const Entry& entry : old) {
+            if (entry.Length != 0) {
+                const std::string_view kept(bytes_.data() + entry.Offset, entry.Length);
+                std::size_t at = keyOf(kept).Hash & mask;
+                while (slots_[at].Length != 0) {
+                    at = (at + 1) & mask;
+                }
+                slots_[at] = entry;
+            }
+        }
+    }
+    const Key key = keyOf(line);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = key.Hash & mask;
+    while (slots_[at].Length != 0) {
+        at = (at + 1) & mask;
+    }
+    slots_[at] = Entry{key.First, key.Last, static_cast<std::uint32_t>(bytes_.size()),
+                       static_cast<std::uint32_t>(line.size()), meaning};
+    bytes_.append(line);
+    ++used_;
+}
+
+} // namespace BayesU

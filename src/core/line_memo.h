@@ -1,0 +1,117 @@
+#pragma once
+
+// The line memo: what each line of the cases meant, by its exact bytes, so that a repeated
+// line is stored again without being read. See docs/performance.md.
+
+#include "hash_bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace BayesU {
+
+// What an assignment line or a case-header line of the cases stands for, in numbers: enough
+// to store it again without reading its texts.
+struct TLineMeaning {
+    enum class TKind : std::uint8_t { Other, Assignment, CaseHeader };
+    TKind Kind = TKind::Other;
+    std::uint32_t Name = 0;      // assignment: the name's text
+    std::uint32_t Value = 0;     // assignment: the value's text; case header: the result's text
+    std::uint32_t NameClass = 0; // assignment: the name's same-text class
+    std::uint32_t Set = 0;       // assignment: the value set of that name, or None
+    std::uint32_t Code = 0;      // the value's code in that set, or the result's code
+};
+
+// Whole lines of the cases, by their exact bytes, and what they stood for. Most lines of a
+// large collection repeat an earlier line byte for byte; one hash and one compare then replace
+// cutting, trimming and interning (docs/performance.md, "line memo"). Only short lines are
+// kept, and no more than a fixed number, so a file of distinct lines costs little.
+class TLineMemo {
+  public:
+    TLineMemo() : slots_(kFirstSlots) {}
+
+    const TLineMeaning* Find(std::string_view line) const noexcept {
+        if (line.size() > kLongestLine) {
+            return nullptr;
+        }
+        const Key key = keyOf(line);
+        const std::size_t mask = mask_;
+        // An empty line is never kept: no slot in use has length 0, so it is never found.
+        for (std::size_t at = key.Hash & mask; slots_[at].Length != 0; at = (at + 1) & mask) {
+            const Entry& entry = slots_[at];
+            if (entry.First == key.First && entry.Last == key.Last && entry.Length == line.size() &&
+                (line.size() <= kWholeInKey ||
+                 std::memcmp(bytes_.data() + entry.Offset, line.data(), line.size()) == 0)) {
+                return &entry.Meaning;
+            }
+        }
+        return nullptr;
+    }
+    void Add(std::string_view line, const TLineMeaning& meaning);
+
+  private:
+    // A line of up to 16 bytes is its own key: two words that hold every byte of it (read
+    // with loads that may overlap), so equal keys of equal length are equal lines. A longer
+    // line's key is its hash, and its bytes are compared.
+    struct Key {
+        std::uint64_t First = 0;
+        std::uint64_t Last = 0;
+        std::uint64_t Hash = 0;
+    };
+    static Key keyOf(std::string_view line) noexcept {
+        using TextBytes::Load32;
+        using TextBytes::Load64;
+        constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+        const char* p = line.data();
+        const std::size_t n = line.size();
+        Key key;
+        if (n > kWholeInKey) {
+            key.First = HashBytes(line);
+            key.Hash = key.First;
+            return key;
+        }
+        if (n >= 8) {
+            key.First = Load64(p);
+            key.Last = Load64(p + n - 8);
+        } else if (n >= 4) {
+            key.First = Load32(p);
+            key.Last = Load32(p + n - 4);
+        } else if (n != 0) {
+            const auto byte = [p](std::size_t i) {
+                return std::uint64_t{static_cast<unsigned char>(p[i])};
+            };
+            key.First = byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
+        }
+        // Every byte must reach the low bits, which pick the slot: a line's differences often
+        // lie in its last bytes, which one multiply carries only upwards.
+        std::uint64_t hash = (key.First ^ n) * kMultiplier;
+        hash = (hash ^ (hash >> 32) ^ key.Last) * kMultiplier;
+        key.Hash = hash ^ (hash >> 32);
+        return key;
+    }
+
+    struct Entry {
+        std::uint64_t First = 0;
+        std::uint64_t Last = 0;
+        std::uint32_t Offset = 0;
+        std::uint32_t Length = 0; // 0: empty slot (an empty line is never kept)
+        TLineMeaning Meaning;
+    };
+    static constexpr std::size_t kWholeInKey = 16;
+    static constexpr std::size_t kLongestLine = 128;
+    static constexpr std::size_t kMostEntries = std::size_t{1} << 15;
+    // At most a quarter of the slots in use, so that a lookup seldom probes a second one.
+    static constexpr std::size_t kFirstSlots = 256;
+    static constexpr std::size_t kSlotsPerEntry = 4;
+
+    std::vector<Entry> slots_;
+    std::size_t mask_ = kFirstSlots - 1; // the number of slots less one
+    std::string bytes_;
+    std::size_t used_ = 0;
+};
+
+} // namespace BayesU
