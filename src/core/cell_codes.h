@@ -1,0 +1,69 @@
+#pragma once
+
+#include "text_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace BayesU {
+
+// What each distinct text of a table's column stood for, so that a cell whose text came
+// before costs one lookup instead of trimming, lower-casing and matching it again. A table's
+// column mostly repeats a few texts; a text of up to 8 bytes is its own key, found with a
+// multiply and one compare. Memory stays bounded: past kMostTexts texts (a column of distinct
+// numbers) everything is forgotten and learnt anew.
+class TCellCodes {
+  public:
+    static constexpr std::size_t kMostTexts = std::size_t{1} << 16;
+
+    // The code remembered for Text, or nothing.
+    const std::uint32_t* Find(std::string_view text) const noexcept {
+        if (text.size() <= 8) {
+            if (slots_.empty()) {
+                return nullptr;
+            }
+            const std::uint64_t word = wordOf(text);
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t at = slotOf(word); slots_[at].Used; at = (at + 1) & mask) {
+                if (slots_[at].Word == word && slots_[at].Size == text.size()) {
+                    return &slots_[at].Code;
+                }
+            }
+            return nullptr;
+        }
+        const std::uint32_t id = long_.Find(text);
+        return id == TInternTable::None ? nullptr : &longCodes_[id];
+    }
+
+    void Add(std::string_view text, std::uint32_t code);
+
+  private:
+    struct Slot {
+        std::uint64_t Word = 0;
+        std::uint32_t Code = 0;
+        std::uint8_t Size = 0;
+        bool Used = false;
+    };
+
+    static std::uint64_t wordOf(std::string_view text) noexcept {
+        std::uint64_t word = 0;
+        if (!text.empty()) { // an empty view may have no bytes at all to copy from
+            std::memcpy(&word, text.data(), text.size());
+        }
+        return word;
+    }
+    std::size_t slotOf(std::uint64_t word) const noexcept {
+        return static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    void insertShort(std::uint64_t word, std::uint8_t size, std::uint32_t code);
+
+    std::vector<Slot> slots_;
+    std::size_t shortCount_ = 0;
+    TInternTable long_;
+    std::vector<std::uint32_t> longCodes_;
+};
+
+} // namespace BayesU

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "fan_out.h"
+#include "judge.h"
+#include "table_rows.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <span>
+
+namespace BayesU {
+
+struct TJudgeControl {
+    // Called on the calling thread after each batch of rows, with the rows judged so far.
+    std::function<void(std::size_t rows)> Progress;
+    // Set from anywhere to stop; JudgeRows then returns Cancelled.
+    const std::atomic<bool>* Cancel = nullptr;
+    // How many threads judge; 0: one per core.
+    std::size_t Threads = 0;
+    // Starts those threads (FanOut): the judging goes on with fewer when the system gives fewer.
+    TThreadStarter Start = StartThread;
+    // Rows per batch; 0: kBatchRows.
+    std::size_t BatchRows = 0;
+
+    static constexpr std::size_t kBatchRows = 16384;
+};
+
+// Where judged rows go: a batch at a time, in the table's order.
+class TJudgedRows {
+  public:
+    virtual ~TJudgedRows() = default;
+    // The stretch of rows [Begin, End) of a batch, as soon as it is judged, on any of the
+    // judging threads, side by side with other stretches: for work per row that needs no
+    // order, such as making the row's texts. Part numbers the stretch in its batch from 0.
+    virtual void Prepare(std::size_t part, const TRowBatch& rows, std::size_t begin,
+                         std::size_t end, std::span<const TJudgement> judgements);
+    // The whole batch once every stretch is judged, on the calling thread, batch after batch in
+    // the table's order. FirstRow is the number of its first row (1 for the table's first);
+    // Parts, how many stretches it was judged in. False stops the judging.
+    virtual bool Take(const TRowBatch& rows, std::size_t firstRow,
+                      std::span<const TJudgement> judgements, std::size_t parts) = 0;
+};
+
+enum class TJudgeOutcome {
+    Done,      // every row judged and taken
+    Refused,   // the table is refused at a row (Problem): the rows before it were taken
+    Cancelled, // the control's Cancel was set
+    Stopped,   // the sink refused a batch
+};
+
+// Reads the rows after the head from Source, judges them and hands them to Sink, as a stream:
+// a batch is judged on every thread while the calling thread reads the next one, so memory
+// holds two batches whatever the length of the table. I/O errors of the source are thrown on
+// once the threads have stopped.
+TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& sink,
+                        const TJudgeControl& control, TProblem& problem);
+
+} // namespace BayesU
