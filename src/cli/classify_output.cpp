@@ -18,8 +18,7 @@ bool HasActual(const TJudge& judge) {
 
 PredictionWriter::PredictionWriter(const TJudge& judge, std::ostream& out, OutputFormat format,
                                    const OutputStyle& style, ClassifyColumns columns)
-    : judge_(judge), out_(out), format_(format), style_(style), columns_(columns),
-      evaluator_(judge) {}
+    : judge_(judge), out_(out), format_(format), style_(style), columns_(columns) {}
 
 std::vector<std::string> PredictionWriter::headerFields() const {
     std::vector<std::string> header;
@@ -42,28 +41,68 @@ std::vector<std::string> PredictionWriter::headerFields() const {
     return header;
 }
 
-void PredictionWriter::fields(std::span<const TCell> cells, const TJudgement& judgement,
-                              std::vector<std::string>& out) const {
-    out.clear();
+// The fields of one row, each handed to Field(text, whether it is a text of the file).
+template <class Field>
+void PredictionWriter::forEachField(std::span<const TCell> cells, const TJudgement& judgement,
+                                    Field&& field) const {
     const TTableLayout& layout = judge_.Layout();
-    for (const std::size_t column : layout.Carried) {
-        out.push_back(Shown(cells[column].Text, style_));
+    for (const std::size_t carried : layout.Carried) {
+        field(cells[carried].Text, true);
     }
-    out.push_back(Shown(PredictionText(judge_, judgement), style_));
-    out.push_back(PredictionShareText(judgement, "."));
+    const bool judged = judgement.Verdict == TVerdict::Top;
+    field(judged ? judge_.Collection().KnowledgeBase.Results[judgement.Top.front()].Name.view()
+                 : PredictionText(judge_, judgement),
+          true);
+    field(PredictionShareText(judgement, "."), false);
     // The reason quotes the file's texts with their escapes already.
-    out.push_back(StatusText(judgement));
-    out.push_back(Shown(LeftOutText(judge_, judgement), style_));
+    field(judged ? std::string_view("judged") : StatusText(judgement), false);
+    field(judgement.LeftOut.empty() ? std::string() : LeftOutText(judge_, judgement), true);
     if (HasActual(judge_)) {
-        out.push_back(Shown(cells[layout.ActualColumn].Text, style_));
-        out.push_back(RightText(judgement));
+        field(cells[layout.ActualColumn].Text, true);
+        field(RightText(judgement), false);
     }
-    for (const std::string& product : judgement.Products) {
-        out.push_back(product);
+    if (columns_.products) {
+        const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
+        for (std::size_t r = 0; r < results; ++r) {
+            // A row not judged has no products, but its line keeps every column.
+            field(r < judgement.Products.size() ? judgement.Products[r] : std::string(), false);
+        }
     }
-    if (columns_.products && judgement.Products.empty()) {
-        // A row not judged has no products, but its line keeps every column.
-        out.resize(out.size() + judge_.Collection().KnowledgeBase.Results.size());
+}
+
+// One row as text or CSV, appended field by field: a million rows make no string per field.
+void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
+                                 const TJudgement& judgement) const {
+    const bool text = format_ == OutputFormat::Text;
+    const std::size_t lineStart = out.size();
+    std::size_t column = 0;
+    std::string escaped;
+    forEachField(cells, judgement, [&](std::string_view value, bool fromFile) {
+        if (fromFile && style_.terminal) {
+            escaped = Shown(value, style_);
+            value = escaped;
+        }
+        if (column > 0) {
+            out += text ? "  " : ",";
+        }
+        if (text) {
+            out += value;
+            const std::size_t width = DisplayWidth(value);
+            if (width < widths_[column]) {
+                out.append(widths_[column] - width, ' ');
+            }
+        } else {
+            AppendCsvField(out, value);
+        }
+        ++column;
+    });
+    if (text) {
+        while (out.size() > lineStart && out.back() == ' ') {
+            out.pop_back();
+        }
+        out += '\n';
+    } else {
+        out += "\r\n";
     }
 }
 
@@ -140,37 +179,17 @@ void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t
 void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
                                std::size_t end, std::span<const TJudgement> judgements,
                                std::string& text) {
-    if (format_ == OutputFormat::Text) {
-        return; // aligned as the rows are taken
+    // Aligned text needs the widths, which the first batch sets as it is taken.
+    if (format_ == OutputFormat::Text && !started_) {
+        return;
     }
-    std::vector<std::string> cellTexts;
     for (std::size_t k = begin; k < end; ++k) {
         if (format_ == OutputFormat::Json) {
             appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k]);
-            continue;
-        }
-        fields(rows.Cells(k), judgements[k], cellTexts);
-        AppendCsvRecord(text, std::vector<std::string_view>(cellTexts.begin(), cellTexts.end()));
-    }
-}
-
-void PredictionWriter::writeTextLine(const std::vector<std::string>& cells) {
-    std::string line;
-    for (std::size_t column = 0; column < cells.size(); ++column) {
-        if (column > 0) {
-            line += "  ";
-        }
-        line += cells[column];
-        const std::size_t width = DisplayWidth(cells[column]);
-        if (width < widths_[column]) {
-            line.append(widths_[column] - width, ' ');
+        } else {
+            appendRow(text, rows.Cells(k), judgements[k]);
         }
     }
-    while (!line.empty() && line.back() == ' ') {
-        line.pop_back();
-    }
-    line += '\n';
-    out_ << line;
 }
 
 // The beginning of the output, once the first batch is there (or the table has no rows).
@@ -212,46 +231,56 @@ void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> 
         break;
     }
     widths_.assign(header.size(), 0);
-    auto widen = [this](const std::vector<std::string>& cells) {
-        for (std::size_t column = 0; column < cells.size(); ++column) {
-            widths_[column] = std::max(widths_[column], DisplayWidth(cells[column]));
+    if (columns_.header) {
+        for (std::size_t column = 0; column < header.size(); ++column) {
+            widths_[column] = DisplayWidth(header[column]);
         }
-    };
-    if (columns_.header) {
-        widen(header);
     }
-    std::vector<std::string> cells;
     for (std::size_t k = 0; rows != nullptr && k < rows->Size(); ++k) {
-        fields(rows->Cells(k), judgements[k], cells);
-        widen(cells);
+        std::size_t column = 0;
+        forEachField(rows->Cells(k), judgements[k], [&](std::string_view value, bool fromFile) {
+            const std::size_t width =
+                DisplayWidth(fromFile ? Shown(value, style_) : std::string(value));
+            widths_[column] = std::max(widths_[column], width);
+            ++column;
+        });
     }
     if (columns_.header) {
-        writeTextLine(header);
+        std::string line;
+        for (std::size_t column = 0; column < header.size(); ++column) {
+            line += column > 0 ? "  " : "";
+            line += header[column];
+            line.append(widths_[column] - DisplayWidth(header[column]), ' ');
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out_ << line << '\n';
     }
 }
 
 bool PredictionWriter::Take(const TRowBatch& rows, std::size_t,
                             std::span<const TJudgement> judgements,
                             std::span<const std::string> texts) {
+    for (const TJudgement& judgement : judgements.first(rows.Size())) {
+        notJudged_ += judgement.Verdict == TVerdict::NotJudged ? 1 : 0;
+    }
+    rows_ += rows.Size();
     if (!started_) {
         start(&rows, judgements);
-    }
-    const TTableLayout& layout = judge_.Layout();
-    std::vector<std::string> cells;
-    for (std::size_t k = 0; k < rows.Size(); ++k) {
-        const std::span<const TCell> row = rows.Cells(k);
-        evaluator_.Add(judgements[k], layout.ActualColumn != TTableLayout::kNoColumn
-                                          ? row[layout.ActualColumn].Text
-                                          : std::string_view());
         if (format_ == OutputFormat::Text) {
-            fields(row, judgements[k], cells);
-            writeTextLine(cells);
+            // The first batch was judged before the widths were known.
+            std::string text;
+            for (std::size_t k = 0; k < rows.Size(); ++k) {
+                appendRow(text, rows.Cells(k), judgements[k]);
+            }
+            out_ << text;
+            return static_cast<bool>(out_);
         }
     }
     for (const std::string& text : texts) {
         out_ << text;
     }
-    anyRow_ = anyRow_ || rows.Size() > 0;
     // Output that cannot be written stops the reading: nothing more could be said.
     return static_cast<bool>(out_);
 }
@@ -261,7 +290,7 @@ void PredictionWriter::Finish() {
         start(nullptr, {});
     }
     if (format_ == OutputFormat::Json) {
-        out_ << (anyRow_ ? "\n  ]\n}\n" : "]\n}\n");
+        out_ << (rows_ > 0 ? "\n  ]\n}\n" : "]\n}\n");
     }
 }
 

@@ -19,12 +19,12 @@ struct ClassifyColumns {
     bool header = true;    // the header line (text and CSV)
 };
 
-// Writes the judged rows of --classify as they come, batch after batch, and adds up their
-// evaluation. Text: aligned columns, their widths taken from the header and the first batch
-// (a longer text later pushes its line out rather than holding the stream back); CSV: RFC
-// 4180; JSON: one object with a "rows" array, closed by Finish. A row: the carried columns,
-// "prediction", "share", "status", "left out", then "actual" and "right" when the table has
-// actual results, then with Products "product RESULT" for every declared result.
+// Writes the judged rows of --classify as they come, batch after batch. Text: aligned columns,
+// their widths taken from the header and the first batch (a longer text later pushes its line out
+// rather than holding the stream back); CSV: RFC 4180; JSON: one object with a "rows" array, closed
+// by Finish. A row: the carried columns, "prediction", "share", "status", "left out", then "actual"
+// and "right" when the table has actual results, then with Products "product RESULT" for every
+// declared result.
 class PredictionWriter : public BayesU::TJudgedRows {
   public:
     PredictionWriter(const BayesU::TJudge& judge, std::ostream& out, OutputFormat format,
@@ -39,17 +39,21 @@ class PredictionWriter : public BayesU::TJudgedRows {
     // Ends the output: the header of a table without rows, the end of the JSON.
     void Finish();
 
-    BayesU::TEvaluation Evaluation() const { return evaluator_.Result(); }
+    // The rows taken, and those not judged among them.
+    std::size_t Rows() const noexcept { return rows_; }
+    std::size_t NotJudged() const noexcept { return notJudged_; }
 
   private:
     std::vector<std::string> headerFields() const;
-    void fields(std::span<const BayesU::TCell> cells, const BayesU::TJudgement& judgement,
-                std::vector<std::string>& out) const;
+    template <class Field>
+    void forEachField(std::span<const BayesU::TCell> cells, const BayesU::TJudgement& judgement,
+                      Field&& field) const;
+    void appendRow(std::string& out, std::span<const BayesU::TCell> cells,
+                   const BayesU::TJudgement& judgement) const;
     void appendJson(std::string& out, std::size_t row, std::size_t line,
                     std::span<const BayesU::TCell> cells,
                     const BayesU::TJudgement& judgement) const;
     void start(const BayesU::TRowBatch* rows, std::span<const BayesU::TJudgement> judgements);
-    void writeTextLine(const std::vector<std::string>& fields);
 
     const BayesU::TJudge& judge_;
     std::ostream& out_;
@@ -57,9 +61,9 @@ class PredictionWriter : public BayesU::TJudgedRows {
     OutputStyle style_;
     ClassifyColumns columns_;
     bool started_ = false;
-    bool anyRow_ = false;
+    std::size_t rows_ = 0;
+    std::size_t notJudged_ = 0;
     std::vector<std::size_t> widths_; // text: of every column
-    BayesU::TEvaluator evaluator_;
 };
 
 // The evaluation (--evaluate). Text: where the actual results come from (ActualFrom), the

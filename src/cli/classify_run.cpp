@@ -93,7 +93,15 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
                             {options.products, !options.noHeader});
     const TJudgeOutcome outcome = JudgeRows(*judge, input.Rows(), writer, {}, problem);
     writer.Finish();
-    return outcome == TJudgeOutcome::Refused ? Refused(path, problem, err) : Ok;
+    if (outcome == TJudgeOutcome::Refused) {
+        return Refused(path, problem, err);
+    }
+    if (writer.NotJudged() > 0) {
+        // The output says which; this says how many, where a filter's output is not looked at.
+        err << "tessaro-score: " << writer.NotJudged() << " of " << writer.Rows()
+            << (writer.Rows() == 1 ? " row" : " rows") << " not judged\n";
+    }
+    return Ok;
 }
 
 } // namespace ScoreCli

@@ -1,5 +1,7 @@
 #include "cell_codes.h"
 
+#include <bit>
+
 namespace BayesU {
 
 void TCellCodes::Add(std::string_view text, std::uint32_t code) {
@@ -20,6 +22,7 @@ void TCellCodes::Add(std::string_view text, std::uint32_t code) {
     if (2 * (shortCount_ + 1) > slots_.size()) {
         std::vector<Slot> old(slots_.empty() ? 32 : 2 * slots_.size());
         old.swap(slots_);
+        shift_ = static_cast<unsigned>(64 - std::countr_zero(slots_.size()));
         shortCount_ = 0;
         for (const Slot& slot : old) {
             if (slot.Used) {

@@ -55,12 +55,14 @@ class TCellCodes {
         }
         return word;
     }
+    // The top bits of the product, where every byte of the word has had its say.
     std::size_t slotOf(std::uint64_t word) const noexcept {
-        return static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+        return static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> shift_);
     }
     void insertShort(std::uint64_t word, std::uint8_t size, std::uint32_t code);
 
     std::vector<Slot> slots_;
+    unsigned shift_ = 64; // 64 - log2 of the slots
     std::size_t shortCount_ = 0;
     TInternTable long_;
     std::vector<std::uint32_t> longCodes_;

@@ -254,19 +254,25 @@ bool TJudge::screen(TJudgeScratch& scratch, TJudgement& judgement) const {
     if (candidateCount == 0) {
         return false;
     }
-    std::vector<long double>& products = scratch.Products;
-    products.assign(candidateCount, 1.0L);
+    // The factors of the row's values, then each candidate's product kept in a register: the
+    // candidates' chains of multiplications overlap.
+    scratch.FactorRows.resize(rated_.size());
+    const long double** rows = scratch.FactorRows.data();
     std::size_t factorCount = 0;
     for (std::size_t f = 0; f < rated_.size(); ++f) {
         const std::uint32_t value = judgement.Values[rated_[f]];
-        if (value == kLeftOut) {
-            continue;
+        if (value != kLeftOut) {
+            rows[factorCount++] = &factors_[(firstValue_[f] + value) * candidateCount];
         }
-        ++factorCount;
-        const long double* factor = &factors_[(firstValue_[f] + value) * candidateCount];
-        for (std::size_t c = 0; c < candidateCount; ++c) {
-            products[c] *= factor[c];
+    }
+    scratch.Products.resize(candidateCount);
+    long double* products = scratch.Products.data();
+    for (std::size_t c = 0; c < candidateCount; ++c) {
+        long double product = 1.0L;
+        for (std::size_t f = 0; f < factorCount; ++f) {
+            product *= rows[f][c];
         }
+        products[c] = product;
     }
     std::size_t top = 0;
     for (std::size_t c = 1; c < candidateCount; ++c) {
@@ -284,7 +290,7 @@ bool TJudge::screen(TJudgeScratch& scratch, TJudgement& judgement) const {
     // factor (1 + u)^(2m) of the true one for u = 2^-64. Two products further apart than
     // ((1 + u) / (1 - u))^(4m), about 1 + 8mu, are in their true order; the slack of
     // 1 + 8mu + 8u leaves room for the comparison's own rounding.
-    const long double u = std::ldexp(1.0L, -64);
+    constexpr long double u = 0x1p-64L;
     const long double slack = 1.0L + 8.0L * static_cast<long double>(factorCount + 1) * u;
     long double sum = 0;
     for (std::size_t c = 0; c < candidateCount; ++c) {
@@ -299,13 +305,15 @@ bool TJudge::screen(TJudgeScratch& scratch, TJudgement& judgement) const {
     const long double tenths = 1000.0L * highest / sum + 0.5L;
     const long double error =
         tenths * 4.0L * static_cast<long double>(2 * factorCount + candidateCount + 4) * u;
-    const long double whole = std::floor(tenths);
+    // Positive: the conversion rounds down.
+    const auto tenthsDown = static_cast<std::uint64_t>(tenths);
+    const auto whole = static_cast<long double>(tenthsDown);
     if (tenths - whole <= error || whole + 1 - tenths <= error) {
         return false;
     }
     judgement.Verdict = TVerdict::Top;
     judgement.Top.push_back(candidates_[top]);
-    judgement.ShareTenths = static_cast<std::uint64_t>(whole);
+    judgement.ShareTenths = tenthsDown;
     return true;
 }
 

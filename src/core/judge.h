@@ -94,6 +94,7 @@ struct TJudgement {
 struct TJudgeScratch {
     std::vector<TCellCodes> Cells; // per value set, then the actual column
     std::vector<long double> Products;
+    std::vector<const long double*> FactorRows;
     TResultLists Lists;
     TChosens Ratings;
 };

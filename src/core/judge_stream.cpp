@@ -15,8 +15,8 @@ constexpr std::size_t kMostThreads = 8;
 
 } // namespace
 
-void TJudgedRows::Prepare(std::size_t, const TRowBatch&, std::size_t, std::size_t,
-                          std::span<const TJudgement>) {}
+void TJudgedRows::Prepare(const TRowBatch&, std::size_t, std::size_t, std::size_t,
+                          std::span<const TJudgement>, std::string&) {}
 
 TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& sink,
                         const TJudgeControl& control, TProblem& problem) {
@@ -51,6 +51,7 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
 
     TRowBatch batches[2];
     std::vector<TJudgement> judgements;
+    std::vector<std::string> texts;
     std::vector<TJudgeScratch> scratches(threads);
     std::size_t current = 0;
     std::size_t done = 0;
@@ -63,6 +64,7 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
         TRowBatch& next = batches[1 - current];
         judgements.resize(batch.Size());
         const std::size_t parts = (batch.Size() + kStretchRows - 1) / kStretchRows;
+        texts.resize(parts);
         std::atomic<std::size_t> nextPart{0};
         const bool readOn = !ended;
         FanOut(
@@ -79,7 +81,8 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
                     for (std::size_t row = begin; row < end; ++row) {
                         judge.Judge(batch.Cells(row), scratch, judgements[row]);
                     }
-                    sink.Prepare(part, batch, begin, end, judgements);
+                    texts[part].clear();
+                    sink.Prepare(batch, done + 1, begin, end, judgements, texts[part]);
                 }
             },
             control.Start);
@@ -89,7 +92,7 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
         if (cancelled()) {
             return TJudgeOutcome::Cancelled;
         }
-        if (!sink.Take(batch, done + 1, judgements, parts)) {
+        if (!sink.Take(batch, done + 1, judgements, std::span<const std::string>(texts))) {
             return TJudgeOutcome::Stopped;
         }
         done += batch.Size();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <span>
+#include <string>
 
 namespace BayesU {
 
@@ -30,16 +31,18 @@ struct TJudgeControl {
 class TJudgedRows {
   public:
     virtual ~TJudgedRows() = default;
-    // The stretch of rows [Begin, End) of a batch, as soon as it is judged, on any of the
-    // judging threads, side by side with other stretches: for work per row that needs no
-    // order, such as making the row's texts. Part numbers the stretch in its batch from 0.
-    virtual void Prepare(std::size_t part, const TRowBatch& rows, std::size_t begin,
-                         std::size_t end, std::span<const TJudgement> judgements);
+    // The stretch of rows [Begin, End) of a batch whose first row is FirstRow (1 for the
+    // table's first), as soon as it is judged, on any of the judging threads, side by side with
+    // other stretches: for work per row that needs no order, such as writing the rows out as
+    // Text, which Take then gets in order.
+    virtual void Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
+                         std::size_t end, std::span<const TJudgement> judgements,
+                         std::string& text);
     // The whole batch once every stretch is judged, on the calling thread, batch after batch in
-    // the table's order. FirstRow is the number of its first row (1 for the table's first);
-    // Parts, how many stretches it was judged in. False stops the judging.
+    // the table's order, with the texts its stretches prepared. False stops the judging.
     virtual bool Take(const TRowBatch& rows, std::size_t firstRow,
-                      std::span<const TJudgement> judgements, std::size_t parts) = 0;
+                      std::span<const TJudgement> judgements,
+                      std::span<const std::string> texts) = 0;
 };
 
 enum class TJudgeOutcome {

@@ -12,7 +12,7 @@ class KeptRows : public TJudgedRows {
         : judge_(judge), predictions_(predictions), evaluator_(judge) {}
 
     bool Take(const TRowBatch& rows, std::size_t firstRow, std::span<const TJudgement> judgements,
-              std::size_t) override {
+              std::span<const std::string>) override {
         const TTableLayout& layout = judge_.Layout();
         for (std::size_t k = 0; k < rows.Size(); ++k) {
             const std::span<const TCell> cells = rows.Cells(k);

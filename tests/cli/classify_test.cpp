@@ -68,7 +68,7 @@ class Classify : public ScratchDir {
 TEST_F(Classify, RowsAsText) {
     const ScorerRun run = Run({"--classify", "CASES"});
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Err, "tessaro-score: 1 of 6 rows not judged\n");
     EXPECT_EQ(
         run.Out,
         "id  prediction  share    status                                        left out  "
