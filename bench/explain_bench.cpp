@@ -81,9 +81,8 @@ int main(int argc, char** argv) {
     // case takes the exact comparison.
     TKnowledgeBase tied;
     tied.Results = {{7, String("a")}, {7, String("b")}, {1, String("c")}};
-    tied.Entries = {
-        {String("s1"), {{String("v"), {{3, String("a")}, {5, String("b")}, {1, String("c")}}}}},
-        {String("s2"), {{String("v"), {{5, String("a")}, {3, String("b")}, {1, String("c")}}}}}};
+    tied.Entries = {{String("s1"), {{String("v"), {{3}, {5}, {1}}}}},
+                    {String("s2"), {{String("v"), {{5}, {3}, {1}}}}}};
     const std::size_t caseCount = last.Cases;
     const TCaseCodes codes(2, std::vector<std::uint32_t>(caseCount, 2),
                            std::vector<std::uint32_t>(2 * caseCount, 0));

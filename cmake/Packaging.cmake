@@ -1,9 +1,23 @@
 # Install rules, the freedesktop.org desktop integration and the Debian package (CPack).
 
-# The date of this release in the metainfo; follows SOURCE_DATE_EPOCH when set, so that
-# rebuilding a release gives the same files.
-string(TIMESTAMP _tessaro_today "%Y-%m-%d" UTC)
-set(TESSARO_RELEASE_DATE "${_tessaro_today}" CACHE STRING "Release date written into the AppStream metainfo (YYYY-MM-DD)")
+# The release's date in the changelog and the metainfo is SOURCE_DATE_EPOCH, or else the last
+# commit's, never the time of the build, so that two builds of one commit give the same files.
+# CPack reads the variable too, for the times of the package's files.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    find_package(Git QUIET)
+    if(Git_FOUND)
+        execute_process(COMMAND "${GIT_EXECUTABLE}" log -1 --format=%ct
+                        WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" OUTPUT_VARIABLE _tessaro_epoch
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+    if(NOT _tessaro_epoch MATCHES "^[0-9]+$")
+        message(WARNING "Neither SOURCE_DATE_EPOCH nor a commit: the package carries today's date")
+        string(TIMESTAMP _tessaro_epoch "%s" UTC)
+    endif()
+    set(ENV{SOURCE_DATE_EPOCH} "${_tessaro_epoch}")
+endif()
+set(TESSARO_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+string(TIMESTAMP TESSARO_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP TESSARO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 
 install(TARGETS tessaro-score tessaro-import RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -46,6 +60,8 @@ if(UNIX AND NOT APPLE)
     add_custom_target(tessaro_compressed_docs ALL DEPENDS ${_tessaro_compressed})
     install(FILES "${_tessaro_packaging}/copyright" "${_tessaro_generated}/changelog.gz"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessaro)
+    install(FILES "${_tessaro_packaging}/lintian-overrides"
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tessaro)
 endif()
 
 if(UNIX AND NOT APPLE)
@@ -94,20 +110,17 @@ The package holds the window program tessaro, the command-line scorer
 tessaro-score, which prints the same table as text, CSV or JSON, and
 tessaro-import, which turns CSV and ARFF tables into collection files.")
 
-# dpkg-shlibdeps derives the runtime library packages (Qt 6, utf8proc, libcsv, GMP, the C++
-# runtime) from the binaries. Qt loads the SVG icon engine as a plugin, which no binary links,
-# so that package is named by hand. Without dpkg-shlibdeps the list is written out.
-find_program(TESSARO_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(TESSARO_DPKG_SHLIBDEPS)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    if(TARGET tessaro)
-        set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-    endif()
-elseif(TARGET tessaro)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libc6, libstdc++6, libutf8proc2, libcsv3, libgmp10, libgmpxx4ldbl, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6svg6 (>= 6.4)")
-else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libutf8proc2, libcsv3, libgmp10, libgmpxx4ldbl")
+# dpkg-shlibdeps derives the runtime library packages (Qt 6, utf8proc, GMP, the C++
+# runtime) from the binaries, with the names of the system the package is built on. Qt loads the
+# SVG icon engine as a plugin, which no binary links, so that package alone is named by hand.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(TARGET tessaro)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 endif()
+# The times of the package's files and of its members are SOURCE_DATE_EPOCH's when CPack runs.
+set(CPACK_PROJECT_CONFIG_FILE "${_tessaro_generated}/cpack-environment.cmake")
+file(CONFIGURE OUTPUT "${CPACK_PROJECT_CONFIG_FILE}"
+     CONTENT "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n    set(ENV{SOURCE_DATE_EPOCH} \"@TESSARO_SOURCE_DATE_EPOCH@\")\nendif()\n"
+     @ONLY)
 
 include(CPack)

@@ -11,6 +11,7 @@
 #include "literal_reference.h"
 #include "record_pipeline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +152,11 @@ bool SameCounts(const TResults& a, const TResults& b) {
         }
     }
     return true;
+}
+
+bool SameCounts(const std::vector<TResultCount>& a, const std::vector<TResultCount>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](TResultCount x, TResultCount y) { return x.Count == y.Count; });
 }
 
 bool SameKnowledgeBase(const TKnowledgeBase& a, const TKnowledgeBase& b) {

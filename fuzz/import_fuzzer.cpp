@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the table import as a CSV or ARFF table and aborts on anything
 // that must never happen: a crash, a sanitizer report, an exception, a refusal without a
-// reason, a reading that depends on how the bytes were cut into chunks, or a collection file
-// that tessaro-score would not load, check and count exactly as the table's rows say.
+// reason, a reading that depends on how the bytes were cut into chunks or the table into
+// pieces read side by side, or a collection file that tessaro-score would not load, check and
+// count exactly as the table's rows say (with its numbers binned and its missing cells handled
+// as the drawn options ask).
 
 #include "BayesU.h"
 #include "TableImport.h"
@@ -45,35 +47,71 @@ class HeaderSink : public TTableSink {
     bool Row(std::size_t, std::span<const TField>, TProblem&) override { return false; }
 };
 
-// The complete rows of a scanned table, by the scan's columns, straight from the reader.
+// The rows a scanned table should give, by the scan's columns, straight from the reader: a
+// missing cell left out or taken as MissingAs, a number of a binned column placed by reading
+// the written interval texts back.
 class RowsSink : public TTableSink {
   public:
-    explicit RowsSink(const TTableScan& scan) : scan_(scan) {}
+    explicit RowsSink(const TTableScan& scan) : scan_(scan) {
+        for (const TImportedColumn* column : columns()) {
+            intervals_.push_back(column->Values.Binned
+                                     ? IntervalValues::FromValues(column->Values.Texts)
+                                     : std::nullopt);
+            Require(!column->Values.Binned || intervals_.back().has_value(),
+                    "interval texts do not read back");
+        }
+    }
     std::vector<TestSupport::TableRow> Rows;
 
     bool Header(const TTableHeader&, TProblem&) override { return true; }
     bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
-        TestSupport::TableRow row;
-        if (fields[scan_.ResultIndex].Missing) {
-            return true;
-        }
-        for (const TValueColumn& column : scan_.ValueColumns) {
-            if (fields[column.Index].Missing) {
-                return true;
+        std::vector<std::string> texts;
+        const auto all = columns();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const TImportedColumn& column = *all[i];
+            const TField& field = fields[column.Index];
+            if (field.Missing) {
+                if (!scan_.MissingAs) {
+                    return true;
+                }
+                texts.push_back(*scan_.MissingAs);
+            } else if (intervals_[i]) {
+                const auto number = ParseNumber(field.Text);
+                Require(number.has_value(), "a binned column holds a text");
+                texts.push_back(column.Values.Texts[intervals_[i]->Place(*number)]);
+            } else {
+                texts.emplace_back(field.Text);
             }
-            row.Values.emplace_back(fields[column.Index].Text);
         }
-        row.Result = fields[scan_.ResultIndex].Text;
+        TestSupport::TableRow row;
+        row.Result = texts.front();
+        row.Values.assign(texts.begin() + 1, texts.end());
         Rows.push_back(std::move(row));
         return true;
     }
 
   private:
+    std::vector<const TImportedColumn*> columns() const {
+        std::vector<const TImportedColumn*> all{&scan_.Result};
+        for (const TImportedColumn& column : scan_.ValueColumns) {
+            all.push_back(&column);
+        }
+        return all;
+    }
+
     const TTableScan& scan_;
+    std::vector<std::optional<IntervalValues>> intervals_;
 };
 
-void CheckImport(std::string_view bytes, const TImportOptions& options) {
+// Cut: where to cut a CSV table into pieces, which must change nothing.
+void CheckImport(std::string_view bytes, const TImportOptions& options, std::uint64_t cut) {
     const TestSupport::ImportRun run = TestSupport::ImportBytes(bytes, "fuzz.table", options);
+    TImportOptions inPieces = options;
+    inPieces.Pieces.Targets = {cut, cut + cut / 2 + 1};
+    const TestSupport::ImportRun pieces = TestSupport::ImportBytes(bytes, "fuzz.table", inPieces);
+    Require(pieces.Ok == run.Ok && pieces.Collection == run.Collection &&
+                pieces.Problem == run.Problem,
+            "a table read in pieces imports otherwise", run.Problem + " / " + pieces.Problem);
     if (!run.Ok) {
         Require(run.Problem.find(": ") != std::string::npos &&
                     run.Problem.substr(run.Problem.find(": ") + 2).size() > 0,
@@ -85,25 +123,55 @@ void CheckImport(std::string_view bytes, const TImportOptions& options) {
     Require(counted.has_value(), "the written collection is refused", problem);
 
     RowsSink rows(run.Scan);
-    TCsvOptions csv = run.Scan.Csv;
     TProblem readProblem;
-    Require(ReadTable(TTableSource{"fuzz.table", bytes}, run.Scan.Format, csv, rows, readProblem),
+    const TTableBytes source(TTableSource{"fuzz.table", bytes}, true);
+    Require(ReadTable(source, run.Scan.Format, run.Scan.Read, rows, readProblem),
             "a table that was imported does not read again", readProblem.Reason);
-    Require(rows.Rows.size() == run.Scan.Cases, "cases and complete rows differ");
+    Require(rows.Rows.size() == run.Scan.Cases, "cases and rows differ");
     std::vector<std::string> names;
-    for (const TValueColumn& column : run.Scan.ValueColumns) {
+    for (const TImportedColumn& column : run.Scan.ValueColumns) {
         names.push_back(column.Name);
     }
+    // A declared result without rows is not written, and counts nothing either way.
     Require(TestSupport::CountsOf(*counted) == TestSupport::CountsOf(names, rows.Rows),
             "the collection counts other than the rows");
+}
+
+// Options drawn from a byte of the input, so that the fuzzer tries each of them.
+TImportOptions OptionsFrom(std::uint8_t choice) {
+    TImportOptions options;
+    switch (choice & 3) {
+    case 1:
+        options.Bins = {
+            TBinKind::EqualFrequency, static_cast<std::size_t>(2 + (choice >> 2 & 3)), {}};
+        break;
+    case 2:
+        options.Bins = {TBinKind::EqualWidth, static_cast<std::size_t>(2 + (choice >> 2 & 3)), {}};
+        break;
+    case 3:
+        options.Bins = {};
+        break;
+    default:
+        break;
+    }
+    if (choice & 16) {
+        options.MissingAs = "none";
+    }
+    if (choice & 32) {
+        options.Read.MissingMarkers = {"NA"};
+    }
+    options.Read.Encoding = (choice & 64)    ? TEncoding::Utf8
+                            : (choice & 128) ? TEncoding::Windows1252
+                                             : TEncoding::Auto;
+    return options;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const TTableSource source{"fuzz.table", bytes};
-    const TTableFormat format = DetectFormat(source);
+    const TTableBytes source(TTableSource{"fuzz.table", bytes}, true);
+    const TTableFormat format = source.DetectFormat();
 
     // The chunks a table is read in never show.
     const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 7;
@@ -115,15 +183,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "CSV reading depends on the chunks");
     }
 
+    // Cuts anywhere in the table, drawn from its third byte.
+    const std::uint64_t cut = size < 3 ? 1 : 1 + data[2] * size / 256;
     try {
-        CheckImport(bytes, {});
+        CheckImport(bytes, {}, cut);
+        const TImportOptions drawn = OptionsFrom(size < 2 ? 0 : data[1]);
+        CheckImport(bytes, drawn, cut);
         // Once more with the result from the first column and the second left out.
         HeaderSink header;
-        TCsvOptions csv;
         TProblem ignored;
-        ReadTable(source, format, csv, header, ignored);
-        if (header.Names.size() >= 3) {
-            CheckImport(bytes, TImportOptions{header.Names[0], {header.Names[1]}, {}});
+        ReadTable(source, format, drawn.Read, header, ignored);
+        if (header.Names.size() >= 3 && !header.Names[0].empty() && !header.Names[1].empty()) {
+            TImportOptions chosen = drawn;
+            chosen.ResultColumn = header.Names[0];
+            chosen.SkipColumns = {header.Names[1]};
+            CheckImport(bytes, chosen, cut);
         }
     } catch (const std::exception& error) {
         Fail("an exception", error.what());

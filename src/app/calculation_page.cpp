@@ -18,6 +18,7 @@ CalculationPage::CalculationPage(int rowHeight, int columnWidth, QWidget* parent
     SetUpGrid(*CalculationStringGrid, CalculationGridPainter, rowHeight, columnWidth);
     CalculationStringGrid->setModel(CalculationGridData);
     CalculationCopyMenuItem = AddCopyMenu(*CalculationStringGrid);
+    CalculationColumns = new GridColumns(*CalculationStringGrid);
     layout->addWidget(CalculationStringGrid);
     connect(CalculationStringGrid, &QTableView::activated, this,
             [this](const QModelIndex& index) { requestCasesOfCell(index.column(), index.row()); });

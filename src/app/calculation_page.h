@@ -13,6 +13,7 @@ namespace MainF {
 
 class CalculationGridDelegate;
 class CalculationGridModel;
+class GridColumns;
 
 // The Calculation page: for every result the rated factors "rating * count / cases" and their
 // product, a factor of 0 marked yellow. Enter or a double-click on a factor asks for the cases
@@ -31,6 +32,7 @@ class CalculationPage : public Page {
     CalculationGridDelegate* CalculationGridPainter = nullptr;
     // Ctrl+C and the grid's context menu.
     QAction* CalculationCopyMenuItem = nullptr;
+    GridColumns* CalculationColumns = nullptr;
 
   private:
     void requestCasesOfCell(int column, int row);

@@ -1,7 +1,8 @@
 #include "collection_filter_bar.h"
 
+#include "elided_label.h"
+
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 namespace MainF {
@@ -9,7 +10,7 @@ namespace MainF {
 CollectionFilterBar::CollectionFilterBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    TextLabel = new QLabel;
+    TextLabel = new ElidedLabel;
     ShowAllButton = new QPushButton(QStringLiteral("Show all"));
     layout->addWidget(TextLabel, 1);
     layout->addWidget(ShowAllButton);

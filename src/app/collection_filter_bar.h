@@ -2,13 +2,14 @@
 
 #include <QWidget>
 
-class QLabel;
 class QPushButton;
 
 namespace MainF {
 
-// The line above the Collection grid while it shows only some cases: what it shows, and a
-// button (or Esc) that shows all again.
+class ElidedLabel;
+
+// The line above the Collection grid while it shows only some cases: what it shows (cut, never
+// widening the window, when a value is long), and a button (or Esc) that shows all again.
 class CollectionFilterBar : public QWidget {
     Q_OBJECT
 
@@ -17,7 +18,7 @@ class CollectionFilterBar : public QWidget {
 
     void showText(const QString& text);
 
-    QLabel* TextLabel = nullptr;
+    ElidedLabel* TextLabel = nullptr;
     QPushButton* ShowAllButton = nullptr;
 
   signals:

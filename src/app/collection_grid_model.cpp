@@ -1,6 +1,9 @@
 #include "collection_grid_model.h"
 
+#include "grid_roles.h"
 #include "text_conversion.h"
+
+#include <QStringList>
 
 #include <utility>
 
@@ -39,12 +42,37 @@ QVariant CollectionGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant CollectionGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= columnCount()) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
+        return {};
+    }
+    if (role == ColumnTextsRole) {
+        return columnTexts(static_cast<std::size_t>(section));
+    }
+    if (role != Qt::DisplayRole) {
         return {};
     }
     return FromUtf8(
         BayesU::CollectionGridText(collection_->Cases, 0, static_cast<std::size_t>(section)));
+}
+
+// A value or result column shows its value set's values or the results, lower-cased; the Entry
+// column's widest number is the last.
+QStringList CollectionGridModel::columnTexts(std::size_t column) const {
+    const BayesU::TDefinitions& definitions = collection_->Definitions;
+    const std::size_t sets = definitions.ValueSets.size();
+    QStringList texts;
+    if (column == 0) {
+        texts << QString::number(collection_->Cases.CaseCount());
+    } else if (column <= sets) {
+        for (const BayesU::String& value : definitions.ValueSets[column - 1].Values) {
+            texts << FromUtf8(value.lowered());
+        }
+    } else {
+        for (const BayesU::String& result : definitions.Results) {
+            texts << FromUtf8(result.lowered());
+        }
+    }
+    return texts;
 }
 
 Qt::ItemFlags CollectionGridModel::flags(const QModelIndex& index) const {

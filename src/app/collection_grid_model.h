@@ -10,7 +10,7 @@ namespace MainF {
 
 // The cases of a loaded collection, read from its compact codes on demand, so that a million
 // cases cost no more than the collection itself. The grid's header row is the horizontal header;
-// model row r is grid row r + 1.
+// model row r is grid row r + 1. Each column answers ColumnTextsRole with the texts it can show.
 class CollectionGridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -28,6 +28,8 @@ class CollectionGridModel : public QAbstractTableModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
+    QStringList columnTexts(std::size_t column) const;
+
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
 };
 

@@ -32,6 +32,7 @@ CollectionPage::CollectionPage(const QFont& gridFont, int rowHeight, int columnW
     CollectionFilterData->setSourceModel(CollectionGridData);
     CollectionStringGrid->setModel(CollectionFilterData);
     CollectionCopyMenuItem = AddCopyMenu(*CollectionStringGrid);
+    CollectionColumns = new GridColumns(*CollectionStringGrid);
     layout->addWidget(CollectionStringGrid);
 
     connect(CollectionFilter, &CollectionFilterBar::showAllRequested, this,
@@ -55,14 +56,22 @@ void CollectionPage::ShowCases(const BayesU::TCaseFilter& filter) {
     std::vector<std::uint32_t> cases = BayesU::CasesBehind(collection_->Codes, filter);
     CollectionFilter->showText(FromUtf8(BayesU::CaseFilterText(
         collection_->KnowledgeBase, filter, cases.size(), collection_->Codes.CaseCount())));
-    CollectionFilterData->setCases(std::move(cases));
+    setCases(std::move(cases));
 }
 
 void CollectionPage::ShowAllCases() {
     if (CollectionFilterData->isFiltered()) {
-        CollectionFilterData->setCases(std::nullopt);
+        setCases(std::nullopt);
     }
     CollectionFilter->hide();
+}
+
+void CollectionPage::setCases(std::optional<std::vector<std::uint32_t>> cases) {
+    const QList<int> widths = CollectionColumns->widths();
+    CollectionFilterData->setCases(std::move(cases));
+    if (!CollectionColumns->fitting()) {
+        CollectionColumns->restoreWidths(widths);
+    }
 }
 
 } // namespace MainF

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QFont;
@@ -16,6 +19,7 @@ class CaseFilterModel;
 class CollectionFilterBar;
 class CollectionGridDelegate;
 class CollectionGridModel;
+class GridColumns;
 
 // The Collection page: the cases of the loaded collection, one per row, values and results
 // lower-cased; or only the cases behind a count, with a bar above the grid that says which
@@ -40,8 +44,12 @@ class CollectionPage : public QWidget {
     CaseFilterModel* CollectionFilterData = nullptr;
     // Ctrl+C and the grid's context menu.
     QAction* CollectionCopyMenuItem = nullptr;
+    GridColumns* CollectionColumns = nullptr;
 
   private:
+    // Shows these cases, or all; the columns keep their widths, as the collection is the same.
+    void setCases(std::optional<std::vector<std::uint32_t>> cases);
+
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
 };
 

@@ -1,8 +1,8 @@
 #include "counts_page.h"
 
+#include "page_table.h"
 #include "text_rows_model.h"
 
-#include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -21,11 +21,7 @@ CountsPage::CountsPage(QWidget* parent) : Page(parent) {
     CountsGrid = new QTableView;
     CountsData = new TextRowsModel(this);
     CountsGrid->setModel(CountsData);
-    CountsGrid->verticalHeader()->hide();
-    // Rows as high as the text needs, as in a list.
-    CountsGrid->verticalHeader()->setDefaultSectionSize(CountsGrid->fontMetrics().height() + 6);
-    CountsGrid->setTabKeyNavigation(false);
-    CountsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    CountsCopyMenuItem = SetUpPageTable(*CountsGrid);
     layout->addWidget(CountsGrid);
     connect(CountsGrid, &QTableView::activated, this,
             [this](const QModelIndex& index) { requestCases(index.row(), index.column()); });

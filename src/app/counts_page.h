@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QAction;
 class QTableView;
 
 namespace MainF {
@@ -23,6 +24,7 @@ class CountsPage : public Page {
 
     QTableView* CountsGrid = nullptr;
     TextRowsModel* CountsData = nullptr;
+    QAction* CountsCopyMenuItem = nullptr;
 
   private:
     void requestCases(int row, int column);

@@ -5,11 +5,11 @@
 namespace MainF {
 
 QStringList ExampleFolders(const QString& applicationDir) {
-    QStringList folders{QDir(applicationDir).filePath(QStringLiteral("../share/tessaro/examples"))};
-#ifdef TESSARO_SOURCE_EXAMPLES
-    folders << QStringLiteral(TESSARO_SOURCE_EXAMPLES);
-#endif
-    return folders;
+    const QDir dir(applicationDir);
+    // A program in the build folder is two levels down (src/app, tests/app), and the build
+    // folder's share/ leads to the source tree's examples.
+    return {dir.filePath(QStringLiteral("../share/tessaro/examples")),
+            dir.filePath(QStringLiteral("../../share/tessaro/examples"))};
 }
 
 QStringList ExampleFiles(const QStringList& folders) {

@@ -4,8 +4,8 @@
 
 namespace MainF {
 
-// Where the collections that ship with the program are: beside the installed program, then the
-// source tree's examples for a program run from its build folder.
+// Where the collections that ship with the program are: beside the installed program, then
+// those a program run from its build folder finds through the build folder's share/.
 QStringList ExampleFolders(const QString& applicationDir);
 
 // The collection files (*.txt, *.tessaro) of the first of folders that has any, sorted by name.

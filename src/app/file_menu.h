@@ -2,13 +2,21 @@
 
 #include <QMenu>
 
+#include <QStringList>
+
 class QAction;
 
 namespace MainF {
 
-// The File menu: Load Collection, Import Table, Open Recent (the files loaded last), Examples
-// (the collections that come with the program), Reload and Quit. The window connects the
-// commands; a file picked from Open Recent or Examples comes back through openRequested.
+// The texts that name the recent files in the menu: the file's name, and where two files of
+// the same name are listed, as many of the last folders of their paths as tell them apart
+// ("sky.txt (a/data)", "sky.txt (b/data)").
+QStringList RecentFileLabels(const QStringList& paths);
+
+// The File menu: Load Collection (Ctrl+L, also Ctrl+O), Import Table, Open Recent (the files
+// loaded last, and Clear List), Examples (the collections that come with the program), Reload
+// and Quit. The window connects the commands; a file picked from Open Recent or Examples comes
+// back through openRequested.
 class FileMenu : public QMenu {
     Q_OBJECT
 
@@ -22,6 +30,7 @@ class FileMenu : public QMenu {
     QAction* LoadCollectionMenuItem = nullptr;
     QAction* ImportTableMenuItem = nullptr;
     QMenu* OpenRecentMenuItem = nullptr;
+    QAction* ClearRecentMenuItem = nullptr; // the last item of Open Recent
     QMenu* ExamplesMenuItem = nullptr;
     QAction* ReloadMenuItem = nullptr;
     QAction* QuitMenuItem = nullptr;

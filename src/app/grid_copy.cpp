@@ -68,8 +68,10 @@ QString TabSeparated(const QList<QStringList>& rows) {
 }
 
 QString HtmlTable(const QList<QStringList>& rows) {
-    // Without the charset a pasted non-ASCII text may be read in the system code page.
-    QString html = QStringLiteral("<meta charset=\"utf-8\"><table>");
+    // Without the charset a pasted non-ASCII text may be read in the system code page; without
+    // white-space:pre a tab or a run of blanks inside a value would paste as one blank.
+    QString html =
+        QStringLiteral("<meta charset=\"utf-8\"><style>td{white-space:pre}</style><table>");
     for (const QStringList& row : rows) {
         html += QStringLiteral("<tr>");
         for (const QString& cell : row) {

@@ -33,11 +33,15 @@ std::optional<QString> ImportTable(UserDialogs& dialogs) {
     }
     // The name as the file system spells it, which need not be UTF-8.
     const std::string table = QFile::encodeName(*tableName).toStdString();
-    const TableImport::TTableSource source{table, std::nullopt};
-    TableImport::TTableScan scan;
+    // Read twice: once for the plan, once for the import.
+    const TableImport::TTableBytes bytes(TableImport::TTableSource{table, std::nullopt}, true);
+    TableImport::TImportPlan plan;
     TableImport::TProblem problem;
-    if (!TableImport::ScanTable(source, {}, scan, problem)) {
+    if (!TableImport::ProposePlan(bytes, {}, plan, problem)) {
         refuse(dialogs, table, problem);
+        return std::nullopt;
+    }
+    if (!dialogs.askImportPlan(QFileInfo(*tableName).fileName(), plan)) {
         return std::nullopt;
     }
 
@@ -53,10 +57,12 @@ std::optional<QString> ImportTable(UserDialogs& dialogs) {
         return std::nullopt;
     }
     const std::string output = QFile::encodeName(*saveName).toStdString();
-    if (!TableImport::WriteCollectionFile(source, scan, output, problem)) {
+    TableImport::TTableScan scan;
+    if (!TableImport::RunImport(bytes, plan, output, scan, problem)) {
         refuse(dialogs, table, problem);
         return std::nullopt;
     }
+    // The scan's remarks are worded for the command line (they name its options).
     if (scan.RowsLeftOut != 0) {
         dialogs.showInformation(InformationCaption(),
                                 scan.RowsLeftOut == 1

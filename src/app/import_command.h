@@ -12,7 +12,8 @@ namespace MainF {
 
 class UserDialogs;
 
-// Asks for a table, converts it, asks where to save the collection (offering the table's name
+// Asks for a table, proposes how to import it and lets the person change that (the import
+// dialog), asks where to save the collection (offering the table's name
 // with the extension .tessaro) and saves it. Returns the saved collection file, or nothing
 // when the person cancelled or the table was refused, which it has said. A file that cannot
 // be read or written throws TableImport::IoError.

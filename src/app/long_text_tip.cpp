@@ -7,7 +7,7 @@
 namespace MainF {
 
 QString PlainTip(const QString& text) {
-    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
 }
 
 void ShowTipWhenCut(const QHelpEvent& event, QWidget& widget, const QString& text, int textRight,

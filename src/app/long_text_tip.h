@@ -7,8 +7,8 @@ class QWidget;
 
 namespace MainF {
 
-// A tooltip that shows text letter for letter, on one line: tooltips take anything that looks
-// like markup for markup.
+// A tooltip that shows text letter for letter, its spaces and line breaks kept and a long line
+// wrapped: tooltips take anything that looks like markup for markup.
 QString PlainTip(const QString& text);
 
 // Answers a tooltip request for a text that ends at textRight in a widget that shows it only up

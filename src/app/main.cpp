@@ -17,12 +17,9 @@ int main(int argc, char* argv[]) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     if (MainF::AsksOnlyForText(arguments)) {
-        // A core application touches no window system; process() prints and ends the program.
-        QCoreApplication app(argc, argv);
-        QCommandLineParser parser;
-        MainF::DescribeCommandLine(parser);
-        parser.process(app);
-        return 0;
+        // A core application touches no window system.
+        const QCoreApplication app(argc, argv);
+        return MainF::AnswerInText(arguments);
     }
 
     QApplication app(argc, argv);

@@ -7,10 +7,12 @@
 #include "file_follower.h"
 #include "file_menu.h"
 #include "grid_copy.h"
+#include "grid_view.h"
 #include "handler_guard.h"
 #include "import_command.h"
 #include "self_check_page.h"
 #include "shares_page.h"
+#include "stale_collection_bar.h"
 #include "startup.h"
 #include "text_conversion.h"
 #include "user_dialogs.h"
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -35,7 +38,6 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -48,7 +50,8 @@ namespace MainF {
 
 namespace {
 
-// The one local file a drag carries, or an empty text when it carries anything else.
+// The one local file a drag carries, or an empty text when it carries anything else. A
+// folder's address may end in "/", which would leave its name empty in a message.
 QString DraggedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) {
         return {};
@@ -57,7 +60,11 @@ QString DraggedFile(const QMimeData* data) {
     if (urls.size() != 1 || !urls.first().isLocalFile()) {
         return {};
     }
-    return urls.first().toLocalFile();
+    QString file = urls.first().toLocalFile();
+    while (file.size() > 1 && file.endsWith(QLatin1Char('/'))) {
+        file.chop(1);
+    }
+    return file;
 }
 
 // A file name as the file system spells it, which need not be UTF-8, for a message.
@@ -96,17 +103,16 @@ void TMainForm::CreateComponents() {
     formFont.setPixelSize(Scaled(11));
     setFont(formFont);
 
-    MainMenu = menuBar();
-    FileMenuItem = new FileMenu(this);
-    MainMenu->addMenu(FileMenuItem);
-    HelpMenuItem = new QAction(QStringLiteral("&?"), this);
-    MainMenu->addAction(HelpMenuItem);
+    CreateMenus();
 
     // The client area stays the form's colour while the pages are hidden. The pages are in
     // the window from the start, so labels measure their texts in the window's font.
     auto* client = new QWidget;
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    StaleCollectionBanner = new StaleCollectionBar;
+    layout->addWidget(StaleCollectionBanner);
     PageControl = new QTabWidget;
     layout->addWidget(PageControl);
     HintLabel = new QLabel(
@@ -118,13 +124,22 @@ void TMainForm::CreateComponents() {
     HintLabel->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(HintLabel);
     setCentralWidget(client);
-
-    StatusLabel = new QLabel;
-    StatusLabel->setTextFormat(Qt::PlainText);
-    statusBar()->addWidget(StatusLabel, 1);
-    statusBar()->hide();
     CollectionFileFollower = new FileFollower(FollowQuietMilliseconds, this);
     CreatePages();
+}
+
+void TMainForm::CreateMenus() {
+    MainMenu = menuBar();
+    FileMenuItem = new FileMenu(this);
+    MainMenu->addMenu(FileMenuItem);
+    ViewMenuItem = MainMenu->addMenu(QStringLiteral("Vie&w"));
+    FitColumnsMenuItem = ViewMenuItem->addAction(QStringLiteral("&Fit Columns"));
+    FitColumnsMenuItem->setCheckable(true);
+    FitColumnsMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    HelpMenuItem = new QAction(QStringLiteral("&?"), this);
+    MainMenu->addAction(HelpMenuItem);
+    AboutQtMenuItem = new QAction(QStringLiteral("About &Qt"), this);
+    MainMenu->addAction(AboutQtMenuItem);
 }
 
 void TMainForm::CreatePages() {
@@ -145,6 +160,17 @@ void TMainForm::CreatePages() {
     AddPage(CountsTabSheet, QStringLiteral("C&ounts"));
     SelfCheckTabSheet = new SelfCheckPage;
     AddPage(SelfCheckTabSheet, QStringLiteral("Self-chec&k"));
+
+    const bool fit = ReadFitColumns();
+    FitColumnsMenuItem->setChecked(fit);
+    CollectionTabSheet->CollectionColumns->setFitting(fit);
+    CalculationTabSheet->CalculationColumns->setFitting(fit);
+    // Where a person looks for it when a text is cut: the header of the grid.
+    for (QTableView* grid :
+         {CollectionTabSheet->CollectionStringGrid, CalculationTabSheet->CalculationStringGrid}) {
+        grid->horizontalHeader()->addAction(FitColumnsMenuItem);
+        grid->horizontalHeader()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 // A page after Values: refreshed when entered, emptied when a collection comes or goes, and
@@ -179,7 +205,12 @@ void TMainForm::ConnectHandlers() {
             [this](const QString& fileName) { OpenCollection(fileName); });
     connect(CollectionFileFollower, &FileFollower::Changed, this,
             run(&TMainForm::CollectionFileFollowerChange));
+    connect(StaleCollectionBanner, &StaleCollectionBar::reloadRequested, this,
+            run(&TMainForm::ReloadMenuItemClick));
+    connect(FitColumnsMenuItem, &QAction::triggered, this,
+            run(&TMainForm::FitColumnsMenuItemClick));
     connect(HelpMenuItem, &QAction::triggered, this, run(&TMainForm::HelpMenuItemClick));
+    connect(AboutQtMenuItem, &QAction::triggered, this, run(&TMainForm::AboutQtMenuItemClick));
     // The program selects with signals blocked, so these run for the person's changes only.
     connect(PageControl, &QTabWidget::currentChanged, this, run(&TMainForm::PageControlChange));
     connect(ValuesTabSheet->ValueTypeListBox, &QListWidget::currentRowChanged, this,
@@ -189,18 +220,16 @@ void TMainForm::ConnectHandlers() {
             run(&TMainForm::ValueTrackBarChange));
     connect(ValuesTabSheet->RatingTrackBar, &QSlider::valueChanged, this,
             run(&TMainForm::RatingTrackBarChange));
-    // Copy acts on the grid's selected cells.
-    const auto connectCopy = [this](QAction* copy, QTableView* grid) {
-        connect(copy, &QAction::triggered, this, [this, grid] {
-            RunHandler(*dialogs_, [grid] {
-                QGuiApplication::clipboard()->setMimeData(CellsMimeData(SelectedCells(*grid)));
+    // Copy acts on the grid's selected cells, in every grid of every page that offers it.
+    for (QTableView* grid : PageControl->findChildren<QTableView*>()) {
+        if (QAction* copy = CopyMenuItemOf(*grid)) {
+            connect(copy, &QAction::triggered, this, [this, grid] {
+                RunHandler(*dialogs_, [grid] {
+                    QGuiApplication::clipboard()->setMimeData(CellsMimeData(SelectedCells(*grid)));
+                });
             });
-        });
-    };
-    connectCopy(CollectionTabSheet->CollectionCopyMenuItem,
-                CollectionTabSheet->CollectionStringGrid);
-    connectCopy(CalculationTabSheet->CalculationCopyMenuItem,
-                CalculationTabSheet->CalculationStringGrid);
+        }
+    }
 }
 
 void TMainForm::Run(void (TMainForm::*handler)()) {
@@ -387,20 +416,24 @@ void TMainForm::ShowCollectionPageIfLoaded() {
 }
 
 void TMainForm::ShowPagesIfLoaded() {
+    // What goes away goes first: for a moment both would ask the window for their room.
+    const bool hint = !Loaded() && !everLoaded_;
+    if (!hint) {
+        HintLabel->hide();
+    }
     PageControl->setVisible(Loaded());
-    HintLabel->setVisible(!Loaded() && !everLoaded_);
+    HintLabel->setVisible(hint);
 }
 
 void TMainForm::ShowReloadRefusal(const Refusal& refusal) {
     if (refusal.Message.isEmpty()) {
-        StatusLabel->clear();
-        statusBar()->hide();
+        StaleCollectionBanner->hide();
         return;
     }
-    StatusLabel->setText(refusal.Detail.isEmpty()
-                             ? refusal.Message
-                             : refusal.Message + QStringLiteral("  ") + refusal.Detail);
-    statusBar()->show();
+    // After a refused first load nothing is shown that could be out of date.
+    const QString what =
+        Loaded() ? QStringLiteral("Not reloaded: ") : QStringLiteral("Not loaded: ");
+    StaleCollectionBanner->showProblem(what + refusal.Message, refusal.Detail);
 }
 
 void TMainForm::SetCaption(const QString& caption) {
@@ -494,8 +527,19 @@ void TMainForm::ShowCases(const BayesU::TCaseFilter& filter) {
     CollectionTabSheet->CollectionStringGrid->setFocus();
 }
 
+void TMainForm::FitColumnsMenuItemClick() {
+    const bool fit = FitColumnsMenuItem->isChecked();
+    CollectionTabSheet->CollectionColumns->setFitting(fit);
+    CalculationTabSheet->CalculationColumns->setFitting(fit);
+    WriteFitColumns(fit);
+}
+
 void TMainForm::HelpMenuItemClick() {
     dialogs_->showInformation(InformationCaption(), AboutText());
+}
+
+void TMainForm::AboutQtMenuItemClick() {
+    dialogs_->showAboutQt();
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

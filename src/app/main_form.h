@@ -12,7 +12,10 @@
 //
 // The file opened last is followed: File > Reload, and every save of the file, read it again
 // and keep the choices of the value sets and values that are still there. A refused reload
-// keeps the collection shown and says why in the status line.
+// keeps the collection shown and says why in a bar across the top, which offers Reload.
+//
+// View > Fit Columns widens the two string grids' columns to their texts, from then on and in
+// later runs; otherwise they keep their first-start width.
 //
 // Components and working data are public, like the published fields of a form, so the tests
 // can drive and inspect the window as a person would see it.
@@ -28,6 +31,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QTabWidget;
 
@@ -41,6 +45,7 @@ class FileMenu;
 class Page;
 class SelfCheckPage;
 class SharesPage;
+class StaleCollectionBar;
 class UserDialogs;
 class ValuesPage;
 
@@ -58,7 +63,11 @@ class TMainForm : public QMainWindow {
     // Components, in declaration order.
     QMenuBar* MainMenu = nullptr;
     FileMenu* FileMenuItem = nullptr;
+    QMenu* ViewMenuItem = nullptr;
+    QAction* FitColumnsMenuItem = nullptr;
     QAction* HelpMenuItem = nullptr;
+    // Beside "?", which shows the program's own about box on a click and has no items.
+    QAction* AboutQtMenuItem = nullptr;
     QTabWidget* PageControl = nullptr;
     CollectionPage* CollectionTabSheet = nullptr;
     ValuesPage* ValuesTabSheet = nullptr;
@@ -68,8 +77,8 @@ class TMainForm : public QMainWindow {
     SelfCheckPage* SelfCheckTabSheet = nullptr;
     // Says how to begin, in the empty client area, until a collection has loaded.
     QLabel* HintLabel = nullptr;
-    // Why the last reload of the followed file was refused.
-    QLabel* StatusLabel = nullptr;
+    // Why the last reload of the followed file was refused, above the pages.
+    StaleCollectionBar* StaleCollectionBanner = nullptr;
     FileFollower* CollectionFileFollower = nullptr;
 
     // Working data: the loaded collection (none while nothing is loaded), the choice per
@@ -95,7 +104,9 @@ class TMainForm : public QMainWindow {
     void ValueTrackBarChange();
     void RatingTrackBarChange();
     void PageControlChange();
+    void FitColumnsMenuItemClick();
     void HelpMenuItemClick();
+    void AboutQtMenuItemClick();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +116,7 @@ class TMainForm : public QMainWindow {
   private:
     int Scaled(int pixels) const;
     void CreateComponents();
+    void CreateMenus();
     void CreatePages();
     void AddPage(Page* page, const QString& caption);
     void ConnectHandlers();

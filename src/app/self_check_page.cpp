@@ -1,17 +1,21 @@
 #include "self_check_page.h"
 
+#include "elided_label.h"
+#include "page_table.h"
 #include "text_conversion.h"
 #include "text_rows_model.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPromise>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace MainF {
 
@@ -19,12 +23,24 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 
+// "Ratings: outlook 2, temperature 1, wind 0", the value sets in order.
+QString RatingsText(const BayesU::TDefinitions& definitions, const BayesU::TChosens& chosens) {
+    QStringList ratings;
+    const std::size_t sets = std::min(definitions.ValueSets.size(), chosens.size());
+    for (std::size_t k = 0; k < sets; ++k) {
+        ratings << FromUtf8(definitions.ValueSets[k].Name.view()) + QLatin1Char(' ') +
+                       QString::number(chosens[k].Rating);
+    }
+    return QStringLiteral("Ratings: ") + ratings.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 SelfCheckPage::SelfCheckPage(QWidget* parent) : Page(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     SummaryLabel = new QLabel;
+    SummaryLabel->setTextFormat(Qt::PlainText);
     SummaryLabel->setWordWrap(true);
     layout->addWidget(SummaryLabel);
 
@@ -33,21 +49,23 @@ SelfCheckPage::SelfCheckPage(QWidget* parent) : Page(parent) {
     ProgressBar->setRange(0, kProgressSteps);
     CancelButton = new QPushButton(QStringLiteral("Cancel"));
     CancelButton->setEnabled(false);
+    RunAgainButton = new QPushButton(QStringLiteral("R&un Again"));
+    RunAgainButton->setEnabled(false);
     progressRow->addWidget(ProgressBar, 1);
     progressRow->addWidget(CancelButton);
+    progressRow->addWidget(RunAgainButton);
     layout->addLayout(progressRow);
 
+    RatingsLabel = new ElidedLabel;
+    layout->addWidget(RatingsLabel);
     ConfusionGrid = new QTableView;
     ConfusionData = new TextRowsModel(this);
     ConfusionGrid->setModel(ConfusionData);
-    ConfusionGrid->verticalHeader()->hide();
-    // Rows as high as the text needs, as in a list.
-    ConfusionGrid->verticalHeader()->setDefaultSectionSize(ConfusionGrid->fontMetrics().height() +
-                                                           6);
-    ConfusionGrid->setTabKeyNavigation(false);
+    ConfusionCopyMenuItem = SetUpPageTable(*ConfusionGrid);
     layout->addWidget(ConfusionGrid, 1);
 
     connect(CancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(RunAgainButton, &QPushButton::clicked, this, [this] { runAgain(); });
     connect(&watcher_, &QFutureWatcher<Outcome>::progressValueChanged, ProgressBar,
             &QProgressBar::setValue);
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { showOutcome(); });
@@ -63,17 +81,30 @@ SelfCheckPage::~SelfCheckPage() {
 }
 
 void SelfCheckPage::Refresh(const PageState& state) {
-    cancel();
     collection_ = state.Collection;
+    chosens_ = state.Chosens;
     decimalSeparator_ = state.DecimalSeparator;
+    start();
+}
+
+void SelfCheckPage::runAgain() {
+    if (collection_) {
+        start();
+    }
+}
+
+void SelfCheckPage::start() {
+    cancel();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     SummaryLabel->setText(QStringLiteral("Checking every case against the others\u2026"));
+    RatingsLabel->setText(RatingsText(collection_->Definitions, chosens_));
     ConfusionData->setRows({}, {});
     ProgressBar->setValue(0);
     CancelButton->setEnabled(true);
+    RunAgainButton->setEnabled(false);
     running_ = true;
 
-    auto run = [collection = collection_, chosens = state.Chosens,
+    auto run = [collection = collection_, chosens = chosens_,
                 cancel = cancel_](QPromise<Outcome>& promise) {
         promise.setProgressRange(0, kProgressSteps);
         BayesU::TSelfCheckControl control;
@@ -98,9 +129,12 @@ void SelfCheckPage::cancel() {
 void SelfCheckPage::Clear() {
     cancel();
     collection_.reset();
+    chosens_.clear();
     SummaryLabel->clear();
+    RatingsLabel->clear();
     ProgressBar->setValue(0);
     CancelButton->setEnabled(false);
+    RunAgainButton->setEnabled(false);
     ConfusionData->setRows({}, {});
 }
 
@@ -111,6 +145,7 @@ bool SelfCheckPage::isRunning() const {
 void SelfCheckPage::showOutcome() {
     running_ = false;
     CancelButton->setEnabled(false);
+    RunAgainButton->setEnabled(collection_ != nullptr);
     const QFuture<Outcome> future = watcher_.future();
     const bool stopped = cancel_ && cancel_->load();
     // A copy: the future hands its result out by value.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -15,10 +16,12 @@ class QTableView;
 
 namespace MainF {
 
+class ElidedLabel;
 class TextRowsModel;
 
 // The Self-check page: the leave-one-out over every case, run on a worker thread with a
-// progress bar and a Cancel button, then its summary and confusion table.
+// progress bar and a Cancel button, then its summary and confusion table, under the ratings the
+// check used. Run Again checks once more with the same ratings, after a Cancel too.
 class SelfCheckPage : public Page {
     Q_OBJECT
 
@@ -32,20 +35,27 @@ class SelfCheckPage : public Page {
     // Cancels a check that is running and empties the page.
     void Clear() override;
     void cancel();
+    // Starts the check again with the ratings of the last Refresh().
+    void runAgain();
     // True from Refresh() until the outcome (or the cancellation) is shown.
     bool isRunning() const;
 
     QLabel* SummaryLabel = nullptr;
+    // The ratings of the check shown or running, by value-set name.
+    ElidedLabel* RatingsLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QPushButton* CancelButton = nullptr;
+    QPushButton* RunAgainButton = nullptr;
     QTableView* ConfusionGrid = nullptr;
     TextRowsModel* ConfusionData = nullptr;
+    QAction* ConfusionCopyMenuItem = nullptr;
 
   signals:
     void finished();
 
   private:
     using Outcome = std::optional<BayesU::TSelfCheck>;
+    void start();
     void showOutcome();
 
     QFutureWatcher<Outcome> watcher_;
@@ -53,6 +63,7 @@ class SelfCheckPage : public Page {
     std::shared_ptr<std::atomic<bool>> cancel_;
     // The collection of the running check, whose results name the table's rows.
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
+    BayesU::TChosens chosens_;
     QString decimalSeparator_;
 };
 

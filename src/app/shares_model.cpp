@@ -1,10 +1,12 @@
 #include "shares_model.h"
 
-#include "cell_style.h"
+#include "elided_label.h"
+#include "palette_colours.h"
 #include "text_conversion.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -85,20 +87,44 @@ void ShareBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    QStyleOptionViewItem text = option;
-    initStyleOption(&text, index);
-    painter->save();
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    const QWidget* widget = item.widget;
+    QStyle* style = widget != nullptr ? widget->style() : nullptr;
+    // The ground, the selection and the focus as the style draws them, without the text.
+    item.text.clear();
+    QStyledItemDelegate::paint(painter, item, index);
+    if (style == nullptr) {
+        return;
+    }
+
     const QRect box = option.rect.adjusted(2, 3, -2, -3);
     const double share = std::clamp(fraction.toDouble(), 0.0, 1.0);
     const bool top = index.data(Qt::FontRole).isValid();
-    const Rgb colour = top ? LightGreen : Rgb{200, 215, 240};
-    painter->fillRect(box.adjusted(0, 0, static_cast<int>(-(1.0 - share) * box.width()), 0),
-                      QColor(colour.Red, colour.Green, colour.Blue));
+    const QColor bar = ShareBarColour(item.palette, top);
+    const QRect filled(box.topLeft(), QSize(static_cast<int>(share * box.width()), box.height()));
+    painter->save();
+    painter->fillRect(filled, bar);
+
+    // The text over the bar in a colour that stands out against the bar, the rest in the
+    // table's own.
+    item.text = text;
+    const QRect textBox = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    const QString shown =
+        ElidedToWidth(QFontMetrics(item.font), text, textBox.width() - 2 * TextMargin);
+    const int alignment = static_cast<int>(item.displayAlignment) | Qt::TextSingleLine;
+    const QRect inner = textBox.adjusted(TextMargin, 0, -TextMargin, 0);
+    painter->setFont(item.font);
+    const bool selected = item.state.testFlag(QStyle::State_Selected);
+    const QColor rest = item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    painter->setClipRect(filled);
+    painter->setPen(ContrastingText(bar));
+    painter->drawText(inner, alignment, shown);
+    painter->setClipRegion(QRegion(option.rect).subtracted(QRegion(filled)));
+    painter->setPen(rest);
+    painter->drawText(inner, alignment, shown);
     painter->restore();
-    // The text and the focus over the bar, as the style draws them, without the background.
-    text.backgroundBrush = Qt::NoBrush;
-    text.state &= ~QStyle::State_Selected;
-    QStyledItemDelegate::paint(painter, text, index);
 }
 
 } // namespace MainF

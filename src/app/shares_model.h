@@ -39,11 +39,15 @@ class SharesModel : public QAbstractTableModel {
     std::vector<Row> rows_;
 };
 
-// Paints the share column as a bar as long as the share, the text over it.
+// Paints the share column as a bar as long as the share, in colours from the palette, the text
+// over it in a colour that stands out against the bar where it crosses the bar.
 class ShareBarDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
   public:
+    // The room a table leaves either side of a cell's text.
+    static constexpr int TextMargin = 3;
+
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

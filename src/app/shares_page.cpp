@@ -1,5 +1,7 @@
 #include "shares_page.h"
 
+#include "elided_label.h"
+#include "page_table.h"
 #include "shares_model.h"
 #include "text_conversion.h"
 
@@ -21,30 +23,32 @@ SharesPage::SharesPage(QWidget* parent) : Page(parent) {
     SharesGrid = new QTableView;
     SharesData = new SharesModel(this);
     SharesGrid->setModel(SharesData);
+    SharesCopyMenuItem = SetUpPageTable(*SharesGrid);
     SharesGrid->setItemDelegateForColumn(SharesModel::ShareColumn,
                                          new ShareBarDelegate(SharesGrid));
-    SharesGrid->verticalHeader()->hide();
-    // Rows as high as the text needs, as in a list.
-    SharesGrid->verticalHeader()->setDefaultSectionSize(SharesGrid->fontMetrics().height() + 6);
     SharesGrid->horizontalHeader()->setStretchLastSection(true);
-    SharesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SharesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    SharesGrid->setTabKeyNavigation(false);
-    layout->addWidget(SharesGrid, 2);
+    // As high as its rows, when the page has the room: the sentences below take the rest.
+    SharesGrid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    SharesGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    layout->addWidget(SharesGrid);
 
-    VerdictLabel = new QLabel;
+    VerdictLabel = new ElidedLabel;
     layout->addWidget(VerdictLabel);
 
     auto* explainRow = new QHBoxLayout;
     ExplainLabel = new QLabel(QStringLiteral("&Explain result:"));
     ResultComboBox = new QComboBox;
+    // As wide as the row leaves it, whatever the results are called.
+    ResultComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ResultComboBox->setMinimumContentsLength(8);
     ExplainLabel->setBuddy(ResultComboBox);
     explainRow->addWidget(ExplainLabel);
     explainRow->addWidget(ResultComboBox, 1);
     layout->addLayout(explainRow);
 
     ExplanationListBox = new QListWidget;
-    layout->addWidget(ExplanationListBox, 3);
+    ExplanationListBox->setMinimumHeight(SharesGrid->minimumHeight());
+    layout->addWidget(ExplanationListBox, 1);
 
     connect(ResultComboBox, &QComboBox::currentIndexChanged, this,
             [this] { explainChosenResult(); });

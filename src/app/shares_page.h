@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -11,6 +12,7 @@ class QTableView;
 
 namespace MainF {
 
+class ElidedLabel;
 class SharesModel;
 
 // The Shares page: each result's share of the sum of the products, with bars, the top named;
@@ -27,7 +29,8 @@ class SharesPage : public Page {
 
     QTableView* SharesGrid = nullptr;
     SharesModel* SharesData = nullptr;
-    QLabel* VerdictLabel = nullptr;
+    QAction* SharesCopyMenuItem = nullptr;
+    ElidedLabel* VerdictLabel = nullptr;
     QLabel* ExplainLabel = nullptr;
     QComboBox* ResultComboBox = nullptr;
     QListWidget* ExplanationListBox = nullptr;

@@ -20,10 +20,20 @@ struct StartupOptions {
     bool QuitAfterLoad = false;
 };
 
+// The exit status of a command line the program does not understand, as the tools have it.
+inline constexpr int UsageErrorStatus = 64;
+
 void DescribeCommandLine(QCommandLineParser& parser);
-// True when the command line asks only for text (--help, --help-all, --version), which is
-// answered without a window system, so it works over ssh and in a bare terminal.
+// The arguments without Qt's own options (-platform NAME, -style=NAME, ...), which the
+// application object takes for itself.
+QStringList WithoutQtOptions(const QStringList& arguments);
+// True when the command line asks only for text (--help, --help-all, --version) or is wrong
+// (an unknown option), which is answered without a window system, so it works over ssh and in
+// a bare terminal.
 bool AsksOnlyForText(const QStringList& arguments);
+// Prints what such a command line asks for, or the usage error, and returns the exit status;
+// needs a QCoreApplication.
+int AnswerInText(const QStringList& arguments);
 StartupOptions OptionsFrom(const QCommandLineParser& parser);
 
 // Shows the window and loads the file named on the command line, if any.

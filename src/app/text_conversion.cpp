@@ -1,9 +1,21 @@
 #include "text_conversion.h"
 
+#include "message_text.h"
+
 namespace MainF {
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ShownOnOneLine(const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    QString shown = FromUtf8(BayesU::EscapedText(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))));
+    // A label breaks its line at these as at a line end, which the escapes above let through.
+    shown.replace(QChar::LineSeparator, QStringLiteral("\\u2028"));
+    shown.replace(QChar::ParagraphSeparator, QStringLiteral("\\u2029"));
+    return shown;
 }
 
 } // namespace MainF

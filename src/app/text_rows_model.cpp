@@ -1,9 +1,8 @@
 #include "text_rows_model.h"
 
-#include "cell_style.h"
+#include "page_table.h"
 #include "text_conversion.h"
 
-#include <QColor>
 #include <QFont>
 
 #include <utility>
@@ -39,11 +38,8 @@ QVariant TextRowsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return column < rows_[row].size() ? FromUtf8(rows_[row][column]) : QString();
-    case Qt::BackgroundRole:
-        if (marked_[row]) {
-            return QColor(LightGreen.Red, LightGreen.Green, LightGreen.Blue);
-        }
-        return {};
+    case MarkedRole:
+        return bool(marked_[row]);
     case Qt::FontRole:
         if (marked_[row]) {
             QFont bold;

@@ -7,8 +7,8 @@
 
 namespace MainF {
 
-// A read-only table of texts: the header row, then the rows; marked rows are drawn bold on
-// light green, as the chosen values are in the counts.
+// A read-only table of texts: the header row, then the rows; marked rows (the chosen values in
+// the counts) are bold and answer MarkedRole, for MarkedRowDelegate to colour.
 class TextRowsModel : public QAbstractTableModel {
     Q_OBJECT
 

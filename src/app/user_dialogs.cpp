@@ -1,5 +1,9 @@
 #include "user_dialogs.h"
 
+#include "import_dialog.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -24,14 +28,23 @@ std::optional<QString> QtUserDialogs::askCollectionFile() {
         openDialog_->setFileMode(QFileDialog::AnyFile);
         openDialog_->setLabelText(QFileDialog::Accept, QStringLiteral("&Open"));
 #ifndef Q_OS_WIN
-        // Desktop portals' open dialogs insist on existing files.
+        // The desktop's own open dialogs (portals, GTK) insist on existing files, and a typed
+        // name of a missing file must come through: this one dialog stays Qt's own there.
         openDialog_->setOption(QFileDialog::DontUseNativeDialog);
 #endif
     }
     if (!lastFile_.isEmpty()) {
         openDialog_->selectFile(lastFile_);
     }
-    if (openDialog_->exec() != QDialog::Accepted) {
+    const int answer = openDialog_->exec();
+    // A name typed and entered while the completion list was open leaves the list on screen,
+    // where it would take the next key pressed in the window.
+    for (QCompleter* completer : openDialog_->findChildren<QCompleter*>()) {
+        if (completer->popup() != nullptr) {
+            completer->popup()->hide();
+        }
+    }
+    if (answer != QDialog::Accepted) {
         return std::nullopt;
     }
     const QStringList files = openDialog_->selectedFiles();
@@ -46,28 +59,31 @@ void QtUserDialogs::rememberCollectionFile(const QString& fileName) {
     lastFile_ = fileName;
 }
 
+// The table and the saved collection are files that exist, or are to be made, so the desktop's
+// own dialogs serve, where it has them.
 std::optional<QString> QtUserDialogs::askTableFile() {
-    QFileDialog::Options options;
-#ifndef Q_OS_WIN
-    options |= QFileDialog::DontUseNativeDialog;
-#endif
     const QString file = QFileDialog::getOpenFileName(
         window_, QStringLiteral("Import Table"), QString(),
-        QStringLiteral("Tables (*.csv *.tsv *.txt *.arff);;All Files (*)"), nullptr, options);
+        QStringLiteral("Tables (*.csv *.tsv *.txt *.arff);;All Files (*)"));
     if (file.isEmpty()) {
         return std::nullopt;
     }
     return file;
 }
 
+bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
+    ImportDialog dialog(tableName, plan, window_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    plan = dialog.Plan();
+    return true;
+}
+
 std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& suggested) {
-    QFileDialog::Options options;
-#ifndef Q_OS_WIN
-    options |= QFileDialog::DontUseNativeDialog;
-#endif
-    const QString file = QFileDialog::getSaveFileName(
-        window_, QStringLiteral("Save Collection"), suggested,
-        QStringLiteral("Collections (*.tessaro);;All Files (*)"), nullptr, options);
+    const QString file =
+        QFileDialog::getSaveFileName(window_, QStringLiteral("Save Collection"), suggested,
+                                     QStringLiteral("Collections (*.tessaro);;All Files (*)"));
     if (file.isEmpty()) {
         return std::nullopt;
     }
@@ -89,6 +105,10 @@ void QtUserDialogs::showInformation(const QString& caption, const QString& text)
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, window_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void QtUserDialogs::showAboutQt() {
+    QMessageBox::aboutQt(window_, QStringLiteral("About Qt"));
 }
 
 } // namespace MainF

@@ -10,6 +10,10 @@
 class QFileDialog;
 class QWidget;
 
+namespace TableImport {
+struct TImportPlan;
+}
+
 namespace MainF {
 
 class UserDialogs {
@@ -23,12 +27,17 @@ class UserDialogs {
     virtual void rememberCollectionFile(const QString& fileName) = 0;
     // The table (CSV or ARFF) to import, or nothing when the person cancels.
     virtual std::optional<QString> askTableFile() = 0;
+    // The import dialog, starting from Plan, the table's proposal: true with Plan as the
+    // person chose it, false on Cancel.
+    virtual bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) = 0;
     // Where to save an imported collection, offering Suggested; nothing on cancel.
     virtual std::optional<QString> askCollectionSaveFile(const QString& suggested) = 0;
     // A modal error box with one OK button; detail, when not empty, stands under the text.
     virtual void showError(const QString& caption, const QString& text, const QString& detail) = 0;
     // A modal information box with one OK button.
     virtual void showInformation(const QString& caption, const QString& text) = 0;
+    // The box about the Qt version the program runs on.
+    virtual void showAboutQt() = 0;
 };
 
 // The platform's standard captions of the two message kinds.
@@ -43,9 +52,11 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
+    bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
+    void showAboutQt() override;
 
   private:
     QWidget* window_;

@@ -1,10 +1,13 @@
 #include "values_page.h"
 
+#include "elided_label.h"
 #include "value_type_list.h"
 
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
+
+#include <algorithm>
 
 namespace MainF {
 
@@ -16,8 +19,10 @@ ValuesPage::ValuesPage(QWidget* parent) : QWidget(parent) {
     ValueTypeLabel = AddLabel(QStringLiteral("Value Type:"), 8, 16);
     ValueTypeLabel->setBuddy(ValueTypeListBox);
     ValueTrackBar = AddTrackBar(144, 56, 1);
-    MeaningLabel = AddLabel(QStringLiteral("..."), 240, 88);
+    MeaningLabel = new ElidedLabel(QStringLiteral("..."), this);
     MeaningLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    MeaningLabel->move(Scaled(240), Scaled(88));
+    FitMeaningLabel();
     ValueLabel = AddLabel(QStringLiteral("Value:"), 152, 40);
     RatingLabel = AddLabel(QStringLiteral("Rating:"), 152, 112);
     RatingTrackBar = AddTrackBar(144, 128, 2);
@@ -61,8 +66,19 @@ void ValuesPage::ShowValueSets(const QStringList& names, int selected) {
 
 void ValuesPage::ShowMeaning(const QString& value) {
     MeaningLabel->setText(value);
+    FitMeaningLabel();
+}
+
+void ValuesPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FitMeaningLabel();
+}
+
+void ValuesPage::FitMeaningLabel() {
     // The label grows and shrinks to its text with its left edge where it is.
-    MeaningLabel->adjustSize();
+    const QSize whole = MeaningLabel->sizeHint();
+    const int room = std::max(width() - MeaningLabel->x(), MeaningLabel->minimumSizeHint().width());
+    MeaningLabel->resize(std::min(whole.width(), room), whole.height());
 }
 
 } // namespace MainF

@@ -7,6 +7,7 @@ class QSlider;
 
 namespace MainF {
 
+class ElidedLabel;
 class ValueTypeList;
 
 // The Values page: the value sets in a list, and for the one selected a track bar for its
@@ -27,7 +28,7 @@ class ValuesPage : public QWidget {
     ValueTypeList* ValueTypeListBox = nullptr;
     QLabel* ValueTypeLabel = nullptr;
     QSlider* ValueTrackBar = nullptr;
-    QLabel* MeaningLabel = nullptr;
+    ElidedLabel* MeaningLabel = nullptr;
     QLabel* ValueLabel = nullptr;
     QLabel* RatingLabel = nullptr;
     QSlider* RatingTrackBar = nullptr;
@@ -35,8 +36,14 @@ class ValuesPage : public QWidget {
     QLabel* Eins = nullptr;
     QLabel* Zwei = nullptr;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     int Scaled(int pixels) const;
+    // The label as wide as its text, but for a value too long for the page, which is cut at
+    // the page's edge.
+    void FitMeaningLabel();
     QLabel* AddLabel(const QString& text, int x, int y);
     QSlider* AddTrackBar(int x, int y, int maximum);
 };

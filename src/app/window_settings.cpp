@@ -7,6 +7,7 @@ namespace MainF {
 namespace {
 const QString RecentFilesKey = QStringLiteral("RecentFiles");
 const QString GeometryKey = QStringLiteral("Window/Geometry");
+const QString FitColumnsKey = QStringLiteral("View/FitColumns");
 } // namespace
 
 QStringList WithRecentFile(QStringList files, const QString& file) {
@@ -34,6 +35,14 @@ QByteArray ReadWindowGeometry() {
 
 void WriteWindowGeometry(const QByteArray& geometry) {
     QSettings().setValue(GeometryKey, geometry);
+}
+
+bool ReadFitColumns() {
+    return QSettings().value(FitColumnsKey, false).toBool();
+}
+
+void WriteFitColumns(bool fit) {
+    QSettings().setValue(FitColumnsKey, fit);
 }
 
 } // namespace MainF

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the window keeps between runs, in the application's QSettings: the files opened last and
-// the window's place on the screen.
+// What the window keeps between runs, in the application's QSettings: the files opened last,
+// the window's place on the screen and whether the grids' columns fit their texts.
 
 #include <QByteArray>
 #include <QStringList>
@@ -19,5 +19,9 @@ void WriteRecentFiles(const QStringList& files);
 // Empty when the window has never been closed.
 QByteArray ReadWindowGeometry();
 void WriteWindowGeometry(const QByteArray& geometry);
+
+// False until the person turns View > Fit Columns on.
+bool ReadFitColumns();
+void WriteFitColumns(bool fit);
 
 } // namespace MainF

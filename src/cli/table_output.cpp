@@ -168,10 +168,11 @@ void WriteCounts(std::ostream& out, const BayesU::TKnowledgeBase& knowledgeBase,
             const std::string name = Shown(entry.Name.view(), style);
             for (const auto& value : entry.Values) {
                 const std::string valueText = Shown(value.Name.view(), style);
-                for (const auto& result : value.Results) {
+                for (std::size_t r = 0; r < value.Results.size(); ++r) {
                     line.clear();
-                    AppendCsvRecord(line, {name, valueText, Shown(result.Name.view(), style),
-                                           std::to_string(result.Count)});
+                    AppendCsvRecord(line, {name, valueText,
+                                           Shown(knowledgeBase.Results[r].Name.view(), style),
+                                           std::to_string(value.Results[r].Count)});
                     out << line;
                     if (!out) {
                         return; // nothing more can be written
@@ -195,7 +196,7 @@ void WriteCounts(std::ostream& out, const BayesU::TKnowledgeBase& knowledgeBase,
     first = true;
     for (const auto& entry : knowledgeBase.Entries) {
         for (const auto& value : entry.Values) {
-            for (const auto& result : value.Results) {
+            for (std::size_t r = 0; r < value.Results.size(); ++r) {
                 line = first ? "\n    {" : ",\n    {";
                 first = false;
                 line += "\"valueSet\": ";
@@ -203,8 +204,8 @@ void WriteCounts(std::ostream& out, const BayesU::TKnowledgeBase& knowledgeBase,
                 line += ", \"value\": ";
                 AppendJsonString(line, value.Name.view(), style);
                 line += ", \"result\": ";
-                AppendJsonString(line, result.Name.view(), style);
-                line += ", \"count\": " + std::to_string(result.Count) + "}";
+                AppendJsonString(line, knowledgeBase.Results[r].Name.view(), style);
+                line += ", \"count\": " + std::to_string(value.Results[r].Count) + "}";
                 out << line;
                 if (!out) {
                     return;

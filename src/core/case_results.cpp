@@ -40,10 +40,10 @@ bool SelectCaseResults(const TKnowledgeBase& knowledgeBase, const TValueAssigns&
                             list.EntryCounts.resize(entries.size());
                             // A knowledge base made by hand may have fewer results of its
                             // own than its values have.
-                            list.Count = r < knowledgeBase.Results.size()
-                                             ? knowledgeBase.Results[r].Count
-                                             : 0;
-                            list.Name = value.Results[r].Name;
+                            if (r < knowledgeBase.Results.size()) {
+                                list.Count = knowledgeBase.Results[r].Count;
+                                list.Name = knowledgeBase.Results[r].Name;
+                            }
                         }
                     }
                     for (std::size_t r = 0; r < resultCount; ++r) {

@@ -224,8 +224,7 @@ bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Defini
             value.Name = set.Values[j];
             value.Results.resize(declaredResults);
             for (std::size_t k = 0; k < declaredResults; ++k) {
-                value.Results[k] =
-                    TResult{valueCount[j * declaredResults + firstOf[k]], Definitions.Results[k]};
+                value.Results[k].Count = valueCount[j * declaredResults + firstOf[k]];
             }
         }
     }

@@ -9,12 +9,12 @@
 #include "line_reader.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
 #include <future>
+#include <latch>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -395,25 +395,23 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
         pieces[k].End = k + 1 < cuts.size() ? cuts[k + 1].Offset : kToTheEnd;
     }
     // The pieces after the first wait for its definitions, which are final at its first case
-    // header (or at its end). Each piece copies them, and the last to do so frees them: with a
-    // text per declared result they may be large.
-    std::unique_ptr<const TCompactCollection> published;
-    std::promise<const TCompactCollection*> definitions;
-    std::shared_future<const TCompactCollection*> ready = definitions.get_future().share();
+    // header (or at its end). Every piece but the last copies them; the last, once the others
+    // have, takes them as they are. With a text per declared result they may be large: a copy
+    // for every piece would make the read take several times what it keeps.
+    std::unique_ptr<TCompactCollection> published;
+    std::promise<bool> definitions; // whether the first piece reached them
+    std::shared_future<bool> ready = definitions.get_future().share();
     bool isPublished = false;
-    auto publish = [&](std::unique_ptr<const TCompactCollection> made) {
+    auto publish = [&](std::unique_ptr<TCompactCollection> made) {
         if (!isPublished) {
             isPublished = true;
             published = std::move(made);
-            definitions.set_value(published.get());
+            definitions.set_value(published != nullptr);
         }
     };
-    std::atomic<std::size_t> copying{pieces.size()};
-    auto copied = [&] {
-        if (copying.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            published.reset();
-        }
-    };
+    // Tasks are taken in order, so when the last piece's is taken every other piece's has
+    // been, and each of them counts down without waiting for anything but the definitions.
+    std::latch copied(static_cast<std::ptrdiff_t>(pieces.size() - 1));
     // The first piece is read on this thread; the others wait for its definitions, on threads
     // of their own where the system gives them.
     PieceOutcome first;
@@ -425,8 +423,7 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
                     first = readPiece(
                         Source, 0, cuts.front().Offset, Compact, Problem, {},
                         [&] {
-                            publish(
-                                std::make_unique<const TCompactCollection>(Compact.Definitions()));
+                            publish(std::make_unique<TCompactCollection>(Compact.Definitions()));
                         },
                         true);
                 } catch (...) {
@@ -438,17 +435,24 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
             }
             // A piece's failure matters only if the merge reaches it: it is kept till then.
             Piece& piece = pieces[task - 1];
-            bool hasCopied = false;
+            const bool last = task == pieces.size();
+            bool counted = last;
             try {
                 // A copy of its own: threads may not share one shared_future.
                 const auto mine = ready;
-                const TCompactCollection* made = mine.get();
-                if (made != nullptr) {
-                    piece.Collection = made->Definitions();
+                const bool made = mine.get();
+                if (made && last) {
+                    copied.wait();
+                    piece.Collection = std::move(*published);
+                    published.reset();
+                } else if (made) {
+                    piece.Collection = published->Definitions();
                 }
-                hasCopied = true;
-                copied();
-                if (made == nullptr) {
+                if (!counted) {
+                    counted = true;
+                    copied.count_down();
+                }
+                if (!made) {
                     piece.Skipped = true;
                     return;
                 }
@@ -457,8 +461,8 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
                 piece.Outcome = readPiece(Source, piece.Begin, piece.End, piece.Collection,
                                           &piece.Problem, start, {}, false);
             } catch (...) {
-                if (!hasCopied) {
-                    copied();
+                if (!counted) {
+                    copied.count_down();
                 }
                 piece.Error = std::current_exception();
             }

@@ -21,7 +21,7 @@ TCountsTable BuildCountsTable(const TKnowledgeBase& knowledgeBase, const TChosen
             row.Chosen = s < chosens.size() && chosens[s].ValueIndex >= 0 &&
                          static_cast<std::size_t>(chosens[s].ValueIndex) == v;
             row.Cells = {std::string(entry.Name.view()), std::string(entry.Values[v].Name.view())};
-            for (const TResult& count : entry.Values[v].Results) {
+            for (const TResultCount& count : entry.Values[v].Results) {
                 row.Cells.push_back(std::to_string(count.Count));
             }
             table.Rows.push_back(std::move(row));

@@ -14,10 +14,17 @@ struct TResult {
 };
 using TResults = std::vector<TResult>;
 
-// One value of a value set, with its count per result.
+// How many cases of one result have one value. The result's text is the knowledge base's
+// Results[r].Name: kept once there, not once per value, since a file may declare a million
+// results.
+struct TResultCount {
+    std::uint32_t Count = 0;
+};
+
+// One value of a value set, with its count per result (as the knowledge base's Results).
 struct TValue {
     String Name;
-    TResults Results;
+    std::vector<TResultCount> Results;
 };
 using TValues = std::vector<TValue>;
 

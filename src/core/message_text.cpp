@@ -21,9 +21,11 @@ void AppendCodePointEscape(std::string& out, std::uint32_t codePoint) {
     }
 }
 
-// Characters that change how the text around them is shown without being seen themselves.
+// Characters that change how the text around them is shown without being seen themselves,
+// and the line and paragraph separators, which break a one-line message as a line feed would.
 bool IsInvisibleMark(std::uint32_t codePoint) {
     return (codePoint >= 0x200B && codePoint <= 0x200F) || // zero-width, LRM, RLM
+           codePoint == 0x2028 || codePoint == 0x2029 ||   // line and paragraph separators
            (codePoint >= 0x202A && codePoint <= 0x202E) || // embeddings and overrides
            (codePoint >= 0x2066 && codePoint <= 0x2069) || // isolates
            codePoint == 0x061C || codePoint == 0xFEFF;

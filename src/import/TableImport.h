@@ -3,19 +3,32 @@
 // Tables in, collection files out: a CSV or ARFF table becomes a collection file that the
 // core reads like a hand-written one, or is refused with the line and the reason.
 //
-//   table --CsvReader/ArffReader--> header and rows --ScanTable--> TTableScan
-//         (first reading: which column is the result, every distinct text, each checked
-//          against what a collection file can hold)
-//   table --WriteCollection(TTableScan)--> comment, results header, definitions, one case
-//         per row (second reading, streamed)
+//   TTableSource --TTableBytes--> bytes, through one of the core's byte sources (a stream
+//         copied first when it may have to be read again)
+//   bytes --CsvReader/ArffReader--> header and rows of texts (ReadTable pushes them into a
+//         TTableSink; TableReader hands them out one at a time); a large CSV table is read in
+//         pieces side by side (table_pieces.h), in one encoding throughout (table_reading.h)
+//   rows --ScanTable--> TTableScan: which column is the result, every distinct text of each
+//         column counted and checked against what a collection file can hold, number columns
+//         binned (binning.h), missing cells and results without rows settled, and every row
+//         kept as a few bytes of codes (row_codes.h)
+//   TTableScan --WriteCollection--> comment, results header, definitions, one case per row
+//         from the codes, into an OutputFile that replaces its place only when complete
 //
-// Reading the table twice keeps memory to its distinct texts, however many rows it has. No
-// Qt: the window and tessaro-import share it.
+// ProposePlan reads a table once for a person to choose from (import_plan.h): each column's
+// proposed role, the first rows, the counts; RunImport then imports by that plan.
+//
+// Memory depends on the distinct texts, not on the rows: the codes go to a temporary file
+// past a megabyte. No Qt: the window and tessaro-import share it.
 
+#include "binning.h"
 #include "collection_texts.h"
 #include "collection_writer.h"
-#include "csv_reader.h"
+#include "import_plan.h"
 #include "output_file.h"
 #include "table.h"
+#include "table_input.h"
+#include "table_pieces.h"
+#include "table_reader.h"
+#include "table_reading.h"
 #include "table_scan.h"
-#include "table_source.h"

@@ -1,5 +1,7 @@
 #include "arff_reader.h"
 
+#include "message_text.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -81,12 +83,13 @@ class Cursor {
 };
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return BayesU::QuotedText(text);
 }
 
 } // namespace
 
-ArffReader::ArffReader(TTableSink& sink) : sink_(sink) {}
+ArffReader::ArffReader(TTableSink& sink, const TReadOptions& options)
+    : sink_(sink), texts_(options) {}
 
 bool ArffReader::feed(std::string_view bytes) {
     return !stopped_ && splitter_.feed(bytes) && !stopped_;
@@ -158,7 +161,7 @@ bool ArffReader::attribute(std::string_view rest, std::size_t number) {
     if (!name->Quoted && name->Text.empty()) {
         return fail(number, "@attribute without a name");
     }
-    TColumn column{name->Text, {}, {}, number};
+    TColumn column{std::string(texts_.Text(name->Text, 0, number)), {}, {}, false, number};
     if (cursor.atEnd()) {
         return fail(number, "@attribute " + quoted(column.Name) + " without a type");
     }
@@ -172,6 +175,8 @@ bool ArffReader::attribute(std::string_view rest, std::size_t number) {
         }
         // A date's format may follow; nothing of the type matters beyond its kind.
         column.OtherType = lowered(type->Text);
+        column.Numeric = column.OtherType == "numeric" || column.OtherType == "real" ||
+                         column.OtherType == "integer";
         header_.Columns.push_back(std::move(column));
         return true;
     }
@@ -190,7 +195,7 @@ bool ArffReader::attribute(std::string_view rest, std::size_t number) {
         if (!value->Quoted && value->Text.empty()) {
             return fail(number, "an empty value in the values of " + quoted(column.Name));
         }
-        column.Declared.push_back(value->Text);
+        column.Declared.emplace_back(texts_.Text(value->Text, 0, number));
         if (cursor.atEnd()) {
             return fail(number, "the values of " + quoted(column.Name) + " are not closed by }");
         }
@@ -237,15 +242,15 @@ bool ArffReader::dataLine(std::string_view text, std::size_t number) {
         if (!value->Quoted && value->Text.empty()) {
             return fail(number, "unexpected " + quoted(cursor.rest().substr(0, 1)));
         }
-        if (count < texts_.size()) {
-            texts_[count] = std::move(value->Text);
+        if (count < values_.size()) {
+            values_[count] = std::move(value->Text);
         } else {
-            texts_.push_back(std::move(value->Text));
+            values_.push_back(std::move(value->Text));
         }
         if (fields_.size() <= count) {
             fields_.emplace_back();
         }
-        fields_[count].Missing = !value->Quoted && texts_[count] == "?";
+        fields_[count].Missing = !value->Quoted && texts_.IsMarker(values_[count]);
         ++count;
         if (cursor.atEnd()) {
             break;
@@ -254,7 +259,7 @@ bool ArffReader::dataLine(std::string_view text, std::size_t number) {
             return fail(number, "instance weights cannot be imported");
         }
         if (cursor.peek() != ',') {
-            return fail(number, "expected a comma after " + quoted(texts_[count - 1]));
+            return fail(number, "expected a comma after " + quoted(values_[count - 1]));
         }
         cursor.skip();
     }
@@ -264,7 +269,7 @@ bool ArffReader::dataLine(std::string_view text, std::size_t number) {
                                 " attributes are declared");
     }
     for (std::size_t i = 0; i < count; ++i) {
-        fields_[i].Text = texts_[i];
+        fields_[i].Text = texts_.Text(values_[i], i, number);
     }
     if (!sink_.Row(number, std::span<const TField>(fields_.data(), count), problem_)) {
         stopped_ = true;

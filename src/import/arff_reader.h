@@ -1,5 +1,6 @@
 #pragma once
 
+#include "field_text.h"
 #include "line_splitter.h"
 #include "table.h"
 
@@ -15,16 +16,18 @@ namespace TableImport {
 // relational are kept as OtherType for the caller to refuse or skip), "@data", then one row
 // per line with the values separated by commas. Names and values may be quoted with ' or "
 // (a backslash escapes the next character); "%" outside quotes starts a comment; an unquoted
-// "?" is a missing value. Keywords ignore letter case. Sparse rows ("{...}") and instance
-// weights are refused.
+// "?" (or a missing marker) is a missing value. Keywords ignore letter case. Sparse rows
+// ("{...}") and instance weights are refused. Names and values become texts by the encoding
+// rule of the options.
 class ArffReader {
   public:
-    explicit ArffReader(TTableSink& sink);
+    ArffReader(TTableSink& sink, const TReadOptions& options);
 
     bool feed(std::string_view bytes);
     bool finish();
 
     const TProblem& problem() const noexcept { return problem_; }
+    const TReadNotes& notes() const noexcept { return texts_.Notes(); }
 
   private:
     struct LineSink {
@@ -41,11 +44,12 @@ class ArffReader {
     bool fail(std::size_t line, std::string reason);
 
     TTableSink& sink_;
+    FieldTexts texts_;
     LineSink lineSink_{this};
     LineSplitter<LineSink> splitter_{lineSink_};
     TTableHeader header_;
     bool inData_ = false;
-    std::vector<std::string> texts_; // the current row's values, unescaped
+    std::vector<std::string> values_; // the current row's values, unescaped
     std::vector<TField> fields_;
     TProblem problem_;
     bool stopped_ = false;

@@ -10,19 +10,20 @@ namespace TableImport {
 
 // The collection file's first lines: a comment naming the table, the results header and the
 // value definitions.
-std::string CollectionHead(std::string_view tableName, const TTableScan& scan);
+std::string CollectionHead(const TTableScan& scan);
 
-// Reads the table a second time and hands the collection file to Write in pieces of about
-// a megabyte: the head, then one case per row that has no missing value, in table order, with
-// every text spelled as the scan first met it. False with Problem when the table no longer
-// reads as it did when it was scanned. Throws IoError.
-bool WriteCollection(const TTableSource& source, const TTableScan& scan,
-                     const std::function<void(std::string_view)>& write, TProblem& problem);
+// Hands the collection file to Write in pieces of about a megabyte: the head, then one case
+// per row that was counted, in table order, with every text spelled as the scan settled it.
+// The table is not read again: the cases come from the rows the scan kept. False with Problem
+// only when Progress cancelled. Throws IoError.
+bool WriteCollection(const TTableScan& scan, const std::function<void(std::string_view)>& write,
+                     TProblem& problem, TProgress* progress = nullptr);
 
-// The same into a file, which is replaced only once the collection is complete. Throws
-// IoError when it cannot be written.
-bool WriteCollectionFile(const TTableSource& source, const TTableScan& scan,
-                         const std::string& outputPath, TProblem& problem);
+// The same into a file (OutputFile's rules), which is replaced only once the collection is
+// complete; the pieces of a table read in pieces are written side by side, each at its place.
+// Throws IoError when it cannot be written.
+bool WriteCollectionFile(const TTableScan& scan, const std::string& outputPath, TProblem& problem,
+                         TProgress* progress = nullptr);
 
 // The collection file that a table becomes by default: beside it, with the table's name and
 // the extension ".tessaro".

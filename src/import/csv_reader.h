@@ -1,38 +1,35 @@
 #pragma once
 
-#include "line_splitter.h"
+#include "field_text.h"
 #include "table.h"
 
+#include <array>
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct csv_parser;
-
 namespace TableImport {
-
-struct TCsvOptions {
-    // ',', ';' or '\t'; 0 detects it from the header line.
-    char Separator = 0;
-};
 
 // The separator a header line uses most outside quotes: comma, semicolon or tab, comma when
 // it has none of them or on a tie.
 char DetectSeparator(std::string_view headerLine) noexcept;
 
-// Reads an RFC 4180 table fed in chunks: the first non-empty line is the header, every later
-// record a row. Fields may be quoted, with doubled quotes inside; nothing around a field is
-// trimmed. Empty lines between records are skipped. A quoted field may run over line ends,
-// and then holds them as LF. The parsing itself is libcsv's in strict mode; this class adds
-// what it lacks: line numbers, the header, and the check that every row is as wide as it.
+// Reads an RFC 4180 table fed in chunks of any size: the first line that is not empty or
+// blank is the header, every later record a row. Fields may be quoted, with doubled quotes
+// inside; nothing around a field is trimmed. Lines end at LF, and a CR right before the LF
+// belongs to the line end; any other CR stays in its field. A quoted field may run over line
+// ends, and then holds them as LF. Empty lines and lines of blanks between records are
+// skipped, and so is Excel's "sep=;" as the first line, which sets the separator. A UTF-8
+// byte-order mark at the very start is skipped. Refused: a quote inside a field that does not
+// start with one, text after a closing quote, a quoted field that is never closed, and a row
+// that is not as wide as the header, each with its line.
+//
+// Each byte is looked at once, a record that spans chunks is gathered as it goes, so a line
+// of any length costs time and memory in proportion to it.
 class CsvReader {
   public:
-    CsvReader(TTableSink& sink, TCsvOptions options);
-    ~CsvReader();
-    CsvReader(const CsvReader&) = delete;
-    CsvReader& operator=(const CsvReader&) = delete;
+    CsvReader(TTableSink& sink, const TReadOptions& options);
 
     // False once reading has stopped: the sink refused, or the table is malformed (Problem
     // says where and why, unless the sink's problem did).
@@ -41,37 +38,60 @@ class CsvReader {
 
     const TProblem& problem() const noexcept { return problem_; }
     char separator() const noexcept { return separator_; }
+    const TReadNotes& notes() const noexcept { return texts_.Notes(); }
+
+    // For a reading that starts in the middle of a table (one piece of several): the header
+    // and the separator are known, and Line is the number of the first line fed.
+    void StartAfterHeader(char separator, std::size_t columns, std::size_t line);
+    // The number of lines that have ended so far.
+    std::size_t LinesEnded() const noexcept { return line_ - 1; }
+    // Whether the header is read and the last byte fed ended a record, so that the next byte
+    // starts a row.
+    bool AtRowStart() const noexcept { return haveHeader_ && pending_.empty(); }
 
   private:
-    struct LineSink {
-        CsvReader* reader;
-        bool operator()(std::string_view line, std::size_t number) {
-            return reader->line(line, number);
-        }
+    enum class State { FieldStart, Unquoted, Quoted, QuoteSeen, QuoteSeenCr };
+    enum class Scan { Ended, NeedMore, Failed };
+
+    struct RawField {
+        std::size_t Begin = 0; // from the record's start; a quoted field's opening quote
+        std::size_t End = 0;   // past the text, or past the closing quote
+        bool Quoted = false;
+        bool Unescape = false; // holds a doubled quote or a CR LF
     };
 
-    bool line(std::string_view text, std::size_t number);
-    bool parse(std::string_view bytes);
-    void field(const char* bytes, std::size_t size);
-    void record();
+    bool firstLines(std::string_view bytes, bool last);
+    bool records(std::string_view bytes);
+    bool plainRecords(std::string_view bytes, std::size_t& at);
+    Scan scan(const char* record, std::size_t size);
+    void endField(const char* record, std::size_t end);
+    bool endRecord(const char* record);
+    bool deliver(std::size_t fields);
+    bool emptyRecord(const char* record) const noexcept;
     bool fail(std::size_t line, std::string reason);
-    static void onField(void* bytes, std::size_t size, void* self);
-    static void onRecord(int terminator, void* self);
+    void setSeparator(char separator);
 
     TTableSink& sink_;
-    TCsvOptions options_;
-    LineSink lineSink_{this};
-    LineSplitter<LineSink> splitter_{lineSink_};
-    std::unique_ptr<csv_parser> parser_;
+    FieldTexts texts_;
     char separator_ = 0;
+    std::array<bool, 256> special_{};
+    bool started_ = false;     // the separator is known and records are read
+    std::string firstLines_;   // bytes before the header's separator is known
+    bool atTableStart_ = true; // no line has been seen yet
+    bool bomChecked_ = false;
     bool haveHeader_ = false;
     std::size_t columns_ = 0;
-    std::size_t line_ = 0;       // the line being fed
-    std::size_t recordLine_ = 0; // the line the current record started on
-    bool atRecordStart_ = true;
-    std::string rowBytes_; // the current record's fields, one after the other
-    std::vector<std::size_t> fieldEnds_;
-    std::vector<TField> fields_;
+    std::size_t line_ = 1;       // the line of the byte being read
+    std::size_t recordLine_ = 1; // the line the current record started on
+    State state_ = State::FieldStart;
+    std::size_t scanned_ = 0; // of the current record
+    std::size_t fieldBegin_ = 0;
+    bool fieldQuoted_ = false;
+    bool fieldUnescape_ = false;
+    bool recordHigh_ = false; // a byte outside ASCII stands outside quotes
+    std::vector<RawField> fields_;
+    std::string pending_;     // the start of a record that spans chunks
+    std::vector<TField> row_; // as many as the widest record so far; a record uses the first
     TProblem problem_;
     bool stopped_ = false;
 };

@@ -14,6 +14,30 @@ using BayesU::TProblem;
 
 enum class TTableFormat { Csv, Arff };
 
+// How a table's bytes become texts. A table is in one encoding throughout: Auto reads it as
+// UTF-8 when every text is UTF-8 and as Windows-1252 otherwise (a reading that cannot go back,
+// such as one row at a time from a stream, reads the texts as UTF-8 up to the first that is
+// not and as Windows-1252 from there on); Windows1252 converts every text; Utf8 converts
+// none, so that a text that is not UTF-8 is refused.
+enum class TEncoding { Auto, Utf8, Windows1252 };
+
+struct TReadOptions {
+    // CSV: ',', ';' or '\t'. 0 takes it from Excel's "sep=" first line, or else from the
+    // header line (the one it holds most of outside quotes).
+    char Separator = 0;
+    TEncoding Encoding = TEncoding::Auto;
+    // Texts that mark a missing cell besides an empty one and "?".
+    std::vector<std::string> MissingMarkers;
+};
+
+// What a reading noticed besides the header and the rows.
+struct TReadNotes {
+    // With Auto: the line of the first text that is not UTF-8, from which on the texts are
+    // read as Windows-1252; 0 when every text is UTF-8.
+    std::size_t NotUtf8Line = 0;
+    bool SeparatorLine = false; // the table began with Excel's "sep=" line
+};
+
 // One column of a table as its header declares it.
 struct TColumn {
     std::string Name;
@@ -21,6 +45,8 @@ struct TColumn {
     std::vector<std::string> Declared;
     // ARFF: the type of an attribute that is not nominal ("numeric", "date", ...).
     std::string OtherType;
+    // ARFF: a numeric, real or integer attribute, whose cells must be numbers.
+    bool Numeric = false;
     // The line that declares the column: the header line (CSV) or its @attribute (ARFF).
     std::size_t Line = 0;
 };
@@ -34,7 +60,8 @@ struct TTableHeader {
     std::size_t Line = 0;
 };
 
-// One field of a row. Missing: an empty CSV field or an ARFF "?".
+// One cell of a row: its text (UTF-8 unless the encoding is Utf8 and the bytes are not), and
+// whether it is missing: empty, "?" (in ARFF only unquoted) or one of the missing markers.
 struct TField {
     std::string_view Text;
     bool Missing = false;
@@ -47,7 +74,7 @@ class TTableSink {
     virtual ~TTableSink() = default;
     virtual bool Header(const TTableHeader& header, TProblem& problem) = 0;
     // Fields has exactly as many elements as the header has columns; Line is the line the
-    // row starts on.
+    // row starts on. The texts live until the call returns.
     virtual bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) = 0;
 };
 

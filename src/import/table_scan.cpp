@@ -1,209 +1,579 @@
 #include "table_scan.h"
 
 #include "collection_texts.h"
+#include "file_names.h"
 #include "message_text.h"
 #include "text_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace TableImport {
 
 namespace {
 
-std::string plural(std::size_t count, const char* one, const char* many) {
+using BayesU::QuotedText;
+
+std::string plural(std::uint64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-class ScanSink : public TTableSink {
+// "column 3", with its neighbours' names when it has none of its own.
+std::string columnWithoutName(const std::vector<TColumn>& columns, std::size_t index) {
+    std::string text = "column " + std::to_string(index + 1) + " has no name";
+    const bool before = index > 0 && !columns[index - 1].Name.empty();
+    const bool after = index + 1 < columns.size() && !columns[index + 1].Name.empty();
+    if (before && after) {
+        text += " (between " + QuotedText(columns[index - 1].Name) + " and " +
+                QuotedText(columns[index + 1].Name) + ")";
+    } else if (before) {
+        text += " (after " + QuotedText(columns[index - 1].Name) + ")";
+    } else if (after) {
+        text += " (before " + QuotedText(columns[index + 1].Name) + ")";
+    }
+    return text;
+}
+
+// The columns a row is counted in: the result first, then the value sets.
+TImportedColumn& importedColumn(TTableScan& scan, std::size_t index) {
+    return index == 0 ? scan.Result : scan.ValueColumns[index - 1];
+}
+const TImportedColumn& importedColumn(const TTableScan& scan, std::size_t index) {
+    return index == 0 ? scan.Result : scan.ValueColumns[index - 1];
+}
+
+class ScanSink : public TPieceSink {
   public:
-    ScanSink(const TImportOptions& options, TTableScan& scan) : options_(options), scan_(scan) {}
+    ScanSink(const TImportOptions& options, TTableScan& scan)
+        : options_(options), scan_(scan), codes_(std::make_shared<RowCodes>()) {}
 
-    bool Header(const TTableHeader& header, TProblem& problem) override {
-        const std::vector<TColumn>& columns = header.Columns;
-        scan_.Columns = columns.size();
-        const auto fail = [&problem](std::size_t line, std::string reason) {
-            problem = TProblem{line, std::move(reason)};
-            return false;
-        };
-        const auto matching = [&columns](const std::string& name) {
-            std::vector<std::size_t> found;
-            const std::string lowered = BayesU::LowerCase(name);
-            for (std::size_t i = 0; i < columns.size(); ++i) {
-                if (BayesU::LowerCase(columns[i].Name) == lowered) {
-                    found.push_back(i);
-                }
-            }
-            return found;
-        };
+    bool Header(const TTableHeader& header, TProblem& problem) override;
+    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override;
+    std::unique_ptr<TPieceSink> Fork() const override;
+    void Merge(TPieceSink& later, std::size_t lineOffset) override;
+    // Once every row is read: the piece this sink read itself comes first.
+    void Finish() {
+        if (scan_.Pieces.empty()) {
+            scan_.Pieces.push_back(ownPiece());
+        }
+    }
 
-        std::vector<bool> skipped(columns.size(), false);
-        for (const std::string& name : options_.SkipColumns) {
-            const std::vector<std::size_t> found = matching(name);
-            if (found.empty()) {
-                return fail(header.Line,
-                            "there is no column " + BayesU::QuotedText(name) + " to leave out");
-            }
-            for (const std::size_t i : found) {
-                skipped[i] = true;
+  private:
+    // A sink for a later piece, with a scan of its own.
+    ScanSink(const TImportOptions& options, std::unique_ptr<TTableScan> own)
+        : options_(options), own_(std::move(own)), scan_(*own_),
+          codes_(std::make_shared<RowCodes>()) {
+        pointAtColumns();
+    }
+
+    bool fail(TProblem& problem, std::size_t line, std::string reason) {
+        problem = TProblem{line, std::move(reason)};
+        return false;
+    }
+    bool choose(const TTableHeader& header, std::vector<TColumnChoice>& choices, TProblem& problem);
+    // The code of a cell (0 for a missing one, the number of its spelling + 1 otherwise),
+    // counted. The usual cell, present and spelled as one before it, takes the short way: one
+    // lookup and one count, inline in the row's loop.
+    [[gnu::always_inline]] bool count(TImportedColumn& column, const TField& field,
+                                      std::size_t line, TTextRole role, std::uint32_t& code,
+                                      TProblem& problem) {
+        if (!field.Missing && !column.Declared) {
+            code = column.Tally.CountSeen(field.Text);
+            if (code != 0) {
+                return true;
             }
         }
+        return countOther(column, field, line, role, code, problem);
+    }
+    bool countOther(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
+                    std::uint32_t& code, TProblem& problem);
+    // The columns a row is counted in, the result first.
+    void pointAtColumns() {
+        imported_.clear();
+        imported_.push_back(&scan_.Result);
+        for (TImportedColumn& column : scan_.ValueColumns) {
+            imported_.push_back(&column);
+        }
+    }
+    bool declare(TImportedColumn& column, const std::string& text, TTextRole role,
+                 TProblem& problem);
+    std::string subject(const TImportedColumn& column, std::string_view text, TTextRole role,
+                        bool declared) const {
+        return std::string(declared ? "declared " : "") +
+               (role == TTextRole::Result ? "result " : "value ") + QuotedText(text) +
+               " in column " + QuotedText(column.Name);
+    }
+    TScanPiece ownPiece() const;
 
-        if (options_.ResultColumn.empty()) {
-            scan_.ResultIndex = columns.size() - 1;
-            if (skipped[scan_.ResultIndex]) {
-                return fail(header.Line, "the last column, which holds the results, is left out; "
-                                         "name the result column with --result");
-            }
-        } else {
-            const std::vector<std::size_t> found = matching(options_.ResultColumn);
-            if (found.size() != 1) {
-                return fail(header.Line, (found.empty() ? "there is no column "
-                                                        : "more than one column is named ") +
-                                             BayesU::QuotedText(options_.ResultColumn));
-            }
-            scan_.ResultIndex = found.front();
-            if (skipped[scan_.ResultIndex]) {
-                return fail(header.Line, "the result column " +
-                                             BayesU::QuotedText(options_.ResultColumn) +
-                                             " is left out");
-            }
-        }
-        const TColumn& result = columns[scan_.ResultIndex];
-        scan_.ResultName = result.Name;
+    const TImportOptions& options_;
+    std::unique_ptr<TTableScan> own_;
+    TTableScan& scan_;
+    std::vector<TImportedColumn*> imported_;
+    std::shared_ptr<RowCodes> codes_;
+};
 
-        // Columns that are not categories are named all at once: each needs the same remedy.
-        std::string notNominal;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (!skipped[i] && !columns[i].OtherType.empty()) {
-                notNominal += (notNominal.empty() ? "" : ", ") +
-                              BayesU::QuotedText(columns[i].Name) + " (" + columns[i].OtherType +
-                              ")";
-            }
+std::vector<std::size_t> matching(const std::vector<TColumn>& columns, const std::string& name) {
+    std::vector<std::size_t> found;
+    const std::string lowered = BayesU::LowerCase(name);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i].Name.empty() && BayesU::LowerCase(columns[i].Name) == lowered) {
+            found.push_back(i);
         }
-        if (!notNominal.empty()) {
-            return fail(header.Line,
-                        "attributes that are not nominal: " + notNominal +
-                            "; naive Bayes over categories needs them binned into nominal "
-                            "attributes first, or leave them out with --skip-column");
-        }
+    }
+    return found;
+}
 
-        for (const std::string& declared : result.Declared) {
-            if (!addResult(declared, result.Line, problem, "declared ")) {
-                return false;
-            }
+// The choices from the options' names: the result column, the columns left out, the bins.
+bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& choices,
+                      TProblem& problem) {
+    const std::vector<TColumn>& columns = header.Columns;
+    if (!options_.Columns.empty()) {
+        if (options_.Columns.size() != columns.size()) {
+            return fail(problem, header.Line,
+                        "the table has " + std::to_string(columns.size()) + " columns, not the " +
+                            std::to_string(options_.Columns.size()) + " of the plan");
         }
-        std::vector<std::string> lowered;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (skipped[i] || i == scan_.ResultIndex) {
-                continue;
-            }
-            const TColumn& column = columns[i];
+        choices = options_.Columns;
+        return true;
+    }
+    // Separators at the end of every line (as some programs write them) give unnamed empty
+    // columns, which are no part of the table.
+    std::size_t named = columns.size();
+    if (header.DeclaresValues == false) {
+        while (named > 0 && columns[named - 1].Name.empty()) {
+            --named;
+        }
+    }
+    if (named == 0) {
+        return fail(problem, header.Line, "the header line names no column");
+    }
+    choices.assign(columns.size(), TColumnChoice{TColumnRole::ValueSet, options_.Bins});
+    for (std::size_t i = named; i < columns.size(); ++i) {
+        choices[i].Role = TColumnRole::LeftOut;
+        scan_.UnnamedEmpty.push_back(i);
+    }
+    for (const std::string& name : options_.SkipColumns) {
+        const std::vector<std::size_t> found = matching(columns, name);
+        if (found.empty()) {
+            return fail(problem, header.Line,
+                        "there is no column " + QuotedText(name) + " to leave out");
+        }
+        for (const std::size_t i : found) {
+            choices[i].Role = TColumnRole::LeftOut;
+        }
+    }
+    for (const TColumnBinning& own : options_.ColumnBins) {
+        const std::vector<std::size_t> found = matching(columns, own.Column);
+        if (found.empty()) {
+            return fail(problem, header.Line,
+                        "there is no column " + QuotedText(own.Column) +
+                            (own.Binning.Kind == TBinKind::Cuts ? " to cut" : " to keep unbinned"));
+        }
+        for (const std::size_t i : found) {
+            choices[i].Binning = own.Binning;
+        }
+    }
+    std::size_t result = named - 1;
+    if (options_.ResultColumn.empty()) {
+        if (choices[result].Role == TColumnRole::LeftOut) {
+            return fail(problem, header.Line,
+                        "the last column, which holds the results, is left out; name the "
+                        "result column with --result");
+        }
+    } else {
+        const std::vector<std::size_t> found = matching(columns, options_.ResultColumn);
+        if (found.size() != 1) {
+            return fail(problem, header.Line,
+                        (found.empty() ? "there is no column " : "more than one column is named ") +
+                            QuotedText(options_.ResultColumn));
+        }
+        result = found.front();
+        if (choices[result].Role == TColumnRole::LeftOut) {
+            return fail(problem, header.Line,
+                        "the result column " + QuotedText(options_.ResultColumn) + " is left out");
+        }
+    }
+    choices[result].Role = TColumnRole::Result;
+    return true;
+}
+
+bool ScanSink::Header(const TTableHeader& header, TProblem& problem) {
+    const std::vector<TColumn>& columns = header.Columns;
+    scan_.Columns = columns.size();
+    std::vector<TColumnChoice> choices;
+    if (!choose(header, choices, problem)) {
+        return false;
+    }
+    const auto results = std::count_if(choices.begin(), choices.end(), [](const auto& choice) {
+        return choice.Role == TColumnRole::Result;
+    });
+    if (results != 1) {
+        return fail(problem, header.Line, "the plan must choose one result column");
+    }
+
+    // Columns that are not categories are named all at once: each needs the same remedy.
+    std::string notNominal;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const bool binned = columns[i].Numeric && choices[i].Binning.Kind != TBinKind::None;
+        if (choices[i].Role != TColumnRole::LeftOut && !columns[i].OtherType.empty() && !binned) {
+            notNominal += (notNominal.empty() ? "" : ", ") + QuotedText(columns[i].Name) + " (" +
+                          columns[i].OtherType + ")";
+        }
+    }
+    if (!notNominal.empty()) {
+        return fail(problem, header.Line,
+                    "attributes that are not nominal: " + notNominal +
+                        "; naive Bayes over categories needs them binned into nominal "
+                        "attributes first, or leave them out with --skip-column");
+    }
+
+    std::vector<std::string> lowered;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (choices[i].Role == TColumnRole::LeftOut) {
+            continue;
+        }
+        const TColumn& column = columns[i];
+        if (column.Name.empty()) {
+            return fail(problem, column.Line, columnWithoutName(columns, i));
+        }
+        const bool isResult = choices[i].Role == TColumnRole::Result;
+        TImportedColumn imported;
+        imported.Name = column.Name;
+        imported.Index = i;
+        imported.Line = column.Line;
+        imported.Binning = choices[i].Binning;
+        imported.Numeric = column.Numeric;
+        if (!isResult) {
             const std::string why = WhyNotHoldable(column.Name, TTextRole::Name);
             if (!why.empty()) {
-                return fail(column.Line, "column " + std::to_string(i + 1) + " (" +
-                                             BayesU::QuotedText(column.Name) + "): " + why);
+                return fail(problem, column.Line,
+                            "column " + std::to_string(i + 1) + " (" + QuotedText(column.Name) +
+                                "): " + why);
             }
             std::string key = BayesU::LowerCase(column.Name);
             if (std::find(lowered.begin(), lowered.end(), key) != lowered.end()) {
-                return fail(column.Line, "two columns are named " +
-                                             BayesU::QuotedText(column.Name) +
-                                             " (letter case does not matter)");
+                return fail(problem, column.Line,
+                            "two columns are named " + QuotedText(column.Name) +
+                                " (letter case does not matter)");
             }
             lowered.push_back(std::move(key));
-            scan_.ValueColumns.push_back(TValueColumn{column.Name, i, {}});
-            for (const std::string& declared : column.Declared) {
-                if (!addValue(scan_.ValueColumns.back(), declared, column.Line, problem,
-                              "declared ")) {
-                    return false;
-                }
+        }
+        TImportedColumn& target = isResult ? (scan_.Result = std::move(imported))
+                                           : scan_.ValueColumns.emplace_back(std::move(imported));
+        const TTextRole role = isResult ? TTextRole::Result : TTextRole::Value;
+        for (const std::string& declared : column.Declared) {
+            if (!declare(target, declared, role, problem)) {
+                return false;
             }
         }
-        if (scan_.ValueColumns.empty()) {
-            return fail(header.Line, "no column is left besides the result column " +
-                                         BayesU::QuotedText(result.Name));
+        target.Declared = header.DeclaresValues && column.OtherType.empty();
+        if (options_.MissingAs) {
+            const std::string why = WhyNotHoldable(*options_.MissingAs, role);
+            if (!why.empty()) {
+                return fail(problem, 0,
+                            "the value for a missing cell " + QuotedText(*options_.MissingAs) +
+                                " cannot be a " + (isResult ? "result" : "value") + ": " + why);
+            }
         }
-        declared_ = header.DeclaresValues;
+    }
+    if (scan_.ValueColumns.empty()) {
+        return fail(problem, header.Line,
+                    "no column is left besides the result column " + QuotedText(scan_.Result.Name));
+    }
+    scan_.MissingAs = options_.MissingAs;
+    pointAtColumns();
+    return true;
+}
+
+bool ScanSink::declare(TImportedColumn& column, const std::string& text, TTextRole role,
+                       TProblem& problem) {
+    const std::string why = WhyNotHoldable(text, role);
+    if (!why.empty()) {
+        return fail(problem, column.Line, subject(column, text, role, true) + ": " + why);
+    }
+    bool added = false;
+    const std::uint32_t number = column.Tally.Count(text, column.Line, added);
+    --column.Tally.Counts[number]; // declared, not yet used
+    return true;
+}
+
+bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::size_t line,
+                          TTextRole role, std::uint32_t& code, TProblem& problem) {
+    if (field.Missing) {
+        column.Tally.CountMissing(line);
+        code = 0;
         return true;
     }
+    if (column.Declared && !column.Tally.Spellings.Find(field.Text)) {
+        return fail(problem, line, subject(column, field.Text, role, false) + " is not declared");
+    }
+    bool added = false;
+    const std::uint32_t number = column.Tally.Count(field.Text, line, added);
+    code = number + 1;
+    if (!added) {
+        return true;
+    }
+    if (column.Numeric && std::isnan(column.Tally.Numbers[number])) {
+        return fail(problem, line,
+                    subject(column, field.Text, role, false) + " is not a number, which the " +
+                        "attribute declares");
+    }
+    const std::string why = WhyNotHoldable(field.Text, role);
+    if (!why.empty()) {
+        return fail(problem, line, subject(column, field.Text, role, false) + ": " + why);
+    }
+    return true;
+}
 
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
-        if (fields[scan_.ResultIndex].Missing ||
-            std::any_of(scan_.ValueColumns.begin(), scan_.ValueColumns.end(),
-                        [&fields](const TValueColumn& c) { return fields[c.Index].Missing; })) {
+bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& problem) {
+    for (const std::size_t unnamed : scan_.UnnamedEmpty) {
+        if (!fields[unnamed].Missing) {
+            return fail(problem, line,
+                        "a value in column " + std::to_string(unnamed + 1) +
+                            ", which has no name in the header line");
+        }
+    }
+    if (!scan_.MissingAs) {
+        bool missing = fields[scan_.Result.Index].Missing;
+        for (const TImportedColumn& column : scan_.ValueColumns) {
+            missing = missing || fields[column.Index].Missing;
+        }
+        if (missing) {
             if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
                 scan_.LeftOutLines.push_back(line);
             }
             ++scan_.RowsLeftOut;
             return true;
         }
-        const std::string_view result = fields[scan_.ResultIndex].Text;
-        if (!scan_.Results.Find(result) && !addResult(result, line, problem, "")) {
+    }
+    RowCodes& codes = *codes_;
+    char* out = codes.StartRow(imported_.size());
+    TTextRole role = TTextRole::Result;
+    for (TImportedColumn* column : imported_) {
+        std::uint32_t code = 0;
+        if (!count(*column, fields[column->Index], line, role, code, problem)) {
             return false;
         }
-        for (TValueColumn& column : scan_.ValueColumns) {
-            const std::string_view value = fields[column.Index].Text;
-            if (!column.Values.Find(value) && !addValue(column, value, line, problem, "")) {
-                return false;
+        out = RowCodes::Put(out, code);
+        role = TTextRole::Value;
+    }
+    codes.EndRow(out);
+    ++scan_.Cases;
+    return true;
+}
+
+std::unique_ptr<TPieceSink> ScanSink::Fork() const {
+    auto own = std::make_unique<TTableScan>(scan_);
+    return std::unique_ptr<TPieceSink>(new ScanSink(options_, std::move(own)));
+}
+
+TScanPiece ScanSink::ownPiece() const {
+    TScanPiece piece;
+    piece.Codes = codes_;
+    piece.Cases = scan_.Cases;
+    for (std::size_t c = 0; c <= scan_.ValueColumns.size(); ++c) {
+        const ColumnTally& tally = importedColumn(scan_, c).Tally;
+        std::vector<std::uint32_t> same(tally.Spellings.Size());
+        for (std::uint32_t i = 0; i < same.size(); ++i) {
+            same[i] = i;
+        }
+        piece.Spellings.push_back(std::move(same));
+        piece.Counts.push_back(tally.Counts);
+        piece.Missing.push_back(tally.Missing);
+    }
+    return piece;
+}
+
+void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
+    // The rows read here come first; their counts are taken before the later ones join them.
+    Finish();
+    const TTableScan& from = *static_cast<ScanSink&>(later).own_;
+    TScanPiece piece;
+    piece.Codes = static_cast<ScanSink&>(later).codes_;
+    piece.Cases = from.Cases;
+    for (std::size_t c = 0; c <= scan_.ValueColumns.size(); ++c) {
+        const ColumnTally& tally = importedColumn(from, c).Tally;
+        piece.Spellings.push_back(importedColumn(scan_, c).Tally.Absorb(tally, lineOffset));
+        piece.Counts.push_back(tally.Counts);
+        piece.Missing.push_back(tally.Missing);
+    }
+    scan_.Pieces.push_back(std::move(piece));
+    scan_.Cases += from.Cases;
+    scan_.RowsLeftOut += from.RowsLeftOut;
+    for (const std::size_t line : from.LeftOutLines) {
+        if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
+            scan_.LeftOutLines.push_back(line + lineOffset);
+        }
+    }
+}
+
+// The values of a column once all its cells are counted: intervals for a binned number
+// column, otherwise its spellings taken together by the same-text rule.
+bool settle(TImportedColumn& column, bool isResult, const std::optional<std::string>& missingAs,
+            TTableScan& scan, TProblem& problem) {
+    ColumnTally& tally = column.Tally;
+    TColumnValues& values = column.Values;
+    values = TColumnValues{};
+    const std::string kind = isResult ? "result " : "value ";
+    const TBinning& binning = column.Binning;
+    const std::vector<TNumberCount> numbers =
+        binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
+    if (binning.Kind == TBinKind::Cuts && tally.Texts != 0) {
+        std::string text;
+        for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
+            if (std::isnan(tally.Numbers[i]) && tally.FirstLines[i] == tally.FirstTextLine) {
+                text = tally.Spellings.Spelling(i);
+                break;
             }
         }
-        ++scan_.Cases;
-        return true;
+        problem = TProblem{tally.FirstTextLine, "column " + QuotedText(column.Name) +
+                                                    " is to be cut at numbers, but " +
+                                                    QuotedText(text) + " is not a number"};
+        return false;
     }
-
-  private:
-    bool addResult(std::string_view text, std::size_t line, TProblem& problem, const char* what) {
-        const std::string subject = std::string(what) + "result " + BayesU::QuotedText(text) +
-                                    " in column " + BayesU::QuotedText(scan_.ResultName);
-        return add(scan_.Results, text, TTextRole::Result, subject, line, problem);
-    }
-
-    bool addValue(TValueColumn& column, std::string_view text, std::size_t line, TProblem& problem,
-                  const char* what) {
-        const std::string subject = std::string(what) + "value " + BayesU::QuotedText(text) +
-                                    " in column " + BayesU::QuotedText(column.Name);
-        return add(column.Values, text, TTextRole::Value, subject, line, problem);
-    }
-
-    bool add(ValueDictionary& dictionary, std::string_view text, TTextRole role,
-             const std::string& subject, std::size_t line, TProblem& problem) {
-        // A row of an ARFF table may only use what its attribute declares.
-        if (declared_) {
-            problem = TProblem{line, subject + " is not declared"};
-            return false;
+    values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
+                    (binning.Kind == TBinKind::Cuts || numbers.size() > binning.Count);
+    values.OfSpelling.resize(tally.Spellings.Size());
+    if (values.Binned) {
+        values.Cuts = ComputeCuts(numbers, binning);
+        values.Texts = IntervalTexts(values.Cuts);
+        values.Counts.assign(values.Texts.size(), 0);
+        for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
+            const auto interval =
+                static_cast<std::uint32_t>(IntervalOf(values.Cuts, tally.Numbers[i]));
+            values.OfSpelling[i] = interval;
+            values.Counts[interval] += tally.Counts[i];
         }
-        const std::string why = WhyNotHoldable(text, role);
-        if (!why.empty()) {
-            problem = TProblem{line, subject + ": " + why};
-            return false;
+    } else {
+        std::unordered_map<std::string, std::uint32_t> byText;
+        for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
+            const std::string_view spelling = tally.Spellings.Spelling(i);
+            const auto [found, isNew] = byText.try_emplace(
+                BayesU::LowerCase(spelling), static_cast<std::uint32_t>(values.Texts.size()));
+            if (isNew) {
+                values.Texts.emplace_back(spelling);
+                values.Counts.push_back(0);
+            } else {
+                scan.Notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
+                                     QuotedText(spelling) + " in column " +
+                                     QuotedText(column.Name) + " is taken as " +
+                                     QuotedText(values.Texts[found->second]) +
+                                     " (letter case does not matter)");
+            }
+            values.OfSpelling[i] = found->second;
+            values.Counts[found->second] += tally.Counts[i];
         }
-        const ValueDictionary::TAdded added = dictionary.Add(text);
-        if (added.Merged) {
-            scan_.Notes.push_back("line " + std::to_string(line) + ": " + subject +
-                                  " is taken as " +
-                                  BayesU::QuotedText(dictionary.Texts()[added.Index]) +
-                                  " (letter case does not matter)");
-        }
-        return true;
     }
+    if (missingAs && tally.Missing != 0) {
+        const std::string key = BayesU::LowerCase(*missingAs);
+        for (std::uint32_t i = 0;
+             i < values.Texts.size() && values.OfMissing == TColumnValues::kNone; ++i) {
+            if (BayesU::LowerCase(values.Texts[i]) == key) {
+                values.OfMissing = i;
+            }
+        }
+        if (values.OfMissing == TColumnValues::kNone) {
+            values.OfMissing = static_cast<std::uint32_t>(values.Texts.size());
+            values.Texts.push_back(*missingAs);
+            values.Counts.push_back(0);
+        }
+        values.Counts[values.OfMissing] += tally.Missing;
+    }
+    return true;
+}
 
-    const TImportOptions& options_;
-    TTableScan& scan_;
-    bool declared_ = false;
-};
+// A declared result that no row has would be scored above every result that has cases, so it
+// is not written.
+void dropUnusedResults(TTableScan& scan) {
+    TColumnValues& values = scan.Result.Values;
+    std::vector<std::uint32_t> renumbered(values.Texts.size(), TColumnValues::kNone);
+    std::vector<std::string> kept;
+    std::vector<std::uint64_t> counts;
+    std::string dropped;
+    std::size_t droppedCount = 0;
+    for (std::size_t i = 0; i < values.Texts.size(); ++i) {
+        if (values.Counts[i] == 0) {
+            dropped += (dropped.empty() ? "" : ", ") + QuotedText(values.Texts[i]);
+            ++droppedCount;
+            continue;
+        }
+        renumbered[i] = static_cast<std::uint32_t>(kept.size());
+        kept.push_back(values.Texts[i]);
+        counts.push_back(values.Counts[i]);
+    }
+    if (droppedCount == 0) {
+        return;
+    }
+    for (std::uint32_t& value : values.OfSpelling) {
+        value = renumbered[value];
+    }
+    if (values.OfMissing != TColumnValues::kNone) {
+        values.OfMissing = renumbered[values.OfMissing];
+    }
+    values.Texts = std::move(kept);
+    values.Counts = std::move(counts);
+    scan.Remarks.push_back(
+        std::string(droppedCount == 1 ? "the declared result " : "the declared results ") +
+        dropped + (droppedCount == 1 ? " has" : " have") + " no row and " +
+        (droppedCount == 1 ? "is" : "are") +
+        " left out: a result without cases would score above every other");
+}
+
+void addRemarks(TTableScan& scan) {
+    if (scan.ReadNotes.NotUtf8Line != 0) {
+        scan.Remarks.insert(scan.Remarks.begin(),
+                            "the table is not UTF-8 (line " +
+                                std::to_string(scan.ReadNotes.NotUtf8Line) +
+                                " is the first that is not) and is read as Windows-1252 "
+                                "(--encoding chooses the encoding)");
+    }
+    constexpr std::uint64_t kRowsForOwnValues = 10;
+    const std::size_t results = scan.Result.Values.Texts.size();
+    if (scan.Cases >= kRowsForOwnValues && 2 * results > scan.Cases) {
+        scan.Remarks.push_back("column " + QuotedText(scan.Result.Name) + " gives " +
+                               plural(results, "result", "results") + " for " +
+                               plural(scan.Cases, "case", "cases") +
+                               ": most cases have a result of their own; name the result "
+                               "column with --result");
+    }
+    // A column such as a row number tells nothing about the result, and it makes the
+    // collection no less valid, so it only earns a hint.
+    for (const TImportedColumn& column : scan.ValueColumns) {
+        const auto used = static_cast<std::uint64_t>(
+            std::count_if(column.Tally.Counts.begin(), column.Tally.Counts.end(),
+                          [](std::uint64_t count) { return count != 0; }));
+        if (scan.Cases >= kRowsForOwnValues && used == scan.Cases) {
+            scan.Remarks.push_back("every row has a value of its own in column " +
+                                   QuotedText(column.Name) + "; --skip-column leaves it out");
+        }
+    }
+}
 
 } // namespace
 
-bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
-               TProblem& problem) {
-    scan = TTableScan{};
+bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
+               TProblem& problem, TProgress* progress) {
     problem = TProblem{};
-    scan.Format = DetectFormat(source);
-    scan.Csv = options.Csv;
-    ScanSink sink(options, scan);
-    if (!ReadTable(source, scan.Format, scan.Csv, sink, problem)) {
+    const TTableFormat format = bytes.DetectFormat();
+    std::optional<ScanSink> sink;
+    const auto freshSink = [&]() -> TPieceSink& {
+        scan = TTableScan{};
+        scan.Format = format;
+        scan.Read = options.Read;
+        scan.TableName = BayesU::FileNamePart(bytes.Name());
+        return sink.emplace(options, scan);
+    };
+    TReadOutcome outcome;
+    if (!ReadWholeTable(bytes, format, options.Read, freshSink, problem, outcome, progress,
+                        options.Pieces)) {
         return false;
     }
+    sink->Finish();
+    scan.Read.Separator = outcome.Separator;
+    scan.Read.Encoding = outcome.Encoding;
+    scan.ReadNotes = outcome.Notes;
 
     const auto fail = [&problem](std::string reason) {
         problem = TProblem{0, std::move(reason)};
@@ -213,21 +583,37 @@ bool ScanTable(const TTableSource& source, const TImportOptions& options, TTable
         return fail(scan.RowsLeftOut == 0 ? "the table has no row"
                                           : "every row has a missing value");
     }
-    if (scan.Results.Size() < 2) {
-        return fail("the result column " + BayesU::QuotedText(scan.ResultName) + " holds " +
-                    plural(scan.Results.Size(), "result", "results") +
-                    "; a collection needs at least two");
+    if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
+        return false;
     }
-    for (const TValueColumn& column : scan.ValueColumns) {
-        if (column.Values.Size() < 2) {
-            return fail("column " + BayesU::QuotedText(column.Name) + " holds " +
-                        (column.Values.Size() == 0
-                             ? std::string("no value")
-                             : "only the value " + BayesU::QuotedText(column.Values.Texts()[0])) +
+    for (TImportedColumn& column : scan.ValueColumns) {
+        if (!settle(column, false, scan.MissingAs, scan, problem)) {
+            return false;
+        }
+    }
+    dropUnusedResults(scan);
+    const std::size_t results = scan.Result.Values.Texts.size();
+    if (results < 2) {
+        return fail("the result column " + QuotedText(scan.Result.Name) + " holds " +
+                    plural(results, "result", "results") + "; a collection needs at least two");
+    }
+    for (const TImportedColumn& column : scan.ValueColumns) {
+        const std::vector<std::string>& texts = column.Values.Texts;
+        if (texts.size() < 2) {
+            return fail("column " + QuotedText(column.Name) + " holds " +
+                        (texts.empty() ? std::string("no value")
+                                       : "only the value " + QuotedText(texts[0])) +
                         "; a value set needs at least two (leave it out with --skip-column)");
         }
     }
+    addRemarks(scan);
     return true;
+}
+
+bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
+               TProblem& problem) {
+    const TTableBytes bytes(source, options.Read.Encoding == TEncoding::Auto);
+    return ScanTable(bytes, options, scan, problem);
 }
 
 } // namespace TableImport

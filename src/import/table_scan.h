@@ -1,55 +1,132 @@
 #pragma once
 
-#include "csv_reader.h"
+#include "binning.h"
+#include "column_tally.h"
+#include "row_codes.h"
 #include "table.h"
-#include "table_source.h"
-#include "value_dictionary.h"
+#include "table_input.h"
+#include "table_pieces.h"
+#include "table_reading.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace TableImport {
+
+enum class TColumnRole { ValueSet, Result, LeftOut };
+
+// A column's part in the import, chosen by its place in the table (an import plan's choice).
+struct TColumnChoice {
+    TColumnRole Role = TColumnRole::ValueSet;
+    TBinning Binning;
+};
+
+// A column's own binning, chosen by its name: cut points, or TBinKind::None to keep its
+// numbers as texts.
+struct TColumnBinning {
+    std::string Column;
+    TBinning Binning;
+};
 
 struct TImportOptions {
     // The column that holds the results, by the same-text rule; empty for the last column.
     std::string ResultColumn;
     // Columns left out, by the same-text rule.
     std::vector<std::string> SkipColumns;
-    TCsvOptions Csv;
+    TReadOptions Read;
+    // How a column whose every present cell is a number is binned: by default a few bins of
+    // about as many cells each. TBinKind::None keeps such a column's numbers as texts and
+    // refuses an ARFF attribute that is not nominal. Bins are made only where there are more
+    // distinct numbers than bins asked for: a column of a few numbers keeps them as its values.
+    TBinning Bins = DefaultBinning();
+    std::vector<TColumnBinning> ColumnBins;
+    // The value a missing cell becomes; without one, a row with a missing cell is left out.
+    std::optional<std::string> MissingAs;
+    // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
+    // Bins and ColumnBins are not looked at.
+    std::vector<TColumnChoice> Columns;
+    // How a large CSV table is cut into pieces read side by side.
+    TPieceOptions Pieces;
 };
 
-// A column that becomes a value set.
-struct TValueColumn {
+// The values of an imported column once the whole table has been read.
+struct TColumnValues {
+    std::vector<std::string> Texts;    // in the order they are defined
+    std::vector<std::uint64_t> Counts; // cells per value
+    std::vector<std::uint32_t> OfSpelling;
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    std::uint32_t OfMissing = kNone; // the value of a missing cell, with MissingAs
+    std::vector<double> Cuts;        // the interval bounds of a binned column
+    bool Binned = false;
+};
+
+// A column that becomes a value set, or the result column.
+struct TImportedColumn {
     std::string Name;
     std::size_t Index = 0; // in the table
-    ValueDictionary Values;
+    std::size_t Line = 0;  // where the header declares it
+    TBinning Binning;
+    bool Declared = false; // ARFF: a row may only use a declared value
+    bool Numeric = false;  // ARFF: a numeric attribute, whose cells must be numbers
+    ColumnTally Tally;
+    TColumnValues Values;
 };
 
-// What the first reading of a table learns, and all the second one needs to write the
-// collection: which columns become what, and every distinct text. Its size depends on the
-// columns and the distinct texts, never on the number of rows.
+// The rows of one piece of the table as the scan kept them for the writing: one code per
+// imported column (the result first), 0 for a missing cell and the piece's own number of the
+// spelling + 1 otherwise, with what those numbers are in the whole table's columns.
+struct TScanPiece {
+    std::shared_ptr<const RowCodes> Codes;
+    // Per imported column: each spelling of the piece, numbered in the column's tally.
+    std::vector<std::vector<std::uint32_t>> Spellings;
+    // Per imported column: the cells of the piece's rows per spelling of the piece, and its
+    // missing cells, so that the writer knows where each piece's cases go before writing them.
+    std::vector<std::vector<std::uint64_t>> Counts;
+    std::vector<std::uint64_t> Missing;
+    std::uint64_t Cases = 0;
+};
+
+// What the reading of a table learns, and all the writing needs to write the collection:
+// which columns become what, every distinct text, and the rows as codes. Apart from the codes,
+// which are kept in a temporary file past a megabyte, its size depends on the columns and the
+// distinct texts, never on the number of rows.
 struct TTableScan {
     TTableFormat Format = TTableFormat::Csv;
-    TCsvOptions Csv; // with the separator as detected
+    TReadOptions Read; // with the separator and the encoding as found
+    TReadNotes ReadNotes;
+    std::string TableName; // for the collection's first line
     std::size_t Columns = 0;
-    std::string ResultName;
-    std::size_t ResultIndex = 0;
-    ValueDictionary Results;
-    std::vector<TValueColumn> ValueColumns; // in table order
-    std::size_t Cases = 0;
-    std::size_t RowsLeftOut = 0;           // for a missing value
+    TImportedColumn Result;
+    std::vector<TImportedColumn> ValueColumns; // in table order
+    // Columns after the last named one that have no name: every cell of them must be empty.
+    std::vector<std::size_t> UnnamedEmpty;
+    std::optional<std::string> MissingAs;
+    std::uint64_t Cases = 0;
+    std::uint64_t RowsLeftOut = 0;         // for a missing value
     std::vector<std::size_t> LeftOutLines; // the first few of them
     // Spellings taken as an earlier text that differs only in letter case, one line each.
     std::vector<std::string> Notes;
+    // What a person should know about the result: results declared without rows, a column
+    // with a value of its own in most rows, a table read as Windows-1252, and the like.
+    std::vector<std::string> Remarks;
+    // The rows, piece by piece in table order.
+    std::vector<TScanPiece> Pieces;
 };
 
 constexpr std::size_t kLeftOutLinesKept = 5;
 
-// Reads the whole table once and decides whether a collection file can hold it: every name,
-// value and result it would write, at least two results, at least one value set of at least
-// two values, at least one case. False with Problem (the table's line, or 0 for the table as
-// a whole) when it cannot. Throws IoError.
+// Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
+// collection file can hold it: every name, value and result it would write, at least two
+// results, at least one value set of at least two values, at least one case. False with
+// Problem (the table's line, or 0 for the table as a whole) when it cannot. Throws IoError.
+bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
+               TProblem& problem, TProgress* progress = nullptr);
+// The same from a source (a stream is copied first, in case it must be read again as
+// Windows-1252).
 bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
                TProblem& problem);
 

@@ -2,6 +2,7 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "palette_colours.h"
 #include "sky_wind_scores.h"
 
 #include <QAbstractItemModelTester>
@@ -144,17 +145,60 @@ class CalculationPageTest : public WindowTest {
         QCOMPARE(CellColour(headerImage, section(3)), LightGreen);
     }
 
-    void selectedCellsKeepTheirColours() {
-        ClickTab(*form, QStringLiteral("Collection"));
-        QTableView* grid = form->CollectionTabSheet->CollectionStringGrid;
-        grid->selectAll();
+    // A selected range keeps each cell's own colour with the highlight blended in and is
+    // outlined; the cells around it stay as they were.
+    void selectionIsPaintedInTheCellsOwnColours_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Collection: case numbers and values") << "Collection";
+        QTest::newRow("Calculation: results and factors") << "Calculation";
+    }
+    void selectionIsPaintedInTheCellsOwnColours() {
+        QFETCH(QString, page);
+        ClickTab(*form, page);
+        QTableView* grid = page == QStringLiteral("Collection")
+                               ? form->CollectionTabSheet->CollectionStringGrid
+                               : form->CalculationTabSheet->CalculationStringGrid;
+        const QImage before = grid->viewport()->grab().toImage();
+        grid->selectionModel()->select(
+            QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 1)),
+            QItemSelectionModel::ClearAndSelect);
+        const QImage after = grid->viewport()->grab().toImage();
+        const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+        for (int row = 0; row < grid->model()->rowCount(); ++row) {
+            for (int column = 0; column < grid->model()->columnCount(); ++column) {
+                const QRect cell = grid->visualRect(grid->model()->index(row, column));
+                const QColor own = CellColour(before, cell);
+                const bool selected = row <= 1 && column <= 1;
+                QCOMPARE(CellColour(after, cell),
+                         selected ? SelectedCellColour(own, grid->palette()) : own);
+            }
+        }
+        // The outline runs along the range's edges, not between its cells.
+        const QRect topLeft = grid->visualRect(grid->model()->index(0, 0));
+        const QRect bottomRight = grid->visualRect(grid->model()->index(1, 1));
+        QCOMPARE(after.pixelColor(topLeft.left(), topLeft.center().y()), highlight);
+        QCOMPARE(after.pixelColor(topLeft.center().x(), topLeft.top()), highlight);
+        QCOMPARE(after.pixelColor(bottomRight.right(), bottomRight.center().y()), highlight);
+        QCOMPARE(after.pixelColor(bottomRight.center().x(), bottomRight.bottom()), highlight);
+        QVERIFY(after.pixelColor(topLeft.right(), topLeft.bottom() - 4) != highlight);
+    }
+
+    // A text that does not fit ends at its cell's edge with "…"; past the last column the grid
+    // stays empty, however long the product.
+    void aTextEndsAtItsCellsEdge() {
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QTableView* grid = form->CalculationTabSheet->CalculationStringGrid;
+        const int last = grid->model()->columnCount() - 1;
+        grid->horizontalHeader()->resizeSection(last, 20);
         const QImage cells = grid->viewport()->grab().toImage();
-        const auto cell = [grid](int row, int column) {
-            return grid->visualRect(grid->model()->index(row, column));
-        };
-        QCOMPARE(CellColour(cells, cell(1, 0)), grid->palette().color(QPalette::Button));
-        QCOMPARE(CellColour(cells, cell(1, 1)), grid->palette().color(QPalette::Base));
-        QCOMPARE(CellColour(cells, cell(1, 3)), LightRed);
+        const QColor window = grid->palette().color(QPalette::Base);
+        const int right = grid->horizontalHeader()->sectionViewportPosition(last) + 20;
+        QVERIFY(right + 60 < cells.width());
+        for (int x = right + 1; x < right + 60; ++x) {
+            for (int y = 0; y < grid->rowHeight(0) * grid->model()->rowCount(); ++y) {
+                QCOMPARE(cells.pixelColor(x, y), window);
+            }
+        }
     }
 
     void gridsHaveFixedRowsAndResizableColumns() {

@@ -6,19 +6,17 @@
 #include "gui_test.h"
 #include "long_text_tip.h"
 #include "main_form.h"
+#include "self_check_page.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QListWidget>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextDocument>
-#include <QToolTip>
 
 #include <memory>
 
@@ -34,23 +32,14 @@ void Select(QTableView& grid, int top, int left, int bottom, int right) {
         QItemSelectionModel::ClearAndSelect);
 }
 
-// Asks widget for the tooltip at pos; the text shown, or nothing.
-QString TipAt(QWidget* widget, QPoint pos) {
-    // A tooltip goes away a moment after it is told to.
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) {
-        return QStringLiteral("(the last tooltip stays)");
+// The one table the page shows.
+QTableView* TableOf(const QWidget& page) {
+    for (QTableView* table : page.findChildren<QTableView*>()) {
+        if (table->isVisible()) {
+            return table;
+        }
     }
-    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
-    QApplication::sendEvent(widget, &help);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
-}
-
-// What a tooltip shows of its text.
-QString Shown(const QString& tip) {
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
+    return nullptr;
 }
 
 } // namespace
@@ -119,9 +108,57 @@ class CopyAndTipsTest : public WindowTest {
                  QStringLiteral("Result\tsky\ngo\t1 * 1 / 1\nstay\t1 * 1 / 2\n"));
     }
 
+    // Every table of every page selects all with Ctrl+A, shows what it selected, and copies it
+    // with Ctrl+C, header first, as text and as an HTML table; its context menu offers both.
+    void everyTableCopiesWhatItShowsSelected_data() {
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"Collection", "Calculation", "Shares", "Counts", "Self-check"}) {
+            QTest::newRow(page) << QString::fromLatin1(page);
+        }
+    }
+    void everyTableCopiesWhatItShowsSelected() {
+        QFETCH(QString, page);
+        LoadThroughMenu(*form, *dialogs, ExamplePath("play-tennis.txt"));
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        ClickTab(*form, page);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 10000);
+        QTableView* table = TableOf(*form->PageControl->currentWidget());
+        QVERIFY(table != nullptr);
+
+        QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList menu;
+        for (const QAction* action : table->actions()) {
+            menu << action->text() + QLatin1Char(' ') + action->shortcut().toString();
+        }
+        QCOMPARE(menu, (QStringList{"&Copy Ctrl+C", "Select &All Ctrl+A"}));
+
+        table->setFocus();
+        const QRect first = table->visualRect(table->model()->index(0, 0));
+        const QImage before = table->viewport()->grab(first).toImage();
+        QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(table->viewport()->grab(first).toImage() != before);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+
+        const QList<QStringList> shown = GridDump(*table->model());
+        QVERIFY(shown.size() >= 3);
+        QString text;
+        for (const QStringList& row : shown) {
+            text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        }
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied != nullptr);
+        QCOMPARE(copied->text(), text);
+        const QString lastRow = QStringLiteral("<tr><td>") +
+                                shown.last().join(QStringLiteral("</td><td>")) +
+                                QStringLiteral("</td></tr></table>");
+        QVERIFY2(copied->html().endsWith(lastRow), qPrintable(copied->html()));
+    }
+
     void tooltipText() {
         const QString text = QStringLiteral("<b>bold</b>   spaced & more");
-        QCOMPARE(Shown(PlainTip(text)), text);
+        QCOMPARE(ShownTip(PlainTip(text)), text);
     }
 
     // A name wider than the list scrolls; the list scrolls sideways only for one.
@@ -158,7 +195,7 @@ class CopyAndTipsTest : public WindowTest {
         const QString tip = TipAt(list->viewport(), list->visualItemRect(list->item(1)).center());
         QCOMPARE(tip.isEmpty(), !scrolls);
         if (scrolls) {
-            QCOMPARE(Shown(tip), last);
+            QCOMPARE(ShownTip(tip), last);
         }
         QVERIFY(TipAt(list->viewport(), list->visualItemRect(list->item(0)).center()).isEmpty());
     }
@@ -176,7 +213,7 @@ class CopyAndTipsTest : public WindowTest {
         QTableView* grid = form->CollectionTabSheet->CollectionStringGrid;
         QHeaderView* header = grid->horizontalHeader();
         const QPoint nameSection(header->sectionViewportPosition(1) + 10, 5);
-        QCOMPARE(Shown(TipAt(header->viewport(), nameSection)),
+        QCOMPARE(ShownTip(TipAt(header->viewport(), nameSection)),
                  QStringLiteral("<i>a very long value set name</i>"));
         const QPoint entrySection(header->sectionViewportPosition(0) + 10, 5);
         QVERIFY(TipAt(header->viewport(), entrySection).isEmpty());
@@ -192,10 +229,11 @@ class CopyAndTipsTest : public WindowTest {
         QCOMPARE(factor.data().toString(), QStringLiteral("1 * 1 / 1"));
         const QString countTip = QStringLiteral(
             "<i>a very long value set name</i> = x in 1 of the 1 case with result go");
-        QCOMPARE(Shown(TipAt(scores->viewport(), scores->visualRect(factor).center())), countTip);
+        QCOMPARE(ShownTip(TipAt(scores->viewport(), scores->visualRect(factor).center())),
+                 countTip);
         scores->horizontalHeader()->resizeSection(0, scores->viewport()->width() - 30);
         const QRect cell = scores->visualRect(factor);
-        QCOMPARE(Shown(TipAt(scores->viewport(), cell.topLeft() + QPoint(5, 5))),
+        QCOMPARE(ShownTip(TipAt(scores->viewport(), cell.topLeft() + QPoint(5, 5))),
                  factor.data().toString() + QLatin1Char('\n') + countTip);
     }
 };

@@ -248,6 +248,42 @@ class ExplainPagesTest : public WindowTest {
         QCOMPARE(page.SummaryLabel->text(), QStringLiteral("Self-check cancelled."));
         QCOMPARE(GridDump(*page.ConfusionData).size(), 1);
     }
+
+    // The ratings the check uses are named above its table, while it runs and after; a
+    // cancelled check runs again with them from the page itself.
+    void selfCheckRunsAgainAfterCancel() {
+        form->Chosens[0].Rating = 2; // outlook
+        form->Chosens[3].Rating = 0; // wind
+        ClickTab(*form, QStringLiteral("Self-check"));
+        SelfCheckPage& page = *form->SelfCheckTabSheet;
+        const QString ratings =
+            QStringLiteral("Ratings: outlook 2, temperature 1, humidity 1, wind 0");
+        QCOMPARE(page.RatingsLabel->text(), ratings);
+        QVERIFY(page.isRunning());
+        QVERIFY(!page.RunAgainButton->isEnabled());
+        page.CancelButton->click();
+        QTRY_VERIFY(!page.isRunning());
+        QCOMPARE(page.SummaryLabel->text(), QStringLiteral("Self-check cancelled."));
+        QCOMPARE(page.RatingsLabel->text(), ratings);
+        QVERIFY(page.RunAgainButton->isEnabled());
+        QVERIFY(!page.CancelButton->isEnabled());
+
+        QTest::mouseClick(page.RunAgainButton, Qt::LeftButton);
+        QVERIFY(page.isRunning());
+        QVERIFY(page.CancelButton->isEnabled());
+        QVERIFY(!page.RunAgainButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), 10000);
+        QCOMPARE(page.SummaryLabel->text(),
+                 QStringLiteral("14 cases: 9 correct (64.3 %), 5 wrong, 0 ties, "
+                                "0 without a prediction"));
+        QCOMPARE(GridDump(*page.ConfusionData),
+                 (QList<QStringList>{{"actual \\ predicted", "yes", "no", "tie", "none"},
+                                     {"yes", "6", "3", "0", "0"},
+                                     {"no", "2", "3", "0", "0"}}));
+        QCOMPARE(page.RatingsLabel->text(), ratings);
+        QVERIFY(page.RunAgainButton->isEnabled());
+        QCOMPARE(form->PageControl->currentWidget(), form->SelfCheckTabSheet);
+    }
 };
 
 TESSARO_GUI_TEST_MAIN(ExplainPagesTest)

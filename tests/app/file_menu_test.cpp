@@ -5,6 +5,7 @@
 #include "main_form.h"
 #include "window_settings.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QKeySequence>
@@ -28,6 +29,16 @@ QStringList Texts(const QMenu& menu) {
     QStringList texts;
     for (const QAction* action : menu.actions()) {
         texts << action->text();
+    }
+    return texts;
+}
+
+// The files Open Recent lists, without the separator and Clear List under them.
+QStringList RecentTexts(const QMenu& menu) {
+    QStringList texts = Texts(menu);
+    if (texts.size() >= 2 && texts.last() == QStringLiteral("&Clear List") &&
+        texts[texts.size() - 2].isEmpty()) {
+        texts.resize(texts.size() - 2);
     }
     return texts;
 }
@@ -93,7 +104,7 @@ class FileMenuTest : public WindowTest {
     void recentFilesAreKeptAcrossARestart() {
         QVERIFY(!form->FileMenuItem->OpenRecentMenuItem->isEnabled());
         const QString first = WriteFile("first.txt", SkyWind);
-        const QString second = WriteFile("R&D.txt", SkyWind);
+        const QString second = WriteFile("R&D\tQ.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, first);
         LoadThroughMenu(*form, *dialogs, second);
         LoadThroughMenu(*form, *dialogs, WriteFile("broken.txt", "{go|stay}\n"));
@@ -102,15 +113,55 @@ class FileMenuTest : public WindowTest {
         Restart();
 
         QVERIFY(form->FileMenuItem->OpenRecentMenuItem->isEnabled());
-        // An "&" in a file name is no accelerator.
+        // An "&" in a file name is no accelerator, a tab no column for a shortcut.
         QCOMPARE(Texts(*form->FileMenuItem->OpenRecentMenuItem),
-                 (QStringList{"&1 R&&D.txt", "&2 first.txt"}));
+                 (QStringList{"&1 R&&D\\tQ.txt", "&2 first.txt", "", "&Clear List"}));
         form->FileMenuItem->OpenRecentMenuItem->actions().at(1)->trigger();
         QVERIFY(form->Loaded());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [first]"));
         QCOMPARE(dialogs->Questions, 3);
-        QCOMPARE(Texts(*form->FileMenuItem->OpenRecentMenuItem),
-                 (QStringList{"&1 first.txt", "&2 R&&D.txt"}));
+        QCOMPARE(RecentTexts(*form->FileMenuItem->OpenRecentMenuItem),
+                 (QStringList{"&1 first.txt", "&2 R&&D\\tQ.txt"}));
+    }
+
+    // Clear List empties the menu, in this run and the next.
+    void clearListForgetsTheRecentFiles() {
+        LoadThroughMenu(*form, *dialogs, WriteFile("first.txt", SkyWind));
+        QVERIFY(form->FileMenuItem->OpenRecentMenuItem->isEnabled());
+        form->FileMenuItem->ClearRecentMenuItem->trigger();
+        QCOMPARE(RecentTexts(*form->FileMenuItem->OpenRecentMenuItem), QStringList());
+        QVERIFY(!form->FileMenuItem->OpenRecentMenuItem->isEnabled());
+        Restart();
+        QCOMPARE(RecentTexts(*form->FileMenuItem->OpenRecentMenuItem), QStringList());
+        // The list starts again with the next file.
+        LoadThroughMenu(*form, *dialogs, WriteFile("second.txt", SkyWind));
+        QCOMPARE(RecentTexts(*form->FileMenuItem->OpenRecentMenuItem),
+                 QStringList{"&1 second.txt"});
+    }
+
+    // Files of the same name are told apart by as many of their last folders as it takes.
+    void recentFilesOfTheSameName_data() {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("names of their own")
+            << QStringList{"/a/sky.txt", "/b/wind.txt"} << QStringList{"sky.txt", "wind.txt"};
+        QTest::newRow("one folder tells them apart")
+            << QStringList{"/home/me/a/sky.txt", "/home/me/b/sky.txt", "/c/wind.txt"}
+            << QStringList{"sky.txt (a)", "sky.txt (b)", "wind.txt"};
+        QTest::newRow("the folders' names are the same")
+            << QStringList{"/x/data/sky.txt", "/y/data/sky.txt"}
+            << QStringList{"sky.txt (x/data)", "sky.txt (y/data)"};
+        QTest::newRow("one folder inside the other's name")
+            << QStringList{"/data/sky.txt", "/old/data/sky.txt"}
+            << QStringList{"sky.txt (/data)", "sky.txt (old/data)"};
+        QTest::newRow("three of a name, two alike in their last folder")
+            << QStringList{"/p/q/s.txt", "/r/q/s.txt", "/t/s.txt"}
+            << QStringList{"s.txt (p/q)", "s.txt (r/q)", "s.txt (/t)"};
+    }
+    void recentFilesOfTheSameName() {
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, labels);
+        QCOMPARE(RecentFileLabels(paths), labels);
     }
 
     void exampleFiles_data() {
@@ -120,7 +171,7 @@ class FileMenuTest : public WindowTest {
         const QStringList mixed{"b.tessaro", "notes.md", "C.txt", "a.txt", "table.csv"};
         QTest::newRow("collections only, sorted")
             << mixed << QStringList{"z.txt"} << QStringList{"a.txt", "b.tessaro", "C.txt"};
-        QTest::newRow("no installed folder: the source tree's")
+        QTest::newRow("no installed folder: the build folder's")
             << QStringList() << mixed << QStringList{"a.txt", "b.tessaro", "C.txt"};
         QTest::newRow("installed folder without collections")
             << QStringList{"README"} << QStringList{"z.txt"} << QStringList{"z.txt"};
@@ -150,6 +201,28 @@ class FileMenuTest : public WindowTest {
         QCOMPARE(Names(ExampleFiles(folders)), expected);
     }
 
+    void exampleFoldersOfEachLayout_data() {
+        QTest::addColumn<QString>("program"); // the folder the program runs from
+        QTest::addColumn<QString>("examples");
+        QTest::newRow("installed") << "usr/bin"
+                                   << "usr/share/tessaro/examples";
+        QTest::newRow("window in the build folder") << "build/src/app"
+                                                    << "build/share/tessaro/examples";
+        QTest::newRow("test in the build folder") << "build/tests/app"
+                                                  << "build/share/tessaro/examples";
+    }
+    void exampleFoldersOfEachLayout() {
+        QFETCH(QString, program);
+        QFETCH(QString, examples);
+        const QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QVERIFY(QDir().mkpath(root.filePath(program)));
+        QVERIFY(QDir().mkpath(root.filePath(examples)));
+        const QString example = WriteTestFile(root, examples + "/a.txt", SkyWind);
+        QCOMPARE(ExampleFiles(ExampleFolders(root.filePath(program))),
+                 QStringList{QDir::cleanPath(example)});
+    }
+
     void examplesMenuOpensTheShippedCollections() {
         const QStringList names = Texts(*form->FileMenuItem->ExamplesMenuItem);
         QVERIFY2(names.contains(QStringLiteral("sky-wind.txt")), qPrintable(names.join(' ')));
@@ -170,7 +243,20 @@ class FileMenuTest : public WindowTest {
         for (int page = 0; page < form->PageControl->count(); ++page) {
             windowWide << form->PageControl->tabText(page);
         }
-        QCOMPARE(windowWide.size(), 8);
+        QCOMPARE(windowWide.size(), 10);
+        // The buttons and labels with an accelerator on the pages and the bar above them.
+        const QWidget* client = form->centralWidget();
+        for (const QAbstractButton* button : client->findChildren<QAbstractButton*>()) {
+            if (!QKeySequence::mnemonic(button->text()).isEmpty()) {
+                windowWide << button->text();
+            }
+        }
+        for (const QLabel* label : client->findChildren<QLabel*>()) {
+            if (label->buddy() != nullptr && !QKeySequence::mnemonic(label->text()).isEmpty()) {
+                windowWide << label->text();
+            }
+        }
+        QVERIFY2(windowWide.contains(QStringLiteral("&Reload")), qPrintable(windowWide.join(' ')));
         QCOMPARE(WithoutOwnAccelerator(windowWide), QStringList());
         QStringList fileMenu = Texts(*form->FileMenuItem);
         fileMenu.removeAll(QString()); // the separator

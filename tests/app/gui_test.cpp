@@ -5,11 +5,16 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QHelpEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace MainF {
 
@@ -58,6 +63,18 @@ std::optional<QString> FakeDialogs::askTableFile() {
     return takeAnswer(TableAnswers);
 }
 
+bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
+    ProposedPlans << plan;
+    ImportDialog dialog(tableName, plan, nullptr);
+    const bool ok = !OnImportDialog || OnImportDialog(dialog);
+    dialog.Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    if (dialog.result() != QDialog::Accepted) {
+        return false;
+    }
+    plan = dialog.Plan();
+    return true;
+}
+
 std::optional<QString> FakeDialogs::askCollectionSaveFile(const QString& suggested) {
     SuggestedSaves << suggested;
     return takeAnswer(SaveAnswers);
@@ -69,6 +86,10 @@ void FakeDialogs::showError(const QString& caption, const QString& text, const Q
 
 void FakeDialogs::showInformation(const QString& caption, const QString& text) {
     Messages << RecordedMessage{QStringLiteral("information"), caption, text, QString()};
+}
+
+void FakeDialogs::showAboutQt() {
+    Messages << RecordedMessage{QStringLiteral("about-qt"), QString(), QString(), QString()};
 }
 
 QList<QStringList> GridDump(const QAbstractItemModel& model) {
@@ -95,6 +116,57 @@ QString ExamplePath(const QString& name) {
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path) {
     dialogs.Answers.push_back(path);
     form.FileMenuItem->LoadCollectionMenuItem->trigger();
+}
+
+QString TipAt(QWidget* widget, QPoint pos) {
+    // A tooltip goes away a moment after it is told to.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) {
+        return QStringLiteral("(the last tooltip stays)");
+    }
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QString ShownTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip)) {
+        return tip;
+    }
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+QPalette DarkPalette() {
+    QPalette dark;
+    const QColor window(53, 53, 53);
+    const QColor base(35, 35, 35);
+    const QColor text(230, 230, 230);
+    const QColor grey(127, 127, 127);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::ToolTipBase, base);
+    dark.setColor(QPalette::ToolTipText, text);
+    dark.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::BrightText, Qt::red);
+    dark.setColor(QPalette::Link, QColor(42, 130, 218));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Light, QColor(80, 80, 80));
+    dark.setColor(QPalette::Midlight, QColor(66, 66, 66));
+    dark.setColor(QPalette::Mid, QColor(40, 40, 40));
+    dark.setColor(QPalette::Dark, QColor(25, 25, 25));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    dark.setColor(QPalette::Disabled, QPalette::Text, grey);
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, grey);
+    return dark;
 }
 
 void ClickTab(TMainForm& form, const QString& page) {

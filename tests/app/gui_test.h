@@ -6,7 +6,9 @@
 
 #include "calculation_page.h"
 #include "collection_page.h"
+#include "elided_label.h"
 #include "file_menu.h"
+#include "import_dialog.h"
 #include "main_form.h"
 #include "user_dialogs.h"
 #include "value_type_list.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPalette>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +35,7 @@ namespace MainF {
 void PrepareGuiTest(const QTemporaryDir& settingsFolder);
 
 struct RecordedMessage {
-    QString Kind; // "error" or "information"
+    QString Kind; // "error", "information" or "about-qt"
     QString Caption;
     QString Text;
     QString Detail;
@@ -52,13 +55,22 @@ class FakeDialogs : public UserDialogs {
     QStringList SaveAnswers;
     // What askCollectionSaveFile offered, call by call.
     QStringList SuggestedSaves;
+    // Answers askImportPlan: gets the real import dialog as the table's plan opens it, never
+    // shown, and may change its controls; true presses OK (which does nothing while OK is
+    // disabled), false presses Cancel. Without it, OK is pressed on the proposal.
+    std::function<bool(ImportDialog&)> OnImportDialog;
+    // The plans the import dialog was opened with, call by call.
+    QList<TableImport::TImportPlan> ProposedPlans;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
+    bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
+    // Recorded as a message of the kind "about-qt".
+    void showAboutQt() override;
 };
 
 // The grid as the person sees it: the header row, then every row of cell texts.
@@ -72,6 +84,15 @@ QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QB
 
 // Chooses a file in the (fake) open-file dialog and runs File > Load Collection.
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);
+
+// Asks widget for the tooltip at pos, as hovering there does: the tooltip's text, or nothing.
+QString TipAt(QWidget* widget, QPoint pos);
+// What a tooltip shows of its text, read as the tooltip reads it.
+QString ShownTip(const QString& tip);
+
+// The colours of a dark desktop theme, as Qt's Fusion style takes them: the window is checked
+// under it as well as under the light default.
+QPalette DarkPalette();
 
 // Makes a page active the way a person does: a click on its tab, named by its caption without
 // the accelerator's mark ("Calculation" for "C&alculation").

@@ -52,6 +52,9 @@ class ImportCommandTest : public WindowTest {
         const QString saved = folder->filePath(QStringLiteral("weather.tessaro"));
         Import(table, saved);
 
+        // The import dialog came first, on the table's own columns, and was accepted as it was.
+        QCOMPARE(dialogs->ProposedPlans.size(), 1);
+        QCOMPARE(dialogs->ProposedPlans[0].Columns.size(), std::size_t{3});
         QCOMPARE(dialogs->SuggestedSaves, QStringList{folder->filePath("days.tessaro")});
         QVERIFY(ReadAll(saved).startsWith("// days.csv, imported by tessaro-import: 3 cases"));
         QVERIFY(form->Loaded());
@@ -66,19 +69,12 @@ class ImportCommandTest : public WindowTest {
                  QStringLiteral("1 row with a missing value was left out."));
     }
 
-    void arffTableWithTheExample() {
-        // The example's day is an integer attribute, which the window cannot leave out: it
-        // says so and names it.
-        Import(ExamplePath(QStringLiteral("play-tennis.arff")), folder->filePath("p.tessaro"));
-        QVERIFY(!form->Loaded());
-        QCOMPARE(dialogs->SuggestedSaves, QStringList());
-        QCOMPARE(dialogs->Messages.size(), 1);
-        QCOMPARE(
-            dialogs->Messages[0].Text,
-            QStringLiteral("The table \"play-tennis.arff\" cannot be imported as a collection."));
-        QVERIFY(dialogs->Messages[0].Detail.startsWith(
-            QStringLiteral("play-tennis.arff:12: attributes that are not nominal: \"day\" "
-                           "(integer)")));
+    void arffTableWithTheExampleBinsItsIntegerColumn() {
+        // The example's day is an integer attribute: it comes in as intervals of days.
+        const QString saved = folder->filePath(QStringLiteral("p.tessaro"));
+        Import(ExamplePath(QStringLiteral("play-tennis.arff")), saved);
+        QVERIFY(form->Loaded());
+        QVERIFY(ReadAll(saved).contains("day = < 6\nday = 6 to < 10\nday = 10 or more\n"));
     }
 
     // The table's name in the message is quoted as any text is.
@@ -97,6 +93,8 @@ class ImportCommandTest : public WindowTest {
 
         const QString ragged = WriteFile(QStringLiteral("ragged.csv"), "sky,go\nclear,go\nrain\n");
         Import(ragged, folder->filePath(QStringLiteral("b.tessaro")));
+        // Refused before the import dialog opens.
+        QCOMPARE(dialogs->ProposedPlans.size(), 1);
         QCOMPARE(dialogs->SuggestedSaves.size(), 1);
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages[0].Kind, QStringLiteral("error"));

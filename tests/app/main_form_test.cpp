@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSlider>
 #include <QTabWidget>
@@ -125,11 +126,18 @@ class MainFormTest : public WindowTest {
         QCOMPARE(form->centralWidget()->size(), QSize(589, 228));
     }
 
-    void ctrlLAsksForACollection() {
+    // Ctrl+L is the command's own; Ctrl+O, where most programs have it, does the same.
+    void shortcutAsksForACollection_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+L") << int(Qt::Key_L);
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O);
+    }
+    void shortcutAsksForACollection() {
+        QFETCH(int, key);
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         dialogs->Answers.push_back(ExamplePath("sky-wind.txt"));
-        QTest::keyClick(form.get(), Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(form.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
         QCOMPARE(dialogs->Questions, 1);
         ExpectSkyWindLoaded();
     }
@@ -514,6 +522,34 @@ class MainFormTest : public WindowTest {
         for (int credit : {3, 4, 5, 6, 8, 9}) {
             QVERIFY2(lines[credit].startsWith(QStringLiteral("//  ")), qPrintable(lines[credit]));
         }
+    }
+
+    // A folder's address may end in "/": the message names the folder all the same.
+    // "?" shows the about box on a click and has no items, so About Qt stands beside it.
+    void aboutQtBesideTheQuestionMark() {
+        QStringList bar;
+        for (const QAction* item : form->MainMenu->actions()) {
+            bar << item->text();
+        }
+        QCOMPARE(bar, (QStringList{"&File", "Vie&w", "&?", "About &Qt"}));
+        QVERIFY(form->AboutQtMenuItem->menu() == nullptr);
+        form->AboutQtMenuItem->trigger();
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Kind, QStringLiteral("about-qt"));
+    }
+
+    void aDroppedFolderIsNamedInTheMessage() {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(folder->path() + QLatin1Char('/'))});
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &drop);
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages.first().Text,
+                 "\"" + QDir(folder->path()).dirName() + "\" is not a correct collection file.");
+        ExpectRefused();
     }
 
     void droppingOneFileLoadsIt() {

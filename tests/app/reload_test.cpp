@@ -9,14 +9,15 @@
 #include "gui_test.h"
 #include "main_form.h"
 #include "self_check_page.h"
+#include "stale_collection_bar.h"
 #include "text_rows_model.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -62,7 +63,9 @@ class ReloadTest : public WindowTest {
 
     int Cases() const { return form->CollectionTabSheet->CollectionGridData->rowCount(); }
 
-    bool StatusShown() const { return form->statusBar()->isVisible(); }
+    bool BannerShown() const { return form->StaleCollectionBanner->isVisible(); }
+    QString BannerMessage() const { return form->StaleCollectionBanner->MessageLabel->text(); }
+    QString BannerDetail() const { return form->StaleCollectionBanner->DetailLabel->text(); }
 
   private slots:
     void init() { QVERIFY(OpenWindow()); }
@@ -160,7 +163,7 @@ class ReloadTest : public WindowTest {
 
         Write("sky.txt", Broken);
         form->FileMenuItem->ReloadMenuItem->trigger();
-        QVERIFY(StatusShown());
+        QVERIFY(BannerShown());
         form->ShowCases(goRain);
         showsGoRain();
         if (QTest::currentTestFailed()) {
@@ -174,7 +177,7 @@ class ReloadTest : public WindowTest {
                  QStringLiteral("3 cases: 0 correct (0.0 %), 0 wrong, 0 ties, "
                                 "3 without a prediction"));
         SaveByRename(path, SkyWind);
-        QTRY_VERIFY(!StatusShown());
+        QTRY_VERIFY(!BannerShown());
         QCOMPARE(form->PageControl->currentWidget(), form->SelfCheckTabSheet);
         QTRY_VERIFY(!form->SelfCheckTabSheet->isRunning());
         QCOMPARE(form->SelfCheckTabSheet->SummaryLabel->text(),
@@ -183,12 +186,12 @@ class ReloadTest : public WindowTest {
         QVERIFY(dialogs->Messages.isEmpty());
     }
 
-    // The person is typing in the editor: a refusal is said in the status line, not in a box,
-    // and the collection that loaded last stays.
+    // The person is typing in the editor: a refusal is said in the bar above the pages, not in
+    // a box, and the collection that loaded last stays.
     void refusedReloadKeepsTheCollectionAndSaysWhy() {
         const QString path = Write("sky.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, path);
-        QVERIFY(!StatusShown());
+        QVERIFY(!BannerShown());
 
         Write("sky.txt", Broken);
         form->FileMenuItem->ReloadMenuItem->trigger();
@@ -197,26 +200,60 @@ class ReloadTest : public WindowTest {
         QVERIFY(form->Loaded());
         QVERIFY(form->PageControl->isVisible());
         QCOMPARE(Cases(), 2);
-        QVERIFY(StatusShown());
-        QCOMPARE(form->StatusLabel->text(),
-                 QStringLiteral("\"sky.txt\" is not a correct collection file.  "
-                                "sky.txt:3: the last case has no assignment"));
+        QVERIFY(BannerShown());
+        QCOMPARE(BannerMessage(),
+                 QStringLiteral("Not reloaded: \"sky.txt\" is not a correct collection file."));
+        QCOMPARE(BannerDetail(), QStringLiteral("sky.txt:3: the last case has no assignment"));
 
         Write("sky.txt", SkyWindMore);
         form->FileMenuItem->ReloadMenuItem->trigger();
-        QVERIFY(!StatusShown());
+        QVERIFY(!BannerShown());
         QCOMPARE(Cases(), 3);
     }
 
-    void aFileThatWentAwayIsSaidInTheStatusLine() {
+    void aFileThatWentAwayIsSaidInTheBar() {
         const QString path = Write("sky.txt", SkyWind);
         LoadThroughMenu(*form, *dialogs, path);
         QVERIFY(QFile::remove(path));
         form->FileMenuItem->ReloadMenuItem->trigger();
         QVERIFY(dialogs->Messages.isEmpty());
         QCOMPARE(Cases(), 2);
-        QVERIFY(form->StatusLabel->text().startsWith(
-            QStringLiteral("\"sky.txt\" is not a correct collection file.")));
+        QCOMPARE(BannerMessage(),
+                 QStringLiteral("Not reloaded: \"sky.txt\" is not a correct collection file."));
+    }
+
+    // The bar stands above the pages, takes its room from them and not from the screen, reads
+    // the file again from its own button, and goes when a load succeeds.
+    void theBarReloadsAndGoes() {
+        const QString path = Write("sky.txt", SkyWind);
+        LoadThroughMenu(*form, *dialogs, path);
+        const QSize size = form->size();
+        const int pagesHeight = form->PageControl->height();
+        Write("sky.txt", Broken);
+        form->FileMenuItem->ReloadMenuItem->trigger();
+        QVERIFY(BannerShown());
+        QCOMPARE(form->size(), size);
+        QVERIFY(form->StaleCollectionBanner->geometry().bottom() < form->PageControl->y());
+        QCOMPARE(form->PageControl->height(), pagesHeight - form->StaleCollectionBanner->height());
+        QVERIFY(form->StaleCollectionBanner->ReloadButton->isVisible());
+
+        // Still broken: the bar stays and says so again.
+        QTest::mouseClick(form->StaleCollectionBanner->ReloadButton, Qt::LeftButton);
+        QVERIFY(BannerShown());
+        QCOMPARE(Cases(), 2);
+        Write("sky.txt", SkyWindMore);
+        QTest::mouseClick(form->StaleCollectionBanner->ReloadButton, Qt::LeftButton);
+        QVERIFY(!BannerShown());
+        QCOMPARE(Cases(), 3);
+        QTRY_COMPARE(form->PageControl->height(), pagesHeight);
+
+        // Opening another file ends the bar of the file followed before.
+        Write("sky.txt", Broken);
+        form->FileMenuItem->ReloadMenuItem->trigger();
+        QVERIFY(BannerShown());
+        LoadThroughMenu(*form, *dialogs, Write("other.txt", SkyWind));
+        QVERIFY(!BannerShown());
+        QVERIFY(dialogs->Messages.isEmpty());
     }
 
     // A menu load that is refused still ends as it always has, with the box and hidden pages.
@@ -226,7 +263,7 @@ class ReloadTest : public WindowTest {
         QCOMPARE(dialogs->Messages.size(), 1);
         QVERIFY(!form->Loaded());
         QVERIFY(!form->PageControl->isVisible());
-        QVERIFY(!StatusShown());
+        QVERIFY(!BannerShown());
     }
 
     void followsSavesThatRenameOverTheFile() {
@@ -250,13 +287,13 @@ class ReloadTest : public WindowTest {
         LoadThroughMenu(*form, *dialogs, path);
 
         Write("sky.txt", Broken);
-        QTRY_VERIFY(StatusShown());
-        QVERIFY(form->StatusLabel->text().contains(QStringLiteral("sky.txt:3:")));
+        QTRY_VERIFY(BannerShown());
+        QVERIFY(BannerDetail().startsWith(QStringLiteral("sky.txt:3:")));
         QCOMPARE(Cases(), 2);
         QVERIFY(form->Loaded());
 
         SaveByRename(path, SkyWindMore);
-        QTRY_VERIFY(!StatusShown());
+        QTRY_VERIFY(!BannerShown());
         QCOMPARE(Cases(), 3);
         QVERIFY(dialogs->Messages.isEmpty());
     }
@@ -274,7 +311,7 @@ class ReloadTest : public WindowTest {
         QTRY_VERIFY(changes.count() == 1 && !form->CollectionFileFollower->Pending());
         QCOMPARE(changes.count(), 1);
         QCOMPARE(Cases(), 3);
-        QVERIFY(!StatusShown());
+        QVERIFY(!BannerShown());
     }
 
     // A refused file stays followed, so that mending it in the editor shows it.
@@ -306,7 +343,7 @@ class ReloadTest : public WindowTest {
         QTRY_COMPARE(Cases(), 3);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [second]"));
-        QVERIFY(!StatusShown());
+        QVERIFY(!BannerShown());
     }
 };
 

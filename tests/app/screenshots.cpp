@@ -1,17 +1,31 @@
 // Renders the window's pages with a collection loaded, for the README:
-//   tessaro_screenshots COLLECTION OUTPUT_FOLDER
-// The window is made large enough to show both grids whole; a person's window starts smaller.
+//   tessaro_screenshots [OPTIONS] COLLECTION OUTPUT_FOLDER
+//     --dark              a dark palette, as a dark desktop theme gives
+//     --first-start       the window at the size it first opens with; otherwise it is made
+//                         large enough to show both grids whole, their columns fitted
+//     --fit-columns       View > Fit Columns turned on
+//     --pages A,B,...     only these of collection, values, calculation, shares, counts,
+//                         self-check, collection-filtered, stale, import (the import dialog
+//                         on the shipped CSV table)
+//     --suffix TEXT       added to every file name ("calculation-dark.png")
+// The play-tennis example gets the classic question (a sunny, cool, humid and windy day, the
+// outlook counted twice); another collection is shown with its first values.
 #include "collection_filter_bar.h"
 #include "grid_delegates.h"
 #include "gui_test.h"
+#include "import_dialog.h"
 #include "main_form.h"
 #include "self_check_page.h"
+#include "stale_collection_bar.h"
 
+#include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -23,44 +37,224 @@ using namespace MainF;
 
 namespace {
 
-bool Save(TMainForm& form, const QString& folder, const QString& name) {
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (!form.grab().save(path)) {
+struct Options {
+    bool Dark = false;
+    bool FirstStart = false;
+    bool FitColumns = false;
+    QStringList Pages{"collection", "values",     "calculation",         "shares",
+                      "counts",     "self-check", "collection-filtered", "stale",
+                      "import"};
+    QString Suffix;
+    QString Collection;
+    QString Folder;
+};
+
+bool ParseArguments(const QStringList& arguments, Options& options) {
+    QStringList positional;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--dark")) {
+            options.Dark = true;
+        } else if (argument == QStringLiteral("--first-start")) {
+            options.FirstStart = true;
+        } else if (argument == QStringLiteral("--fit-columns")) {
+            options.FitColumns = true;
+        } else if (argument == QStringLiteral("--pages") && i + 1 < arguments.size()) {
+            options.Pages = arguments[++i].split(QLatin1Char(','));
+        } else if (argument == QStringLiteral("--suffix") && i + 1 < arguments.size()) {
+            options.Suffix = arguments[++i];
+        } else if (argument.startsWith(QStringLiteral("--"))) {
+            return false;
+        } else {
+            positional << argument;
+        }
+    }
+    if (positional.size() != 2) {
+        return false;
+    }
+    options.Collection = positional[0];
+    options.Folder = positional[1];
+    return true;
+}
+
+class Renderer {
+  public:
+    Renderer(TMainForm& form, FakeDialogs& dialogs, const Options& options)
+        : form_(form), dialogs_(dialogs), options_(options) {}
+
+    bool Save(const QString& name) {
+        const QString path =
+            QDir(options_.Folder).filePath(name + options_.Suffix + QStringLiteral(".png"));
+        if (!form_.grab().save(path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        return true;
+    }
+
+    void Show(int page) {
+        QTabBar* tabs = form_.PageControl->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    }
+
+    // Picks, in value set valueSet, the value whose text is meaning.
+    void Choose(int valueSet, const QString& meaning) {
+        QListWidget* list = form_.ValuesTabSheet->ValueTypeListBox;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(valueSet)).center());
+        QSlider* value = form_.ValuesTabSheet->ValueTrackBar;
+        QTest::keyClick(value, Qt::Key_Home);
+        while (form_.ValuesTabSheet->MeaningLabel->text() != meaning &&
+               value->value() < value->maximum()) {
+            QTest::keyClick(value, Qt::Key_Right);
+        }
+    }
+
+    bool Wants(const QString& page) const { return options_.Pages.contains(page); }
+
+    bool Render();
+    bool SaveImportDialog();
+
+  private:
+    TMainForm& form_;
+    FakeDialogs& dialogs_;
+    const Options& options_;
+};
+
+// The size of a grid that shows every column and row whole.
+QSize WholeGridSize(const QTableView& grid) {
+    const QHeaderView& header = *grid.horizontalHeader();
+    const int frame = 2 * grid.frameWidth();
+    return {header.length() + frame, header.height() + grid.verticalHeader()->length() + frame};
+}
+
+bool Renderer::Render() {
+    const bool playTennis =
+        form_.ValuesTabSheet->ValueTypeListBox->count() == 4 &&
+        form_.ValuesTabSheet->ValueTypeListBox->item(0)->text() == QStringLiteral("outlook");
+    Show(1);
+    if (playTennis) {
+        Choose(3, QStringLiteral("strong"));
+        Choose(2, QStringLiteral("high"));
+        Choose(1, QStringLiteral("cool"));
+        Choose(0, QStringLiteral("sunny"));
+        QTest::keyClick(form_.ValuesTabSheet->RatingTrackBar, Qt::Key_End);
+    }
+    Show(2);
+    if (!options_.FirstStart) {
+        // Both grids whole, with their columns fitted to their texts.
+        QSize grow;
+        for (const QTableView* grid : {form_.CollectionTabSheet->CollectionStringGrid,
+                                       form_.CalculationTabSheet->CalculationStringGrid}) {
+            grow = grow.expandedTo(WholeGridSize(*grid) - grid->size());
+        }
+        form_.resize(form_.size() + grow);
+    }
+
+    bool saved = true;
+    const auto save = [this, &saved](const QString& name) { saved = Save(name) && saved; };
+    if (Wants(QStringLiteral("collection"))) {
+        Show(0);
+        save(QStringLiteral("collection"));
+    }
+    if (Wants(QStringLiteral("values"))) {
+        Show(1);
+        form_.ValuesTabSheet->ValueTypeListBox->setFocus();
+        save(QStringLiteral("values"));
+    }
+    if (Wants(QStringLiteral("calculation"))) {
+        Show(2);
+        form_.CalculationTabSheet->CalculationStringGrid->setFocus();
+        save(QStringLiteral("calculation"));
+    }
+    if (Wants(QStringLiteral("shares"))) {
+        Show(3);
+        save(QStringLiteral("shares"));
+    }
+    if (Wants(QStringLiteral("counts"))) {
+        Show(4);
+        save(QStringLiteral("counts"));
+    }
+    if (Wants(QStringLiteral("self-check"))) {
+        Show(5);
+        if (!QTest::qWaitFor([this] { return !form_.SelfCheckTabSheet->isRunning(); }, 60000)) {
+            std::fprintf(stderr, "the self-check did not finish\n");
+            return false;
+        }
+        save(QStringLiteral("self-check"));
+    }
+    if (Wants(QStringLiteral("collection-filtered"))) {
+        // The cases behind the first result and its first factor, reached from the
+        // Calculation page, a few of them selected.
+        Show(2);
+        QTableView* scores = form_.CalculationTabSheet->CalculationStringGrid;
+        const QPoint cell = scores->visualRect(scores->model()->index(0, 1)).center();
+        QTest::mouseClick(scores->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(scores->viewport(), Qt::LeftButton, {}, cell);
+        if (!form_.CollectionTabSheet->CollectionFilter->isVisible()) {
+            std::fprintf(stderr, "the cases behind the factor are not shown\n");
+            return false;
+        }
+        QTableView* cases = form_.CollectionTabSheet->CollectionStringGrid;
+        cases->selectionModel()->select(
+            QItemSelection(cases->model()->index(0, 1), cases->model()->index(1, 2)),
+            QItemSelectionModel::ClearAndSelect);
+        save(QStringLiteral("collection-filtered"));
+        form_.CollectionTabSheet->ShowAllCases();
+    }
+    if (Wants(QStringLiteral("stale"))) {
+        // A copy of the collection, broken as a save in the middle of an edit leaves it.
+        const QTemporaryDir folder;
+        const QString copy = folder.filePath(QFileInfo(options_.Collection).fileName());
+        if (!QFile::copy(options_.Collection, copy)) {
+            std::fprintf(stderr, "cannot copy the collection\n");
+            return false;
+        }
+        form_.OpenCollection(copy);
+        Show(2);
+        QFile broken(copy);
+        if (!broken.open(QIODevice::Append) || broken.write("[yes]\noutlook = foggy\n") < 0) {
+            std::fprintf(stderr, "cannot break the copy\n");
+            return false;
+        }
+        broken.close();
+        form_.FileMenuItem->ReloadMenuItem->trigger();
+        if (!form_.StaleCollectionBanner->isVisible()) {
+            std::fprintf(stderr, "the broken copy is not reported\n");
+            return false;
+        }
+        save(QStringLiteral("stale"));
+    }
+    if (Wants(QStringLiteral("import"))) {
+        saved = SaveImportDialog() && saved;
+    }
+    return saved && dialogs_.Messages.isEmpty();
+}
+
+// The import dialog as File > Import Table opens it on the shipped CSV table.
+bool Renderer::SaveImportDialog() {
+    const std::string table =
+        QFile::encodeName(ExamplePath(QStringLiteral("play-tennis.csv"))).toStdString();
+    const TableImport::TTableBytes bytes(TableImport::TTableSource{table, std::nullopt}, true);
+    TableImport::TImportPlan plan;
+    TableImport::TProblem problem;
+    if (!TableImport::ProposePlan(bytes, {}, plan, problem)) {
+        std::fprintf(stderr, "the example table has no plan\n");
+        return false;
+    }
+    ImportDialog dialog(QStringLiteral("play-tennis.csv"), plan, &form_);
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+        return false;
+    }
+    const QString path =
+        QDir(options_.Folder)
+            .filePath(QStringLiteral("import") + options_.Suffix + QStringLiteral(".png"));
+    if (!dialog.grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
     return true;
-}
-
-// Picks, in the selected value set, the value whose text is meaning.
-void Choose(TMainForm& form, int valueSet, const QString& meaning) {
-    QTest::mouseClick(form.ValuesTabSheet->ValueTypeListBox->viewport(), Qt::LeftButton, {},
-                      form.ValuesTabSheet->ValueTypeListBox
-                          ->visualItemRect(form.ValuesTabSheet->ValueTypeListBox->item(valueSet))
-                          .center());
-    QTest::keyClick(form.ValuesTabSheet->ValueTrackBar, Qt::Key_Home);
-    while (form.ValuesTabSheet->MeaningLabel->text() != meaning &&
-           form.ValuesTabSheet->ValueTrackBar->value() <
-               form.ValuesTabSheet->ValueTrackBar->maximum()) {
-        QTest::keyClick(form.ValuesTabSheet->ValueTrackBar, Qt::Key_Right);
-    }
-}
-
-// The size of a grid that shows every column and row whole, with the last column's longest
-// text, which runs on past the column's edge.
-QSize WholeGridSize(const QTableView& grid) {
-    const auto* painter = qobject_cast<const GridDelegate*>(grid.itemDelegate());
-    const QAbstractItemModel& model = *grid.model();
-    const QHeaderView& header = *grid.horizontalHeader();
-    const int last = model.columnCount() - 1;
-    int width = header.length();
-    for (int row = 0; row <= model.rowCount(); ++row) {
-        width = std::max(
-            width,
-            painter->TextRight(model, last, row, header.sectionPosition(last), grid.font()) + 4);
-    }
-    const int frame = 2 * grid.frameWidth();
-    return {width + frame, header.height() + grid.verticalHeader()->length() + frame};
 }
 
 } // namespace
@@ -70,77 +264,31 @@ int main(int argc, char* argv[]) {
     PrepareGuiTest(settingsFolder);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaro"));
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: tessaro_screenshots COLLECTION OUTPUT_FOLDER\n");
+    Options options;
+    if (!ParseArguments(QApplication::arguments(), options)) {
+        std::fprintf(stderr, "usage: tessaro_screenshots [--dark] [--first-start] "
+                             "[--fit-columns] [--pages A,B] [--suffix TEXT] COLLECTION "
+                             "OUTPUT_FOLDER\n");
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (options.Dark) {
+        QApplication::setPalette(DarkPalette());
+    }
     FakeDialogs dialogs;
     TMainForm form(&dialogs);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) {
         return 1;
     }
-    form.OpenCollection(QString::fromLocal8Bit(argv[1]));
+    if (options.FitColumns || !options.FirstStart) {
+        form.FitColumnsMenuItem->trigger();
+    }
+    form.OpenCollection(options.Collection);
     if (!form.Loaded()) {
         std::fprintf(stderr, "the collection did not load\n");
         return 1;
     }
-    const auto show = [&form](int page) {
-        QTabBar* tabs = form.PageControl->tabBar();
-        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-    };
-
-    show(1);
-    // The classic question: a sunny, cool, humid and windy day, with the outlook counted twice.
-    Choose(form, 3, QStringLiteral("strong"));
-    Choose(form, 2, QStringLiteral("high"));
-    Choose(form, 1, QStringLiteral("cool"));
-    Choose(form, 0, QStringLiteral("sunny"));
-    QTest::keyClick(form.ValuesTabSheet->RatingTrackBar, Qt::Key_End);
-
-    show(2);
-    QSize grow;
-    for (const QTableView* grid : {form.CollectionTabSheet->CollectionStringGrid,
-                                   form.CalculationTabSheet->CalculationStringGrid}) {
-        grow = grow.expandedTo(WholeGridSize(*grid) - grid->size());
-    }
-    form.resize(form.size() + grow);
-
-    show(0);
-    bool saved = Save(form, folder, QStringLiteral("collection"));
-    show(1);
-    form.ValuesTabSheet->ValueTypeListBox->setFocus();
-    saved = Save(form, folder, QStringLiteral("values")) && saved;
-    show(2);
-    form.CalculationTabSheet->CalculationStringGrid->setFocus();
-    saved = Save(form, folder, QStringLiteral("calculation")) && saved;
-
-    show(3);
-    saved = Save(form, folder, QStringLiteral("shares")) && saved;
-    show(4);
-    saved = Save(form, folder, QStringLiteral("counts")) && saved;
-    show(5);
-    if (!QTest::qWaitFor([&form] { return !form.SelfCheckTabSheet->isRunning(); }, 10000)) {
-        std::fprintf(stderr, "the self-check did not finish\n");
-        return 1;
-    }
-    saved = Save(form, folder, QStringLiteral("self-check")) && saved;
-
-    // The cases behind "yes" and the sunny outlook, reached from the Calculation page.
-    show(2);
-    const QModelIndex sunnyYes =
-        form.CalculationTabSheet->CalculationStringGrid->model()->index(0, 1);
-    const QPoint cell =
-        form.CalculationTabSheet->CalculationStringGrid->visualRect(sunnyYes).center();
-    QTest::mouseClick(form.CalculationTabSheet->CalculationStringGrid->viewport(), Qt::LeftButton,
-                      {}, cell);
-    QTest::mouseDClick(form.CalculationTabSheet->CalculationStringGrid->viewport(), Qt::LeftButton,
-                       {}, cell);
-    if (!form.CollectionTabSheet->CollectionFilter->isVisible()) {
-        std::fprintf(stderr, "the cases behind the factor are not shown\n");
-        return 1;
-    }
-    saved = Save(form, folder, QStringLiteral("collection-filtered")) && saved;
-    return saved && dialogs.Messages.isEmpty() ? 0 : 1;
+    Renderer renderer(form, dialogs, options);
+    return renderer.Render() ? 0 : 1;
 }

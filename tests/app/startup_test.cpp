@@ -86,6 +86,7 @@ class StartupTest : public QObject {
         QTest::newRow("a file") << QStringList{"tessaro", "zoo.txt"} << false;
         QTest::newRow("Qt's own options") << QStringList{"tessaro", "-platform", "xcb"} << false;
         QTest::newRow("a file named --help") << QStringList{"tessaro", "--", "--help"} << false;
+        QTest::newRow("an unknown option") << QStringList{"tessaro", "--bogus", "zoo.txt"} << true;
     }
     void onlyTextIsAskedFor() {
         QFETCH(QStringList, arguments);
@@ -93,18 +94,26 @@ class StartupTest : public QObject {
         QCOMPARE(AsksOnlyForText(arguments), onlyText);
     }
 
-    // Over ssh or in a bare terminal there is no window system to connect to.
-    void helpAndVersionNeedNoDisplay_data() {
+    // Over ssh or in a bare terminal there is no window system to connect to: what asks only
+    // for text, and a command line the program does not understand, are answered in text.
+    void textAnswersNeedNoDisplay_data() {
         QTest::addColumn<QString>("option");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("--help") << "--help"
-                                << "Collection file to load at start-up.";
-        QTest::newRow("--version") << "--version"
-                                   << "Tessaro " TESSARO_TEST_VERSION "\n";
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("errors");
+        QTest::newRow("--help") << "--help" << 0 << "Collection file to load at start-up."
+                                << "";
+        QTest::newRow("--version") << "--version" << 0 << "Tessaro " TESSARO_TEST_VERSION "\n"
+                                   << "";
+        QTest::newRow("an unknown option")
+            << "--bogus" << 64 << ""
+            << "tessaro: Unknown option 'bogus'.\nTry 'tessaro --help' for more information.\n";
     }
-    void helpAndVersionNeedNoDisplay() {
+    void textAnswersNeedNoDisplay() {
         QFETCH(QString, option);
-        QFETCH(QString, expected);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QFETCH(QString, errors);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
             environment.remove(QString::fromLatin1(name));
@@ -113,11 +122,12 @@ class StartupTest : public QObject {
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(TESSARO_EXECUTABLE), {option});
         QVERIFY(program.waitForFinished(60000));
-        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(output.contains(expected), qPrintable(output));
-        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
+        QCOMPARE(program.exitCode(), exitCode);
+        QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.contains(output),
+                 qPrintable(printed));
+        QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), errors);
     }
 
     // The program itself, as the benchmark runs it.

@@ -1,7 +1,10 @@
 #include "about_text.h"
 #include "gui_test.h"
 
+#include <QCompleter>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -72,6 +75,76 @@ class UserDialogsTest : public QObject {
         });
         QCOMPARE(dialogs.askCollectionFile(), std::nullopt);
         QCOMPARE(offered, QStringList{missing});
+    }
+
+    // A name typed while the completion list shows, then Enter: the list goes with the dialog
+    // and takes no key from the window.
+    void theCompletionListGoesWithTheDialog() {
+        QtUserDialogs dialogs(&window_);
+        const QString path = folder_.filePath(QStringLiteral("sky-wind.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QWidget* popup = nullptr;
+        bool listShown = false;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            dialog.setDirectory(folder_.path());
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr || name->completer() == nullptr) {
+                dialog.reject();
+                return;
+            }
+            popup = name->completer()->popup();
+            // The folder is read in the background; the list completes from what has been read.
+            auto* files = dialog.findChild<QFileSystemModel*>();
+            if (files == nullptr ||
+                !QTest::qWaitFor([&] { return files->rowCount(files->index(folder_.path())) > 0; },
+                                 5000)) {
+                dialog.reject();
+                return;
+            }
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("sky-wind.txt"));
+            listShown = QTest::qWaitFor([popup] { return popup->isVisible(); }, 5000);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const std::optional<QString> chosen = dialogs.askCollectionFile();
+        QVERIFY(listShown);
+        QCOMPARE(chosen.value_or(QStringLiteral("(cancelled)")), path);
+        QVERIFY(popup != nullptr);
+        QVERIFY(!popup->isVisible());
+    }
+
+    // The table to import and the collection to save are files that exist or are to be made,
+    // which the desktop's own dialogs ask for; the open dialog must take the typed name of a
+    // file that does not exist, which they refuse outside Windows.
+    void desktopDialogsWhereTheyServe_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("native");
+#ifdef Q_OS_WIN
+        const bool nativeOpen = true;
+#else
+        const bool nativeOpen = false;
+#endif
+        QTest::newRow("collection to load") << "load" << nativeOpen;
+        QTest::newRow("table to import") << "table" << true;
+        QTest::newRow("collection to save") << "save" << true;
+    }
+    void desktopDialogsWhereTheyServe() {
+        QFETCH(QString, question);
+        QFETCH(bool, native);
+        QtUserDialogs dialogs(&window_);
+        std::optional<bool> nativeAllowed;
+        WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+            nativeAllowed = !dialog.testOption(QFileDialog::DontUseNativeDialog);
+            dialog.reject();
+        });
+        const std::optional<QString> answer =
+            question == QStringLiteral("load")    ? dialogs.askCollectionFile()
+            : question == QStringLiteral("table") ? dialogs.askTableFile()
+                                                  : dialogs.askCollectionSaveFile(QString());
+        QCOMPARE(answer, std::nullopt);
+        QCOMPARE(nativeAllowed, std::optional<bool>(native));
     }
 
     void errorBoxShowsTheDetailUnderTheMessageWithOneButton() {

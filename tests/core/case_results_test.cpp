@@ -107,8 +107,7 @@ TEST(SelectCaseResults, AValueWithAnotherNumberOfResultsStartsTheListsAfresh) {
     // Only a knowledge base made by hand can disagree with itself like this.
     TKnowledgeBase kb;
     kb.Results = {{5, "go"}, {6, "stay"}, {7, "maybe"}};
-    kb.Entries = {{"sky", {{"clear", {{1, "go"}, {2, "stay"}}}}},
-                  {"wind", {{"calm", {{3, "go"}, {4, "stay"}, {0, "maybe"}}}}}};
+    kb.Entries = {{"sky", {{"clear", {{1}, {2}}}}}, {"wind", {{"calm", {{3}, {4}, {0}}}}}};
     TResultLists lists;
     ASSERT_TRUE(SelectCaseResults(kb, Assigns({{"sky", "clear"}, {"wind", "calm"}}), lists));
     ExpectLists(lists, {{5, "go", {{0, ""}, {3, "wind"}}},

@@ -31,7 +31,7 @@ Counts ResultCounts(const TKnowledgeBase& kb) {
 
 Counts ValueCounts(const TKnowledgeBase& kb, std::size_t entry, std::size_t value) {
     Counts counts;
-    for (const TResult& result : kb.Entries.at(entry).Values.at(value).Results) {
+    for (const TResultCount& result : kb.Entries.at(entry).Values.at(value).Results) {
         counts.push_back(result.Count);
     }
     return counts;
@@ -62,9 +62,7 @@ TEST(BuildKnowledgeBase, CountsTheSkyWindExample) {
     EXPECT_EQ(ValueCounts(kb, 1, 1), (Counts{0, 1})); // wind = storm
     for (const TEntry& entry : kb.Entries) {
         for (const TValue& value : entry.Values) {
-            ASSERT_EQ(value.Results.size(), 2u);
-            EXPECT_EQ(value.Results[0].Name.view(), "go");
-            EXPECT_EQ(value.Results[1].Name.view(), "stay");
+            EXPECT_EQ(value.Results.size(), 2u); // one count per result
         }
     }
 }
@@ -234,6 +232,21 @@ std::string Difference(const TKnowledgeBase& expected, const TKnowledgeBase& act
         }
         return true;
     };
+    auto sameCounts = [&out](const std::vector<TResultCount>& e, const std::vector<TResultCount>& a,
+                             const std::string& where) {
+        if (e.size() != a.size()) {
+            out << where << ": " << a.size() << " results instead of " << e.size();
+            return false;
+        }
+        for (std::size_t k = 0; k < e.size(); ++k) {
+            if (e[k].Count != a[k].Count) {
+                out << where << " result " << k << ": " << a[k].Count << " instead of "
+                    << e[k].Count;
+                return false;
+            }
+        }
+        return true;
+    };
     if (!sameResults(expected.Results, actual.Results, "results")) {
         return out.str();
     }
@@ -251,7 +264,7 @@ std::string Difference(const TKnowledgeBase& expected, const TKnowledgeBase& act
             if (!(e.Values[j].Name == a.Values[j].Name)) {
                 return where + ": name differs";
             }
-            if (!sameResults(e.Values[j].Results, a.Values[j].Results, where)) {
+            if (!sameCounts(e.Values[j].Results, a.Values[j].Results, where)) {
                 return out.str();
             }
         }
@@ -303,7 +316,7 @@ TEST(Differential, CountingAndSelectionEqualTheExhaustiveScans) {
         ASSERT_EQ(Difference(expected, actual), "");
         for (const TEntry& entry : expected.Entries) {
             for (const TValue& value : entry.Values) {
-                for (const TResult& result : value.Results) {
+                for (const TResultCount& result : value.Results) {
                     nonZeroValueCounts += result.Count > 0;
                 }
             }

@@ -97,6 +97,10 @@ std::vector<Shape> Shapes() {
         return "[r" + std::to_string(below(300)) + "]\nn = " + values[below(3)] +
                (below(2) ? "\nm = a\n" : "\nm = b\n");
     };
+    const std::string results70k = ResultsHeader(70000) + "n = x\nn = y\n";
+    auto caseOf70k = [&](std::size_t) {
+        return "[r" + std::to_string(below(70000)) + (below(2) ? "]\nn = x\n" : "]\nn = y\n");
+    };
     const std::string value = "abcdefghijklmnopq";
     return {
         {"300 values in a set", LargeFile(sets300, case300)},
@@ -118,6 +122,9 @@ std::vector<Shape> Shapes() {
          LargeFile(sets300, case300, "[go]\nn = v299\n")},
         {"a syntax failure late in the file",
          LargeFile(results300, caseOf300, "[r299]\nn = x\n[r298] and more\n")},
+        // The check's message names the case's own result, read through rows of 4 bytes.
+        {"70,000 results and an undeclared one late in the file",
+         LargeFile(results70k, caseOf70k, "[r999999]\nn = x\n")},
     };
 }
 

@@ -35,6 +35,11 @@ TEST(EscapedText, ShowsEveryInvisibleOrUnsafeCharacterAsAnEscape) {
          "a\xE2\x80\x8B"
          "b\xE2\x81\xA6",
          "a\\u200Bb\\u2066"},
+        {"line and paragraph separators",
+         "a\xE2\x80\xA8"
+         "b\xE2\x80\xA9"
+         "c",
+         "a\\u2028b\\u2029c"},
         {"a byte that is not UTF-8", "caf\xE9", "caf\\xE9"},
         {"a sequence cut short", "ab\xE2\x82", "ab\\xE2\\x82"},
         {"an overlong form", "\xC0\xAF", "\\xC0\\xAF"},

@@ -88,10 +88,10 @@ inline std::string CountsDump(const BayesU::TKnowledgeBase& kb) {
     }
     for (const BayesU::TEntry& entry : kb.Entries) {
         for (const BayesU::TValue& value : entry.Values) {
-            for (const BayesU::TResult& result : value.Results) {
+            for (std::size_t r = 0; r < value.Results.size(); ++r) {
                 out += std::string(entry.Name.view()) + " = " + std::string(value.Name.view()) +
-                       " / " + std::string(result.Name.view()) + ": " +
-                       std::to_string(result.Count) + "\n";
+                       " / " + std::string(kb.Results.at(r).Name.view()) + ": " +
+                       std::to_string(value.Results[r].Count) + "\n";
             }
         }
     }

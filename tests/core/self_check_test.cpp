@@ -276,10 +276,8 @@ struct HandCounts {
 std::optional<TSelfCheck> CheckHand(const HandCounts& h) {
     TKnowledgeBase kb;
     kb.Results = {{h.NA, String("a")}, {h.NB, String("b")}, {1, String("c")}};
-    kb.Entries = {{String("s1"),
-                   {{String("v"), {{h.a1, String("a")}, {h.b1, String("b")}, {1, String("c")}}}}},
-                  {String("s2"),
-                   {{String("v"), {{h.a2, String("a")}, {h.b2, String("b")}, {1, String("c")}}}}}};
+    kb.Entries = {{String("s1"), {{String("v"), {{h.a1}, {h.b1}, {1}}}}},
+                  {String("s2"), {{String("v"), {{h.a2}, {h.b2}, {1}}}}}};
     const TCaseCodes codes(2, {2}, {0, 0});
     return RunSelfCheck(kb, codes, DefaultChosens(kb));
 }
@@ -315,9 +313,7 @@ TEST(SelfCheck, ProductsTooSmallForLongDoubleStillPredict) {
     TKnowledgeBase kb;
     kb.Results = {{4294967295u, String("a")}, {4294967294u, String("b")}, {1, String("c")}};
     for (std::size_t k = 0; k < kSets; ++k) {
-        kb.Entries.push_back(
-            {String("s" + std::to_string(k)),
-             {{String("v"), {{1, String("a")}, {1, String("b")}, {1, String("c")}}}}});
+        kb.Entries.push_back({String("s" + std::to_string(k)), {{String("v"), {{1}, {1}, {1}}}}});
     }
     // One case, of result "c", which is then left without cases.
     const TCaseCodes codes(kSets, {2}, std::vector<std::uint32_t>(kSets, 0));

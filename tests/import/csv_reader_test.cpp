@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -58,7 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"a_tie_goes_to_the_comma", "a,b;c\nx,y;z\n", "header 1: a|b;c\n2: x|y;z\n"},
         CsvCase{"separator_given", "a;b,c\nx;y,z\n", "header 1: a;b|c\n2: x;y|z\n", ','},
         CsvCase{"lone_cr_stays_in_the_field", "a,b\nx\ry,z\n", "header 1: a|b\n2: x\ry|z\n"},
-        CsvCase{"header_only", "a,b\n", "header 1: a|b\n"}));
+        CsvCase{"header_only", "a,b\n", "header 1: a|b\n"},
+        CsvCase{"excel_separator_line_is_no_header", "sep=;\r\na;b\r\nx,1;y\r\n",
+                "header 2: a|b\n3: x,1|y\n"},
+        CsvCase{"separator_line_only_as_the_first_line", "a,b\nsep=;,y\n",
+                "header 1: a|b\n2: sep=;|y\n"},
+        CsvCase{"lines_of_blanks_are_skipped", "  \na,b\n \t \r\nx,y\n\t\n",
+                "header 2: a|b\n4: x|y\n"},
+        CsvCase{"a_tab_line_of_a_tab_table_is_a_row", "a\tb\n\t\n", "header 1: a|b\n2: ?|?\n"},
+        CsvCase{"question_mark_is_missing_quoted_or_not", "a,b,c\n?,\"?\",??\n",
+                "header 1: a|b|c\n2: ?|?|??\n"},
+        CsvCase{"a_long_line_across_chunks", "a,b\n" + std::string(5000, 'x') + ",y\n",
+                "header 1: a|b\n2: " + std::string(5000, 'x') + "|y\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, CsvReading,
@@ -78,5 +90,134 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"nothing_but_empty_lines", "\r\n\n",
                 "error 0: the table is empty: no header line\n"},
         CsvCase{"no_bytes_at_all", "", "error 0: the table is empty: no header line\n"}));
+
+struct EncodingCase {
+    const char* name;
+    TableImport::TEncoding encoding;
+    std::string bytes;
+    std::string expected;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CsvEncoding : public ::testing::TestWithParam<EncodingCase> {};
+
+// Read row by row, a table's texts are UTF-8 up to the first that is not, Windows-1252 from
+// there on, unless an encoding is asked for.
+TEST_P(CsvEncoding, TurnsEachTextIntoUtf8) {
+    TableImport::TReadOptions options;
+    options.Encoding = GetParam().encoding;
+    EXPECT_EQ(DumpCsv(GetParam().bytes, options), GetParam().expected);
+    EXPECT_EQ(DumpCsv(GetParam().bytes, options, 2), GetParam().expected);
+}
+
+const std::string kMixed = "Pr\xC3\xBC"
+                           "f;Gr\xFC\xDF"
+                           "e\n\x80 5;\"\xE4\"\"\"\nPr\xC3\xBC"
+                           "f;x\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvEncoding,
+    ::testing::Values(EncodingCase{"windows_1252_from_the_first_text_that_is_not_utf8",
+                                   TableImport::TEncoding::Auto, kMixed,
+                                   "header 1: Pr\xC3\xBC"
+                                   "f|Gr\xC3\xBC\xC3\x9F"
+                                   "e\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"
+                                   "3: Pr\xC3\x83\xC2\xBC"
+                                   "f|x\n"},
+                      EncodingCase{"windows_1252_throughout", TableImport::TEncoding::Windows1252,
+                                   kMixed,
+                                   "header 1: Pr\xC3\x83\xC2\xBC"
+                                   "f|Gr\xC3\xBC\xC3\x9F"
+                                   "e\n2: \xE2\x82\xAC 5|\xC3\xA4\"\n"
+                                   "3: Pr\xC3\x83\xC2\xBC"
+                                   "f|x\n"},
+                      EncodingCase{"texts_of_a_row_wider_than_the_rows_before_stay_whole",
+                                   TableImport::TEncoding::Windows1252,
+                                   "a,b,c\n\xE9,x,y\n\xE9,\xE8,\"\xE0\"\"\"\n",
+                                   "header 1: a|b|c\n2: \xC3\xA9|x|y\n"
+                                   "3: \xC3\xA9|\xC3\xA8|\xC3\xA0\"\n"},
+                      EncodingCase{"bytes_as_they_are", TableImport::TEncoding::Utf8, kMixed,
+                                   "header 1: Pr\xC3\xBC"
+                                   "f|Gr\xFC\xDF"
+                                   "e\n2: \x80 5|\xE4\"\n"
+                                   "3: Pr\xC3\xBC"
+                                   "f|x\n"}));
+
+// Random tables whose records are long enough to cross the 64-byte blocks that plain records
+// are cut in, mixed with every kind of record that needs the general path (quotes, line ends
+// inside quotes, CRs, bytes outside ASCII, blank lines, ragged rows): read whole, a record
+// that lies inside its chunk takes the plain path; read a byte at a time, almost none does.
+// Both readings agree.
+TEST(CsvReadingAtRandom, PlainRecordsReadAsTheGeneralPathReadsThem) {
+    std::mt19937 random(11);
+    const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const std::vector<std::string> pieces{"k",  "long value ", "?",  "",    " ",
+                                          "\r", "\xE4",        "NA", "x;y", "\t"};
+    for (int table = 0; table < 200; ++table) {
+        const char separator = table % 3 == 0 ? ';' : ',';
+        const std::size_t columns = 1 + pick(6);
+        std::string bytes;
+        for (std::size_t row = 0; row < 40; ++row) {
+            const std::size_t width = pick(20) == 0 ? 1 + pick(columns + 1) : columns;
+            for (std::size_t column = 0; column < width; ++column) {
+                if (column != 0) {
+                    bytes += separator;
+                }
+                std::string text;
+                for (std::size_t n = pick(8); n > 0; --n) {
+                    text += pieces[pick(pieces.size())];
+                }
+                if (pick(12) == 0) {
+                    std::string quoted = "\"";
+                    for (const char c : text + (pick(2) == 0 ? "\"\r\n," : "")) {
+                        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+                    }
+                    text = quoted + "\"";
+                }
+                bytes += text;
+            }
+            bytes += pick(4) == 0 ? "\r\n" : pick(15) == 0 ? "\n  \n" : "\n";
+        }
+        TableImport::TReadOptions options;
+        options.Separator = separator;
+        options.MissingMarkers = {"NA"};
+        const std::string whole = DumpCsv(bytes, options);
+        ASSERT_EQ(whole, DumpCsv(bytes, options, 1)) << bytes;
+        ASSERT_EQ(whole, DumpCsv(bytes, options, 64)) << bytes;
+    }
+}
+
+TEST(CsvMissingMarkers, MarkMissingCellsBesidesEmptyAndQuestionMark) {
+    TableImport::TReadOptions options;
+    options.MissingMarkers = {"NA", "n/a"};
+    EXPECT_EQ(DumpCsv("a,b,c,d\nNA,n/a,na,x\n", options), "header 1: a|b|c|d\n2: ?|?|na|x\n");
+}
+
+// A line of any length costs time and memory in proportion to it: 64 MiB in one line through
+// chunks of a megabyte reads in one look at each byte.
+TEST(CsvLongLine, ReadsThroughChunksAsOneRow) {
+    const std::string value(std::size_t{64} << 20, 'v');
+    const std::string table = "a,b\nx," + value + "\n";
+    struct Sink : TableImport::TTableSink {
+        std::size_t Size = 0;
+        bool Header(const TableImport::TTableHeader&, TableImport::TProblem&) override {
+            return true;
+        }
+        bool Row(std::size_t, std::span<const TableImport::TField> fields,
+                 TableImport::TProblem&) override {
+            Size = fields[1].Text.size();
+            return true;
+        }
+    } sink;
+    TableImport::CsvReader reader(sink, {});
+    for (std::size_t at = 0; at < table.size(); at += std::size_t{1} << 20) {
+        ASSERT_TRUE(reader.feed(std::string_view(table).substr(at, std::size_t{1} << 20)));
+    }
+    ASSERT_TRUE(reader.finish());
+    EXPECT_EQ(sink.Size, value.size());
+}
 
 } // namespace

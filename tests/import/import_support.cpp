@@ -9,7 +9,7 @@ using namespace TableImport;
 ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
                       const TImportOptions& options) {
     ImportRun run;
-    const TTableSource source{tableName, bytes};
+    const TTableBytes source(TTableSource{tableName, bytes}, true);
     TProblem problem;
     const auto refused = [&run, &problem] {
         run.Problem = std::to_string(problem.Line) + ": " + problem.Reason;
@@ -19,8 +19,7 @@ ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
         return refused();
     }
     if (!WriteCollection(
-            source, run.Scan, [&run](std::string_view piece) { run.Collection += piece; },
-            problem)) {
+            run.Scan, [&run](std::string_view piece) { run.Collection += piece; }, problem)) {
         return refused();
     }
     run.Ok = true;
@@ -39,11 +38,11 @@ Counts CountsOf(const BayesU::TKnowledgeBase& knowledgeBase) {
     }
     for (const BayesU::TEntry& entry : knowledgeBase.Entries) {
         for (const BayesU::TValue& value : entry.Values) {
-            for (const BayesU::TResult& result : value.Results) {
+            for (std::size_t r = 0; r < value.Results.size(); ++r) {
                 add(BayesU::LowerCase(entry.Name.view()) + "|" +
                         BayesU::LowerCase(value.Name.view()) + "|" +
-                        BayesU::LowerCase(result.Name.view()),
-                    result.Count);
+                        BayesU::LowerCase(knowledgeBase.Results.at(r).Name.view()),
+                    value.Results[r].Count);
             }
         }
     }

@@ -53,7 +53,9 @@ TEST(ImportCsv, ResultFromANamedColumnAndColumnsLeftOut) {
                               "[no]\nwind = weak\n[yes]\nwind = strong\n");
 }
 
-TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedDeclaredValues) {
+// A declared value that no row uses stays (a count of 0); a declared result that no row has is
+// not written, since it would score above every result that has cases.
+TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedValuesButNotUnusedResults) {
     TImportOptions options;
     options.SkipColumns = {"day"};
     const ImportRun run = ImportBytes("@relation r\n"
@@ -68,9 +70,32 @@ TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedDeclaredValues) {
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Collection, "// days.arff, imported by tessaro-import: 2 cases, results from "
                               "column \"play\", 1 row with a missing value left out\n"
-                              "{ yes | no | maybe }\n"
+                              "{ yes | no }\n"
                               "out look = sunny\nout look = overcast\nout look = rain\n"
                               "[no]\nout look = rain\n[yes]\nout look = sunny\n");
+    EXPECT_EQ(run.Scan.Remarks,
+              std::vector<std::string>{"the declared result \"maybe\" has no row and is left "
+                                       "out: a result without cases would score above every "
+                                       "other"});
+}
+
+TImportOptions Utf8Only() {
+    TImportOptions options;
+    options.Read.Encoding = TEncoding::Utf8;
+    return options;
+}
+
+TImportOptions NoBins() {
+    TImportOptions options;
+    options.Bins = {};
+    return options;
+}
+
+TImportOptions Choosing(std::string result, std::vector<std::string> skipped) {
+    TImportOptions options;
+    options.ResultColumn = std::move(result);
+    options.SkipColumns = std::move(skipped);
+    return options;
 }
 
 struct RefusalCase {
@@ -111,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"value_with_end_of_text_byte", "t.csv", "a,r\nx\x1Ay,p\n",
                     "2: value \"x\\x1Ay\" in column \"a\": it holds the control character 1Ah (end "
                     "of text)"},
-        RefusalCase{"value_not_utf8", "t.csv", "a,r\ncaf\xE9,p\n",
-                    "2: value \"caf\\xE9\" in column \"a\": it is not UTF-8"},
+        RefusalCase{"value_not_utf8_when_utf8_is_asked_for", "t.csv", "a,r\ncaf\xE9,p\n",
+                    "2: value \"caf\\xE9\" in column \"a\": it is not UTF-8", Utf8Only()},
         RefusalCase{"name_with_equals", "t.csv", "a=b,r\nx,p\n",
                     "1: column 1 (\"a=b\"): a value set's name cannot hold \"=\""},
         RefusalCase{"name_beginning_with_equals", "t.csv", "=a,r\nx,p\n",
@@ -122,8 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"name_with_trailing_blank", "t.csv", "a ,r\nx,p\n",
                     "1: column 1 (\"a \"): it begins or ends with a blank"},
         RefusalCase{"name_missing", "t.csv", "a,,r\nx,y,p\n",
-                    "1: column 2 (\"\"): the column has "
-                    "no name"},
+                    "1: column 2 has no name (between \"a\" and \"r\")"},
+        RefusalCase{"first_name_missing", "t.csv", ",a,r\nx,y,p\n",
+                    "1: column 1 has no name (before \"a\")"},
+        RefusalCase{"value_under_a_trailing_unnamed_column", "t.csv", "a,r,\nx,p,\ny,q,z\n",
+                    "3: a value in column 3, which has no name in the header line"},
         RefusalCase{"names_alike", "t.csv", "Wind,wind,r\nx,y,p\n",
                     "1: two columns are named \"wind\" (letter case does not matter)"},
         RefusalCase{
@@ -157,7 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "@attribute r {p,q}\n@data\n",
                     "6: attributes that are not nominal: \"t\" (numeric), \"d\" (date); naive "
                     "Bayes over categories needs them binned into nominal attributes first, or "
-                    "leave them out with --skip-column"},
+                    "leave them out with --skip-column",
+                    NoBins()},
+        RefusalCase{"arff_date_is_refused_where_numbers_are_binned", "t.arff",
+                    "@relation r\n@attribute t numeric\n@attribute a {x,y}\n@attribute d date\n"
+                    "@attribute r {p,q}\n@data\n",
+                    "6: attributes that are not nominal: \"d\" (date); naive Bayes over "
+                    "categories needs them binned into nominal attributes first, or leave them "
+                    "out with --skip-column"},
         RefusalCase{"one_result_only", "t.csv", "a,r\nx,p\ny,P\n",
                     "0: the result column \"r\" holds 1 result; a collection needs at least two"},
         RefusalCase{"one_value_only", "t.csv", "a,b,r\nx,k,p\ny,k,q\n",
@@ -170,18 +205,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"every_row_missing_a_value", "t.csv", "a,r\nx,\n,p\n",
                     "0: every row has a missing value"},
         RefusalCase{"only_the_result_column", "t.csv", "a,r\nx,p\n",
-                    "1: no column is left besides the result column \"r\"",
-                    TImportOptions{"", {"a"}, {}}},
+                    "1: no column is left besides the result column \"r\"", Choosing("", {"a"})},
         RefusalCase{"unknown_result_column", "t.csv", "a,r\nx,p\n", "1: there is no column \"q\"",
-                    TImportOptions{"q", {}, {}}},
+                    Choosing("q", {})},
         RefusalCase{"result_column_left_out", "t.csv", "a,b,r\nx,y,p\n",
-                    "1: the result column \"A\" is left out", TImportOptions{"A", {"a"}, {}}},
+                    "1: the result column \"A\" is left out", Choosing("A", {"a"})},
         RefusalCase{"last_column_left_out", "t.csv", "a,b,r\nx,y,p\n",
                     "1: the last column, which holds the results, is left out; name the result "
                     "column with --result",
-                    TImportOptions{"", {"r"}, {}}},
+                    Choosing("", {"r"})},
         RefusalCase{"unknown_column_to_leave_out", "t.csv", "a,r\nx,p\n",
-                    "1: there is no column \"b\" to leave out", TImportOptions{"", {"b"}, {}}},
+                    "1: there is no column \"b\" to leave out", Choosing("", {"b"})},
         RefusalCase{"ragged_row", "t.csv", "a,r\nx,p\ny\n",
                     "3: 1 field, but the header has 2 columns"}));
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -70,14 +73,15 @@ TEST_F(Importer, ARefusedTableNamesFileAndLineAndLeavesAnEarlierCollectionAlone)
     const std::string earlier = write("days.tessaro", "earlier");
     const ImporterRun run = import({table});
     EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, table + ":3: 1 field, but the header has 2 columns\n");
+    EXPECT_EQ(run.err, "tessaro-import: " + table + ":3: 1 field, but the header has 2 columns\n");
     EXPECT_EQ(readFile(earlier), "earlier");
 
     const std::string oneResult = write("one.csv", "outlook,play\nsunny,no\nrain,no\n");
     const ImporterRun whole = import({oneResult});
     EXPECT_EQ(whole.code, 1);
-    EXPECT_EQ(whole.err, oneResult + ": the result column \"play\" holds 1 result; a collection "
-                                     "needs at least two\n");
+    EXPECT_EQ(whole.err, "tessaro-import: " + oneResult +
+                             ": the result column \"play\" holds 1 result; a collection needs at "
+                             "least two\n");
 }
 
 TEST_F(Importer, InputAndOutputErrorsNameThePathAndTheReason) {
@@ -109,11 +113,10 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 
 class ImporterUsage : public ::testing::TestWithParam<UsageCase> {};
 
-TEST_P(ImporterUsage, IsRefusedWithTheReasonAndTheUsage) {
+TEST_P(ImporterUsage, IsRefusedInOneLineWithAPointerToTheHelp) {
     const ImporterRun run = import(GetParam().args);
     EXPECT_EQ(run.code, 64);
-    EXPECT_TRUE(run.err.starts_with("tessaro-import: " + GetParam().reason + "\n\nusage:"))
-        << run.err;
+    EXPECT_EQ(run.err, "tessaro-import: " + GetParam().reason + "\nTry 'tessaro-import --help'.\n");
     EXPECT_EQ(run.out, "");
 }
 
@@ -127,7 +130,39 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"empty_result", {"a.csv", "--result="}, "--result needs a column name"},
         UsageCase{"bad_separator",
                   {"a.csv", "--separator", "|"},
-                  "the separator is \",\", \";\" or \"tab\", not \"|\""}));
+                  "the separator is \",\", \";\" or \"tab\", not \"|\""},
+        UsageCase{
+            "one_bin", {"a.csv", "--bins", "1"}, "--bins needs a number from 2 to 1000, not \"1\""},
+        UsageCase{"too_many_bins",
+                  {"a.csv", "--bins=1001"},
+                  "--bins needs a number from 2 to 1000, not \"1001\""},
+        UsageCase{"bins_not_a_number",
+                  {"a.csv", "--bins", "3x"},
+                  "--bins needs a number from 2 to 1000, not \"3x\""},
+        UsageCase{"cut_without_cuts",
+                  {"a.csv", "--cut", "length"},
+                  "--cut needs COLUMN=CUTS, such as --cut length=2.5,4.9"},
+        UsageCase{"cut_without_column",
+                  {"a.csv", "--cut", "=2.5"},
+                  "--cut needs COLUMN=CUTS, such as --cut length=2.5,4.9"},
+        UsageCase{"cuts_that_fall",
+                  {"a.csv", "--cut", "length=5,4"},
+                  "--cut \"length=5,4\": the cut points must rise"},
+        UsageCase{"cut_that_is_no_number",
+                  {"a.csv", "--cut=length=a"},
+                  "--cut \"length=a\": \"a\" is not a number"},
+        UsageCase{"unknown_encoding",
+                  {"a.csv", "--encoding", "latin1"},
+                  "the encoding is utf-8 or windows-1252, not \"latin1\""},
+        UsageCase{"empty_missing_value", {"a.csv", "--missing-as="}, "--missing-as needs a text"},
+        UsageCase{"empty_missing_marker",
+                  {"a.csv", "--missing-marker", ""},
+                  "--missing-marker needs a text"},
+        UsageCase{
+            "no_bins_without_column", {"a.csv", "--no-bins="}, "--no-bins needs a column name"},
+        UsageCase{"equal_width_takes_no_value",
+                  {"a.csv", "--equal-width=3"},
+                  "unknown option \"--equal-width=3\""}));
 
 TEST_F(Importer, RefusesToReplaceTheTableOrToSplitAnArffTable) {
     const std::string table = write("days.tessaro", kTable);
@@ -158,8 +193,217 @@ TEST_F(Importer, HintsAtAColumnThatNumbersTheRows) {
     const ImporterRun run = import({example, "--output", "-"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "tessaro-import: note: every row has a value of its own in column \"day\"; "
-                       "--skip-column leaves it out\n");
+                       "--skip-column leaves it out\n"
+                       "tessaro-import: note: column \"day\" binned: \"< 6\", \"6 to < 10\", \"10 "
+                       "or more\"\n");
     EXPECT_EQ(import({example, "--output", "-", "--skip-column", "day"}).err, "");
+}
+
+// A table with a number column, a missing marker's text, a missing result and a missing
+// number, for the options that change how it comes in.
+const std::string kLengths = "length,wind,kind\n"
+                             "4.4,calm,a\n5.1,NA,a\n5.8,storm,?\n6.0,calm,b\n"
+                             "6.3,storm,b\n,calm,a\n7.7,calm,b\n";
+const std::string kExcel = "Stra\xDF"
+                           "e,kind\nM\xFC"
+                           "hlweg,a\nAu,b\n";
+
+// The collection's first lines up to its first case: how the options shaped the values.
+std::string Head(const std::string& collection) {
+    const std::size_t cases = collection.find("\n[");
+    return cases == std::string::npos ? collection : collection.substr(0, cases + 1);
+}
+
+struct OptionCase {
+    const char* name;
+    std::string table;
+    std::vector<std::string> args;
+    int code;
+    std::string head; // the collection up to its first case; empty when refused
+    std::string err;  // "TABLE" stands for the table's path
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImporterOptions : public TestSupport::ScratchDir,
+                        public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(ImporterOptions, ShapeTheValuesAndSayWhatTheyDid) {
+    const OptionCase& c = GetParam();
+    const std::string table = write("t.csv", c.table);
+    std::vector<std::string> args{table, "--output", "-"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ImporterRun run = import(args);
+    EXPECT_EQ(run.code, c.code);
+    EXPECT_EQ(Head(run.out), c.head);
+    std::string err = c.err;
+    for (std::size_t at; (at = err.find("TABLE")) != std::string::npos;) {
+        err.replace(at, 5, table);
+    }
+    EXPECT_EQ(run.err, err);
+}
+
+const std::string kLengthsComment =
+    "// t.csv, imported by tessaro-import: 5 cases, results from column \"kind\", 2 rows with a "
+    "missing value left out\n{ a | b }\n";
+const std::string kWinds = "wind = calm\nwind = NA\nwind = storm\n";
+const std::string kLeftOut = "tessaro-import: 2 rows with a missing value left out (lines 4, 7)\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Binning, ImporterOptions,
+    ::testing::Values(
+        OptionCase{"three_bins_of_about_as_many_cells_by_default",
+                   kLengths,
+                   {},
+                   0,
+                   kLengthsComment + "length = < 6\nlength = 6 to < 6.2\nlength = 6.2 or more\n" +
+                       kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 to < 6.2\", "
+                   "\"6.2 or more\"\n" +
+                       kLeftOut},
+        OptionCase{"bins_two",
+                   kLengths,
+                   {"--bins", "2"},
+                   0,
+                   kLengthsComment + "length = < 6\nlength = 6 or more\n" + kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\"\n" +
+                       kLeftOut},
+        OptionCase{"equal_width",
+                   kLengths,
+                   {"--equal-width"},
+                   0,
+                   kLengthsComment +
+                       "length = < 5.5\nlength = 5.5 to < 6.6\nlength = 6.6 or more\n" + kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 5.5\", \"5.5 to < "
+                   "6.6\", \"6.6 or more\"\n" +
+                       kLeftOut},
+        OptionCase{"own_cuts",
+                   kLengths,
+                   {"--cut", "LENGTH=5,6.5"},
+                   0,
+                   kLengthsComment + "length = < 5\nlength = 5 to < 6.5\nlength = 6.5 or more\n" +
+                       kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 5\", \"5 to < 6.5\", "
+                   "\"6.5 or more\"\n" +
+                       kLeftOut},
+        OptionCase{"no_bins_keeps_the_numbers_as_written",
+                   kLengths,
+                   {"--no-bins=length"},
+                   0,
+                   kLengthsComment +
+                       "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n" +
+                       kWinds,
+                   kLeftOut},
+        OptionCase{"a_text_column_is_not_cut",
+                   kLengths,
+                   {"--cut", "kind=1"},
+                   1,
+                   "",
+                   "tessaro-import: TABLE:2: column \"kind\" is to be cut at numbers, but \"a\" "
+                   "is not a number\n"},
+        OptionCase{"a_column_to_cut_must_be_there",
+                   kLengths,
+                   {"--cut", "size=1"},
+                   1,
+                   "",
+                   "tessaro-import: TABLE:1: there is no column \"size\" to cut\n"},
+        OptionCase{"a_column_to_keep_unbinned_must_be_there",
+                   kLengths,
+                   {"--no-bins", "size"},
+                   1,
+                   "",
+                   "tessaro-import: TABLE:1: there is no column \"size\" to keep unbinned\n"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingCells, ImporterOptions,
+    ::testing::Values(
+        OptionCase{"a_missing_marker_leaves_its_row_out_too",
+                   kLengths,
+                   {"--missing-marker", "NA"},
+                   0,
+                   "// t.csv, imported by tessaro-import: 4 cases, results from column \"kind\", 3 "
+                   "rows with a missing value left out\n{ a | b }\n"
+                   "length = < 5\nlength = 5 to < 7\nlength = 7 or more\n"
+                   "wind = calm\nwind = storm\n",
+                   "tessaro-import: note: column \"length\" binned: \"< 5\", \"5 to < 7\", \"7 "
+                   "or more\"\n"
+                   "tessaro-import: 3 rows with a missing value left out (lines 3, 4, 7)\n"},
+        OptionCase{"missing_as_keeps_every_row",
+                   kLengths,
+                   {"--missing-as", "unknown"},
+                   0,
+                   "// t.csv, imported by tessaro-import: 7 cases, results from column \"kind\", "
+                   "missing cells as \"unknown\"\n{ a | b | unknown }\n"
+                   "length = < 5.4\nlength = 5.4 to < 6.2\nlength = 6.2 or more\n"
+                   "length = unknown\n" +
+                       kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 5.4\", \"5.4 to < "
+                   "6.2\", \"6.2 or more\", \"unknown\"\n"},
+        OptionCase{"marker_and_missing_as_together",
+                   kLengths,
+                   {"--missing-as=none", "--missing-marker=NA", "--bins=2", "--equal-width"},
+                   0,
+                   "// t.csv, imported by tessaro-import: 7 cases, results from column \"kind\", "
+                   "missing cells as \"none\"\n{ a | b | none }\n"
+                   "length = < 6\nlength = 6 or more\nlength = none\n"
+                   "wind = calm\nwind = storm\nwind = none\n",
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
+                   "\"none\"\n"}));
+
+const std::string kExcelHead =
+    "// t.csv, imported by tessaro-import: 2 cases, results from column \"kind\", no row left "
+    "out\n{ a | b }\nStra\xC3\x9F"
+    "e = M\xC3\xBC"
+    "hlweg\nStra\xC3\x9F"
+    "e = Au\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, ImporterOptions,
+    ::testing::Values(
+        OptionCase{"a_table_that_is_not_utf8_is_windows_1252",
+                   kExcel,
+                   {},
+                   0,
+                   kExcelHead,
+                   "tessaro-import: note: the table is not UTF-8 (line 1 is the first that is "
+                   "not) and is read as Windows-1252 (--encoding chooses the encoding)\n"},
+        OptionCase{
+            "windows_1252_asked_for", kExcel, {"--encoding", "Windows-1252"}, 0, kExcelHead, ""},
+        OptionCase{"utf8_asked_for",
+                   kExcel,
+                   {"--encoding=utf-8"},
+                   1,
+                   "",
+                   "tessaro-import: TABLE:1: column 1 (\"Stra\\xDFe\"): it is not UTF-8\n"}));
+
+// Standard input as "-": the collection goes to standard output, named for standard input.
+TEST_F(Importer, ReadsStandardInputAsDash) {
+    const std::string table = write("t.csv", kLengths);
+    const int saved = ::dup(STDIN_FILENO);
+    const int file = ::open(table.c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::dup2(file, STDIN_FILENO), STDIN_FILENO);
+    ::close(file);
+    const ImporterRun run = import({"-", "--no-bins", "length"});
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Head(run.out),
+              "// standard input, imported by tessaro-import: 5 cases, results from column "
+              "\"kind\", 2 rows with a missing value left out\n{ a | b }\n"
+              "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n" +
+                  kWinds);
+    EXPECT_EQ(run.err, kLeftOut);
+}
+
+TEST(ImporterVersion, PrintsOneLineAndNeedsNoTable) {
+    const ImporterRun run = import({"--version"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_TRUE(run.out.starts_with("tessaro-import (Tessaro) ")) << run.out;
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST(ImporterHelp, PrintsTheUsage) {

@@ -68,7 +68,7 @@ TEST_F(RoundTrip, ExampleTablesCountWhatTheirRowsSay) {
         TProblem refused;
         ASSERT_TRUE(ScanTable(source, options, scan, refused)) << refused.Reason;
         const std::string output = (dir_ / (table + ".tessaro")).string();
-        ASSERT_TRUE(WriteCollectionFile(source, scan, output, refused)) << refused.Reason;
+        ASSERT_TRUE(WriteCollectionFile(scan, output, refused)) << refused.Reason;
 
         const BayesU::TLoadResult loaded = BayesU::LoadCheckCount(output);
         ASSERT_EQ(loaded.Outcome, BayesU::TLoadOutcome::Loaded) << loaded.Problem.Reason;

@@ -65,14 +65,24 @@ std::string dump(Reader& reader, DumpSink& sink, std::string_view bytes, std::si
 } // namespace
 
 std::string DumpCsv(std::string_view bytes, char separator, std::size_t chunkSize) {
+    TReadOptions options;
+    options.Separator = separator;
+    return DumpCsv(bytes, options, chunkSize);
+}
+
+std::string DumpCsv(std::string_view bytes, const TReadOptions& options, std::size_t chunkSize) {
     DumpSink sink;
-    CsvReader reader(sink, TCsvOptions{separator});
+    CsvReader reader(sink, options);
     return dump(reader, sink, bytes, chunkSize);
 }
 
 std::string DumpArff(std::string_view bytes, std::size_t chunkSize) {
+    return DumpArff(bytes, TReadOptions{}, chunkSize);
+}
+
+std::string DumpArff(std::string_view bytes, const TReadOptions& options, std::size_t chunkSize) {
     DumpSink sink;
-    ArffReader reader(sink);
+    ArffReader reader(sink, options);
     return dump(reader, sink, bytes, chunkSize);
 }
 

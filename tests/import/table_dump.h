@@ -14,6 +14,10 @@ namespace TestSupport {
 
 // Feeds the bytes in chunks of ChunkSize (0: all at once).
 std::string DumpCsv(std::string_view bytes, char separator = 0, std::size_t chunkSize = 0);
+std::string DumpCsv(std::string_view bytes, const TableImport::TReadOptions& options,
+                    std::size_t chunkSize = 0);
 std::string DumpArff(std::string_view bytes, std::size_t chunkSize = 0);
+std::string DumpArff(std::string_view bytes, const TableImport::TReadOptions& options,
+                     std::size_t chunkSize = 0);
 
 } // namespace TestSupport

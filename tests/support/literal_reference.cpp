@@ -38,7 +38,6 @@ void BuildKnowledgeBase(const TValueCollection& Collection, TKnowledgeBase& Know
             value.Name = set.Values[j];
             value.Results.resize(results.size());
             for (std::size_t k = 0; k < results.size(); ++k) {
-                value.Results[k].Name = results[k];
                 value.Results[k].Count = 0;
                 for (const TValueList& valueList : Collection.ValueLists) {
                     if (!SameText(valueList.Result, results[k])) {
@@ -80,7 +79,7 @@ bool SelectCaseResults(const TKnowledgeBase& KnowledgeBase, const TValueAssigns&
                     for (std::size_t r = 0; r < ResultLists.size(); ++r) {
                         ResultLists[r].EntryCounts.assign(KnowledgeBase.Entries.size(), {});
                         ResultLists[r].Count = KnowledgeBase.Results[r].Count;
-                        ResultLists[r].Name = value.Results[r].Name;
+                        ResultLists[r].Name = KnowledgeBase.Results[r].Name;
                     }
                 }
                 for (std::size_t r = 0; r < ResultLists.size(); ++r) {

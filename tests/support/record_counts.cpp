@@ -134,8 +134,7 @@ class Counter {
                 value.Results.resize(results_.size());
                 const std::size_t flat = firstValue_[i] + j;
                 for (std::size_t k = 0; k < results_.size(); ++k) {
-                    value.Results[k] =
-                        TResult{valueCounts_[flat * groupCount_ + groupOfResult_[k]], results_[k]};
+                    value.Results[k].Count = valueCounts_[flat * groupCount_ + groupOfResult_[k]];
                 }
             }
         }

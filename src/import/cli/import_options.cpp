@@ -1,28 +1,52 @@
 #include "import_options.h"
 
+#include "message_text.h"
+
+#include <charconv>
 #include <string_view>
 
 namespace ImportCli {
 
+using TableImport::TBinKind;
+
 const char* const kUsage =
-    "usage: tessaro-import TABLE [--result COLUMN] [--output FILE] [--separator SEP]\n"
-    "                      [--skip-column NAME]...\n"
+    "usage: tessaro-import TABLE [--result COLUMN] [--output FILE] [--skip-column NAME]...\n"
+    "                      [--bins N] [--equal-width] [--cut COLUMN=CUTS]... [--no-bins "
+    "COLUMN]...\n"
+    "                      [--missing-marker TEXT]... [--missing-as TEXT]\n"
+    "                      [--separator SEP] [--encoding ENCODING]\n"
     "\n"
-    "Turns a CSV or ARFF table into a collection file: one case per row, the results from\n"
-    "the last column. Rows with a missing value are left out.\n"
+    "Turns a CSV or ARFF table (\"-\" for standard input) into a collection file: one case per\n"
+    "row, the results from the last column, a column of numbers binned into intervals. Rows\n"
+    "with a missing cell (empty or \"?\") are left out.\n"
     "\n"
-    "  --result COLUMN       take the results from COLUMN (letter case ignored)\n"
-    "  --output FILE         write FILE (\"-\" for standard output); by default the table's\n"
-    "                        name with the extension .tessaro, beside it\n"
-    "  --separator SEP       the CSV separator: \",\", \";\" or \"tab\" (detected from the\n"
-    "                        header line otherwise)\n"
-    "  --skip-column NAME    leave the column NAME out (may be given more than once)\n"
-    "  --help                print this help\n"
+    "  --result COLUMN         take the results from COLUMN (letter case ignored)\n"
+    "  --output FILE           write FILE (\"-\" for standard output); by default the table's\n"
+    "                          name with the extension .tessaro, beside it\n"
+    "  --skip-column NAME      leave the column NAME out (may be given more than once)\n"
+    "  --bins N                bin a column of numbers into N intervals of about as many\n"
+    "                          cells each (default 3); a column of at most N numbers keeps them\n"
+    "  --equal-width           make the intervals of equal width instead\n"
+    "  --cut COLUMN=CUTS       cut COLUMN at the rising numbers CUTS, such as 2.5,4.9\n"
+    "  --no-bins COLUMN        keep the numbers of COLUMN as they are written\n"
+    "  --missing-marker TEXT   a cell that holds TEXT (such as NA) is missing too\n"
+    "  --missing-as TEXT       keep rows with a missing cell; the cell becomes the value TEXT\n"
+    "  --separator SEP         the CSV separator: \",\", \";\" or \"tab\" (otherwise from a "
+    "\"sep=\"\n"
+    "                          first line, or the one the header line holds most)\n"
+    "  --encoding ENCODING     utf-8 or windows-1252; by default a table that is not UTF-8\n"
+    "                          is read as Windows-1252\n"
+    "  --help                  print this help\n"
+    "  --version               print the version and exit\n"
     "\n"
     "Exit status: 0 ok, 1 the table cannot be imported, 64 usage error, 74 input/output\n"
     "error.\n";
 
+const char* const kVersionLine = "tessaro-import (Tessaro) " TESSARO_VERSION "\n";
+
 namespace {
+
+constexpr std::size_t kMostBins = 1000;
 
 bool isOption(std::string_view arg, std::string_view name) {
     return arg == name ||
@@ -53,15 +77,119 @@ std::optional<char> separatorFrom(const std::string& text) {
     return std::nullopt;
 }
 
+std::optional<TableImport::TEncoding> encodingFrom(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    if (text == "utf-8" || text == "utf8") {
+        return TableImport::TEncoding::Utf8;
+    }
+    if (text == "windows-1252" || text == "cp1252") {
+        return TableImport::TEncoding::Windows1252;
+    }
+    return std::nullopt;
+}
+
+constexpr std::string_view kWithValue[] = {
+    "--result", "--output",  "--separator",  "--skip-column", "--bins",
+    "--cut",    "--no-bins", "--missing-as", "--encoding",    "--missing-marker",
+};
+
+// One option that takes a value; false with Error on a usage error.
+bool apply(std::string_view name, const std::string& value, Options& options,
+           std::optional<std::size_t>& bins, std::string& error) {
+    TableImport::TImportOptions& import = options.Import;
+    const auto needs = [&error, &value, name](const char* what) {
+        if (value.empty()) {
+            error = std::string(name) + " needs " + what;
+            return false;
+        }
+        return true;
+    };
+    if (name == "--result") {
+        import.ResultColumn = value;
+        return needs("a column name");
+    }
+    if (name == "--output") {
+        options.Output = value;
+        return needs("a file name");
+    }
+    if (name == "--skip-column") {
+        import.SkipColumns.push_back(value);
+        return needs("a column name");
+    }
+    if (name == "--separator") {
+        const auto separator = separatorFrom(value);
+        if (!separator) {
+            error = "the separator is \",\", \";\" or \"tab\", not " + BayesU::QuotedText(value);
+            return false;
+        }
+        import.Read.Separator = *separator;
+        return true;
+    }
+    if (name == "--encoding") {
+        const auto encoding = encodingFrom(value);
+        if (!encoding) {
+            error = "the encoding is utf-8 or windows-1252, not " + BayesU::QuotedText(value);
+            return false;
+        }
+        import.Read.Encoding = *encoding;
+        return true;
+    }
+    if (name == "--bins") {
+        std::size_t count = 0;
+        const auto [end, failed] =
+            std::from_chars(value.data(), value.data() + value.size(), count);
+        if (failed != std::errc() || end != value.data() + value.size() || count < 2 ||
+            count > kMostBins) {
+            error = "--bins needs a number from 2 to " + std::to_string(kMostBins) + ", not " +
+                    BayesU::QuotedText(value);
+            return false;
+        }
+        bins = count;
+        return true;
+    }
+    if (name == "--cut") {
+        const std::size_t equals = value.rfind('=');
+        if (equals == std::string::npos || equals == 0) {
+            error = "--cut needs COLUMN=CUTS, such as --cut length=2.5,4.9";
+            return false;
+        }
+        std::string why;
+        const auto cuts =
+            TableImport::ParseCutList(std::string_view(value).substr(equals + 1), why);
+        if (!cuts) {
+            error = "--cut " + BayesU::QuotedText(value) + ": " + why;
+            return false;
+        }
+        import.ColumnBins.push_back({value.substr(0, equals), { TBinKind::Cuts, 0, *cuts }});
+        return true;
+    }
+    if (name == "--no-bins") {
+        import.ColumnBins.push_back({value, { TBinKind::None, 0, {} }});
+        return needs("a column name");
+    }
+    if (name == "--missing-as") {
+        import.MissingAs = value;
+        return needs("a text");
+    }
+    import.Read.MissingMarkers.push_back(value);
+    return needs("a text");
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options options;
     bool haveTable = false;
     bool optionsEnded = false;
+    bool equalWidth = false;
+    std::optional<std::size_t> bins;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-') {
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             if (haveTable) {
                 error = "only one TABLE may be given";
                 return std::nullopt;
@@ -78,45 +206,33 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.Help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.Version = true;
+            continue;
+        }
+        if (arg == "--equal-width") {
+            equalWidth = true;
+            continue;
+        }
         std::string_view name;
-        for (const std::string_view known :
-             {"--result", "--output", "--separator", "--skip-column"}) {
+        for (const std::string_view known : kWithValue) {
             if (isOption(arg, known)) {
                 name = known;
             }
         }
         if (name.empty()) {
-            error = "unknown option \"" + arg + "\"";
+            error = "unknown option " + BayesU::QuotedText(arg);
             return std::nullopt;
         }
         const auto value = takeValue(args, i, name, error);
-        if (!value) {
+        if (!value || !apply(name, *value, options, bins, error)) {
             return std::nullopt;
         }
-        if (name == "--result") {
-            if (value->empty()) {
-                error = "--result needs a column name";
-                return std::nullopt;
-            }
-            options.ResultColumn = *value;
-        } else if (name == "--output") {
-            if (value->empty()) {
-                error = "--output needs a file name";
-                return std::nullopt;
-            }
-            options.Output = *value;
-        } else if (name == "--separator") {
-            const auto separator = separatorFrom(*value);
-            if (!separator) {
-                error = "the separator is \",\", \";\" or \"tab\", not \"" + *value + "\"";
-                return std::nullopt;
-            }
-            options.Separator = *separator;
-        } else {
-            options.SkipColumns.push_back(*value);
-        }
     }
-    if (!options.Help && !haveTable) {
+    options.Import.Bins = {equalWidth ? TBinKind::EqualWidth : TBinKind::EqualFrequency,
+                           bins.value_or(TableImport::kDefaultBins),
+                           {}};
+    if (!options.Help && !options.Version && !haveTable) {
         error = "no TABLE given";
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table_scan.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,12 +9,11 @@
 namespace ImportCli {
 
 struct Options {
-    std::string Table;
-    std::string ResultColumn; // empty: the last column
-    std::string Output;       // empty: beside the table; "-": standard output
-    char Separator = 0;       // 0: detected
-    std::vector<std::string> SkipColumns;
+    std::string Table;  // "-": standard input
+    std::string Output; // empty: beside the table (standard output for "-"); "-": standard output
+    TableImport::TImportOptions Import;
     bool Help = false;
+    bool Version = false;
 };
 
 // Parses the arguments after the program name. On a usage error returns nothing and says why
@@ -20,5 +21,6 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 extern const char* const kUsage;
+extern const char* const kVersionLine;
 
 } // namespace ImportCli

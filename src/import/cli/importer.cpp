@@ -3,6 +3,7 @@
 #include "TableImport.h"
 #include "import_options.h"
 #include "message_text.h"
+#include "progress_line.h"
 
 #include <filesystem>
 #include <new>
@@ -15,7 +16,7 @@ namespace {
 using namespace TableImport;
 
 constexpr std::size_t kNotesShown = 10;
-constexpr std::size_t kRowsForNumberHint = 10;
+constexpr const char* kName = "tessaro-import: ";
 
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error;
@@ -26,7 +27,7 @@ void reportLeftOut(const TTableScan& scan, std::ostream& err) {
     if (scan.RowsLeftOut == 0) {
         return;
     }
-    err << "tessaro-import: " << scan.RowsLeftOut
+    err << kName << scan.RowsLeftOut
         << (scan.RowsLeftOut == 1 ? " row with a missing value left out ("
                                   : " rows with a missing value left out (")
         << (scan.LeftOutLines.size() == 1 ? "line " : "lines ");
@@ -36,90 +37,115 @@ void reportLeftOut(const TTableScan& scan, std::ostream& err) {
     err << (scan.RowsLeftOut > scan.LeftOutLines.size() ? ", ...)\n" : ")\n");
 }
 
-int run(const Options& options, std::ostream& out, std::ostream& err) {
-    const TTableSource source{options.Table, std::nullopt};
-    const std::string output =
-        options.Output.empty() ? DefaultCollectionPath(options.Table) : options.Output;
-    if (output != "-" && sameFile(output, options.Table)) {
-        err << "tessaro-import: the collection would replace the table " << options.Table
+void reportNotes(const TTableScan& scan, std::ostream& err) {
+    for (const std::string& remark : scan.Remarks) {
+        err << kName << "note: " << remark << '\n';
+    }
+    const auto binned = [&err](const TImportedColumn& column) {
+        if (!column.Values.Binned) {
+            return;
+        }
+        err << kName << "note: column " << BayesU::QuotedText(column.Name) << " binned:";
+        for (std::size_t i = 0; i < column.Values.Texts.size(); ++i) {
+            err << (i == 0 ? " " : ", ") << BayesU::QuotedText(column.Values.Texts[i]);
+        }
+        err << '\n';
+    };
+    binned(scan.Result);
+    for (const TImportedColumn& column : scan.ValueColumns) {
+        binned(column);
+    }
+    for (std::size_t i = 0; i < scan.Notes.size() && i < kNotesShown; ++i) {
+        err << kName << "note: " << scan.Notes[i] << '\n';
+    }
+    if (scan.Notes.size() > kNotesShown) {
+        err << kName << "note: " << scan.Notes.size() - kNotesShown
+            << " more texts differ from an earlier one only in letter case\n";
+    }
+}
+
+int run(const Options& options, std::ostream& out, std::ostream& err, bool showProgress) {
+    const bool fromInput = options.Table == "-";
+    const std::string output = !options.Output.empty() ? options.Output
+                               : fromInput             ? std::string("-")
+                                                       : DefaultCollectionPath(options.Table);
+    if (output != "-" && !fromInput && sameFile(output, options.Table)) {
+        err << kName << "the collection would replace the table " << options.Table
             << "; name another file with --output\n";
         return UsageError;
     }
-    TImportOptions importOptions;
-    importOptions.ResultColumn = options.ResultColumn;
-    importOptions.SkipColumns = options.SkipColumns;
-    importOptions.Csv.Separator = options.Separator;
-    if (options.Separator != 0 && DetectFormat(source) == TTableFormat::Arff) {
-        err << "tessaro-import: --separator is for CSV tables, and " << options.Table
+    // A stream is kept as it is read only when it may have to be read again as Windows-1252.
+    const TTableBytes bytes(TTableSource{options.Table, std::nullopt},
+                            options.Import.Read.Encoding == TEncoding::Auto);
+    if (options.Import.Read.Separator != 0 && bytes.DetectFormat() == TTableFormat::Arff) {
+        err << kName << "--separator is for CSV tables, and " << bytes.Name()
             << " is an ARFF table\n";
         return UsageError;
     }
-
+    ProgressLine progressLine(err, showProgress);
+    TProgress reading{progressLine.Reporter("reading"), false};
     TTableScan scan;
     TProblem problem;
-    if (!ScanTable(source, importOptions, scan, problem)) {
-        err << BayesU::FormatProblem(options.Table, problem) << '\n';
+    const bool scanned = ScanTable(bytes, options.Import, scan, problem, &reading);
+    progressLine.Clear();
+    if (!scanned) {
+        err << kName << BayesU::FormatProblem(bytes.Name(), problem) << '\n';
         return NotImportable;
     }
-    for (std::size_t i = 0; i < scan.Notes.size() && i < kNotesShown; ++i) {
-        err << "tessaro-import: note: " << scan.Notes[i] << '\n';
-    }
-    if (scan.Notes.size() > kNotesShown) {
-        err << "tessaro-import: note: " << scan.Notes.size() - kNotesShown
-            << " more texts differ from an earlier one only in letter case\n";
-    }
+    reportNotes(scan, err);
 
-    // A column such as a row number tells nothing about the result, and it makes the
-    // collection no less valid, so it only earns a hint.
-    for (const TValueColumn& column : scan.ValueColumns) {
-        if (scan.Cases >= kRowsForNumberHint && column.Values.Size() == scan.Cases) {
-            err << "tessaro-import: note: every row has a value of its own in column "
-                << BayesU::QuotedText(column.Name) << "; --skip-column leaves it out\n";
-        }
-    }
-
+    TProgress writing{progressLine.Reporter("writing"), false};
     const bool written =
         output == "-" ? WriteCollection(
-                            source, scan,
-                            [&out](std::string_view bytes) {
-                                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                            scan,
+                            [&out](std::string_view piece) {
+                                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
                             },
-                            problem)
-                      : WriteCollectionFile(source, scan, output, problem);
+                            problem, &writing)
+                      : WriteCollectionFile(scan, output, problem, &writing);
+    progressLine.Clear();
     if (!written) {
-        err << BayesU::FormatProblem(options.Table, problem) << '\n';
+        err << kName << BayesU::FormatProblem(bytes.Name(), problem) << '\n';
         return NotImportable;
     }
     reportLeftOut(scan, err);
     if (output != "-") {
-        err << "tessaro-import: wrote " << output << ": " << scan.Cases
+        err << kName << "wrote " << output << ": " << scan.Cases
             << (scan.Cases == 1 ? " case, " : " cases, ") << scan.ValueColumns.size()
             << (scan.ValueColumns.size() == 1 ? " value set, " : " value sets, ")
-            << scan.Results.Size() << " results\n";
+            << scan.Result.Values.Texts.size() << " results\n";
     }
     return Ok;
 }
 
 } // namespace
 
-int RunImporter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunImporter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool progress) {
     std::string error;
     const auto options = ParseOptions(args, error);
     if (!options) {
-        err << "tessaro-import: " << error << "\n\n" << kUsage;
+        err << kName << error << "\nTry 'tessaro-import --help'.\n";
         return UsageError;
     }
     if (options->Help) {
         out << kUsage;
         return Ok;
     }
+    if (options->Version) {
+        out << kVersionLine;
+        return Ok;
+    }
     try {
-        return run(*options, out, err);
+        return run(*options, out, err, progress);
     } catch (const IoError& ioError) {
-        err << "tessaro-import: " << ioError.what() << '\n';
+        err << kName << ioError.what() << '\n';
         return InputOutputError;
     } catch (const std::bad_alloc&) {
-        err << "tessaro-import: out of memory\n";
+        err << kName << "out of memory\n";
+        return InputOutputError;
+    } catch (const std::system_error& systemError) {
+        err << kName << systemError.code().message() << '\n';
         return InputOutputError;
     }
 }

@@ -15,7 +15,9 @@ enum ExitCode : int {
 };
 
 // The whole run of tessaro-import over the arguments after the program name: the collection
-// goes to its file (or to Out for "--output -"), messages go to Err. Returns the exit code.
-int RunImporter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// goes to its file (or to Out for "--output -"), messages go to Err. With Progress, a long
+// import shows how far it has come on Err (a terminal). Returns the exit code.
+int RunImporter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                bool progress = false);
 
 } // namespace ImportCli

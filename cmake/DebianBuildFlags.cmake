@@ -1,0 +1,36 @@
+# Debian's compiler and linker flags for a build that becomes a package: the hardening flags
+# dpkg-buildflags gives (every feature on, unless DEB_BUILD_MAINT_OPTIONS says otherwise), so
+# that every recipe of the package builds alike, and paths in the binaries relative to the
+# source and build folders, so that two builds in different folders give the same bytes.
+
+find_program(TESSARO_DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+
+if(DEFINED ENV{DEB_BUILD_MAINT_OPTIONS})
+    set(_tessaro_maint_options "$ENV{DEB_BUILD_MAINT_OPTIONS}")
+else()
+    set(_tessaro_maint_options "hardening=+all")
+endif()
+
+# tessaro_dpkg_buildflags(VARIABLE KIND): the flags of KIND (CPPFLAGS, CXXFLAGS, LDFLAGS) as a
+# list. dpkg-buildflags maps the folder it runs in to "."; this tree's maps are added below.
+function(tessaro_dpkg_buildflags variable kind)
+    execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=${_tessaro_maint_options}"
+                ${TESSARO_DPKG_BUILDFLAGS} --get ${kind}
+        OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    list(FILTER flags EXCLUDE REGEX "^-f(file|debug|macro)-prefix-map=")
+    set(${variable} ${flags} PARENT_SCOPE)
+endfunction()
+
+tessaro_dpkg_buildflags(_tessaro_cppflags CPPFLAGS)
+tessaro_dpkg_buildflags(_tessaro_cxxflags CXXFLAGS)
+tessaro_dpkg_buildflags(_tessaro_ldflags LDFLAGS)
+message(STATUS "Debian's flags: ${_tessaro_cppflags} ${_tessaro_cxxflags}; linker: ${_tessaro_ldflags}")
+
+# The build folder last: it usually lies inside the source folder, and the last map that
+# matches a path is the one used.
+add_compile_options(${_tessaro_cppflags} ${_tessaro_cxxflags}
+                    "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
+                    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+add_link_options(${_tessaro_ldflags})

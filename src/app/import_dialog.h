@@ -1,0 +1,66 @@
+#pragma once
+
+// The choices before a table is imported: the first rows, every column's role (value set,
+// result or left out), a number column's binning, what becomes of missing cells, and how many
+// rows that leaves. It starts from the table's proposed plan and remembers nothing, so each
+// table starts from its own defaults.
+
+#include "import_plan.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+class QComboBox;
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+
+namespace MainF {
+
+class ImportDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    ImportDialog(const QString& tableName, TableImport::TImportPlan plan, QWidget* parent);
+
+    // The plan as the person has changed it so far.
+    const TableImport::TImportPlan& Plan() const noexcept { return plan_; }
+
+    // One row of choices per column of the table, in table order.
+    struct ColumnControls {
+        QLabel* Name = nullptr;
+        QComboBox* Role = nullptr;
+        QComboBox* Binning = nullptr; // equal frequency, equal width, none; numbers only
+        QSpinBox* Bins = nullptr;
+        QLabel* Why = nullptr;
+    };
+    std::vector<ColumnControls> Columns;
+    QTableView* Preview = nullptr;
+    QLabel* Notes = nullptr;
+    QRadioButton* LeaveRowsOut = nullptr;
+    QRadioButton* MissingAsValue = nullptr;
+    QLineEdit* MissingValue = nullptr;
+    QLabel* Counts = nullptr;
+    // Why OK is disabled; empty while it is enabled.
+    QLabel* Reason = nullptr;
+    QDialogButtonBox* Buttons = nullptr;
+
+  private:
+    void roleChosen(std::size_t column);
+    void binningChosen(std::size_t column);
+    void missingChosen();
+    void refresh();
+
+    TableImport::TImportPlan plan_;
+};
+
+// The combo box entries, in order, as the role and binning controls show them.
+enum class RoleEntry { ValueSet, Result, LeftOut };
+enum class BinningEntry { EqualFrequency, EqualWidth, None };
+
+} // namespace MainF

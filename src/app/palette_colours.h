@@ -1,0 +1,34 @@
+#pragma once
+
+// Colours chosen against the palette, decided without a painter so the rules can be tested as
+// tables. The grids' own colours (cell_style.h) stay as they are; what is drawn on them, and
+// every colour of the pages and bars added around them, follows the palette, light or dark.
+
+#include <QColor>
+
+class QPalette;
+
+namespace MainF {
+
+// base with amount (0 to 1) of tint blended in.
+QColor Mixed(const QColor& base, const QColor& tint, double amount);
+
+// Black or white, whichever stands out more against background.
+QColor ContrastingText(const QColor& background);
+
+// A selected grid cell: its own colour with some of the highlight blended in, so that a light
+// red cell still reads as light red while it is selected.
+QColor SelectedCellColour(const QColor& cell, const QPalette& palette);
+
+// The rows the choices mark, as on the Counts page.
+QColor MarkedRowColour(const QPalette& palette);
+
+// A share's bar, the top result's stronger than the others'.
+QColor ShareBarColour(const QPalette& palette, bool top);
+
+// The bar that warns that the collection shown is not the file as it is now: its ground and its
+// edge.
+QColor WarningColour(const QPalette& palette);
+QColor WarningEdgeColour(const QPalette& palette);
+
+} // namespace MainF

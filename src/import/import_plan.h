@@ -1,0 +1,101 @@
+#pragma once
+
+// What a person chooses before an import, and the import by that choice: ProposePlan reads a
+// table once and proposes a part for every column (the last column the result; a column whose
+// texts are all different, such as an id or numbers that count the rows, or that a
+// collection cannot hold, left out; a column of more distinct numbers than kDefaultBins
+// binned in kDefaultBins bins of about as many cells each); the person may change any
+// column's part or binning and the handling of missing cells; RunImport then imports by the
+// plan.
+//
+// A dialog uses it so:
+//
+//   TTableBytes bytes(TTableSource{path, std::nullopt}, true); // true: read twice; a stream
+//                                                              // is copied once
+//   TImportPlan plan;
+//   TProblem problem;
+//   if (!ProposePlan(bytes, {}, plan, problem, &progress)) -> the table is refused:
+//       FormatProblem(bytes.Name(), problem)
+//   show plan.Preview (the first kPreviewRows rows), per column plan.Columns[i] (Name, Role,
+//       Binning, Numbers, Distinct/Many, Missing, Why; a column with Importable false is
+//       refused unless left out), plan.Rows, RowsLeftOut(plan), and plan.Notes (NotUtf8Line:
+//       the table is read as Windows-1252)
+//   on a change: set plan.Columns[i].Role (one column must be TColumnRole::Result) or
+//       .Binning (TBinKind::None keeps a number column's texts), or plan.MissingAs (a text
+//       for missing cells, nullopt to leave such rows out); RowsLeftOut(plan) again
+//   RunImport(bytes, plan, outputPath, scan, problem, &progress) -> false: refused (problem)
+//       or cancelled (progress.Cancelled); true: scan.Cases, scan.RowsLeftOut, scan.Notes and
+//       scan.Remarks say what to tell the person
+//
+// The plan is a value that remembers nothing between tables: each ProposePlan starts from the
+// defaults. Both calls may run on a worker thread; TProgress::Report is called on the thread
+// that made the call, never on the threads that read or write pieces beside it, and
+// returning false cancels. Both throw IoError for a file that cannot be read or written.
+
+#include "collection_writer.h"
+#include "table_scan.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TableImport {
+
+struct TColumnProposal {
+    std::string Name;
+    TColumnRole Role = TColumnRole::ValueSet;
+    TBinning Binning; // EqualFrequency for a column of numbers with more of them than bins
+    // Every present cell a number (or an ARFF numeric attribute).
+    bool Numbers = false;
+    // Distinct texts; Many when there are more than the plan counts.
+    std::uint64_t Distinct = 0;
+    bool Many = false;
+    std::uint64_t Missing = 0; // missing cells
+    // Why the column is proposed left out, or why it cannot be imported; empty otherwise.
+    std::string Why;
+    // False when the column cannot be imported as it is: a text the collection cannot hold,
+    // or an ARFF type that is not nominal and not a number (string, date).
+    bool Importable = true;
+};
+
+struct TImportPlan {
+    TTableFormat Format = TTableFormat::Csv;
+    TReadOptions Read; // with the separator as found
+    TReadNotes Notes;
+    std::vector<TColumnProposal> Columns;
+    // The first rows, one text per column; a missing cell as it is written.
+    std::vector<std::vector<std::string>> Preview;
+    std::uint64_t Rows = 0;
+    // How many rows miss exactly which cells (a bit per column), so that the rows left out
+    // can be counted again for any choice of columns.
+    std::map<std::vector<bool>, std::uint64_t> MissingPatterns;
+    // The value a missing cell becomes; without one, rows with a missing cell are left out.
+    std::optional<std::string> MissingAs;
+};
+
+inline constexpr std::size_t kPreviewRows = 20;
+inline constexpr std::uint64_t kPlanDistinct = 65536;
+
+// Reads the table once and proposes a plan. False with Problem when the table cannot be read
+// as a table at all (a malformed CSV or ARFF). Throws IoError.
+bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportPlan& plan,
+                 TProblem& problem, TProgress* progress = nullptr,
+                 const TPieceOptions& pieces = {});
+
+// The rows the plan leaves out: those with a missing cell in a column it imports (none with
+// MissingAs).
+std::uint64_t RowsLeftOut(const TImportPlan& plan);
+
+// The import options that carry out the plan.
+TImportOptions PlanOptions(const TImportPlan& plan);
+
+// Imports by the plan into the file at OutputPath (OutputFile's rules). False with Problem
+// when the table cannot be imported so, or Progress cancelled; Scan tells what was written.
+// Throws IoError.
+bool RunImport(const TTableBytes& bytes, const TImportPlan& plan, const std::string& outputPath,
+               TTableScan& scan, TProblem& problem, TProgress* progress = nullptr);
+
+} // namespace TableImport

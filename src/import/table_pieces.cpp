@@ -1,0 +1,301 @@
+#include "table_pieces.h"
+
+#include "csv_reader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <thread>
+
+namespace TableImport {
+
+namespace {
+
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr std::size_t kLookAhead = std::size_t{64} << 10;
+constexpr std::size_t kMostPieces = 64;
+
+// One piece per core.
+std::size_t piecesToRead() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces);
+}
+
+// The cuts: each target moved forward to the start of the next line; none at the very start
+// or end, none twice.
+std::vector<std::uint64_t> cutsOf(const TTableBytes& bytes, const TPieceOptions& options) {
+    const std::uint64_t size = bytes.Size();
+    std::vector<std::uint64_t> targets = options.Targets;
+    if (targets.empty() && size >= options.ParallelBytes) {
+        const std::size_t cores = piecesToRead();
+        for (std::size_t i = 1; i < cores; ++i) {
+            targets.push_back(size / cores * i);
+        }
+    }
+    std::sort(targets.begin(), targets.end());
+    std::vector<std::uint64_t> cuts;
+    for (const std::uint64_t target : targets) {
+        if (target == 0 || target >= size || (!cuts.empty() && target < cuts.back())) {
+            continue;
+        }
+        std::uint64_t at = target - 1;
+        std::uint64_t cut = size;
+        bytes.Read(at, size, kLookAhead, [&](std::string_view chunk) {
+            if (const void* lf = std::memchr(chunk.data(), '\n', chunk.size())) {
+                cut = at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - chunk.data()) +
+                      1;
+                return false;
+            }
+            at += chunk.size();
+            return true;
+        });
+        if (cut < size && (cuts.empty() || cut > cuts.back())) {
+            cuts.push_back(cut);
+        }
+    }
+    return cuts;
+}
+
+// How a piece's reading ended.
+enum class TEnd {
+    RowStart,  // at a record start where another piece starts
+    TableEnd,  // at the end of the table
+    Failed,    // the table was refused
+    NotUtf8,   // a text that is not UTF-8, with StopWhenNotUtf8
+    Cancelled, // by the progress
+    GaveUp,    // inside a record at its own end (a later piece)
+    Skipped,   // no header, so nothing to read (a later piece)
+};
+
+struct Piece {
+    std::uint64_t Begin = 0;
+    std::uint64_t End = 0;            // its own: the next piece's begin, or the table's end
+    std::unique_ptr<TPieceSink> Sink; // a later piece's own
+    std::unique_ptr<CsvReader> Reader;
+    TEnd How = TEnd::Skipped;
+    std::uint64_t Reached = 0; // where it ended at a row start: another piece's begin
+};
+
+// What the first piece hands the others once its header is read.
+struct Start {
+    std::unique_ptr<TPieceSink> Skeleton;
+    char Separator = 0;
+    std::size_t Columns = 0;
+};
+
+// Passes the first piece's rows on and forks its sink for the others once the header is read.
+class FirstPieceSink : public TTableSink {
+  public:
+    FirstPieceSink(TPieceSink& inner, std::promise<std::shared_ptr<const Start>>& started)
+        : inner_(inner), started_(started) {}
+    ~FirstPieceSink() override { Publish(nullptr); }
+
+    void Watch(const CsvReader& reader) { reader_ = &reader; }
+    void Publish(std::shared_ptr<const Start> start) {
+        if (!published_) {
+            published_ = true;
+            started_.set_value(std::move(start));
+        }
+    }
+
+    bool Header(const TTableHeader& header, TProblem& problem) override {
+        const bool taken = inner_.Header(header, problem);
+        if (taken) {
+            auto start = std::make_shared<Start>();
+            start->Skeleton = inner_.Fork();
+            start->Separator = reader_->separator();
+            start->Columns = header.Columns.size();
+            Publish(std::move(start));
+        } else {
+            Publish(nullptr);
+        }
+        return taken;
+    }
+    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
+        return inner_.Row(line, fields, problem);
+    }
+
+  private:
+    TPieceSink& inner_;
+    std::promise<std::shared_ptr<const Start>>& started_;
+    const CsvReader* reader_ = nullptr;
+    bool published_ = false;
+};
+
+// What every piece shares: the bytes, how far they have been read, whether to stop.
+class Reading {
+  public:
+    Reading(const TTableBytes& bytes, TProgress* progress, bool stopWhenNotUtf8)
+        : bytes_(bytes), progress_(progress), stopWhenNotUtf8_(stopWhenNotUtf8) {}
+
+    // Feeds [From, To) to the reader; false once the reading stops, with the reason in Piece.
+    // Reports: this is the calling thread, which alone may tell the progress.
+    bool Feed(Piece& piece, std::uint64_t from, std::uint64_t to, bool reports) {
+        bool goOn = true;
+        bytes_.Read(from, to, kChunk, [&](std::string_view chunk) {
+            goOn = piece.Reader->feed(chunk);
+            const std::uint64_t done = done_ += chunk.size();
+            if (goOn && reports && progress_ != nullptr && progress_->Report &&
+                !progress_->Report(done, bytes_.Size())) {
+                progress_->Cancelled = true;
+                cancelled_ = true;
+            }
+            goOn = goOn && !stopped(piece);
+            return goOn;
+        });
+        if (!goOn) {
+            piece.How = ended(piece);
+        }
+        return goOn;
+    }
+
+    // The end of the table: a last record without a line end.
+    void Finish(Piece& piece) {
+        const bool finished = piece.Reader->finish() && !stopped(piece);
+        piece.How = finished ? TEnd::TableEnd : ended(piece);
+    }
+
+  private:
+    bool stopped(const Piece& piece) const {
+        return cancelled_ || (stopWhenNotUtf8_ && piece.Reader->notes().NotUtf8Line != 0);
+    }
+    TEnd ended(const Piece& piece) const {
+        return cancelled_                                                   ? TEnd::Cancelled
+               : stopWhenNotUtf8_ && piece.Reader->notes().NotUtf8Line != 0 ? TEnd::NotUtf8
+                                                                            : TEnd::Failed;
+    }
+
+    const TTableBytes& bytes_;
+    TProgress* progress_;
+    bool stopWhenNotUtf8_;
+    std::atomic<std::uint64_t> done_{0};
+    std::atomic<bool> cancelled_{false};
+};
+
+// Reads a piece from Begin on until a record starts at a cut from Cut on, or the table ends.
+void readOn(Reading& reading, Piece& piece, const std::vector<Piece>& pieces, std::size_t cut,
+            std::uint64_t from, bool reports, std::uint64_t size) {
+    for (;; ++cut) {
+        const std::uint64_t to = cut < pieces.size() ? pieces[cut].Begin : size;
+        if (!reading.Feed(piece, from, to, reports)) {
+            return;
+        }
+        if (to == size) {
+            reading.Finish(piece);
+            return;
+        }
+        if (piece.Reader->AtRowStart()) {
+            piece.How = TEnd::RowStart;
+            piece.Reached = to;
+            return;
+        }
+        from = to;
+    }
+}
+
+} // namespace
+
+bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPieceSink& sink,
+                     TProblem& problem, TReadOutcome& outcome, TProgress* progress,
+                     const TPieceOptions& pieceOptions, bool stopWhenNotUtf8) {
+    // A stream's size is not known ahead: its one piece reads on until it ends.
+    const std::uint64_t size = bytes.Seekable() ? bytes.Size() : UINT64_MAX;
+    const std::vector<std::uint64_t> cuts =
+        bytes.Seekable() ? cutsOf(bytes, pieceOptions) : std::vector<std::uint64_t>{};
+    std::vector<Piece> pieces(cuts.size() + 1);
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        pieces[k].Begin = k == 0 ? 0 : cuts[k - 1];
+        pieces[k].End = k < cuts.size() ? cuts[k] : size;
+    }
+    Reading reading(bytes, progress, stopWhenNotUtf8);
+    std::promise<std::shared_ptr<const Start>> started;
+    const std::shared_future<std::shared_ptr<const Start>> start = started.get_future().share();
+    FirstPieceSink first(sink, started);
+    pieces[0].Reader = std::make_unique<CsvReader>(first, options);
+    first.Watch(*pieces[0].Reader);
+
+    BayesU::FanOut(
+        pieces.size(),
+        [&](std::size_t k) {
+            Piece& piece = pieces[k];
+            if (k == 0) {
+                try {
+                    readOn(reading, piece, pieces, 1, 0, true, size);
+                } catch (...) {
+                    first.Publish(nullptr);
+                    throw;
+                }
+                first.Publish(nullptr);
+                return;
+            }
+            const std::shared_ptr<const Start> header = start.get();
+            if (!header) {
+                return;
+            }
+            piece.Sink = header->Skeleton->Fork();
+            piece.Reader = std::make_unique<CsvReader>(*piece.Sink, options);
+            piece.Reader->StartAfterHeader(header->Separator, header->Columns, 1);
+            if (!reading.Feed(piece, piece.Begin, piece.End, false)) {
+                return;
+            }
+            if (piece.End == size) {
+                reading.Finish(piece);
+            } else if (piece.Reader->AtRowStart()) {
+                piece.How = TEnd::RowStart;
+                piece.Reached = piece.End;
+            } else {
+                piece.How = TEnd::GaveUp;
+            }
+        },
+        pieceOptions.StartThread);
+
+    // The pieces in table order, each the one that starts where the one before it ended.
+    Piece& firstPiece = pieces[0];
+    outcome.Separator = firstPiece.Reader->separator();
+    outcome.Notes = firstPiece.Reader->notes();
+    std::size_t lines = 0;
+    std::size_t current = 0;
+    while (true) {
+        Piece& piece = pieces[current];
+        const TEnd how = piece.How;
+        if (how == TEnd::Failed || how == TEnd::NotUtf8 || how == TEnd::Cancelled) {
+            problem = piece.Reader->problem();
+            if (how == TEnd::Failed && current != 0) {
+                problem.Line += lines;
+            }
+            if (how == TEnd::NotUtf8 && current != 0) {
+                outcome.Notes.NotUtf8Line = lines + piece.Reader->notes().NotUtf8Line;
+            }
+            if (how == TEnd::Cancelled) {
+                problem = TProblem{0, "the import was cancelled"};
+            }
+            break;
+        }
+        if (how == TEnd::RowStart) {
+            const auto next = std::find_if(pieces.begin(), pieces.end(), [&piece](const Piece& p) {
+                return p.Begin == piece.Reached;
+            });
+            if (next->How == TEnd::GaveUp || next->How == TEnd::Skipped) {
+                // The next piece cannot be used: this one reads on to the end of the table.
+                readOn(reading, piece, pieces, pieces.size(), piece.Reached, true, size);
+                continue;
+            }
+        }
+        if (current != 0) {
+            sink.Merge(*piece.Sink, lines);
+        }
+        if (how == TEnd::TableEnd) {
+            outcome.Encoding = options.Encoding;
+            return true;
+        }
+        lines += piece.Reader->LinesEnded();
+        current = static_cast<std::size_t>(
+            std::find_if(pieces.begin(), pieces.end(),
+                         [&piece](const Piece& p) { return p.Begin == piece.Reached; }) -
+            pieces.begin());
+    }
+    outcome.Encoding = options.Encoding;
+    return false;
+}
+
+} // namespace TableImport

@@ -1,0 +1,266 @@
+#include "gui_test.h"
+#include "import_dialog.h"
+#include "self_check_page.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDebug>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+
+#include <vector>
+
+using namespace MainF;
+using TableImport::TBinKind;
+using TableImport::TColumnRole;
+
+Q_DECLARE_METATYPE(std::vector<RoleEntry>)
+Q_DECLARE_METATYPE(std::vector<BinningEntry>)
+
+namespace {
+
+// One row misses its wind.
+const QByteArray Days = "sky,wind,go\n"
+                        "clear,calm,go\n"
+                        "rain,calm,stay\n"
+                        "rain,,stay\n"
+                        "clear,storm,stay\n";
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool OkEnabled(const ImportDialog& dialog) {
+    return dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled();
+}
+
+void ChooseRole(ImportDialog& dialog, std::size_t column, RoleEntry role) {
+    dialog.Columns[column].Role->setCurrentIndex(static_cast<int>(role));
+}
+
+} // namespace
+
+// The import dialog: what it proposes, what a change does to the counts and to OK, and the
+// import by its choices, answered through the dialogs seam.
+class ImportDialogTest : public WindowTest {
+    Q_OBJECT
+
+    void Import(const QString& table, const QString& saveAs) {
+        dialogs->TableAnswers << table;
+        dialogs->SaveAnswers << saveAs;
+        form->FileMenuItem->ImportTableMenuItem->trigger();
+    }
+
+  private slots:
+    void init() { QVERIFY(OpenWindow()); }
+    void cleanup() { CloseWindow(); }
+
+    // The shipped tables: the CSV's numbering column is left out, the ARFF's declared
+    // integers are binned; the last column is the result; the counts and OK are ready.
+    void defaultsOnTheExamples_data() {
+        QTest::addColumn<QString>("example");
+        QTest::addColumn<std::vector<RoleEntry>>("roles");
+        QTest::addColumn<std::vector<BinningEntry>>("binnings");
+        QTest::addColumn<QString>("whyDay");
+        using R = RoleEntry;
+        using B = BinningEntry;
+        QTest::newRow("csv") << QStringLiteral("play-tennis.csv")
+                             << std::vector{R::LeftOut,  R::ValueSet, R::ValueSet,
+                                            R::ValueSet, R::ValueSet, R::Result}
+                             << std::vector{B::EqualFrequency, B::None, B::None,
+                                            B::None,           B::None, B::None}
+                             << QStringLiteral("every row has a value of its own");
+        QTest::newRow("arff") << QStringLiteral("play-tennis.arff")
+                              << std::vector{R::ValueSet, R::ValueSet, R::ValueSet,
+                                             R::ValueSet, R::ValueSet, R::Result}
+                              << std::vector{B::EqualFrequency, B::None, B::None,
+                                             B::None,           B::None, B::None}
+                              << QString();
+    }
+    void defaultsOnTheExamples() {
+        QFETCH(QString, example);
+        QFETCH(std::vector<RoleEntry>, roles);
+        QFETCH(std::vector<BinningEntry>, binnings);
+        QFETCH(QString, whyDay);
+        bool seen = false;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            seen = true;
+            QStringList names;
+            std::vector<RoleEntry> shownRoles;
+            std::vector<BinningEntry> shownBinnings;
+            for (const ImportDialog::ColumnControls& column : dialog.Columns) {
+                names << column.Name->text();
+                shownRoles.push_back(static_cast<RoleEntry>(column.Role->currentIndex()));
+                shownBinnings.push_back(static_cast<BinningEntry>(column.Binning->currentIndex()));
+                // Each column's name takes the keyboard to its role.
+                if (column.Name->buddy() != column.Role) {
+                    return false;
+                }
+            }
+            if (names != QStringList{"day", "outlook", "temperature", "humidity", "wind", "play"} ||
+                shownRoles != roles || shownBinnings != binnings ||
+                dialog.Columns[0].Why->text() != whyDay) {
+                qWarning() << names << dialog.Columns[0].Why->text();
+                return false;
+            }
+            // Only the number column's binning can be chosen, and only while it is imported.
+            for (std::size_t i = 0; i < dialog.Columns.size(); ++i) {
+                if (dialog.Columns[i].Binning->isEnabled() !=
+                    (i == 0 && roles[0] != RoleEntry::LeftOut)) {
+                    return false;
+                }
+            }
+            return dialog.Preview->model()->rowCount() == 14 &&
+                   dialog.Preview->model()->columnCount() == 6 &&
+                   dialog.Preview->model()->headerData(0, Qt::Horizontal).toString() == "day" &&
+                   dialog.Preview->model()->index(0, 1).data().toString() == "sunny" &&
+                   dialog.Counts->text() ==
+                       "14 rows in the table, 0 left out for a missing cell." &&
+                   dialog.Reason->isHidden() && OkEnabled(dialog);
+        };
+        const QString saved = folder->filePath(QStringLiteral("p.tessaro"));
+        Import(ExamplePath(example), saved);
+        QVERIFY(seen);
+        // The dialog's checks all held: it was accepted and the table imported.
+        QVERIFY(form->Loaded());
+        QStringList told;
+        for (const RecordedMessage& message : dialogs->Messages) {
+            told << message.Text;
+        }
+        QCOMPARE(told.join("/"), QString());
+        QCOMPARE(ReadAll(saved).contains("day ="), roles[0] != RoleEntry::LeftOut);
+    }
+
+    // Leaving out the column with the missing cell, or naming a value for missing cells,
+    // keeps every row; the counts follow each change and the import obeys the last one.
+    void aChangeChangesTheRowsLeftOut() {
+        QStringList counts;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            counts << dialog.Counts->text();
+            ChooseRole(dialog, 1, RoleEntry::LeftOut);
+            counts << dialog.Counts->text();
+            ChooseRole(dialog, 1, RoleEntry::ValueSet);
+            counts << dialog.Counts->text();
+            dialog.MissingAsValue->setChecked(true);
+            dialog.MissingValue->setText(QStringLiteral("unknown"));
+            counts << dialog.Counts->text();
+            return true;
+        };
+        const QString saved = folder->filePath(QStringLiteral("days.tessaro"));
+        Import(WriteFile(QStringLiteral("days.csv"), Days), saved);
+        QCOMPARE(counts, (QStringList{"4 rows in the table, 1 left out for a missing cell.",
+                                      "4 rows in the table, 0 left out for a missing cell.",
+                                      "4 rows in the table, 1 left out for a missing cell.",
+                                      "4 rows in the table, 0 left out for a missing cell."}));
+        QVERIFY(form->Loaded());
+        QVERIFY(dialogs->Messages.isEmpty());
+        const QByteArray written = ReadAll(saved);
+        QVERIFY(written.startsWith("// days.csv, imported by tessaro-import: 4 cases"));
+        QVERIFY(written.contains("wind = unknown"));
+    }
+
+    void aColumnLeftOutIsNotImported() {
+        dialogs->OnImportDialog = [](ImportDialog& dialog) {
+            ChooseRole(dialog, 1, RoleEntry::LeftOut);
+            return true;
+        };
+        const QString saved = folder->filePath(QStringLiteral("days.tessaro"));
+        Import(WriteFile(QStringLiteral("days.csv"), Days), saved);
+        QVERIFY(form->Loaded());
+        const QByteArray written = ReadAll(saved);
+        QVERIFY(written.startsWith("// days.csv, imported by tessaro-import: 4 cases"));
+        QVERIFY(!written.contains("wind"));
+        QVERIFY(dialogs->Messages.isEmpty());
+    }
+
+    // OK stays disabled, with the reason shown, until exactly one column is the result and a
+    // missing cell's value has a name; pressing it then imports nothing.
+    void okNeedsOneResult() {
+        QStringList reasons;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            const auto look = [&] {
+                reasons << (OkEnabled(dialog) ? QStringLiteral("ok") : dialog.Reason->text());
+            };
+            ChooseRole(dialog, 2, RoleEntry::ValueSet);
+            look();
+            ChooseRole(dialog, 0, RoleEntry::Result);
+            look();
+            ChooseRole(dialog, 2, RoleEntry::Result);
+            look();
+            ChooseRole(dialog, 0, RoleEntry::ValueSet);
+            look();
+            dialog.MissingAsValue->setChecked(true);
+            dialog.MissingValue->clear();
+            look();
+            return true; // presses the disabled OK
+        };
+        Import(WriteFile(QStringLiteral("days.csv"), Days),
+               folder->filePath(QStringLiteral("days.tessaro")));
+        QCOMPARE(reasons, (QStringList{"Choose one column as the result.", "ok",
+                                       "Only one column can be the result.", "ok",
+                                       "Name the value of a missing cell."}));
+        QCOMPARE(dialogs->SuggestedSaves, QStringList());
+        QVERIFY(!QFile::exists(folder->filePath(QStringLiteral("days.tessaro"))));
+        QVERIFY(!form->Loaded());
+        QVERIFY(dialogs->Messages.isEmpty());
+    }
+
+    void cancelInTheDialogAsksNothingMore() {
+        dialogs->OnImportDialog = [](ImportDialog&) { return false; };
+        Import(WriteFile(QStringLiteral("days.csv"), Days),
+               folder->filePath(QStringLiteral("days.tessaro")));
+        QCOMPARE(dialogs->ProposedPlans.size(), 1);
+        QCOMPARE(dialogs->SuggestedSaves, QStringList());
+        QVERIFY(!form->Loaded());
+        QVERIFY(dialogs->Messages.isEmpty());
+    }
+
+    // A choice made for one table is not offered again: the next import starts from the
+    // table's own proposal.
+    void eachTableStartsFromItsDefaults() {
+        dialogs->OnImportDialog = [](ImportDialog& dialog) {
+            ChooseRole(dialog, 1, RoleEntry::LeftOut);
+            dialog.MissingAsValue->setChecked(true);
+            return true;
+        };
+        const QString table = WriteFile(QStringLiteral("days.csv"), Days);
+        Import(table, folder->filePath(QStringLiteral("a.tessaro")));
+        QVERIFY(form->Loaded());
+        RoleEntry secondRole = RoleEntry::LeftOut;
+        bool secondLeavesOut = false;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            secondRole = static_cast<RoleEntry>(dialog.Columns[1].Role->currentIndex());
+            secondLeavesOut = dialog.LeaveRowsOut->isChecked();
+            return false;
+        };
+        Import(table, folder->filePath(QStringLiteral("b.tessaro")));
+        QCOMPARE(dialogs->ProposedPlans.size(), 2);
+        QVERIFY(secondRole == RoleEntry::ValueSet);
+        QVERIFY(secondLeavesOut);
+        QVERIFY(!dialogs->ProposedPlans[1].MissingAs);
+    }
+
+    // The shipped CSV imported as the dialog proposes it judges its own cases as a collection
+    // written by hand from the same days does.
+    void theExampleImportedByTheDefaultsChecksItselfSensibly() {
+        Import(ExamplePath(QStringLiteral("play-tennis.csv")),
+               folder->filePath(QStringLiteral("p.tessaro")));
+        QVERIFY(form->Loaded());
+        ClickTab(*form, QStringLiteral("Self-check"));
+        SelfCheckPage& page = *form->SelfCheckTabSheet;
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), 10000);
+        QTRY_COMPARE(page.SummaryLabel->text(),
+                     QStringLiteral("14 cases: 11 correct (78.6 %), 3 wrong, 0 ties, "
+                                    "0 without a prediction"));
+    }
+};
+
+TESSARO_GUI_TEST_MAIN(ImportDialogTest)
+#include "import_dialog_test.moc"

@@ -1,0 +1,240 @@
+#include "TableImport.h"
+#include "import_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace TableImport;
+using TestSupport::ImportBytes;
+using TestSupport::ImportRun;
+
+const std::string kLengths = "length,kind\n"
+                             "4.4,a\n5.1,a\n5.8,b\n6.0,b\n6.3,c\n7.7,c\n?,a\n";
+
+TImportOptions Binned(TBinKind kind, std::size_t count) {
+    TImportOptions options;
+    options.Bins = {kind, count, {}};
+    return options;
+}
+
+TImportOptions CutAt(std::vector<double> cuts) {
+    TImportOptions options;
+    options.ColumnBins = {{"LENGTH", {TBinKind::Cuts, 0, std::move(cuts)}}};
+    return options;
+}
+
+struct BinCase {
+    const char* name;
+    TImportOptions options;
+    std::string definitions;             // the value definitions the collection gets
+    std::vector<std::string> caseValues; // each case's length, in row order
+};
+
+void PrintTo(const BinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BinnedImport : public ::testing::TestWithParam<BinCase> {};
+
+// Each binning is written as interval values that the collection reader takes as they are,
+// every row in the interval that holds its number, and the intervals read back.
+TEST_P(BinnedImport, WritesIntervalsTheReaderAndThePlacementReadBack) {
+    const BinCase& c = GetParam();
+    const ImportRun run = ImportBytes(kLengths, "lengths.csv", c.options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    const std::size_t start = run.Collection.find('\n', run.Collection.find('}')) + 1;
+    EXPECT_EQ(run.Collection.substr(start, run.Collection.find('[') - start), c.definitions);
+    std::vector<std::string> values;
+    for (std::size_t at = run.Collection.find("]\nlength = "); at != std::string::npos;
+         at = run.Collection.find("]\nlength = ", at + 1)) {
+        const std::size_t begin = at + 11;
+        values.push_back(run.Collection.substr(begin, run.Collection.find('\n', begin) - begin));
+    }
+    EXPECT_EQ(values, c.caseValues);
+
+    std::string problem;
+    const auto counted = TestSupport::LoadCheckAndCount(run.Collection, problem);
+    ASSERT_TRUE(counted) << problem;
+    const BayesU::TEntry& length = counted->Entries.at(0);
+    std::vector<std::string> read;
+    for (const BayesU::TValue& value : length.Values) {
+        read.emplace_back(value.Name.view());
+    }
+    const auto intervals = IntervalValues::FromValues(read);
+    if (!run.Scan.ValueColumns.at(0).Values.Binned) {
+        EXPECT_FALSE(intervals.has_value());
+        return;
+    }
+    ASSERT_TRUE(intervals.has_value());
+    const std::vector<double> numbers{4.4, 5.1, 5.8, 6.0, 6.3, 7.7};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        EXPECT_EQ(read[intervals->Place(numbers[i])], c.caseValues[i]) << numbers[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Binnings, BinnedImport,
+    ::testing::Values(
+        BinCase{"equal_frequency",
+                Binned(TBinKind::EqualFrequency, 3),
+                "length = < 5.4\nlength = 5.4 to < 6.2\nlength = 6.2 or more\n",
+                {"< 5.4", "< 5.4", "5.4 to < 6.2", "5.4 to < 6.2", "6.2 or more", "6.2 or more"}},
+        BinCase{"equal_width",
+                Binned(TBinKind::EqualWidth, 2),
+                "length = < 6\nlength = 6 or more\n",
+                {"< 6", "< 6", "< 6", "6 or more", "6 or more", "6 or more"}},
+        BinCase{"own_cuts_by_name_in_any_letter_case",
+                CutAt({5, 6.3}),
+                "length = < 5\nlength = 5 to < 6.3\nlength = 6.3 or more\n",
+                {"< 5", "5 to < 6.3", "5 to < 6.3", "5 to < 6.3", "6.3 or more", "6.3 or more"}},
+        BinCase{"no_more_numbers_than_bins_keeps_them",
+                Binned(TBinKind::EqualFrequency, 6),
+                "length = 4.4\nlength = 5.1\nlength = 5.8\nlength = 6.0\nlength = 6.3\n"
+                "length = 7.7\n",
+                {"4.4", "5.1", "5.8", "6.0", "6.3", "7.7"}}));
+
+TEST(BinnedImport, AColumnWithATextCannotBeCut) {
+    const ImportRun run = ImportBytes("length,kind\n4.4,a\nshort,b\n", "t.csv", CutAt({5}));
+    EXPECT_FALSE(run.Ok);
+    EXPECT_EQ(run.Problem, "3: column \"length\" is to be cut at numbers, but \"short\" is not "
+                           "a number");
+}
+
+// A numeric attribute is binned unless bins are turned off, and then it is refused.
+TEST(BinnedImport, AnArffNumericAttributeIsBinnedByDefault) {
+    const std::string arff = "@relation r\n@attribute size numeric\n@attribute k {a,b}\n@data\n"
+                             "1,a\n2,a\n3,b\n4,b\n5,b\n6,a\n";
+    const ImportRun plain = ImportBytes(arff, "t.arff");
+    ASSERT_TRUE(plain.Ok) << plain.Problem;
+    EXPECT_NE(plain.Collection.find("size = < 3\nsize = 3 to < 5\nsize = 5 or more\n"),
+              std::string::npos)
+        << plain.Collection;
+    const ImportRun two = ImportBytes(arff, "t.arff", Binned(TBinKind::EqualFrequency, 2));
+    ASSERT_TRUE(two.Ok) << two.Problem;
+    EXPECT_NE(two.Collection.find("size = < 4\nsize = 4 or more\n"), std::string::npos)
+        << two.Collection;
+    const ImportRun unbinned = ImportBytes(arff, "t.arff", Binned(TBinKind::None, 0));
+    EXPECT_EQ(unbinned.Problem,
+              "4: attributes that are not nominal: \"size\" (numeric); naive Bayes over "
+              "categories needs them binned into nominal attributes first, or leave them out "
+              "with --skip-column");
+    const ImportRun text = ImportBytes("@relation r\n@attribute size numeric\n@attribute k "
+                                       "{a,b}\n@data\n1,a\nbig,b\n",
+                                       "t.arff");
+    EXPECT_EQ(text.Problem, "6: value \"big\" in column \"size\" is not a number, which the "
+                            "attribute declares");
+}
+
+TEST(MissingCells, BecomeAValueOfTheirOwnWhenAskedFor) {
+    TImportOptions options = Binned(TBinKind::EqualFrequency, 3);
+    options.MissingAs = "unknown";
+    options.Read.MissingMarkers = {"NA"};
+    const ImportRun run = ImportBytes("length,wind,kind\n"
+                                      "4.4,calm,a\n5.1,NA,a\n5.8,storm,?\n6.0,calm,b\n"
+                                      "6.3,storm,b\n,calm,a\n7.7,UNKNOWN,b\n",
+                                      "t.csv", options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.Cases, 7u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 0u);
+    // The value comes after the column's own values, unless one of them is the same text.
+    EXPECT_NE(run.Collection.find("{ a | b | unknown }\n"), std::string::npos) << run.Collection;
+    EXPECT_NE(run.Collection.find("length = 6.2 or more\nlength = unknown\n"), std::string::npos)
+        << run.Collection;
+    EXPECT_NE(run.Collection.find("wind = calm\nwind = storm\nwind = UNKNOWN\n[a]"),
+              std::string::npos)
+        << run.Collection;
+    EXPECT_NE(run.Collection.find("[a]\nlength = < 5.4\nwind = UNKNOWN\n"), std::string::npos)
+        << run.Collection;
+    std::string problem;
+    ASSERT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
+}
+
+// An Excel table saved on Windows: Windows-1252, a "sep=" line, a separator at the end of
+// every line.
+TEST(Windows1252Table, ComesInAsUtf8AndSaysSo) {
+    const std::string table = "sep=;\r\n"
+                              "Stra\xDF"
+                              "e;Preis;Ergebnis;\r\n"
+                              "M\xFC"
+                              "hlweg;5 \x80;gut;\r\n"
+                              "\xC4"
+                              "u\xDF"
+                              "ere;7 \x80;schlecht;\r\n"
+                              "  \r\n"
+                              "M\xFC"
+                              "hlweg;7 \x80;gut;\r\n";
+    const ImportRun run = ImportBytes(table, "excel.csv");
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Collection.substr(run.Collection.find('\n') + 1),
+              "{ gut | schlecht }\n"
+              "Stra\xC3\x9F"
+              "e = M\xC3\xBC"
+              "hlweg\n"
+              "Stra\xC3\x9F"
+              "e = \xC3\x84"
+              "u\xC3\x9F"
+              "ere\n"
+              "Preis = 5 \xE2\x82\xAC\nPreis = 7 \xE2\x82\xAC\n"
+              "[gut]\nStra\xC3\x9F"
+              "e = M\xC3\xBC"
+              "hlweg\nPreis = 5 \xE2\x82\xAC\n"
+              "[schlecht]\nStra\xC3\x9F"
+              "e = \xC3\x84"
+              "u\xC3\x9F"
+              "ere\nPreis = 7 \xE2\x82\xAC\n"
+              "[gut]\nStra\xC3\x9F"
+              "e = M\xC3\xBC"
+              "hlweg\nPreis = 7 \xE2\x82\xAC\n");
+    ASSERT_FALSE(run.Scan.Remarks.empty());
+    EXPECT_EQ(run.Scan.Remarks.front(), "the table is not UTF-8 (line 2 is the first that is "
+                                        "not) and is read as Windows-1252 (--encoding chooses "
+                                        "the encoding)");
+}
+
+// A table is in one encoding: a text that happens to be valid UTF-8 before the first one that
+// is not is read as Windows-1252 too, so that a value is spelled one way in every row.
+TEST(Windows1252Table, IsReadInOneEncodingThroughout) {
+    const std::string rows = "Gr\xC3\xB6\xC3\x9F"
+                             "e,r\n"
+                             "\xC3\xA9,p\n"
+                             "b,q\n"
+                             "caf\xE9,p\n";
+    const ImportRun run = ImportBytes(rows, "t.csv");
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_NE(run.Collection.find("Gr\xC3\x83\xC2\xB6\xC3\x83\xC5\xB8"
+                                  "e = \xC3\x83\xC2\xA9\n"),
+              std::string::npos)
+        << run.Collection;
+    EXPECT_NE(run.Collection.find("= caf\xC3\xA9\n"), std::string::npos) << run.Collection;
+    EXPECT_EQ(run.Scan.ReadNotes.NotUtf8Line, 4u);
+    EXPECT_EQ(run.Scan.Read.Encoding, TEncoding::Windows1252);
+
+    const ImportRun utf8 = ImportBytes(rows.substr(0, rows.rfind("caf")), "t.csv");
+    ASSERT_TRUE(utf8.Ok) << utf8.Problem;
+    EXPECT_NE(utf8.Collection.find("Gr\xC3\xB6\xC3\x9F"
+                                   "e = \xC3\xA9\n"),
+              std::string::npos)
+        << utf8.Collection;
+    EXPECT_EQ(utf8.Scan.ReadNotes.NotUtf8Line, 0u);
+    EXPECT_EQ(utf8.Scan.Read.Encoding, TEncoding::Utf8);
+    EXPECT_TRUE(utf8.Scan.Remarks.empty());
+}
+
+TEST(ResultColumn, WithAValueOfItsOwnInMostRowsIsRemarked) {
+    std::string table = "kind,id\n";
+    for (int i = 0; i < 12; ++i) {
+        table += (i % 2 == 0 ? "a,x" : "b,x") + std::to_string(i % 11) + "\n";
+    }
+    const ImportRun run = ImportBytes(table, "t.csv");
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.Remarks,
+              std::vector<std::string>{"column \"id\" gives 11 results for 12 cases: most cases "
+                                       "have a result of their own; name the result column "
+                                       "with --result"});
+}
+
+} // namespace

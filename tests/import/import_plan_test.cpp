@@ -1,0 +1,172 @@
+#include "TableImport.h"
+#include "import_support.h"
+#include "scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace TableImport;
+
+const std::string kExamples = std::string(TESSARO_SOURCE_DIR) + "/examples/";
+
+// One line per column: "name: role, binning (why)".
+std::vector<std::string> Proposals(const TImportPlan& plan) {
+    std::vector<std::string> lines;
+    for (const TColumnProposal& column : plan.Columns) {
+        std::string line = column.Name + ": ";
+        line += column.Role == TColumnRole::Result    ? "result"
+                : column.Role == TColumnRole::LeftOut ? "left out"
+                                                      : "value set";
+        if (column.Binning.Kind == TBinKind::EqualFrequency &&
+            column.Role != TColumnRole::LeftOut) {
+            line += ", " + std::to_string(column.Binning.Count) + " bins";
+        }
+        if (!column.Why.empty()) {
+            line += " (" + column.Why + ")";
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TImportPlan Propose(const TTableSource& source) {
+    const TTableBytes bytes(source, true);
+    TImportPlan plan;
+    TProblem problem;
+    EXPECT_TRUE(ProposePlan(bytes, {}, plan, problem)) << problem.Reason;
+    return plan;
+}
+
+TEST(ImportPlan, ProposesForTheShippedExamples) {
+    const TImportPlan csv = Propose(TTableSource{kExamples + "play-tennis.csv", std::nullopt});
+    EXPECT_EQ(Proposals(csv),
+              (std::vector<std::string>{"day: left out (every row has a value of its own)",
+                                        "outlook: value set", "temperature: value set",
+                                        "humidity: value set", "wind: value set", "play: result"}));
+    EXPECT_EQ(csv.Rows, 14u);
+    EXPECT_EQ(RowsLeftOut(csv), 0u);
+    ASSERT_EQ(csv.Preview.size(), 14u);
+    EXPECT_EQ(csv.Preview[0],
+              (std::vector<std::string>{"1", "sunny", "hot", "high", "weak", "no"}));
+
+    // The ARFF's day is a declared integer: a measurement, binned.
+    const TImportPlan arff = Propose(TTableSource{kExamples + "play-tennis.arff", std::nullopt});
+    EXPECT_EQ(Proposals(arff).front(), "day: value set, 3 bins");
+    EXPECT_EQ(Proposals(arff).back(), "play: result");
+}
+
+TEST(ImportPlan, LeavesOutWhatCannotBeImportedAndCountsMissingCellsForAnyChoice) {
+    const std::string table = "id,note,size,single,wind,kind\n"
+                              "1,a // b,1.5,x,calm,p\n"
+                              "2,b,2.5,x,,q\n"
+                              "3,c,,x,storm,p\n"
+                              "4,d,4.5,x,calm,\n"
+                              "5,e,5.5,x,calm,q\n"
+                              "6,f,6.5,x,storm,p\n";
+    TImportPlan plan = Propose(TTableSource{"t.csv", table});
+    EXPECT_EQ(Proposals(plan),
+              (std::vector<std::string>{
+                  "id: left out (every row has a value of its own)",
+                  "note: left out (\"a // b\": it holds \"//\", which starts a comment)",
+                  "size: value set, 3 bins", "single: left out (it holds one value only)",
+                  "wind: value set", "kind: result"}));
+    EXPECT_EQ(RowsLeftOut(plan), 3u);
+    plan.Columns[2].Role = TColumnRole::LeftOut;
+    EXPECT_EQ(RowsLeftOut(plan), 2u);
+    plan.MissingAs = "none";
+    EXPECT_EQ(RowsLeftOut(plan), 0u);
+}
+
+class PlanRun : public TestSupport::ScratchDir {};
+
+// The plan as changed by a person is what is imported.
+TEST_F(PlanRun, ImportsByThePlan) {
+    const std::string table = write("days.csv", "day,outlook,temp,play\n"
+                                                "1,sunny,85,no\n2,sunny,80,no\n3,rain,70,yes\n"
+                                                "4,rain,65,yes\n5,sunny,72,no\n6,rain,,yes\n");
+    const TTableBytes bytes(TTableSource{table, std::nullopt}, true);
+    TImportPlan plan;
+    TProblem problem;
+    ASSERT_TRUE(ProposePlan(bytes, {}, plan, problem)) << problem.Reason;
+    plan.Columns[2].Binning = {TBinKind::Cuts, 0, {75}};
+    plan.Columns[1].Role = TColumnRole::Result;
+    plan.Columns[3].Role = TColumnRole::ValueSet;
+    TTableScan scan;
+    const std::string output = (dir_ / "days.tessaro").string();
+    ASSERT_TRUE(RunImport(bytes, plan, output, scan, problem)) << problem.Reason;
+    std::ifstream in(output);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(written.substr(written.find('\n') + 1),
+              "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\nplay = no\nplay = yes\n"
+              "[sunny]\ntemp = 75 or more\nplay = no\n[sunny]\ntemp = 75 or more\nplay = no\n"
+              "[rain]\ntemp = < 75\nplay = yes\n[rain]\ntemp = < 75\nplay = yes\n"
+              "[sunny]\ntemp = < 75\nplay = no\n");
+    EXPECT_EQ(scan.RowsLeftOut, RowsLeftOut(plan));
+}
+
+// A table large enough to be read and written in pieces beside the calling thread: the
+// progress is told on the calling thread alone, and its false cancels the import, which then
+// leaves no file.
+TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancels) {
+    std::string bytes = "n,sky,wind,play\n";
+    for (int row = 0; bytes.size() < (std::size_t{5} << 20); ++row) {
+        bytes += std::to_string(row % 97) + (row % 3 == 0 ? ",sunny," : ",rain,") +
+                 (row % 7 == 0 ? "calm," : "storm,") + (row % 2 == 0 ? "yes\n" : "no\n");
+    }
+    const std::string table = write("big.csv", bytes);
+    const TTableBytes source(TTableSource{table, std::nullopt}, true);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::set<std::thread::id> reporters;
+    std::size_t reports = 0;
+    TProgress progress{[&](std::uint64_t done, std::uint64_t total) {
+                           const std::lock_guard lock(mutex);
+                           reporters.insert(std::this_thread::get_id());
+                           ++reports;
+                           EXPECT_LE(done, total);
+                           return true;
+                       },
+                       false};
+    TImportPlan plan;
+    TProblem problem;
+    TPieceOptions pieces;
+    pieces.Targets = {bytes.size() / 3, bytes.size() * 2 / 3};
+    ASSERT_TRUE(ProposePlan(source, {}, plan, problem, &progress, pieces)) << problem.Reason;
+    EXPECT_EQ(Proposals(plan).front(), "n: value set, 3 bins");
+    const std::string output = (dir_ / "big.tessaro").string();
+    TTableScan scan;
+    ASSERT_TRUE(RunImport(source, plan, output, scan, problem, &progress)) << problem.Reason;
+    // Read and written in one piece per core.
+    EXPECT_EQ(scan.Pieces.size(),
+              std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 64));
+    EXPECT_GT(reports, 2u);
+    EXPECT_EQ(reporters, std::set<std::thread::id>{caller});
+    EXPECT_FALSE(progress.Cancelled);
+    const std::uintmax_t written = std::filesystem::file_size(output);
+
+    // Cancelled while reading (whose total is the table's size), and while writing.
+    for (const bool whileReading : {true, false}) {
+        TProgress cancelling{[&](std::uint64_t, std::uint64_t total) {
+                                 return (total == bytes.size()) != whileReading;
+                             },
+                             false};
+        EXPECT_FALSE(RunImport(source, plan, output, scan, problem, &cancelling));
+        EXPECT_TRUE(cancelling.Cancelled);
+        EXPECT_EQ(problem.Reason, "the import was cancelled");
+        // The file written before stays as it was; nothing else is left.
+        EXPECT_EQ(std::filesystem::file_size(output), written);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
+    }
+}
+
+} // namespace
