@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -48,12 +47,22 @@ class TCellCodes {
         bool Used = false;
     };
 
+    // Every byte of a text of up to 8 bytes, in a word, read with fixed-size loads that may
+    // overlap (a copy of a varying length into the word, read back at once, stalls). With the
+    // length compared besides, equal words of equal length are equal texts.
     static std::uint64_t wordOf(std::string_view text) noexcept {
-        std::uint64_t word = 0;
-        if (!text.empty()) { // an empty view may have no bytes at all to copy from
-            std::memcpy(&word, text.data(), text.size());
+        const char* p = text.data();
+        const std::size_t n = text.size();
+        if (n >= 4) {
+            return TextBytes::Load32(p) | (TextBytes::Load32(p + n - 4) << 32);
         }
-        return word;
+        if (n == 0) {
+            return 0;
+        }
+        const auto byte = [p](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])};
+        };
+        return byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
     }
     // The top bits of the product, where every byte of the word has had its say.
     std::size_t slotOf(std::uint64_t word) const noexcept {

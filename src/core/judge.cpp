@@ -8,7 +8,6 @@
 #include "text_rules.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_set>
 
 namespace BayesU {
@@ -19,10 +18,6 @@ namespace {
 constexpr std::uint32_t kUnknown = 0xFFFFFFFEu;
 // What the actual column's cell stood for besides a declared result.
 constexpr std::uint32_t kActualMissing = 0xFFFFFFFEu;
-
-// Above this many rated value sets a product may leave the range of long double (every
-// factor is at least 2^-32), so every row is decided exactly.
-constexpr std::size_t kMostFactorsForScreen = 480;
 
 std::string Lowered(std::string_view text) {
     return LowerCase(Trim(text));
@@ -119,23 +114,7 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
             judge.rated_.push_back(s);
         }
     }
-    judge.screened_ = judge.rated_.size() <= kMostFactorsForScreen;
-    if (judge.screened_) {
-        const std::size_t candidateCount = judge.candidates_.size();
-        for (const std::size_t s : judge.rated_) {
-            judge.firstValue_.push_back(judge.factors_.size() /
-                                        std::max<std::size_t>(candidateCount, 1));
-            const unsigned rating = judge.chosens_[s].Rating;
-            for (const TValue& value : knowledgeBase.Entries[s].Values) {
-                for (const std::uint32_t r : judge.candidates_) {
-                    // One rounding: r · n and N are exact in long double.
-                    judge.factors_.push_back(
-                        static_cast<long double>(std::uint64_t{rating} * value.Results[r].Count) /
-                        static_cast<long double>(results[r].Count));
-                }
-            }
-        }
-    }
+    judge.screen_ = TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_);
     judge.collection_ = std::move(collection);
     judge.options_ = std::move(options);
     return judge;
@@ -235,7 +214,7 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
         judgement.Verdict = TVerdict::NotJudged;
         return;
     }
-    if (!screened_ || !screen(scratch, judgement)) {
+    if (!screen_.Decide(judgement.Values, scratch.Screen, judgement)) {
         judgement.Exact = true;
         decideExactly(scratch, judgement);
     }
@@ -245,76 +224,6 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     judgement.Right = judgement.Verdict == TVerdict::Top &&
                       judgement.Actual == TActualKind::Declared &&
                       judgement.Top.front() == judgement.ActualResult;
-}
-
-// Decides the row in long double where that is certain: false when two products, or the top
-// share's rounding, lie closer than the rounding of the arithmetic could make them.
-bool TJudge::screen(TJudgeScratch& scratch, TJudgement& judgement) const {
-    const std::size_t candidateCount = candidates_.size();
-    if (candidateCount == 0) {
-        return false;
-    }
-    // The factors of the row's values, then each candidate's product kept in a register: the
-    // candidates' chains of multiplications overlap.
-    scratch.FactorRows.resize(rated_.size());
-    const long double** rows = scratch.FactorRows.data();
-    std::size_t factorCount = 0;
-    for (std::size_t f = 0; f < rated_.size(); ++f) {
-        const std::uint32_t value = judgement.Values[rated_[f]];
-        if (value != kLeftOut) {
-            rows[factorCount++] = &factors_[(firstValue_[f] + value) * candidateCount];
-        }
-    }
-    scratch.Products.resize(candidateCount);
-    long double* products = scratch.Products.data();
-    for (std::size_t c = 0; c < candidateCount; ++c) {
-        long double product = 1.0L;
-        for (std::size_t f = 0; f < factorCount; ++f) {
-            product *= rows[f][c];
-        }
-        products[c] = product;
-    }
-    std::size_t top = 0;
-    for (std::size_t c = 1; c < candidateCount; ++c) {
-        if (products[c] > products[top]) {
-            top = c;
-        }
-    }
-    const long double highest = products[top];
-    // A factor is 0 exactly when its count is: a product of 0 is exact.
-    if (highest == 0) {
-        judgement.Verdict = TVerdict::None;
-        return true;
-    }
-    // Each product is m factors, each rounded once, multiplied with m - 1 roundings: within a
-    // factor (1 + u)^(2m) of the true one for u = 2^-64. Two products further apart than
-    // ((1 + u) / (1 - u))^(4m), about 1 + 8mu, are in their true order; the slack of
-    // 1 + 8mu + 8u leaves room for the comparison's own rounding.
-    constexpr long double u = 0x1p-64L;
-    const long double slack = 1.0L + 8.0L * static_cast<long double>(factorCount + 1) * u;
-    long double sum = 0;
-    for (std::size_t c = 0; c < candidateCount; ++c) {
-        if (c != top && products[c] * slack >= highest) {
-            return false;
-        }
-        sum += products[c];
-    }
-    // The share in tenths of a percent, rounded half up: 1000 · top / sum + 1/2, which carries
-    // the products' error, the sum's (one rounding per term) and two more. Only a value that
-    // close to a rounding edge is worked out exactly.
-    const long double tenths = 1000.0L * highest / sum + 0.5L;
-    const long double error =
-        tenths * 4.0L * static_cast<long double>(2 * factorCount + candidateCount + 4) * u;
-    // Positive: the conversion rounds down.
-    const auto tenthsDown = static_cast<std::uint64_t>(tenths);
-    const auto whole = static_cast<long double>(tenthsDown);
-    if (tenths - whole <= error || whole + 1 - tenths <= error) {
-        return false;
-    }
-    judgement.Verdict = TVerdict::Top;
-    judgement.Top.push_back(candidates_[top]);
-    judgement.ShareTenths = tenthsDown;
-    return true;
 }
 
 // The row as the Shares page decides it: every product an exact fraction.

@@ -3,6 +3,7 @@
 #include "case_results.h"
 #include "cell_codes.h"
 #include "choices.h"
+#include "judge_screen.h"
 #include "pipeline.h"
 #include "table_rows.h"
 
@@ -93,8 +94,7 @@ struct TJudgement {
 // Room of one judging thread: what each column's texts stood for, and the working lists.
 struct TJudgeScratch {
     std::vector<TCellCodes> Cells; // per value set, then the actual column
-    std::vector<long double> Products;
-    std::vector<const long double*> FactorRows;
+    TScreenScratch Screen;
     TResultLists Lists;
     TChosens Ratings;
 };
@@ -134,7 +134,6 @@ class TJudge {
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
     std::uint32_t actualCode(std::string_view text) const;
-    bool screen(TJudgeScratch& scratch, TJudgement& judgement) const;
     void decideExactly(TJudgeScratch& scratch, TJudgement& judgement) const;
     void formProducts(TJudgement& judgement) const;
 
@@ -147,13 +146,10 @@ class TJudge {
     std::unordered_map<std::string, std::uint32_t> resultOf_; // first declared of a text
     std::vector<std::uint32_t> distinct_;
     std::vector<std::uint32_t> distinctOf_;
-    // The floating-point screen: the results with cases (each text once), the rated value
-    // sets, and per rated set, value and such result its factor r · n / N.
+    // The results with cases, each text once: the candidates for the top.
     std::vector<std::uint32_t> candidates_;
-    std::vector<std::size_t> rated_;
-    std::vector<std::size_t> firstValue_;
-    std::vector<long double> factors_;
-    bool screened_ = true;
+    std::vector<std::size_t> rated_; // the value sets with a rating above 0
+    TJudgeScreen screen_;
 };
 
 // The texts of a judged row: the prediction ("yes", the tied results "yes, no", or nothing),

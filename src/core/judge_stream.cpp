@@ -32,21 +32,14 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
     };
 
     // Only the calling thread reads (task 0 of FanOut), so the source needs no lock.
-    std::vector<TCell> cells;
     bool ended = false;
     bool refused = false;
     auto read = [&](TRowBatch& batch) {
         batch.Clear();
-        std::size_t line = 0;
-        while (!ended && batch.Size() < batchRows) {
-            if (!source.NextRow(line, cells, problem)) {
-                ended = true;
-                refused = !problem.Reason.empty();
-                break;
-            }
-            batch.Add(line, cells);
+        if (!ended && !source.NextRows(batch, batchRows, problem)) {
+            ended = true;
+            refused = !problem.Reason.empty();
         }
-        batch.Seal();
     };
 
     TRowBatch batches[2];

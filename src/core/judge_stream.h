@@ -24,7 +24,9 @@ struct TJudgeControl {
     // Rows per batch; 0: kBatchRows.
     std::size_t BatchRows = 0;
 
-    static constexpr std::size_t kBatchRows = 16384;
+    // A batch small enough that its cells stay in a core's cache between the reading and the
+    // judging, and large enough that starting a thread for it costs little.
+    static constexpr std::size_t kBatchRows = 4096;
 };
 
 // Where judged rows go: a batch at a time, in the table's order.

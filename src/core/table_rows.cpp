@@ -2,6 +2,8 @@
 
 #include "text_rules.h"
 
+#include <algorithm>
+
 namespace BayesU {
 
 bool IsMissingText(std::string_view text) noexcept {
@@ -9,30 +11,39 @@ bool IsMissingText(std::string_view text) noexcept {
     return trimmed.empty() || trimmed == "?";
 }
 
-void TRowBatch::Clear() {
-    bytes_.clear();
-    places_.clear();
+void TRowBatch::Clear() noexcept {
     cells_.clear();
     lines_.clear();
     width_ = 0;
+    block_ = 0;
+    next_ = nullptr;
+    free_ = 0;
 }
 
-void TRowBatch::Add(std::size_t line, std::span<const TCell> cells) {
-    // Every row of a table has as many cells as it has columns.
-    width_ = cells.size();
-    lines_.push_back(line);
-    for (const TCell& cell : cells) {
-        places_.push_back({bytes_.size(), cell.Text.size(), cell.Missing});
-        bytes_.append(cell.Text);
+void TRowBatch::newBlock(std::size_t bytes) {
+    // The next block kept from an earlier batch when it is large enough, else a new one.
+    if (block_ < blocks_.size() && blocks_[block_].Size >= bytes) {
+        ++block_;
+    } else {
+        const std::size_t size = std::max(bytes, kBlockBytes);
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block_),
+                       Block{std::make_unique<char[]>(size), size});
+        ++block_;
     }
+    next_ = blocks_[block_ - 1].Bytes.get();
+    free_ = blocks_[block_ - 1].Size;
 }
 
-void TRowBatch::Seal() {
-    cells_.clear();
-    cells_.reserve(places_.size());
-    for (const Place& place : places_) {
-        cells_.push_back({std::string_view(bytes_).substr(place.Begin, place.Size), place.Missing});
+bool TRowSource::NextRows(TRowBatch& batch, std::size_t rows, TProblem& problem) {
+    std::vector<TCell> cells;
+    std::size_t line = 0;
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (!NextRow(line, cells, problem)) {
+            return false;
+        }
+        batch.Add(line, cells);
     }
+    return true;
 }
 
 } // namespace BayesU

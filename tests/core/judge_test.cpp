@@ -432,6 +432,31 @@ TEST(Judge, TiesAndCloseProductsAreDecidedExactly) {
     EXPECT_FALSE(clear.Exact);
 }
 
+// The same decisions whether the products are screened in double (up to 31 rated value
+// sets) or in long double (more): the other value sets have a count equal to the cases, a
+// factor of 1.
+TEST(Judge, CloseProductsAreDecidedExactlyWithManyValueSetsToo) {
+    const std::uint32_t x = 4294896508u;
+    for (const std::size_t sets : {std::size_t{2}, std::size_t{40}}) {
+        SCOPED_TRACE(sets);
+        std::vector<std::uint32_t> a(sets, x + 2);
+        std::vector<std::uint32_t> b(sets, x + 2);
+        a[0] = x;
+        a[1] = x;
+        b[0] = x - 1;
+        b[1] = x + 1;
+        const TJudgement near = JudgeOne(HandCounts(x + 2, a, x + 2, b));
+        EXPECT_EQ(near.Top, (std::vector<std::uint32_t>{0}));
+        EXPECT_TRUE(near.Exact);
+        // Far apart: the screen decides, with the share as the exact fractions give it.
+        b[1] = x / 2;
+        const TJudgement clear = JudgeOne(HandCounts(x + 2, a, x + 2, b));
+        EXPECT_EQ(clear.Top, (std::vector<std::uint32_t>{0}));
+        EXPECT_EQ(clear.ShareTenths, 667u);
+        EXPECT_FALSE(clear.Exact);
+    }
+}
+
 TEST(Judge, ManyRatedValueSetsAreDecidedExactly) {
     // 490 factors of 1/3 against 490 of 1/2 · 1/2 ... beyond long double's range as one
     // product, which only exact fractions compare.
@@ -768,6 +793,52 @@ TEST(Judge, ACollectionFileStreamsAcrossChunks) {
                   (std::vector<std::uint32_t>{c % 3 == 0 ? 2u : 0u, 1}));
     }
     EXPECT_EQ(predictions.Evaluation.Confusion.Cases, kCases);
+}
+
+} // namespace
+} // namespace BayesU
+
+namespace BayesU {
+namespace {
+
+// The texts of a column as its cache keeps them: of every length up to 20 bytes, and each
+// again with one byte changed at every place, which no short key may mistake for another.
+TEST(CellCodes, TellTextsApartByEveryByte) {
+    std::vector<std::string> texts;
+    for (std::size_t n = 0; n <= 20; ++n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) {
+            text += static_cast<char>('a' + i);
+        }
+        texts.push_back(text);
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string changed = text;
+            changed[i] = 'Z';
+            texts.push_back(changed);
+        }
+    }
+    TCellCodes codes;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        EXPECT_EQ(codes.Find(texts[k]), nullptr) << texts[k];
+        codes.Add(texts[k], static_cast<std::uint32_t>(k));
+    }
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const std::uint32_t* code = codes.Find(texts[k]);
+        ASSERT_NE(code, nullptr) << texts[k];
+        EXPECT_EQ(*code, k) << texts[k];
+    }
+    EXPECT_EQ(codes.Find("bcd"), nullptr);
+    EXPECT_EQ(codes.Find("abcdefghijklmnopqrstu"), nullptr);
+}
+
+TEST(CellCodes, ForgetEverythingPastTheirLimit) {
+    TCellCodes codes;
+    for (std::size_t k = 0; k <= TCellCodes::kMostTexts; ++k) {
+        codes.Add(std::to_string(k), static_cast<std::uint32_t>(k));
+    }
+    EXPECT_EQ(codes.Find("0"), nullptr);
+    ASSERT_NE(codes.Find(std::to_string(TCellCodes::kMostTexts)), nullptr);
+    EXPECT_EQ(*codes.Find(std::to_string(TCellCodes::kMostTexts)), TCellCodes::kMostTexts);
 }
 
 } // namespace
