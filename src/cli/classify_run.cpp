@@ -4,6 +4,8 @@
 #include "scorer.h"
 #include "table_input.h"
 
+#include "TableImport.h"
+
 namespace ScoreCli {
 
 namespace {
@@ -62,9 +64,12 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
             return UsageError;
         }
         actualFrom = "the cases' results";
-    } else if (evaluate && options.actual.empty() && !head.Columns.empty()) {
-        // As tessaro-import takes the results: from the last column.
-        judgeOptions.ActualColumn = head.Columns.back();
+    } else {
+        judgeOptions.Placers = TableImport::IntervalPlacers(loaded->Definitions);
+        if (evaluate && options.actual.empty() && !head.Columns.empty()) {
+            // As tessaro-import takes the results: from the last column.
+            judgeOptions.ActualColumn = head.Columns.back();
+        }
     }
     TJudge::TFault fault = TJudge::TFault::None;
     const std::optional<TJudge> judge =

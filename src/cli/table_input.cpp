@@ -1,5 +1,7 @@
 #include "table_input.h"
 
+#include "TableImport.h"
+
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -87,7 +89,9 @@ TableInput::TableInput(const std::string& path) {
         rows_ = std::make_unique<TCollectionRows>(*bytes_);
         return;
     }
-    throw CollectionIoError(path, "only collection files can be judged as tables so far");
+    // The table reader reads from the start, by its path or the standard input, which the
+    // look at the first bytes left as it was.
+    rows_ = std::make_unique<TableImport::TTableRows>(TableImport::TTableSource{path, {}});
 }
 
 TableInput::~TableInput() {

@@ -18,6 +18,9 @@
 // ProposePlan reads a table once for a person to choose from (import_plan.h): each column's
 // proposed role, the first rows, the counts; RunImport then imports by that plan.
 //
+// TTableRows hands a table's rows to the core's judge (tessaro-score --classify), and
+// IntervalPlacers places a number cell in the interval value the import made for its column.
+//
 // Memory depends on the distinct texts, not on the rows: the codes go to a temporary file
 // past a megabyte. No Qt: the window and tessaro-import share it.
 
@@ -31,4 +34,5 @@
 #include "table_pieces.h"
 #include "table_reader.h"
 #include "table_reading.h"
+#include "table_rows.h"
 #include "table_scan.h"
