@@ -47,6 +47,27 @@ const std::string kCases = "{ yes | no | maybe }\nid = 1\ncolour = blue\nsize = 
                            "[yes]\nid = 5\ncolour = blue\n"
                            "[maybe]\nid = 6\ncolour = red\nsize = ?\n";
 
+// The same rows as a CSV and as an ARFF table, with their actual results in "result".
+const std::string kCasesCsv = "id,colour,size,result\n"
+                              "1,blue,large,no\n"
+                              "2,GREEN,Large,yes\n"
+                              "3,red,small,no\n"
+                              "4,purple,large,yes\n"
+                              "5,blue,,yes\n"
+                              "6,red,?,maybe\n";
+const std::string kCasesArff = "@relation cases\n"
+                               "@attribute id numeric\n"
+                               "@attribute colour {blue, GREEN, red, purple}\n"
+                               "@attribute size {large, Large, small}\n"
+                               "@attribute result {no, yes, maybe}\n"
+                               "@data\n"
+                               "1,blue,large,no\n"
+                               "2,GREEN,Large,yes\n"
+                               "3,red,small,no\n"
+                               "4,purple,large,yes\n"
+                               "5,blue,?,yes\n"
+                               "6,red,?,maybe\n";
+
 class Classify : public ScratchDir {
   protected:
     void SetUp() override {
@@ -173,6 +194,52 @@ TEST_F(Classify, RatingsApply) {
         << run.Out;
 }
 
+TEST_F(Classify, TheSameRowsAsCsvArffAndCollectionFileComeToTheSame) {
+    const std::string csv = write("cases.csv", kCasesCsv);
+    const std::string arff = write("cases.arff", kCasesArff);
+    for (const char* format : {"text", "csv"}) {
+        SCOPED_TRACE(format);
+        const ScorerRun collection = Run({"--classify", "CASES", "--format", format, "--products"});
+        EXPECT_EQ(collection.Code, 0) << collection.Err;
+        for (const std::string& table : {csv, arff}) {
+            SCOPED_TRACE(table);
+            const ScorerRun run =
+                Run({"--classify", table, "--actual", "result", "--format", format, "--products"});
+            EXPECT_EQ(run.Code, 0) << run.Err;
+            EXPECT_EQ(run.Out, collection.Out);
+            EXPECT_EQ(run.Err, collection.Err);
+        }
+    }
+    // The evaluation takes the last column as the actual results unless told otherwise, and
+    // says where they come from.
+    const ScorerRun collection = Run({"--evaluate", "CASES"});
+    const ScorerRun table = Run({"--evaluate", csv});
+    EXPECT_EQ(table.Out.substr(0, table.Out.find('\n')), "Actual results: column \"result\"");
+    EXPECT_EQ(table.Out.substr(table.Out.find('\n')),
+              collection.Out.substr(collection.Out.find('\n')));
+}
+
+TEST_F(Classify, ANumberIsPlacedInTheIntervalThatHoldsIt) {
+    // Interval values as tessaro-import makes them of a column of numbers.
+    const std::string ages =
+        write("ages.tessaro", "{ young | old }\n"
+                              "age = < 30\nage = 30 to < 50\nage = 50 or more\n"
+                              "[young]\nage = < 30\n[young]\nage = 30 to < 50\n"
+                              "[old]\nage = 30 to < 50\n[old]\nage = 50 or more\n");
+    const std::string table = write("people.csv", "name,age\nAnn,12\nBob,30\nCid,49.5\n"
+                                                  "Dan,50\nEve,7e1\nFay,< 30\nGus,old\n");
+    const ScorerRun run = Score({ages, "--classify", table, "--format", "csv"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, "name,prediction,share,status,left out\r\n"
+                       "Ann,young,100.0 %,judged,\r\n"
+                       "Bob,\"young, old\",50.0 %,tie,\r\n"
+                       "Cid,\"young, old\",50.0 %,tie,\r\n"
+                       "Dan,old,100.0 %,judged,\r\n"
+                       "Eve,old,100.0 %,judged,\r\n"
+                       "Fay,young,100.0 %,judged,\r\n"
+                       "Gus,,,\"not judged: \"\"old\"\" is no value of \"\"age\"\"\",\r\n");
+}
+
 TEST_F(Classify, ATableRefusedPartwayKeepsTheRowsBeforeAndSaysWhere) {
     const std::string broken = write("broken.tessaro", kCases + "[no]\nid = 7\ncolour\n");
     const ScorerRun run = Run({"--classify", broken, "--format", "csv", "--no-header"});
@@ -181,5 +248,71 @@ TEST_F(Classify, ATableRefusedPartwayKeepsTheRowsBeforeAndSaysWhere) {
     EXPECT_EQ(run.Err, "tessaro-score: the table \"broken.tessaro\" cannot be judged.\n" + broken +
                            ":30: expected \"name = value\" or a case header \"[result]\"\n");
 }
+
+} // namespace
+
+namespace {
+
+struct TableRefusal {
+    const char* Name;
+    std::string Table;                // written as "t.csv"
+    std::vector<std::string> Options; // after --classify t.csv
+    int Code;
+    std::string Err; // "PATH" stands for the table's path
+};
+
+void PrintTo(const TableRefusal& refusal, std::ostream* os) {
+    *os << refusal.Name;
+}
+
+class TableRefusals : public Classify, public ::testing::WithParamInterface<TableRefusal> {};
+
+TEST_P(TableRefusals, ExitWithTheCodeAndSayWhere) {
+    const TableRefusal& refusal = GetParam();
+    const std::string table = write("t.csv", refusal.Table);
+    std::vector<std::string> options{"--classify", table};
+    options.insert(options.end(), refusal.Options.begin(), refusal.Options.end());
+    const ScorerRun run = Run(options);
+    std::string err = refusal.Err;
+    if (const auto at = err.find("PATH"); at != std::string::npos) {
+        err.replace(at, 4, table);
+    }
+    EXPECT_EQ(run.Code, refusal.Code);
+    EXPECT_EQ(run.Err, err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableRefusals,
+    ::testing::Values(
+        TableRefusal{"a_stray_quote",
+                     "colour,size\nbl\"ue,large\n",
+                     {},
+                     1,
+                     "tessaro-score: the table \"t.csv\" cannot be judged.\nPATH:2: a quote inside "
+                     "a field that does not start with one\n"},
+        TableRefusal{"a_short_row",
+                     "colour,size\nblue,large\nblue\n",
+                     {},
+                     1,
+                     "tessaro-score: the table \"t.csv\" cannot be judged.\nPATH:3: 1 field, but "
+                     "the header has 2 columns\n"},
+        TableRefusal{"a_value_set_twice",
+                     "colour,size,Colour\nblue,large,red\n",
+                     {},
+                     1,
+                     "tessaro-score: the table \"t.csv\" cannot be judged.\nPATH:1: the columns "
+                     "\"colour\" and \"Colour\" are both the value set \"colour\"\n"},
+        TableRefusal{"no_such_actual_column",
+                     "colour,size\nblue,large\n",
+                     {"--actual", "play"},
+                     3,
+                     "tessaro-score: --actual: the table has no column \"play\"\n"},
+        TableRefusal{"an_empty_table",
+                     "",
+                     {},
+                     1,
+                     "tessaro-score: the table \"t.csv\" cannot be judged.\nPATH: the table is "
+                     "empty: no header line\n"}),
+    [](const auto& param) { return std::string(param.param.Name); });
 
 } // namespace
