@@ -102,6 +102,7 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
         return Refused(path, problem, err);
     }
     if (writer.NotJudged() > 0) {
+        out.flush(); // the rows first, where both go to one terminal
         // The output says which; this says how many, where a filter's output is not looked at.
         err << "tessaro-score: " << writer.NotJudged() << " of " << writer.Rows()
             << (writer.Rows() == 1 ? " row" : " rows") << " not judged\n";
