@@ -250,7 +250,7 @@ void TJudge::decideExactly(TJudgeScratch& scratch, TJudgement& judgement) const 
         if (!counted) {
             continue;
         }
-        const TResults& counts = knowledgeBase.Entries[s].Values[value].Results;
+        const std::vector<TResultCount>& counts = knowledgeBase.Entries[s].Values[value].Results;
         for (std::size_t r = 0; r < lists.size(); ++r) {
             lists[r].EntryCounts[s].Count = counts[r].Count;
         }

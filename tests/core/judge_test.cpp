@@ -385,8 +385,7 @@ TKnowledgeBase HandCounts(std::uint32_t na, std::vector<std::uint32_t> a, std::u
     TKnowledgeBase kb;
     kb.Results = {{na, String("a")}, {nb, String("b")}};
     for (std::size_t s = 0; s < a.size(); ++s) {
-        kb.Entries.push_back(
-            {String("s" + std::to_string(s)), {{String("v"), {{a[s], "a"}, {b[s], "b"}}}}});
+        kb.Entries.push_back({String("s" + std::to_string(s)), {{String("v"), {{a[s]}, {b[s]}}}}});
     }
     return kb;
 }
