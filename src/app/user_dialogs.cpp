@@ -71,6 +71,16 @@ std::optional<QString> QtUserDialogs::askTableFile() {
     return file;
 }
 
+std::optional<QString> QtUserDialogs::askTableToClassify() {
+    const QString file = QFileDialog::getOpenFileName(
+        window_, QStringLiteral("Classify Table"), QString(),
+        QStringLiteral("Tables and collections (*.csv *.tsv *.txt *.arff *.tessaro);;All Files (*)"));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
 bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
     ImportDialog dialog(tableName, plan, window_);
     if (dialog.exec() != QDialog::Accepted) {

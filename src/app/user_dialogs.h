@@ -27,6 +27,8 @@ class UserDialogs {
     virtual void rememberCollectionFile(const QString& fileName) = 0;
     // The table (CSV or ARFF) to import, or nothing when the person cancels.
     virtual std::optional<QString> askTableFile() = 0;
+    // The table (CSV, ARFF or a collection file) whose rows to judge, or nothing on cancel.
+    virtual std::optional<QString> askTableToClassify() = 0;
     // The import dialog, starting from Plan, the table's proposal: true with Plan as the
     // person chose it, false on Cancel.
     virtual bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) = 0;
@@ -52,6 +54,7 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
+    std::optional<QString> askTableToClassify() override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;

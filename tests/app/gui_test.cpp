@@ -63,6 +63,10 @@ std::optional<QString> FakeDialogs::askTableFile() {
     return takeAnswer(TableAnswers);
 }
 
+std::optional<QString> FakeDialogs::askTableToClassify() {
+    return takeAnswer(TableAnswers);
+}
+
 bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
     ProposedPlans << plan;
     ImportDialog dialog(tableName, plan, nullptr);

@@ -65,6 +65,8 @@ class FakeDialogs : public UserDialogs {
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
+    // Answered from TableAnswers as well.
+    std::optional<QString> askTableToClassify() override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
