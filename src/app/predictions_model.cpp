@@ -84,8 +84,7 @@ int PredictionsModel::rowCount(const QModelIndex& parent) const {
 }
 
 int PredictionsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !predictions_ || !predictions_->Judge ? 0
-                                                                     : 1 + carried_ + TailCount;
+    return parent.isValid() || !predictions_ || !predictions_->Judge ? 0 : 1 + carried_ + TailCount;
 }
 
 QString PredictionsModel::cellText(const BayesU::TPredictionRow& row, int column) const {
@@ -153,7 +152,8 @@ QVariant PredictionsModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("Left out");
     case Actual:
         return layout.ActualColumn != BayesU::TTableLayout::kNoColumn
-                   ? QStringLiteral("Actual (%1)").arg(FromUtf8(layout.Columns[layout.ActualColumn]))
+                   ? QStringLiteral("Actual (%1)")
+                         .arg(FromUtf8(layout.Columns[layout.ActualColumn]))
                    : QStringLiteral("Actual");
     case Right:
         return QStringLiteral("Right");

@@ -94,7 +94,7 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
     ProgressBar->setTextVisible(false);
     CancelButton = new QPushButton(QStringLiteral("Cancel"));
     CancelButton->setEnabled(false);
-    RunAgainButton = new QPushButton(QStringLiteral("R&un Again"));
+    RunAgainButton = new QPushButton(QStringLiteral("Judge A&gain"));
     RunAgainButton->setEnabled(false);
     tableRow->addWidget(ClassifyButton);
     tableRow->addWidget(TableLabel, 1);
@@ -122,7 +122,7 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
     auto* rowsLayout = new QVBoxLayout(rowsPart);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Show:"));
+    auto* filterLabel = new QLabel(QStringLiteral("S&how rows:"));
     FilterBox = new QComboBox;
     FilterBox->addItem(QStringLiteral("All rows"), static_cast<int>(PredictionFilter::All));
     FilterBox->addItem(QStringLiteral("Wrong"), static_cast<int>(PredictionFilter::Wrong));
@@ -189,8 +189,8 @@ void PredictionsPage::setTable(const QString& fileName) {
 }
 
 void PredictionsPage::Refresh(const PageState& state) {
-    const bool same = current_ && collection_ == state.Collection &&
-                      SameRatings(chosens_, state.Chosens);
+    const bool same =
+        current_ && collection_ == state.Collection && SameRatings(chosens_, state.Chosens);
     collection_ = state.Collection;
     chosens_ = state.Chosens;
     decimalSeparator_ = state.DecimalSeparator;
@@ -298,10 +298,10 @@ void PredictionsPage::showOutcome() {
     const std::string path = QFile::encodeName(table_).toStdString();
     const std::string name = BayesU::FileNamePart(path);
     if (!outcome.Predictions) {
-        SummaryLabel->setText(
-            QStringLiteral("The table %1 cannot be read: %2")
-                .arg(QFile::decodeName(BayesU::QuotedText(name).c_str()),
-                     ShownOnOneLine(FromUtf8(outcome.Error.empty() ? "cancelled" : outcome.Error))));
+        SummaryLabel->setText(QStringLiteral("The table %1 cannot be read: %2")
+                                  .arg(QFile::decodeName(BayesU::QuotedText(name).c_str()),
+                                       ShownOnOneLine(FromUtf8(
+                                           outcome.Error.empty() ? "cancelled" : outcome.Error))));
         emit finished();
         return;
     }

@@ -74,7 +74,8 @@ std::optional<QString> QtUserDialogs::askTableFile() {
 std::optional<QString> QtUserDialogs::askTableToClassify() {
     const QString file = QFileDialog::getOpenFileName(
         window_, QStringLiteral("Classify Table"), QString(),
-        QStringLiteral("Tables and collections (*.csv *.tsv *.txt *.arff *.tessaro);;All Files (*)"));
+        QStringLiteral(
+            "Tables and collections (*.csv *.tsv *.txt *.arff *.tessaro);;All Files (*)"));
     if (file.isEmpty()) {
         return std::nullopt;
     }

@@ -35,13 +35,13 @@ const QByteArray Weather = "{ go | stay }\n"
 
 // An id column carried through, the actual results last; one row of each kind.
 const QByteArray Days = "id,sky,wind,result\n"
-                        "a1,clear,calm,go\n"  // right
-                        "a2,rain,calm,go\n"   // wrong
-                        "a3,,calm,stay\n"     // sky left out: a tie
-                        "a4,fog,calm,stay\n"  // every product 0
-                        "a5,hail,calm,go\n";  // hail is no sky
+                        "a1,clear,calm,go\n" // right
+                        "a2,rain,calm,go\n"  // wrong
+                        "a3,,calm,stay\n"    // sky left out: a tie
+                        "a4,fog,calm,stay\n" // every product 0
+                        "a5,hail,calm,go\n"; // hail is no sky
 
-const QStringList DaysHeader{"Row",    "id",       "Prediction",       "Share",
+const QStringList DaysHeader{"Row",    "id",       "Prediction",      "Share",
                              "Status", "Left out", "Actual (result)", "Right"};
 
 } // namespace
@@ -89,22 +89,21 @@ class PredictionsPageTest : public WindowTest {
         QCOMPARE(rows.size(), 15);
         QCOMPARE(rows[0], (QStringList{"Row", "day", "Prediction", "Share", "Status", "Left out",
                                        "Actual (play)", "Right"}));
-        QCOMPARE(rows[1],
-                 (QStringList{"1", "1", "no", "79.5 %", "judged", "", "no", "right"}));
+        QCOMPARE(rows[1], (QStringList{"1", "1", "no", "79.5 %", "judged", "", "no", "right"}));
         QVERIFY(page().ConfusionGrid->isVisible());
     }
 
     void aHandMadeTableShowsEveryKindOfRow() {
         LoadWeatherAndClassifyDays();
-        QCOMPARE(GridDump(*page().PredictionsData),
-                 (QList<QStringList>{
-                     DaysHeader,
-                     {"1", "a1", "go", "100.0 %", "judged", "", "go", "right"},
-                     {"2", "a2", "stay", "100.0 %", "judged", "", "go", "wrong"},
-                     {"3", "a3", "go, stay", "50.0 %", "tie", "sky", "stay", ""},
-                     {"4", "a4", "", "", "none", "", "stay", ""},
-                     {"5", "a5", "", "", "not judged: \"hail\" is no value of \"sky\"", "", "go",
-                      ""}}));
+        QCOMPARE(
+            GridDump(*page().PredictionsData),
+            (QList<QStringList>{
+                DaysHeader,
+                {"1", "a1", "go", "100.0 %", "judged", "", "go", "right"},
+                {"2", "a2", "stay", "100.0 %", "judged", "", "go", "wrong"},
+                {"3", "a3", "go, stay", "50.0 %", "tie", "sky", "stay", ""},
+                {"4", "a4", "", "", "none", "", "stay", ""},
+                {"5", "a5", "", "", "not judged: \"hail\" is no value of \"sky\"", "", "go", ""}}));
         QCOMPARE(page().SummaryLabel->text(),
                  QStringLiteral("4 cases: 1 correct (25.0 %), 1 wrong, 1 tie, 1 without a "
                                 "prediction\n5 rows: 4 judged against their actual result, 1 not "
@@ -138,28 +137,31 @@ class PredictionsPageTest : public WindowTest {
         QVERIFY(!page().ConfusionGrid->isVisible());
     }
 
+    // Said on the page, where the rows would be: no box to click away.
     void tablesThatCannotBeJudged_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("reason");
         QTest::newRow("two columns are one value set")
             << "twice.csv" << QByteArray("sky,SKY,wind\nclear,clear,calm\n")
-            << "The table \"twice.csv\" cannot be judged.\ntwice.csv:1: the columns \"sky\" and "
-               "\"SKY\" are both the value set \"sky\"";
-        QTest::newRow("missing file") << "" << QByteArray()
-                                      << "The table \"gone.csv\" cannot be read: gone.csv: No such "
-                                         "file or directory";
+            << "The table \"twice.csv\" cannot be judged.\n"
+            << "twice.csv:1: the columns \"sky\" and \"SKY\" are both the value set \"sky\"";
+        QTest::newRow("no such file")
+            << "" << QByteArray() << "The table \"gone.csv\" cannot be read: "
+            << "No such file or directory";
     }
     void tablesThatCannotBeJudged() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         QFETCH(QString, summary);
+        QFETCH(QString, reason);
         LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
         const QString path = name.isEmpty() ? folder->filePath(QStringLiteral("gone.csv"))
                                             : WriteFile(name, content);
         QVERIFY(Classify(path));
-        QVERIFY2(page().SummaryLabel->text().startsWith(summary),
-                 qPrintable(page().SummaryLabel->text()));
+        const QString text = page().SummaryLabel->text();
+        QVERIFY2(text.startsWith(summary) && text.contains(reason), qPrintable(text));
         QCOMPARE(page().PredictionsData->rowCount(), 0);
         QVERIFY(dialogs->Messages.isEmpty());
     }
@@ -199,8 +201,8 @@ class PredictionsPageTest : public WindowTest {
         QTest::addColumn<int>("row");
         QTest::addColumn<QList<int>>("values");
         QTest::addColumn<QString>("source");
-        QTest::newRow("double-click") << false << 1 << QList<int>{1, 0}
-                                      << "Values of row 2 of days.csv";
+        QTest::newRow("double-click")
+            << false << 1 << QList<int>{1, 0} << "Values of row 2 of days.csv";
         QTest::newRow("enter, a value set left out")
             << true << 2 << QList<int>{2, 0}
             << "Values of row 3 of days.csv; not in the row, kept as they were: sky";
@@ -235,8 +237,8 @@ class PredictionsPageTest : public WindowTest {
         // The calculation is that of the row's values.
         const QList<QStringList> calculation =
             GridDump(*form->CalculationTabSheet->CalculationStringGrid->model());
-        QCOMPARE(calculation[1].mid(0, 3),
-                 (QStringList{"go", values[0] == 1 ? "2 * 0 / 1" : "2 * 0 / 1", "1 * 1 / 1"}));
+        // Rain (the row's) and fog (kept) are both never a "go" day.
+        QCOMPARE(calculation[1].mid(0, 3), (QStringList{"go", "2 * 0 / 1", "1 * 1 / 1"}));
 
         // Moving the value by hand: the choices are the person's own again.
         ClickTab(*form, QStringLiteral("Values"));
@@ -282,8 +284,7 @@ class PredictionsPageTest : public WindowTest {
         QCOMPARE(page().PredictionsData->index(3, 4).data().toString(), QStringLiteral("none"));
 
         // A foggy calm day to stay: row 4 now has a prediction.
-        WriteFile(QStringLiteral("weather.tessaro"),
-                  Weather + "[stay]\nsky = fog\nwind = calm\n");
+        WriteFile(QStringLiteral("weather.tessaro"), Weather + "[stay]\nsky = fog\nwind = calm\n");
         form->FileMenuItem->ReloadMenuItem->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!page().isRunning(), 20000);
         QCOMPARE(form->PageControl->currentWidget(), &page());
@@ -333,10 +334,9 @@ class PredictionsPageTest : public WindowTest {
             reached << QApplication::focusWidget();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
-        for (QWidget* control :
-             std::initializer_list<QWidget*>{page().ClassifyButton, page().RunAgainButton,
-                                             page().ConfusionGrid, page().RecallGrid,
-                                             page().FilterBox, page().PredictionsGrid}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 page().ClassifyButton, page().RunAgainButton, page().ConfusionGrid,
+                 page().RecallGrid, page().FilterBox, page().PredictionsGrid}) {
             QVERIFY2(reached.contains(control), qPrintable(control->metaObject()->className()));
         }
     }
