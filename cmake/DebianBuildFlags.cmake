@@ -13,6 +13,8 @@ endif()
 
 # tessaro_dpkg_buildflags(VARIABLE KIND): the flags of KIND (CPPFLAGS, CXXFLAGS, LDFLAGS) as a
 # list. dpkg-buildflags maps the folder it runs in to "."; this tree's maps are added below.
+# Its -g is left out: the package's programs are stripped and no debugging package is made,
+# and the debugging information, which does not change the code, costs a fifth of the build.
 function(tessaro_dpkg_buildflags variable kind)
     execute_process(
         COMMAND ${CMAKE_COMMAND} -E env "DEB_BUILD_MAINT_OPTIONS=${_tessaro_maint_options}"
@@ -20,6 +22,7 @@ function(tessaro_dpkg_buildflags variable kind)
         OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     list(FILTER flags EXCLUDE REGEX "^-f(file|debug|macro)-prefix-map=")
+    list(FILTER flags EXCLUDE REGEX "^-g[0-9]?$")
     set(${variable} ${flags} PARENT_SCOPE)
 endfunction()
 

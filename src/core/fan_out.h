@@ -14,7 +14,8 @@ using TThreadStarter = std::function<std::thread(std::function<void()> Body)>;
 std::thread StartThread(std::function<void()> Body);
 
 // Runs Task(0), ..., Task(Count - 1), each exactly once, on up to Count threads: the calling
-// thread runs Task(0) first, then takes the tasks that no started thread has taken yet. A
+// thread runs Task(0) first, then takes the tasks that no started thread has taken yet. Tasks
+// are taken in the order of their numbers, so a task may wait for every lower one to begin. A
 // thread that cannot be started leaves its share to the others, down to the calling thread
 // alone, so the work is done however many threads the system gives. Once a task has thrown, no
 // further task starts; when every thread has stopped, the first exception thrown is thrown on

@@ -108,6 +108,34 @@ TEST(FanOut, LaterTasksMayWaitForTheFirst) {
     }
 }
 
+// Tasks are taken in the order of their numbers: when the last one starts, every other one
+// has started, so the last may wait for what each of them does first (the reader's last piece
+// waits for the others to copy the definitions it then takes).
+TEST(FanOut, TheLastTaskMayWaitForEveryOtherToBegin) {
+    for (const std::size_t allowed : {0, 1, 2, 6}) {
+        SCOPED_TRACE(allowed);
+        constexpr std::size_t kTasks = 6;
+        std::atomic<std::size_t> begun{0};
+        bool waitEnded = false;
+        FanOut(
+            kTasks,
+            [&](std::size_t task) {
+                if (task + 1 < kTasks) {
+                    ++begun;
+                    return;
+                }
+                // A wait that cannot end would hang here: give up after a while instead.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (begun.load() < kTasks - 1 && std::chrono::steady_clock::now() < deadline) {
+                    std::this_thread::yield();
+                }
+                waitEnded = begun.load() == kTasks - 1;
+            },
+            StartingOnly(allowed, NoThreadLeft()));
+        EXPECT_TRUE(waitEnded);
+    }
+}
+
 TEST(FanOut, AnExceptionReachesTheCallerOnceEveryThreadHasStopped) {
     std::atomic<bool> slowTaskStarted{false};
     std::atomic<bool> thrown{false};

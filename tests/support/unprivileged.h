@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <pwd.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -21,9 +22,10 @@ class UnprivilegedScope {
         dropped_ = ::seteuid(user) == 0;
     }
     ~UnprivilegedScope() {
-        if (dropped_) {
-            // Root's saved user lets it take its own back.
-            static_cast<void>(::seteuid(0));
+        // Root's saved user lets it take its own back; should that fail, every test after
+        // this one would run as the other user, so the run stops here.
+        if (dropped_ && ::seteuid(0) != 0) {
+            std::abort();
         }
     }
     UnprivilegedScope(const UnprivilegedScope&) = delete;
