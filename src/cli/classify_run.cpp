@@ -2,7 +2,6 @@
 
 #include "classify_output.h"
 #include "scorer.h"
-#include "table_input.h"
 
 #include "TableImport.h"
 
@@ -47,7 +46,7 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
                 const OutputStyle& style) {
     const bool evaluate = !options.evaluate.empty();
     const std::string& path = evaluate ? options.evaluate : options.classify;
-    TableInput input(path);
+    TableImport::TTableToJudge input(path);
     TTableHead head;
     TProblem problem;
     if (!input.Rows().ReadHead(head, problem)) {
@@ -57,7 +56,7 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
     judgeOptions.Products = options.products;
     judgeOptions.ActualColumn = options.actual;
     std::string actualFrom;
-    if (input.Kind() == TableKind::Collection) {
+    if (input.Kind() == TableImport::TTableKind::Collection) {
         if (!options.actual.empty()) {
             err << "tessaro-score: --actual: the actual results of a collection file are its "
                    "cases' results\nTry 'tessaro-score --help'.\n";

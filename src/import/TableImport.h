@@ -19,7 +19,9 @@
 // proposed role, the first rows, the counts; RunImport then imports by that plan.
 //
 // TTableRows hands a table's rows to the core's judge (tessaro-score --classify), and
-// IntervalPlacers places a number cell in the interval value the import made for its column.
+// IntervalPlacers places a number cell in the interval value the import made for its column;
+// TTableToJudge opens a table to judge, a CSV or ARFF table or a collection file, by its first
+// bytes.
 //
 // Memory depends on the distinct texts, not on the rows: the codes go to a temporary file
 // past a megabyte. No Qt: the window and tessaro-import share it.
@@ -36,3 +38,4 @@
 #include "table_reading.h"
 #include "table_rows.h"
 #include "table_scan.h"
+#include "table_to_judge.h"

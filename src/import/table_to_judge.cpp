@@ -1,6 +1,6 @@
-#include "table_input.h"
+#include "table_to_judge.h"
 
-#include "TableImport.h"
+#include "table_rows.h"
 
 #include <cerrno>
 #include <string>
@@ -11,11 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ScoreCli {
+namespace TableImport {
 
 namespace {
 
-using namespace BayesU;
+using BayesU::CollectionIoError;
+using BayesU::TByteSource;
 
 constexpr std::size_t kHeadBytes = 4096;
 
@@ -53,20 +54,20 @@ std::string ReadHead(const TByteSource& source) {
 
 } // namespace
 
-TableKind KindOfHead(std::string_view head) {
+TTableKind KindOfHead(std::string_view head) {
     if (head.starts_with("\xEF\xBB\xBF")) {
         head.remove_prefix(3);
     }
     const std::size_t first = head.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) {
-        return TableKind::Table;
+        return TTableKind::Table;
     }
     head.remove_prefix(first);
-    return head.starts_with("{") || head.starts_with("//") ? TableKind::Collection
-                                                           : TableKind::Table;
+    return head.starts_with("{") || head.starts_with("//") ? TTableKind::Collection
+                                                           : TTableKind::Table;
 }
 
-TableInput::TableInput(const std::string& path) {
+TTableToJudge::TTableToJudge(const std::string& path) {
     int descriptor = STDIN_FILENO;
     if (path != "-") {
         descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -75,26 +76,44 @@ TableInput::TableInput(const std::string& path) {
         }
         descriptor_ = descriptor;
     }
+    // A constructor that throws runs no destructor: the descriptor is closed here.
+    auto refuse = [this, &path](int code) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            descriptor_ = -1;
+        }
+        throw CollectionIoError(path, reason(code));
+    };
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {
-        throw CollectionIoError(path, reason(errno));
+        refuse(errno);
     }
     if (S_ISDIR(status.st_mode)) {
-        throw CollectionIoError(path, reason(EISDIR));
+        refuse(EISDIR);
     }
-    bytes_ = std::make_unique<TDescriptorSource>(descriptor, path);
-    const std::string head = S_ISREG(status.st_mode) ? ReadHead(*bytes_) : PeekPipe(descriptor);
-    kind_ = KindOfHead(head);
-    if (kind_ == TableKind::Collection) {
-        rows_ = std::make_unique<TCollectionRows>(*bytes_);
-        return;
+    try {
+        bytes_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, path);
+        const std::string head = S_ISREG(status.st_mode) ? ReadHead(*bytes_) : PeekPipe(descriptor);
+        kind_ = KindOfHead(head);
+        if (kind_ == TTableKind::Collection) {
+            rows_ = std::make_unique<BayesU::TCollectionRows>(*bytes_);
+            return;
+        }
+        // The table reader reads from the start, by its path or the standard input, which the
+        // look at the first bytes left as it was.
+        rows_ = std::make_unique<TTableRows>(TTableSource{path, {}});
+    } catch (...) {
+        rows_.reset();
+        bytes_.reset();
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            descriptor_ = -1;
+        }
+        throw;
     }
-    // The table reader reads from the start, by its path or the standard input, which the
-    // look at the first bytes left as it was.
-    rows_ = std::make_unique<TableImport::TTableRows>(TableImport::TTableSource{path, {}});
 }
 
-TableInput::~TableInput() {
+TTableToJudge::~TTableToJudge() {
     rows_.reset();
     bytes_.reset();
     if (descriptor_ >= 0) {
@@ -102,4 +121,4 @@ TableInput::~TableInput() {
     }
 }
 
-} // namespace ScoreCli
+} // namespace TableImport
