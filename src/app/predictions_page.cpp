@@ -236,7 +236,7 @@ void PredictionsPage::start() {
             TableImport::TTableToJudge input(path);
             BayesU::TJudgeOptions options;
             options.DecimalSeparator = separator;
-            const bool table = input.Kind() == TableImport::TJudgedKind::Table;
+            const bool table = input.Kind() == TableImport::TTableKind::Table;
             if (table) {
                 options.Placers = TableImport::IntervalPlacers(collection->Definitions);
             }

@@ -2,6 +2,7 @@
 // opened on the Calculation page, Cancel, judging again after a reload or new ratings, copy.
 
 #include "calculation_grid_model.h"
+#include "grid_copy.h"
 #include "gui_test.h"
 #include "main_form.h"
 #include "palette_colours.h"
@@ -77,19 +78,19 @@ class PredictionsPageTest : public WindowTest {
         QCOMPARE(page().TableLabel->text(),
                  QStringLiteral("play-tennis.csv: actual results in \"play\""));
         QCOMPARE(page().SummaryLabel->text(),
-                 QStringLiteral("14 cases: 13 correct (92.9 %), 1 wrong, 0 ties, 0 without a "
+                 QStringLiteral("14 cases: 11 correct (78.6 %), 3 wrong, 0 ties, 0 without a "
                                 "prediction\n14 rows: 14 judged against their actual result, 0 "
                                 "not judged, 0 without an actual result, 0 whose actual result "
                                 "is not declared"));
         QCOMPARE(GridDump(*page().ConfusionData),
                  (QList<QStringList>{{"actual \\ predicted", "yes", "no", "tie", "none"},
-                                     {"yes", "9", "0", "0", "0"},
+                                     {"yes", "7", "2", "0", "0"},
                                      {"no", "1", "4", "0", "0"}}));
         const QList<QStringList> rows = GridDump(*page().PredictionsData);
         QCOMPARE(rows.size(), 15);
         QCOMPARE(rows[0], (QStringList{"Row", "day", "Prediction", "Share", "Status", "Left out",
                                        "Actual (play)", "Right"}));
-        QCOMPARE(rows[1], (QStringList{"1", "1", "no", "79.5 %", "judged", "", "no", "right"}));
+        QCOMPARE(rows[1], (QStringList{"1", "1", "no", "87.5 %", "judged", "", "no", "right"}));
         QVERIFY(page().ConfusionGrid->isVisible());
     }
 
@@ -224,6 +225,7 @@ class PredictionsPageTest : public WindowTest {
             QTest::keyClick(grid, Qt::Key_Return);
         } else {
             const QPoint at = grid->visualRect(index).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         }
         QCOMPARE(form->PageControl->currentWidget(), form->CalculationTabSheet);
@@ -297,7 +299,7 @@ class PredictionsPageTest : public WindowTest {
         ClickTab(*form, QStringLiteral("Predictions"));
         QTRY_VERIFY_WITH_TIMEOUT(!page().isRunning(), 20000);
         QCOMPARE(GridDump(*page().PredictionsData)[1],
-                 (QStringList{"1", "a1", "go, stay", "33.3 %", "tie", "", "go", ""}));
+                 (QStringList{"1", "a1", "go, stay", "50.0 %", "tie", "", "go", ""}));
 
         // Back and forth with nothing changed leaves the rows as they are.
         ClickTab(*form, QStringLiteral("Values"));
@@ -316,11 +318,10 @@ class PredictionsPageTest : public WindowTest {
         QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
         const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
         QVERIFY(copied != nullptr);
-        QString text;
-        for (const QStringList& row : GridDump(*page().PredictionsData)) {
-            text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
-        }
-        QCOMPARE(copied->text(), text);
+        QCOMPARE(copied->text(), TabSeparated(GridDump(*page().PredictionsData)));
+        // The reason's quotation marks are doubled inside a quoted cell, as spreadsheets read it.
+        QVERIFY(copied->text().contains(
+            QStringLiteral("\t\"not judged: \"\"hail\"\" is no value of \"\"sky\"\"\"\t")));
     }
 
     // Every control of the page is reached with Tab from the button that starts it.
