@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPromise>
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 #include <utility>
@@ -103,12 +105,15 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
     tableRow->addWidget(RunAgainButton);
     layout->addLayout(tableRow);
 
-    SummaryLabel = new QLabel;
-    SummaryLabel->setTextFormat(Qt::PlainText);
-    SummaryLabel->setWordWrap(true);
+    // One line each, so that the rows keep their room at the window's first-start size.
+    SummaryLabel = new ElidedLabel;
     layout->addWidget(SummaryLabel);
+    DetailLabel = new ElidedLabel;
+    DetailLabel->hide();
+    layout->addWidget(DetailLabel);
 
-    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter_ = new QSplitter(Qt::Vertical);
+    QSplitter* splitter = splitter_;
     auto* evaluation = new QWidget;
     auto* evaluationRow = new QHBoxLayout(evaluation);
     evaluationRow->setContentsMargins(0, 0, 0, 0);
@@ -165,7 +170,7 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
             [this](const QModelIndex& index) { chooseRow(index); });
     connect(&watcher_, &QFutureWatcher<Outcome>::progressValueChanged, this, [this](int rows) {
         if (running_) {
-            SummaryLabel->setText(QStringLiteral("Judging\u2026 %1 rows so far").arg(rows));
+            showSummary(QStringLiteral("Judging\u2026 %1 rows so far").arg(rows));
         }
     });
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { showOutcome(); });
@@ -195,7 +200,7 @@ void PredictionsPage::Refresh(const PageState& state) {
     chosens_ = state.Chosens;
     decimalSeparator_ = state.DecimalSeparator;
     if (table_.isEmpty()) {
-        SummaryLabel->setText(
+        showSummary(
             QStringLiteral("Classify Table judges every row of a CSV or ARFF table, or every case "
                            "of a collection file, with this collection and its ratings."));
         return;
@@ -221,7 +226,7 @@ void PredictionsPage::start() {
     ConfusionData->setRows({}, {});
     RecallData->setRows({}, {});
     ConfusionGrid->parentWidget()->hide();
-    SummaryLabel->setText(QStringLiteral("Judging\u2026"));
+    showSummary(QStringLiteral("Judging\u2026"));
     // The number of rows is not known before the end: the bar only says that work goes on.
     ProgressBar->setRange(0, 0);
     CancelButton->setEnabled(true);
@@ -277,11 +282,18 @@ void PredictionsPage::Clear() {
     ConfusionData->setRows({}, {});
     RecallData->setRows({}, {});
     ConfusionGrid->parentWidget()->hide();
-    SummaryLabel->clear();
+    showSummary({});
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
     CancelButton->setEnabled(false);
     RunAgainButton->setEnabled(false);
+}
+
+void PredictionsPage::showSummary(const QString& text) {
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    SummaryLabel->setText(end < 0 ? text : text.left(end));
+    DetailLabel->setText(end < 0 ? QString() : text.mid(end + 1));
+    DetailLabel->setVisible(end >= 0);
 }
 
 void PredictionsPage::showOutcome() {
@@ -298,20 +310,19 @@ void PredictionsPage::showOutcome() {
     const std::string path = QFile::encodeName(table_).toStdString();
     const std::string name = BayesU::FileNamePart(path);
     if (!outcome.Predictions) {
-        SummaryLabel->setText(QStringLiteral("The table %1 cannot be read: %2")
-                                  .arg(QFile::decodeName(BayesU::QuotedText(name).c_str()),
-                                       ShownOnOneLine(FromUtf8(
-                                           outcome.Error.empty() ? "cancelled" : outcome.Error))));
+        showSummary(QStringLiteral("The table %1 cannot be read: %2")
+                        .arg(QFile::decodeName(BayesU::QuotedText(name).c_str()),
+                             ShownOnOneLine(
+                                 FromUtf8(outcome.Error.empty() ? "cancelled" : outcome.Error))));
         emit finished();
         return;
     }
     const BayesU::TPredictions& predictions = *outcome.Predictions;
     if (predictions.Outcome == BayesU::TJudgeOutcome::Refused) {
-        SummaryLabel->setText(
-            QStringLiteral("The table %1 cannot be judged.\n%2")
-                .arg(QFile::decodeName(BayesU::QuotedText(name).c_str()),
-                     ShownOnOneLine(QFile::decodeName(
-                         BayesU::FormatProblem(name, predictions.Problem).c_str()))));
+        showSummary(QStringLiteral("The table %1 cannot be judged.\n%2")
+                        .arg(QFile::decodeName(BayesU::QuotedText(name).c_str()),
+                             ShownOnOneLine(QFile::decodeName(
+                                 BayesU::FormatProblem(name, predictions.Problem).c_str()))));
     }
     shown_ = outcome.Predictions;
     PredictionsData->setPredictions(shown_, decimalSeparator_);
@@ -328,7 +339,7 @@ void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
     const std::string separator = decimalSeparator_.toStdString();
     QString summary;
     if (predictions.Outcome == BayesU::TJudgeOutcome::Cancelled) {
-        summary = QStringLiteral("Cancelled: the rows judged before are shown.\n");
+        summary = QStringLiteral("Cancelled, the rows judged until then: ");
     }
     TableLabel->setText(
         layout.ActualColumn == BayesU::TTableLayout::kNoColumn
@@ -339,18 +350,27 @@ void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
         summary += QStringLiteral("%1 rows, %2 not judged.")
                        .arg(static_cast<qulonglong>(evaluation.Rows))
                        .arg(static_cast<qulonglong>(evaluation.NotJudged));
-        SummaryLabel->setText(summary);
+        showSummary(summary);
         return;
     }
     summary += FromUtf8(BayesU::SelfCheckSummary(evaluation.Confusion, separator)) +
                QLatin1Char('\n') + ShownOnOneLine(FromUtf8(BayesU::EvaluationRowsText(evaluation)));
-    SummaryLabel->setText(summary);
+    showSummary(summary);
     const BayesU::TKnowledgeBase& knowledgeBase = predictions.Judge->Collection().KnowledgeBase;
     ShowRows(*ConfusionData, BayesU::ConfusionRows(evaluation.Confusion, knowledgeBase));
     ShowRows(*RecallData, BayesU::RecallPrecisionRows(evaluation, knowledgeBase, separator));
     ConfusionGrid->parentWidget()->show();
     ConfusionGrid->resizeColumnsToContents();
     RecallGrid->resizeColumnsToContents();
+    // The evaluation as high as its tables, up to half the room; the rows get the rest.
+    int wanted = 0;
+    for (const QTableView* table : {ConfusionGrid, RecallGrid}) {
+        wanted = std::max(wanted, table->horizontalHeader()->sizeHint().height() +
+                                      table->verticalHeader()->length() + 2 * table->frameWidth());
+    }
+    const int room = splitter_->height();
+    const int evaluationHeight = std::min(wanted, room / 2);
+    splitter_->setSizes({evaluationHeight, room - evaluationHeight});
 }
 
 void PredictionsPage::chooseRow(const QModelIndex& index) {

@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSplitter;
 class QTableView;
 
 namespace MainF {
@@ -53,7 +54,10 @@ class PredictionsPage : public Page {
     QProgressBar* ProgressBar = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* RunAgainButton = nullptr;
-    QLabel* SummaryLabel = nullptr;
+    // The outcome on one line, and on a second what it rests on (or where the table is
+    // refused); either cut where its room ends.
+    ElidedLabel* SummaryLabel = nullptr;
+    ElidedLabel* DetailLabel = nullptr;
     QComboBox* FilterBox = nullptr;
     QTableView* ConfusionGrid = nullptr;
     TextRowsModel* ConfusionData = nullptr;
@@ -76,10 +80,13 @@ class PredictionsPage : public Page {
         std::string Error; // the table could not be read
     };
     void start();
+    // The text's first line in SummaryLabel, the rest in DetailLabel.
+    void showSummary(const QString& text);
     void showOutcome();
     void showEvaluation(const BayesU::TPredictions& predictions);
     void chooseRow(const QModelIndex& index);
 
+    QSplitter* splitter_ = nullptr;
     QString table_;
     QFutureWatcher<Outcome> watcher_;
     bool running_ = false;

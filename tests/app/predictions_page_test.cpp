@@ -52,6 +52,12 @@ class PredictionsPageTest : public WindowTest {
 
     PredictionsPage& page() { return *form->PredictionsTabSheet; }
 
+    // The page's two lines of outcome, as one text.
+    QString Summary() {
+        const QString detail = page().DetailLabel->text();
+        return page().SummaryLabel->text() + (detail.isEmpty() ? QString() : "\n" + detail);
+    }
+
     // File > Classify Table with the table answered, then the judging awaited.
     bool Classify(const QString& table) {
         dialogs->TableAnswers << table;
@@ -77,7 +83,7 @@ class PredictionsPageTest : public WindowTest {
         QCOMPARE(form->PageControl->currentWidget(), &page());
         QCOMPARE(page().TableLabel->text(),
                  QStringLiteral("play-tennis.csv: actual results in \"play\""));
-        QCOMPARE(page().SummaryLabel->text(),
+        QCOMPARE(Summary(),
                  QStringLiteral("14 cases: 11 correct (78.6 %), 3 wrong, 0 ties, 0 without a "
                                 "prediction\n14 rows: 14 judged against their actual result, 0 "
                                 "not judged, 0 without an actual result, 0 whose actual result "
@@ -105,7 +111,7 @@ class PredictionsPageTest : public WindowTest {
                 {"3", "a3", "go, stay", "50.0 %", "tie", "sky", "stay", ""},
                 {"4", "a4", "", "", "none", "", "stay", ""},
                 {"5", "a5", "", "", "not judged: \"hail\" is no value of \"sky\"", "", "go", ""}}));
-        QCOMPARE(page().SummaryLabel->text(),
+        QCOMPARE(Summary(),
                  QStringLiteral("4 cases: 1 correct (25.0 %), 1 wrong, 1 tie, 1 without a "
                                 "prediction\n5 rows: 4 judged against their actual result, 1 not "
                                 "judged, 0 without an actual result, 0 whose actual result is "
@@ -134,8 +140,21 @@ class PredictionsPageTest : public WindowTest {
                      {"1", "stay", "100.0 %", "judged", "", "", ""},
                      {"2", "go", "100.0 %", "judged", "wind", "", ""}}));
         QCOMPARE(page().TableLabel->text(), QStringLiteral("new.csv: no actual results"));
-        QCOMPARE(page().SummaryLabel->text(), QStringLiteral("2 rows, 0 not judged."));
+        QCOMPARE(Summary(), QStringLiteral("2 rows, 0 not judged."));
         QVERIFY(!page().ConfusionGrid->isVisible());
+    }
+
+    // A collection file's cases are rows whose actual results are their own results.
+    void aCollectionFileIsJudgedWithItsResults() {
+        const QString collection = WriteFile(QStringLiteral("weather.tessaro"), Weather);
+        LoadThroughMenu(*form, *dialogs, collection);
+        QVERIFY(Classify(collection));
+        QCOMPARE(GridDump(*page().PredictionsData),
+                 (QList<QStringList>{{"Row", "Prediction", "Share", "Status", "Left out",
+                                      "Actual (result)", "Right"},
+                                     {"1", "go", "100.0 %", "judged", "", "go", "right"},
+                                     {"2", "stay", "100.0 %", "judged", "", "stay", "right"}}));
+        QVERIFY(Summary().startsWith(QStringLiteral("2 cases: 2 correct (100.0 %)")));
     }
 
     // Said on the page, where the rows would be: no box to click away.
@@ -161,7 +180,7 @@ class PredictionsPageTest : public WindowTest {
         const QString path = name.isEmpty() ? folder->filePath(QStringLiteral("gone.csv"))
                                             : WriteFile(name, content);
         QVERIFY(Classify(path));
-        const QString text = page().SummaryLabel->text();
+        const QString text = Summary();
         QVERIFY2(text.startsWith(summary) && text.contains(reason), qPrintable(text));
         QCOMPARE(page().PredictionsData->rowCount(), 0);
         QVERIFY(dialogs->Messages.isEmpty());
@@ -265,8 +284,7 @@ class PredictionsPageTest : public WindowTest {
         // The outcome arrives through the event loop, so it cannot come between these two.
         page().CancelButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(!page().isRunning(), 20000);
-        QVERIFY2(page().SummaryLabel->text().startsWith(QStringLiteral("Cancelled")),
-                 qPrintable(page().SummaryLabel->text()));
+        QVERIFY2(Summary().startsWith(QStringLiteral("Cancelled")), qPrintable(Summary()));
         QVERIFY(page().PredictionsData->rowCount() < Rows);
         QVERIFY(!page().CancelButton->isEnabled());
 
@@ -274,7 +292,7 @@ class PredictionsPageTest : public WindowTest {
         QVERIFY(page().isRunning());
         QTRY_VERIFY_WITH_TIMEOUT(!page().isRunning(), 60000);
         QCOMPARE(page().PredictionsData->rowCount(), Rows);
-        QCOMPARE(page().SummaryLabel->text(), QStringLiteral("200000 rows, 0 not judged."));
+        QCOMPARE(Summary(), QStringLiteral("200000 rows, 0 not judged."));
     }
 
     // The rows follow the collection and the ratings: a reload of the file and new ratings
