@@ -69,6 +69,8 @@ class ImportDialogTest : public WindowTest {
         QTest::addColumn<std::vector<RoleEntry>>("roles");
         QTest::addColumn<std::vector<BinningEntry>>("binnings");
         QTest::addColumn<QString>("whyDay");
+        // What the window tells after the import.
+        QTest::addColumn<QString>("told");
         using R = RoleEntry;
         using B = BinningEntry;
         QTest::newRow("csv") << QStringLiteral("play-tennis.csv")
@@ -76,19 +78,23 @@ class ImportDialogTest : public WindowTest {
                                             R::ValueSet, R::ValueSet, R::Result}
                              << std::vector{B::EqualFrequency, B::None, B::None,
                                             B::None,           B::None, B::None}
-                             << QStringLiteral("every row has a value of its own");
+                             << QStringLiteral("every row has a value of its own") << QString();
         QTest::newRow("arff") << QStringLiteral("play-tennis.arff")
                               << std::vector{R::ValueSet, R::ValueSet, R::ValueSet,
                                              R::ValueSet, R::ValueSet, R::Result}
                               << std::vector{B::EqualFrequency, B::None, B::None,
                                              B::None,           B::None, B::None}
-                              << QString();
+                              << QString()
+                              << QStringLiteral("Every row has a value of its own in column "
+                                                "\"day\", which tells nothing about the results; "
+                                                "import it again with the column left out.");
     }
     void defaultsOnTheExamples() {
         QFETCH(QString, example);
         QFETCH(std::vector<RoleEntry>, roles);
         QFETCH(std::vector<BinningEntry>, binnings);
         QFETCH(QString, whyDay);
+        QFETCH(QString, told);
         bool seen = false;
         dialogs->OnImportDialog = [&](ImportDialog& dialog) {
             seen = true;
@@ -130,11 +136,11 @@ class ImportDialogTest : public WindowTest {
         QVERIFY(seen);
         // The dialog's checks all held: it was accepted and the table imported.
         QVERIFY(form->Loaded());
-        QStringList told;
+        QStringList messages;
         for (const RecordedMessage& message : dialogs->Messages) {
-            told << message.Text;
+            messages << message.Text;
         }
-        QCOMPARE(told.join("/"), QString());
+        QCOMPARE(messages.join("/"), told);
         QCOMPARE(ReadAll(saved).contains("day ="), roles[0] != RoleEntry::LeftOut);
     }
 
