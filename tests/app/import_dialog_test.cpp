@@ -172,6 +172,40 @@ class ImportDialogTest : public WindowTest {
         QVERIFY(written.contains("wind = unknown"));
     }
 
+    // The person's own cut points: OK waits for a list of rising numbers, and the column is
+    // imported in the intervals they make.
+    void ownCutPointsBinTheColumn() {
+        const QByteArray table = "size,go\n1,yes\n3,no\n4.5,yes\n7,no\n12,yes\n";
+        QStringList reasons;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            const auto look = [&] {
+                reasons << (OkEnabled(dialog) ? QStringLiteral("ok") : dialog.Reason->text());
+            };
+            ChooseRole(dialog, 0, RoleEntry::ValueSet);
+            dialog.Columns[0].Binning->setCurrentIndex(static_cast<int>(BinningEntry::Cuts));
+            if (!dialog.Columns[0].CutPoints->isEnabled() || dialog.Columns[0].Bins->isEnabled()) {
+                return false;
+            }
+            dialog.Columns[0].CutPoints->setText(QStringLiteral("5, x"));
+            look();
+            dialog.Columns[0].CutPoints->setText(QStringLiteral("5, 2"));
+            look();
+            dialog.Columns[0].CutPoints->setText(QStringLiteral("2.5, 5"));
+            look();
+            return true;
+        };
+        const QString saved = folder->filePath(QStringLiteral("sizes.tessaro"));
+        Import(WriteFile(QStringLiteral("sizes.csv"), table), saved);
+        QCOMPARE(reasons.size(), 3);
+        QVERIFY2(reasons[0].startsWith(QStringLiteral("The cut points of size: ")),
+                 qPrintable(reasons[0]));
+        QVERIFY2(reasons[1].startsWith(QStringLiteral("The cut points of size: ")),
+                 qPrintable(reasons[1]));
+        QCOMPARE(reasons[2], QStringLiteral("ok"));
+        QVERIFY(form->Loaded());
+        QVERIFY(ReadAll(saved).contains("size = < 2.5\nsize = 2.5 to < 5\nsize = 5 or more\n"));
+    }
+
     void aColumnLeftOutIsNotImported() {
         dialogs->OnImportDialog = [](ImportDialog& dialog) {
             ChooseRole(dialog, 1, RoleEntry::LeftOut);
