@@ -194,7 +194,8 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
         controls.Bins->setSuffix(QStringLiteral(" bins"));
         controls.Bins->setAccessibleName(QStringLiteral("Bins of %1").arg(name));
         controls.CutPoints = new QLineEdit(grid);
-        controls.CutPoints->setPlaceholderText(QStringLiteral("2.5, 4.9"));
+        // A hint, not a placeholder: on every row of a disabled field it would read as data.
+        controls.CutPoints->setToolTip(QStringLiteral("Cut points, such as 2.5, 4.9"));
         controls.CutPoints->setAccessibleName(QStringLiteral("Cut points of %1").arg(name));
         controls.Why = new QLabel(ShownOnOneLine(FromUtf8(column.Why)), grid);
         controls.Why->setTextFormat(Qt::PlainText);
