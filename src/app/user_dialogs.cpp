@@ -1,6 +1,7 @@
 #include "user_dialogs.h"
 
 #include "import_dialog.h"
+#include "progress_box.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -99,6 +100,12 @@ std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& sugge
         return std::nullopt;
     }
     return file;
+}
+
+void QtUserDialogs::runWithProgress(const QString& text,
+                                    const std::function<void(TableImport::TProgress&)>& work) {
+    ProgressBox box(text, window_);
+    box.Run(work);
 }
 
 void QtUserDialogs::showError(const QString& caption, const QString& text, const QString& detail) {

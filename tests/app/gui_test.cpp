@@ -88,6 +88,18 @@ void FakeDialogs::showError(const QString& caption, const QString& text, const Q
     Messages << RecordedMessage{QStringLiteral("error"), caption, text, detail};
 }
 
+void FakeDialogs::runWithProgress(const QString& text,
+                                  const std::function<void(TableImport::TProgress&)>& work) {
+    ProgressTexts << text;
+    TableImport::TProgress progress{[this](std::uint64_t, std::uint64_t) {
+                                        ++ProgressReports;
+                                        return CancelAtReport == 0 ||
+                                               ProgressReports < CancelAtReport;
+                                    },
+                                    false};
+    work(progress);
+}
+
 void FakeDialogs::showInformation(const QString& caption, const QString& text) {
     Messages << RecordedMessage{QStringLiteral("information"), caption, text, QString()};
 }
