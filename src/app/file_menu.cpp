@@ -74,6 +74,8 @@ FileMenu::FileMenu(QWidget* parent) : QMenu(QStringLiteral("&File"), parent) {
     LoadCollectionMenuItem->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_L), QKeySequence(Qt::CTRL | Qt::Key_O)});
     ImportTableMenuItem = addAction(QStringLiteral("&Import Table..."));
+    ClassifyTableMenuItem = addAction(QStringLiteral("Classify &Table..."));
+    ClassifyTableMenuItem->setEnabled(false);
     OpenRecentMenuItem = addMenu(QStringLiteral("Open Re&cent"));
     OpenRecentMenuItem->setToolTipsVisible(true);
     ClearRecentMenuItem = new QAction(QStringLiteral("&Clear List"), this);

@@ -13,10 +13,10 @@ namespace MainF {
 // ("sky.txt (a/data)", "sky.txt (b/data)").
 QStringList RecentFileLabels(const QStringList& paths);
 
-// The File menu: Load Collection (Ctrl+L, also Ctrl+O), Import Table, Open Recent (the files
-// loaded last, and Clear List), Examples (the collections that come with the program), Reload
-// and Quit. The window connects the commands; a file picked from Open Recent or Examples comes
-// back through openRequested.
+// The File menu: Load Collection (Ctrl+L, also Ctrl+O), Import Table, Classify Table, Open Recent
+// (the files loaded last, and Clear List), Examples (the collections that come with the program),
+// Reload and Quit. The window connects the commands; a file picked from Open Recent or Examples
+// comes back through openRequested.
 class FileMenu : public QMenu {
     Q_OBJECT
 
@@ -29,6 +29,7 @@ class FileMenu : public QMenu {
     // Components, in menu order.
     QAction* LoadCollectionMenuItem = nullptr;
     QAction* ImportTableMenuItem = nullptr;
+    QAction* ClassifyTableMenuItem = nullptr;
     QMenu* OpenRecentMenuItem = nullptr;
     QAction* ClearRecentMenuItem = nullptr; // the last item of Open Recent
     QMenu* ExamplesMenuItem = nullptr;

@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <functional>
 
 namespace MainF {
 
@@ -26,6 +29,24 @@ void refuse(UserDialogs& dialogs, const std::string& table, const TableImport::T
 
 } // namespace
 
+QString ImportSummary(const TableImport::TTableScan& scan) {
+    QStringList paragraphs;
+    if (scan.RowsLeftOut != 0) {
+        paragraphs << (scan.RowsLeftOut == 1
+                           ? QStringLiteral("1 row with a missing value was left out.")
+                           : QStringLiteral("%1 rows with a missing value were left out.")
+                                 .arg(static_cast<qulonglong>(scan.RowsLeftOut)));
+    }
+    for (const TableImport::TRemark& remark : scan.Remarks) {
+        QString sentence = FromUtf8(remark.Window);
+        if (!sentence.isEmpty()) {
+            sentence[0] = sentence[0].toUpper();
+            paragraphs << sentence + QLatin1Char('.');
+        }
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
 std::optional<QString> ImportTable(UserDialogs& dialogs) {
     const std::optional<QString> tableName = dialogs.askTableFile();
     if (!tableName) {
@@ -35,13 +56,36 @@ std::optional<QString> ImportTable(UserDialogs& dialogs) {
     const std::string table = QFile::encodeName(*tableName).toStdString();
     // Read twice: once for the plan, once for the import.
     const TableImport::TTableBytes bytes(TableImport::TTableSource{table, std::nullopt}, true);
+    const bool large = bytes.Size() >= kProgressBytes;
+    // A large table is read on a worker thread under a progress box, a small one right here.
+    const auto withProgress = [&](const QString& text,
+                                  const std::function<bool(TableImport::TProgress*)>& work) {
+        if (!large) {
+            return work(nullptr);
+        }
+        bool done = false;
+        dialogs.runWithProgress(text,
+                                [&](TableImport::TProgress& progress) { done = work(&progress); });
+        return done;
+    };
+    const QString fileName = QFileInfo(*tableName).fileName();
+
     TableImport::TImportPlan plan;
     TableImport::TProblem problem;
-    if (!TableImport::ProposePlan(bytes, {}, plan, problem)) {
-        refuse(dialogs, table, problem);
+    bool cancelled = false;
+    const bool proposed = withProgress(
+        QStringLiteral("Reading %1…").arg(fileName), [&](TableImport::TProgress* progress) {
+            const bool ok = TableImport::ProposePlan(bytes, {}, plan, problem, progress);
+            cancelled = progress != nullptr && progress->Cancelled;
+            return ok;
+        });
+    if (!proposed) {
+        if (!cancelled) {
+            refuse(dialogs, table, problem);
+        }
         return std::nullopt;
     }
-    if (!dialogs.askImportPlan(QFileInfo(*tableName).fileName(), plan)) {
+    if (!dialogs.askImportPlan(fileName, plan)) {
         return std::nullopt;
     }
 
@@ -58,17 +102,21 @@ std::optional<QString> ImportTable(UserDialogs& dialogs) {
     }
     const std::string output = QFile::encodeName(*saveName).toStdString();
     TableImport::TTableScan scan;
-    if (!TableImport::RunImport(bytes, plan, output, scan, problem)) {
-        refuse(dialogs, table, problem);
+    const bool imported = withProgress(
+        QStringLiteral("Importing %1…").arg(fileName), [&](TableImport::TProgress* progress) {
+            const bool ok = TableImport::RunImport(bytes, plan, output, scan, problem, progress);
+            cancelled = progress != nullptr && progress->Cancelled;
+            return ok;
+        });
+    if (!imported) {
+        if (!cancelled) {
+            refuse(dialogs, table, problem);
+        }
         return std::nullopt;
     }
-    // The scan's remarks are worded for the command line (they name its options).
-    if (scan.RowsLeftOut != 0) {
-        dialogs.showInformation(InformationCaption(),
-                                scan.RowsLeftOut == 1
-                                    ? QStringLiteral("1 row with a missing value was left out.")
-                                    : QStringLiteral("%1 rows with a missing value were left out.")
-                                          .arg(static_cast<qulonglong>(scan.RowsLeftOut)));
+    const QString summary = ImportSummary(scan);
+    if (!summary.isEmpty()) {
+        dialogs.showInformation(InformationCaption(), summary);
     }
     return *saveName;
 }

@@ -6,7 +6,12 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
+
+namespace TableImport {
+struct TTableScan;
+}
 
 namespace MainF {
 
@@ -14,9 +19,17 @@ class UserDialogs;
 
 // Asks for a table, proposes how to import it and lets the person change that (the import
 // dialog), asks where to save the collection (offering the table's name
-// with the extension .tessaro) and saves it. Returns the saved collection file, or nothing
+// with the extension .tessaro) and saves it; a table of kProgressBytes or more is read and
+// imported under a progress box with Cancel. Returns the saved collection file, or nothing
 // when the person cancelled or the table was refused, which it has said. A file that cannot
 // be read or written throws TableImport::IoError.
 std::optional<QString> ImportTable(UserDialogs& dialogs);
+
+// Smaller tables are read in a blink, where a progress box would only flash.
+inline constexpr std::uint64_t kProgressBytes = std::uint64_t{1} << 20;
+
+// What the window tells after an import: the rows left out and the import's remarks in the
+// window's words, one paragraph each; empty when there is nothing to tell.
+QString ImportSummary(const TableImport::TTableScan& scan);
 
 } // namespace MainF

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
@@ -103,8 +104,9 @@ int binningEntry(TBinKind kind) {
         return static_cast<int>(BinningEntry::EqualFrequency);
     case TBinKind::EqualWidth:
         return static_cast<int>(BinningEntry::EqualWidth);
-    case TBinKind::None:
     case TBinKind::Cuts:
+        return static_cast<int>(BinningEntry::Cuts);
+    case TBinKind::None:
         break;
     }
     return static_cast<int>(BinningEntry::None);
@@ -181,7 +183,7 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
         controls.Binning = new QComboBox(grid);
         controls.Binning->addItems({QStringLiteral("Equal frequency bins"),
                                     QStringLiteral("Equal width bins"),
-                                    QStringLiteral("Not binned")});
+                                    QStringLiteral("Not binned"), QStringLiteral("Cut points")});
         controls.Binning->setCurrentIndex(binningEntry(column.Binning.Kind));
         controls.Binning->setAccessibleName(QStringLiteral("Binning of %1").arg(name));
         controls.Bins = new QSpinBox(grid);
@@ -191,19 +193,26 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
                                     : static_cast<int>(TableImport::kDefaultBins));
         controls.Bins->setSuffix(QStringLiteral(" bins"));
         controls.Bins->setAccessibleName(QStringLiteral("Bins of %1").arg(name));
+        controls.CutPoints = new QLineEdit(grid);
+        // A hint, not a placeholder: on every row of a disabled field it would read as data.
+        controls.CutPoints->setToolTip(QStringLiteral("Cut points, such as 2.5, 4.9"));
+        controls.CutPoints->setAccessibleName(QStringLiteral("Cut points of %1").arg(name));
         controls.Why = new QLabel(ShownOnOneLine(FromUtf8(column.Why)), grid);
         controls.Why->setTextFormat(Qt::PlainText);
         gridLayout->addWidget(controls.Name, row, 0);
         gridLayout->addWidget(controls.Role, row, 1);
         gridLayout->addWidget(controls.Binning, row, 2);
         gridLayout->addWidget(controls.Bins, row, 3);
-        gridLayout->addWidget(controls.Why, row, 4);
+        gridLayout->addWidget(controls.CutPoints, row, 4);
+        gridLayout->addWidget(controls.Why, row, 5);
         connect(controls.Role, &QComboBox::currentIndexChanged, this, [this, i] { roleChosen(i); });
         connect(controls.Binning, &QComboBox::currentIndexChanged, this,
                 [this, i] { binningChosen(i); });
         connect(controls.Bins, &QSpinBox::valueChanged, this, [this, i] { binningChosen(i); });
+        connect(controls.CutPoints, &QLineEdit::textChanged, this, [this, i] { binningChosen(i); });
     }
-    gridLayout->setColumnStretch(4, 1);
+    cutErrors_.resize(plan_.Columns.size());
+    gridLayout->setColumnStretch(5, 1);
     gridLayout->setRowStretch(static_cast<int>(plan_.Columns.size()) + 1, 1);
     scroll->setWidget(grid);
     columnsLayout->addWidget(scroll);
@@ -264,6 +273,16 @@ void ImportDialog::binningChosen(std::size_t column) {
     case BinningEntry::None:
         binning = {TBinKind::None, 0, {}};
         break;
+    case BinningEntry::Cuts: {
+        // Blanks between the numbers are the person's to type.
+        QString text = Columns[column].CutPoints->text();
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        std::string why;
+        const auto cuts = TableImport::ParseCutList(text.toStdString(), why);
+        binning = {TBinKind::Cuts, 0, cuts ? *cuts : std::vector<double>{}};
+        cutErrors_[column] = cuts ? QString() : FromUtf8(why);
+        break;
+    }
     }
     refresh();
 }
@@ -284,7 +303,9 @@ void ImportDialog::refresh() {
         const TableImport::TColumnProposal& column = plan_.Columns[i];
         const bool binnable = column.Numbers && column.Role != TColumnRole::LeftOut;
         Columns[i].Binning->setEnabled(binnable);
-        Columns[i].Bins->setEnabled(binnable && column.Binning.Kind != TBinKind::None);
+        Columns[i].Bins->setEnabled(binnable && (column.Binning.Kind == TBinKind::EqualFrequency ||
+                                                 column.Binning.Kind == TBinKind::EqualWidth));
+        Columns[i].CutPoints->setEnabled(binnable && column.Binning.Kind == TBinKind::Cuts);
     }
     const std::uint64_t leftOut = TableImport::RowsLeftOut(plan_);
     Counts->setText(QStringLiteral("%1 in the table, %2 left out for a missing cell.")
@@ -302,6 +323,14 @@ void ImportDialog::refresh() {
         reason = QStringLiteral("Only one column can be the result.");
     } else if (plan_.MissingAs && plan_.MissingAs->empty()) {
         reason = QStringLiteral("Name the value of a missing cell.");
+    }
+    for (std::size_t i = 0; i < Columns.size() && reason.isEmpty(); ++i) {
+        const TableImport::TColumnProposal& column = plan_.Columns[i];
+        if (column.Numbers && column.Role != TColumnRole::LeftOut &&
+            column.Binning.Kind == TBinKind::Cuts && !cutErrors_[i].isEmpty()) {
+            reason = QStringLiteral("The cut points of %1: %2.")
+                         .arg(Columns[i].Name->text(), cutErrors_[i]);
+        }
     }
     Reason->setText(reason);
     Reason->setVisible(!reason.isEmpty());

@@ -35,8 +35,9 @@ class ImportDialog : public QDialog {
     struct ColumnControls {
         QLabel* Name = nullptr;
         QComboBox* Role = nullptr;
-        QComboBox* Binning = nullptr; // equal frequency, equal width, none; numbers only
+        QComboBox* Binning = nullptr; // BinningEntry; numbers only
         QSpinBox* Bins = nullptr;
+        QLineEdit* CutPoints = nullptr; // the person's own, such as "2.5, 4.9"
         QLabel* Why = nullptr;
     };
     std::vector<ColumnControls> Columns;
@@ -57,10 +58,12 @@ class ImportDialog : public QDialog {
     void refresh();
 
     TableImport::TImportPlan plan_;
+    // Per column: why its own cut points cannot be used; empty while they can.
+    std::vector<QString> cutErrors_;
 };
 
 // The combo box entries, in order, as the role and binning controls show them.
 enum class RoleEntry { ValueSet, Result, LeftOut };
-enum class BinningEntry { EqualFrequency, EqualWidth, None };
+enum class BinningEntry { EqualFrequency, EqualWidth, None, Cuts };
 
 } // namespace MainF

@@ -10,6 +10,7 @@
 #include "grid_view.h"
 #include "handler_guard.h"
 #include "import_command.h"
+#include "predictions_page.h"
 #include "self_check_page.h"
 #include "shares_page.h"
 #include "stale_collection_bar.h"
@@ -160,6 +161,8 @@ void TMainForm::CreatePages() {
     AddPage(CountsTabSheet, QStringLiteral("C&ounts"));
     SelfCheckTabSheet = new SelfCheckPage;
     AddPage(SelfCheckTabSheet, QStringLiteral("Self-chec&k"));
+    PredictionsTabSheet = new PredictionsPage;
+    AddPage(PredictionsTabSheet, QStringLiteral("&Predictions"));
 
     const bool fit = ReadFitColumns();
     FitColumnsMenuItem->setChecked(fit);
@@ -197,6 +200,14 @@ void TMainForm::ConnectHandlers() {
             runWithPagesShown(&TMainForm::LoadCollectionMenuItemClick));
     connect(FileMenuItem->ImportTableMenuItem, &QAction::triggered, this,
             runWithPagesShown(&TMainForm::ImportTableMenuItemClick));
+    connect(FileMenuItem->ClassifyTableMenuItem, &QAction::triggered, this,
+            run(&TMainForm::ClassifyTableMenuItemClick));
+    connect(PredictionsTabSheet, &PredictionsPage::classifyRequested, this,
+            run(&TMainForm::ClassifyTableMenuItemClick));
+    connect(PredictionsTabSheet, &PredictionsPage::rowChosen, this,
+            [this](const BayesU::TPredictionRow& row) {
+                RunHandler(*dialogs_, [this, &row] { PredictionsTabSheetRowChosen(row); });
+            });
     connect(FileMenuItem->ReloadMenuItem, &QAction::triggered, this,
             run(&TMainForm::ReloadMenuItemClick));
     connect(FileMenuItem->QuitMenuItem, &QAction::triggered, this,
@@ -220,6 +231,9 @@ void TMainForm::ConnectHandlers() {
             run(&TMainForm::ValueTrackBarChange));
     connect(ValuesTabSheet->RatingTrackBar, &QSlider::valueChanged, this,
             run(&TMainForm::RatingTrackBarChange));
+    // Only a move of the person's own says that the values no longer come from a table's row.
+    connect(ValuesTabSheet->ValueTrackBar, &QSlider::actionTriggered, ValuesTabSheet,
+            [this] { ValuesTabSheet->ShowChoicesSource({}); });
     // Copy acts on the grid's selected cells, in every grid of every page that offers it.
     for (QTableView* grid : PageControl->findChildren<QTableView*>()) {
         if (QAction* copy = CopyMenuItemOf(*grid)) {
@@ -301,6 +315,56 @@ void TMainForm::ImportTableMenuItemClick() {
         dialogs_->rememberCollectionFile(*fileName);
         LoadCollectionFile(*fileName);
     }
+}
+
+void TMainForm::ClassifyTableMenuItemClick() {
+    if (!Collection) {
+        return;
+    }
+    const std::optional<QString> fileName = dialogs_->askTableToClassify();
+    if (!fileName) {
+        return;
+    }
+    PredictionsTabSheet->setTable(*fileName);
+    {
+        const QSignalBlocker blocker(PageControl);
+        PageControl->setCurrentWidget(PredictionsTabSheet);
+    }
+    PageControlChange();
+}
+
+void TMainForm::PredictionsTabSheetRowChosen(const BayesU::TPredictionRow& row) {
+    // The row's values are indexes into the value sets of the collection it was judged with.
+    const std::shared_ptr<const BayesU::TPredictions>& predictions =
+        PredictionsTabSheet->predictions();
+    if (!Collection || !predictions || !predictions->Judge ||
+        &predictions->Judge->Collection() != Collection.get()) {
+        return;
+    }
+    const std::vector<std::uint32_t>& values = row.Judgement.Values;
+    QStringList kept;
+    for (std::size_t s = 0; s < Chosens.size() && s < values.size(); ++s) {
+        if (values[s] == BayesU::kLeftOut) {
+            kept << FromUtf8(Collection->Definitions.ValueSets[s].Name.view());
+        } else {
+            Chosens[s].ValueIndex = static_cast<std::int32_t>(values[s]);
+        }
+    }
+    ValueTypeListBoxClick();
+    QString source = QStringLiteral("Values of row %1 of %2")
+                         .arg(static_cast<qulonglong>(row.Row))
+                         .arg(QFileInfo(PredictionsTabSheet->table()).fileName());
+    if (!kept.isEmpty()) {
+        source += QStringLiteral("; not in the row, kept as they were: ") +
+                  kept.join(QStringLiteral(", "));
+    }
+    ValuesTabSheet->ShowChoicesSource(ShownOnOneLine(source));
+    {
+        const QSignalBlocker blocker(PageControl);
+        PageControl->setCurrentWidget(CalculationTabSheet);
+    }
+    PageControlChange();
+    CalculationTabSheet->CalculationStringGrid->setFocus();
 }
 
 void TMainForm::LoadCollectionFile(const QString& fileName) {
@@ -388,6 +452,8 @@ void TMainForm::Install(std::shared_ptr<const BayesU::TLoadedCollection> collect
     Collection = std::move(collection);
     Chosens = std::move(chosens);
     Score.reset();
+    FileMenuItem->ClassifyTableMenuItem->setEnabled(Collection != nullptr);
+    ValuesTabSheet->ShowChoicesSource({});
     CollectionTabSheet->SetCollection(Collection);
     for (Page* page : pages_) {
         page->Clear();

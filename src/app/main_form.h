@@ -6,7 +6,8 @@
 // first value of every value set, rated 1. The Values page records a value and a rating per
 // value set in Chosens. Entering any page after Values scores the choices once
 // (BayesU::ScoreChoices) and refreshes that page from the collection, the choices and the
-// score: Calculation, then the pages that explain the score (Shares, Counts, Self-check). A
+// score: Calculation, then the pages that explain the score (Shares, Counts, Self-check), and
+// Predictions, which judges every row of a table (File > Classify Table). A
 // double-click on a factor, a count or a sentence shows the cases behind it on the Collection
 // page. The window does no arithmetic itself: every text it shows comes from the core.
 //
@@ -43,6 +44,7 @@ class CountsPage;
 class FileFollower;
 class FileMenu;
 class Page;
+class PredictionsPage;
 class SelfCheckPage;
 class SharesPage;
 class StaleCollectionBar;
@@ -75,6 +77,7 @@ class TMainForm : public QMainWindow {
     SharesPage* SharesTabSheet = nullptr;
     CountsPage* CountsTabSheet = nullptr;
     SelfCheckPage* SelfCheckTabSheet = nullptr;
+    PredictionsPage* PredictionsTabSheet = nullptr;
     // Says how to begin, in the empty client area, until a collection has loaded.
     QLabel* HintLabel = nullptr;
     // Why the last reload of the followed file was refused, above the pages.
@@ -100,6 +103,10 @@ class TMainForm : public QMainWindow {
     void QuitMenuItemClick();
     void CollectionFileFollowerChange();
     void ImportTableMenuItemClick();
+    void ClassifyTableMenuItemClick();
+    // Sets the choices to a judged row's values, the ratings as they are, and shows its
+    // calculation.
+    void PredictionsTabSheetRowChosen(const BayesU::TPredictionRow& row);
     void ValueTypeListBoxClick();
     void ValueTrackBarChange();
     void RatingTrackBarChange();

@@ -13,6 +13,9 @@ namespace {
 // stays a warning on a light and a dark desktop alike.
 const QColor WarningTint(246, 116, 0);
 
+const QColor RightTint(0, 170, 0);
+const QColor WrongTint(220, 0, 0);
+
 constexpr double SelectionShare = 0.35;
 
 // WCAG's relative luminance of an sRGB colour.
@@ -53,6 +56,10 @@ QColor MarkedRowColour(const QPalette& palette) {
 QColor ShareBarColour(const QPalette& palette, bool top) {
     return Mixed(palette.color(QPalette::Base),
                  palette.color(QPalette::Active, QPalette::Highlight), top ? 0.75 : 0.35);
+}
+
+QColor PredictionMarkColour(const QPalette& palette, bool right) {
+    return Mixed(palette.color(QPalette::Base), right ? RightTint : WrongTint, 0.25);
 }
 
 QColor WarningColour(const QPalette& palette) {

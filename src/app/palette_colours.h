@@ -26,6 +26,10 @@ QColor MarkedRowColour(const QPalette& palette);
 // A share's bar, the top result's stronger than the others'.
 QColor ShareBarColour(const QPalette& palette, bool top);
 
+// A judged row whose prediction is right (green) or wrong (red), tinted into the grid's base so
+// that the palette's text reads on it, light or dark.
+QColor PredictionMarkColour(const QPalette& palette, bool right);
+
 // The bar that warns that the collection shown is not the file as it is now: its ground and its
 // edge.
 QColor WarningColour(const QPalette& palette);

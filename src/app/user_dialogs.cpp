@@ -1,6 +1,7 @@
 #include "user_dialogs.h"
 
 #include "import_dialog.h"
+#include "progress_box.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -71,6 +72,17 @@ std::optional<QString> QtUserDialogs::askTableFile() {
     return file;
 }
 
+std::optional<QString> QtUserDialogs::askTableToClassify() {
+    const QString file = QFileDialog::getOpenFileName(
+        window_, QStringLiteral("Classify Table"), QString(),
+        QStringLiteral(
+            "Tables and collections (*.csv *.tsv *.txt *.arff *.tessaro);;All Files (*)"));
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
 bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
     ImportDialog dialog(tableName, plan, window_);
     if (dialog.exec() != QDialog::Accepted) {
@@ -88,6 +100,12 @@ std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& sugge
         return std::nullopt;
     }
     return file;
+}
+
+void QtUserDialogs::runWithProgress(const QString& text,
+                                    const std::function<void(TableImport::TProgress&)>& work) {
+    ProgressBox box(text, window_);
+    box.Run(work);
 }
 
 void QtUserDialogs::showError(const QString& caption, const QString& text, const QString& detail) {

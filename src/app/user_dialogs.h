@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QFileDialog;
@@ -12,7 +13,8 @@ class QWidget;
 
 namespace TableImport {
 struct TImportPlan;
-}
+struct TProgress;
+} // namespace TableImport
 
 namespace MainF {
 
@@ -27,11 +29,18 @@ class UserDialogs {
     virtual void rememberCollectionFile(const QString& fileName) = 0;
     // The table (CSV or ARFF) to import, or nothing when the person cancels.
     virtual std::optional<QString> askTableFile() = 0;
+    // The table (CSV, ARFF or a collection file) whose rows to judge, or nothing on cancel.
+    virtual std::optional<QString> askTableToClassify() = 0;
     // The import dialog, starting from Plan, the table's proposal: true with Plan as the
     // person chose it, false on Cancel.
     virtual bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) = 0;
     // Where to save an imported collection, offering Suggested; nothing on cancel.
     virtual std::optional<QString> askCollectionSaveFile(const QString& suggested) = 0;
+    // Runs Work, which may take long, while a box with Text shows its progress and offers
+    // Cancel; Work reports through the TProgress it is given, whose report answers false once
+    // Cancel is pressed. Returns when Work has ended; an exception it throws is thrown here.
+    virtual void runWithProgress(const QString& text,
+                                 const std::function<void(TableImport::TProgress&)>& work) = 0;
     // A modal error box with one OK button; detail, when not empty, stands under the text.
     virtual void showError(const QString& caption, const QString& text, const QString& detail) = 0;
     // A modal information box with one OK button.
@@ -52,8 +61,12 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
+    std::optional<QString> askTableToClassify() override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
+    // On a worker thread under a ProgressBox.
+    void runWithProgress(const QString& text,
+                         const std::function<void(TableImport::TProgress&)>& work) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
     void showAboutQt() override;

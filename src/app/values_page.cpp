@@ -29,6 +29,9 @@ ValuesPage::ValuesPage(QWidget* parent) : QWidget(parent) {
     Null = AddLabel(QStringLiteral("0"), 152, 160);
     Eins = AddLabel(QStringLiteral("1"), 242, 160);
     Zwei = AddLabel(QStringLiteral("2"), 330, 160);
+    ChoicesSourceLabel = new ElidedLabel(this);
+    ChoicesSourceLabel->move(Scaled(144), Scaled(16));
+    ChoicesSourceLabel->hide();
 
     QWidget::setTabOrder(ValueTypeListBox, ValueTrackBar);
     QWidget::setTabOrder(ValueTrackBar, RatingTrackBar);
@@ -69,9 +72,23 @@ void ValuesPage::ShowMeaning(const QString& value) {
     FitMeaningLabel();
 }
 
+void ValuesPage::ShowChoicesSource(const QString& source) {
+    ChoicesSourceLabel->setText(source);
+    ChoicesSourceLabel->setVisible(!source.isEmpty());
+    FitChoicesSourceLabel();
+}
+
 void ValuesPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FitMeaningLabel();
+    FitChoicesSourceLabel();
+}
+
+void ValuesPage::FitChoicesSourceLabel() {
+    const int room = std::max(width() - ChoicesSourceLabel->x() - Scaled(4),
+                              ChoicesSourceLabel->minimumSizeHint().width());
+    ChoicesSourceLabel->resize(std::min(ChoicesSourceLabel->sizeHint().width(), room),
+                               ChoicesSourceLabel->sizeHint().height());
 }
 
 void ValuesPage::FitMeaningLabel() {

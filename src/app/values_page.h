@@ -23,6 +23,8 @@ class ValuesPage : public QWidget {
     void ShowValueSets(const QStringList& names, int selected);
     // The chosen value in words, under the value's track bar.
     void ShowMeaning(const QString& value);
+    // Where the choices came from ("Values of row 3 of days.csv"); empty when the person chose.
+    void ShowChoicesSource(const QString& source);
 
     // Components, in declaration order.
     ValueTypeList* ValueTypeListBox = nullptr;
@@ -35,6 +37,7 @@ class ValuesPage : public QWidget {
     QLabel* Null = nullptr;
     QLabel* Eins = nullptr;
     QLabel* Zwei = nullptr;
+    ElidedLabel* ChoicesSourceLabel = nullptr;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -44,6 +47,7 @@ class ValuesPage : public QWidget {
     // The label as wide as its text, but for a value too long for the page, which is cut at
     // the page's edge.
     void FitMeaningLabel();
+    void FitChoicesSourceLabel();
     QLabel* AddLabel(const QString& text, int x, int y);
     QSlider* AddTrackBar(int x, int y, int maximum);
 };

@@ -2,6 +2,7 @@
 
 #include "text_rules.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace ScoreCli {
@@ -10,10 +11,13 @@ const char* const kUsage =
     "usage: tessaro-score FILE|- [--choose NAME=VALUE]... [--rate NAME=RATING]...\n"
     "                       [--format text|csv|json]\n"
     "                       [--shares | --counts | --explain[=RESULT] | --self-check]\n"
+    "       tessaro-score FILE|- [--rate NAME=RATING]... [--format text|csv|json]\n"
+    "                       (--classify TABLE|- [--products] [--no-header] |\n"
+    "                        --evaluate TABLE|-) [--actual COLUMN]\n"
     "\n"
     "Loads a collection file (- for the standard input), checks it, counts it and prints\n"
     "the score table for the chosen values: by default the first value of every value set,\n"
-    "rated 1.\n"
+    "rated 1. With --classify or --evaluate, judges every row of a table instead.\n"
     "\n"
     "  --choose NAME=VALUE   choose VALUE for the value set NAME (letter case ignored)\n"
     "  --rate NAME=RATING    rate the value set NAME 0 (left out), 1 or 2\n"
@@ -24,12 +28,21 @@ const char* const kUsage =
     "                        or of RESULT only\n"
     "  --self-check          score every case with the others' counts and print how\n"
     "                        often the top result is the case's own, instead\n"
+    "  --classify TABLE      judge every row of a CSV or ARFF table, or every case of a\n"
+    "                        collection file, with the values of its columns named like\n"
+    "                        value sets: one line per row with its prediction and share\n"
+    "  --evaluate TABLE      judge every row and print how often the prediction is the\n"
+    "                        actual result, with the confusion table\n"
+    "  --actual COLUMN       the table's column of actual results (a collection file's are\n"
+    "                        its cases' results; --evaluate takes the last column)\n"
+    "  --products            with --classify: every result's product in each row\n"
+    "  --no-header           with --classify: no header line\n"
     "  --help                print this help and exit\n"
     "  --version             print the version and exit\n"
     "\n"
-    "Exit status: 0 ok, 1 not a correct collection file, 2 not a semantically correct\n"
-    "collection, 3 unknown value set, value or result, 64 usage error, 74 input/output\n"
-    "error.\n";
+    "Exit status: 0 ok, 1 not a correct collection file or a table that cannot be read\n"
+    "as one, 2 not a semantically correct collection, 3 unknown value set, value, result\n"
+    "or column, 64 usage error, 74 input/output error.\n";
 
 const char* const kVersionLine = "tessaro-score (Tessaro) " TESSARO_VERSION "\n";
 
@@ -69,6 +82,32 @@ std::optional<ChoiceOption> splitChoice(ChoiceOption::Kind kind, std::string_vie
                         std::string(BayesU::Trim(all.substr(equals + 1)))};
 }
 
+// The options that judge a table, and those that go with them.
+bool checkTableOptions(const Options& options, std::string& error) {
+    const bool classify = !options.classify.empty();
+    const bool evaluate = !options.evaluate.empty();
+    if (classify && evaluate) {
+        error = "--classify and --evaluate exclude one another";
+    } else if ((classify || evaluate) &&
+               (options.counts || options.shares || options.explain || options.selfCheck)) {
+        error = "--classify and --evaluate exclude --shares, --counts, --explain and --self-check";
+    } else if ((classify || evaluate) &&
+               std::any_of(options.choices.begin(), options.choices.end(),
+                           [](const auto& c) { return c.kind == ChoiceOption::Kind::Choose; })) {
+        error = "--choose makes no sense with --classify or --evaluate: each row gives the values";
+    } else if (!classify && !evaluate && !options.actual.empty()) {
+        error = "--actual goes with --classify or --evaluate";
+    } else if (!classify && (options.products || options.noHeader)) {
+        error =
+            std::string(options.products ? "--products" : "--no-header") + " goes with --classify";
+    } else if (options.file == "-" && (options.classify == "-" || options.evaluate == "-")) {
+        error = "the collection and the table cannot both be the standard input";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 // The value of --choose NAME=VALUE or --rate NAME=RATING at args[i], which may be attached.
 std::optional<ChoiceOption> takeChoice(const std::vector<std::string>& args, std::size_t& i,
                                        std::string& error) {
@@ -106,11 +145,14 @@ std::optional<OutputFormat> takeFormat(const std::vector<std::string>& args, std
     return std::nullopt;
 }
 
-// The options taken together: one kind of output at most, and a FILE unless only help or the
-// version is asked for.
+// The options taken together: one kind of output at most, the table options where they go,
+// and a FILE unless only help or the version is asked for.
 bool checkCombination(const Options& options, bool haveFile, std::string& error) {
     if (options.counts + options.shares + options.explain + options.selfCheck > 1) {
         error = "--shares, --counts, --explain and --self-check exclude one another";
+        return false;
+    }
+    if (!checkTableOptions(options, error)) {
         return false;
     }
     if (!options.help && !options.version && !haveFile) {
@@ -159,6 +201,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             options.choices.push_back(std::move(*choice));
+        } else if (isOption(arg, "--classify") || isOption(arg, "--evaluate") ||
+                   isOption(arg, "--actual")) {
+            const std::string_view name = isOption(arg, "--classify")   ? "--classify"
+                                          : isOption(arg, "--evaluate") ? "--evaluate"
+                                                                        : "--actual";
+            const auto value = takeValue(args, i, name, error);
+            if (!value) {
+                return std::nullopt;
+            }
+            (name == "--classify"   ? options.classify
+             : name == "--evaluate" ? options.evaluate
+                                    : options.actual) = *value;
+        } else if (arg == "--products") {
+            options.products = true;
+        } else if (arg == "--no-header") {
+            options.noHeader = true;
         } else if (isOption(arg, "--format")) {
             const auto format = takeFormat(args, i, error);
             if (!format) {

@@ -24,6 +24,11 @@ struct Options {
     bool explain = false;      // the factors in words instead of the table
     std::string explainResult; // only this result's, when not empty
     bool selfCheck = false;    // the leave-one-out instead of the table
+    std::string classify;      // --classify: the table whose rows to judge, "-" for stdin
+    std::string evaluate;      // --evaluate: the table whose rows to judge and count
+    std::string actual;        // --actual: the table's column of actual results
+    bool products = false;     // --products: every result's product in each row
+    bool noHeader = false;     // --no-header: the rows of --classify without the header line
     bool help = false;
     bool version = false;
 };

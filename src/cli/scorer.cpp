@@ -1,6 +1,7 @@
 #include "scorer.h"
 
 #include "BayesU.h"
+#include "classify_run.h"
 #include "cli_options.h"
 #include "descriptor_output.h"
 #include "explain_output.h"
@@ -144,6 +145,9 @@ int run(const Options& options, std::ostream& out, std::ostream& err, const Outp
         return UnknownChoice;
     }
 
+    if (!options.classify.empty() || !options.evaluate.empty()) {
+        return RunClassify(options, data.collection, chosens, out, err, style);
+    }
     if (options.selfCheck) {
         const auto check = RunSelfCheck(knowledgeBase, loaded.Codes, chosens);
         WriteSelfCheck(out, *check, knowledgeBase, options.format, style);

@@ -8,8 +8,6 @@
 
 namespace ScoreCli {
 
-namespace {
-
 void AppendCsvField(std::string& out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
@@ -24,6 +22,8 @@ void AppendCsvField(std::string& out, std::string_view field) {
     }
     out += '"';
 }
+
+namespace {
 
 void AppendUnicodeEscape(std::string& out, std::uint32_t codePoint) {
     char escaped[8];

@@ -33,6 +33,9 @@ std::string JsonProduct(long double product);
 // Columns line up by code points: good enough for the letters a collection is written in.
 std::size_t DisplayWidth(std::string_view text);
 
+// One CSV field (RFC 4180): quoted when it holds a comma, quote, CR or LF.
+void AppendCsvField(std::string& out, std::string_view field);
+
 // One CSV record (RFC 4180): CR LF at its end; a field with a comma, quote, CR or LF quoted.
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields);
 

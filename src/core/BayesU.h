@@ -16,6 +16,12 @@
 // cases behind a count, from the case codes), RunSelfCheck (leave-one-out, on the same codes)
 // and CollectionGridText (the cases as the Collection page shows them).
 //
+// Many cases at once: a table's rows (TRowSource: a collection file's cases, TCollectionRows,
+// or a CSV or ARFF table read elsewhere) are judged by a TJudge, each row's values matched to
+// the value sets by column name, the top result decided exactly as the Shares page does;
+// JudgeRows streams them through batches on every core, TEvaluator adds up how often the
+// prediction is the actual result, and PredictTable keeps every row for a view.
+//
 // Texts are UTF-8 Strings that share storage; names, values and results compare by the
 // same-text rule (equal once lower-cased).
 //
@@ -53,15 +59,21 @@
 #include "collection.h"
 #include "collection_grid.h"
 #include "collection_reader.h"
+#include "collection_rows.h"
 #include "compact_collection.h"
 #include "counts_table.h"
+#include "evaluation.h"
 #include "explanation.h"
 #include "file_names.h"
+#include "judge.h"
+#include "judge_stream.h"
 #include "knowledge_base.h"
 #include "message_text.h"
 #include "pipeline.h"
+#include "predictions.h"
 #include "problem.h"
 #include "score_table.h"
 #include "self_check.h"
 #include "shares.h"
+#include "table_rows.h"
 #include "text_rules.h"

@@ -18,6 +18,11 @@
 // ProposePlan reads a table once for a person to choose from (import_plan.h): each column's
 // proposed role, the first rows, the counts; RunImport then imports by that plan.
 //
+// TTableRows hands a table's rows to the core's judge (tessaro-score --classify), and
+// IntervalPlacers places a number cell in the interval value the import made for its column;
+// TTableToJudge opens a table to judge, a CSV or ARFF table or a collection file, by its first
+// bytes.
+//
 // Memory depends on the distinct texts, not on the rows: the codes go to a temporary file
 // past a megabyte. No Qt: the window and tessaro-import share it.
 
@@ -31,4 +36,6 @@
 #include "table_pieces.h"
 #include "table_reader.h"
 #include "table_reading.h"
+#include "table_rows.h"
 #include "table_scan.h"
+#include "table_to_judge.h"

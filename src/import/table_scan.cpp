@@ -531,29 +531,31 @@ void dropUnusedResults(TTableScan& scan) {
     }
     values.Texts = std::move(kept);
     values.Counts = std::move(counts);
-    scan.Remarks.push_back(
+    std::string text =
         std::string(droppedCount == 1 ? "the declared result " : "the declared results ") +
         dropped + (droppedCount == 1 ? " has" : " have") + " no row and " +
         (droppedCount == 1 ? "is" : "are") +
-        " left out: a result without cases would score above every other");
+        " left out: a result without cases would score above every other";
+    scan.Remarks.push_back(TRemark{text, text});
 }
 
 void addRemarks(TTableScan& scan) {
     if (scan.ReadNotes.NotUtf8Line != 0) {
+        const std::string text = "the table is not UTF-8 (line " +
+                                 std::to_string(scan.ReadNotes.NotUtf8Line) +
+                                 " is the first that is not) and is read as Windows-1252";
         scan.Remarks.insert(scan.Remarks.begin(),
-                            "the table is not UTF-8 (line " +
-                                std::to_string(scan.ReadNotes.NotUtf8Line) +
-                                " is the first that is not) and is read as Windows-1252 "
-                                "(--encoding chooses the encoding)");
+                            TRemark{text + " (--encoding chooses the encoding)", text});
     }
     constexpr std::uint64_t kRowsForOwnValues = 10;
     const std::size_t results = scan.Result.Values.Texts.size();
     if (scan.Cases >= kRowsForOwnValues && 2 * results > scan.Cases) {
-        scan.Remarks.push_back("column " + QuotedText(scan.Result.Name) + " gives " +
-                               plural(results, "result", "results") + " for " +
-                               plural(scan.Cases, "case", "cases") +
-                               ": most cases have a result of their own; name the result "
-                               "column with --result");
+        const std::string text = "column " + QuotedText(scan.Result.Name) + " gives " +
+                                 plural(results, "result", "results") + " for " +
+                                 plural(scan.Cases, "case", "cases") +
+                                 ": most cases have a result of their own; ";
+        scan.Remarks.push_back(TRemark{text + "name the result column with --result",
+                                       text + "another column may hold the results"});
     }
     // A column such as a row number tells nothing about the result, and it makes the
     // collection no less valid, so it only earns a hint.
@@ -562,8 +564,11 @@ void addRemarks(TTableScan& scan) {
             std::count_if(column.Tally.Counts.begin(), column.Tally.Counts.end(),
                           [](std::uint64_t count) { return count != 0; }));
         if (scan.Cases >= kRowsForOwnValues && used == scan.Cases) {
-            scan.Remarks.push_back("every row has a value of its own in column " +
-                                   QuotedText(column.Name) + "; --skip-column leaves it out");
+            const std::string text =
+                "every row has a value of its own in column " + QuotedText(column.Name);
+            scan.Remarks.push_back(TRemark{text + "; --skip-column leaves it out",
+                                           text + ", which tells nothing about the results; "
+                                                  "import it again with the column left out"});
         }
     }
 }

@@ -19,6 +19,15 @@ namespace TableImport {
 
 enum class TColumnRole { ValueSet, Result, LeftOut };
 
+// Something a person should know about an imported table, worded twice: the command line's
+// text may name its options, the window's text names none, since the window has its own
+// controls for them.
+struct TRemark {
+    std::string Text;
+    std::string Window;
+    bool operator==(const TRemark&) const = default;
+};
+
 // A column's part in the import, chosen by its place in the table (an import plan's choice).
 struct TColumnChoice {
     TColumnRole Role = TColumnRole::ValueSet;
@@ -112,7 +121,7 @@ struct TTableScan {
     std::vector<std::string> Notes;
     // What a person should know about the result: results declared without rows, a column
     // with a value of its own in most rows, a table read as Windows-1252, and the like.
-    std::vector<std::string> Remarks;
+    std::vector<TRemark> Remarks;
     // The rows, piece by piece in table order.
     std::vector<TScanPiece> Pieces;
 };

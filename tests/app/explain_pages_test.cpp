@@ -77,7 +77,7 @@ class ExplainPagesTest : public WindowTest {
             captions << form->PageControl->tabText(page);
         }
         QCOMPARE(captions, (QStringList{"&Collection", "&Values", "C&alculation", "&Shares",
-                                        "C&ounts", "Self-chec&k"}));
+                                        "C&ounts", "Self-chec&k", "&Predictions"}));
         // A failed load hides them with the others.
         LoadThroughMenu(*form, *dialogs, ExamplePath("no-such-file.txt"));
         QVERIFY(!form->PageControl->isVisible());

@@ -63,6 +63,10 @@ std::optional<QString> FakeDialogs::askTableFile() {
     return takeAnswer(TableAnswers);
 }
 
+std::optional<QString> FakeDialogs::askTableToClassify() {
+    return takeAnswer(TableAnswers);
+}
+
 bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
     ProposedPlans << plan;
     ImportDialog dialog(tableName, plan, nullptr);
@@ -82,6 +86,18 @@ std::optional<QString> FakeDialogs::askCollectionSaveFile(const QString& suggest
 
 void FakeDialogs::showError(const QString& caption, const QString& text, const QString& detail) {
     Messages << RecordedMessage{QStringLiteral("error"), caption, text, detail};
+}
+
+void FakeDialogs::runWithProgress(const QString& text,
+                                  const std::function<void(TableImport::TProgress&)>& work) {
+    ProgressTexts << text;
+    TableImport::TProgress progress{[this](std::uint64_t, std::uint64_t) {
+                                        ++ProgressReports;
+                                        return CancelAtReport == 0 ||
+                                               ProgressReports < CancelAtReport;
+                                    },
+                                    false};
+    work(progress);
 }
 
 void FakeDialogs::showInformation(const QString& caption, const QString& text) {

@@ -61,12 +61,22 @@ class FakeDialogs : public UserDialogs {
     std::function<bool(ImportDialog&)> OnImportDialog;
     // The plans the import dialog was opened with, call by call.
     QList<TableImport::TImportPlan> ProposedPlans;
+    // The texts of the progress boxes shown, call by call; the work runs on the calling
+    // thread. Its reports are counted over all calls, and the report numbered CancelAtReport
+    // (from 1) and every later one answer as Cancel does.
+    QStringList ProgressTexts;
+    int ProgressReports = 0;
+    int CancelAtReport = 0;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
+    // Answered from TableAnswers as well.
+    std::optional<QString> askTableToClassify() override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
+    void runWithProgress(const QString& text,
+                         const std::function<void(TableImport::TProgress&)>& work) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
     // Recorded as a message of the kind "about-qt".

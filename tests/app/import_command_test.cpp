@@ -1,12 +1,16 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
+#include "import_command.h"
+#include "import_dialog.h"
 #include "main_form.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
 
 using namespace MainF;
@@ -25,6 +29,17 @@ const QList<QStringList> DaysGrid{
     {"2", "rain", "calm", "stay"},
     {"3", "clear", "storm", "stay"},
 };
+
+// A table just past the size that is read under a progress box.
+QByteArray LargeTable() {
+    QByteArray table = "sky,wind,go\n";
+    const char* const rows[] = {"clear,calm,go\n", "rain,calm,stay\n", "clear,storm,stay\n",
+                                "rain,storm,stay\n", "clear,calm,go\n"};
+    for (std::size_t i = 0; static_cast<std::uint64_t>(table.size()) <= kProgressBytes; ++i) {
+        table += rows[i % 5];
+    }
+    return table;
+}
 
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
@@ -67,6 +82,99 @@ class ImportCommandTest : public WindowTest {
         QCOMPARE(dialogs->Messages[0].Kind, QStringLiteral("information"));
         QCOMPARE(dialogs->Messages[0].Text,
                  QStringLiteral("1 row with a missing value was left out."));
+        // A small table is read without a progress box.
+        QCOMPARE(dialogs->ProgressTexts, QStringList());
+    }
+
+    void largeTableIsReadAndImportedUnderAProgressBox() {
+        const QString saved = folder->filePath(QStringLiteral("big.tessaro"));
+        Import(WriteFile(QStringLiteral("big.csv"), LargeTable()), saved);
+        QCOMPARE(dialogs->ProgressTexts, (QStringList{QStringLiteral("Reading big.csv…"),
+                                                      QStringLiteral("Importing big.csv…")}));
+        QVERIFY(dialogs->ProgressReports >= 2);
+        QVERIFY(form->Loaded());
+        QVERIFY(ReadAll(saved).startsWith("// big.csv, imported by tessaro-import: "));
+        QCOMPARE(dialogs->Messages.size(), 0);
+    }
+
+    // Cancel is no refusal: nothing is said, asked, written or loaded, and a file already
+    // where the collection would go stays as it was.
+    void cancelUnderTheProgressBoxLeavesEverythingAsItWas() {
+        const QString table = WriteFile(QStringLiteral("big.csv"), LargeTable());
+        const QString saved = WriteFile(QStringLiteral("big.tessaro"), "before\n");
+
+        dialogs->CancelAtReport = 1;
+        Import(table, saved);
+        QCOMPARE(dialogs->ProgressTexts, QStringList{QStringLiteral("Reading big.csv…")});
+        QCOMPARE(dialogs->ProposedPlans.size(), 0);
+        QCOMPARE(dialogs->SuggestedSaves.size(), 0);
+
+        // Once more, cancelled while the collection is written.
+        dialogs->TableAnswers.clear();
+        dialogs->SaveAnswers.clear();
+        dialogs->ProgressTexts.clear();
+        dialogs->CancelAtReport = 0;
+        dialogs->OnImportDialog = [this](ImportDialog&) {
+            dialogs->CancelAtReport = dialogs->ProgressReports + 1;
+            return true;
+        };
+        Import(table, saved);
+        QCOMPARE(dialogs->ProgressTexts, (QStringList{QStringLiteral("Reading big.csv…"),
+                                                      QStringLiteral("Importing big.csv…")}));
+        QVERIFY(dialogs->ProgressReports >= dialogs->CancelAtReport);
+        QCOMPARE(ReadAll(saved), QByteArray("before\n"));
+        QVERIFY(dialogs->Messages.isEmpty());
+        QVERIFY(!form->Loaded());
+    }
+
+    // What the import remarks is said in the window's words, never with the command line's
+    // options.
+    void remarksAreToldInTheWindowsWords_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<bool>("keepFirstColumn");
+        QTest::addColumn<QString>("told");
+
+        QByteArray numbered = "id,sky,go\n";
+        for (int i = 1; i <= 12; ++i) {
+            numbered += "n" + QByteArray::number(i) + (i % 3 == 0 ? ",rain,stay\n" : ",clear,go\n");
+        }
+        QTest::newRow("a column of a value per row, kept")
+            << "numbered.csv" << numbered << true
+            << "Every row has a value of its own in column \"id\", which tells nothing about the "
+               "results; import it again with the column left out.";
+        QByteArray coded = "sky,code\n";
+        for (int i = 0; i < 12; ++i) {
+            coded += (i % 2 == 0 ? "clear,x" : "rain,x") + QByteArray::number(i % 11) + "\n";
+        }
+        QTest::newRow("most results of their own")
+            << "coded.csv" << coded << false
+            << "Column \"code\" gives 11 results for 12 cases: most cases have a result of their "
+               "own; another column may hold the results.";
+        QTest::newRow("a declared result without rows")
+            << "d.arff"
+            << QByteArray("@relation r\n@attribute sky {clear, rain}\n"
+                          "@attribute go {yes, no, maybe}\n@data\nclear,yes\nrain,no\n")
+            << false
+            << "The declared result \"maybe\" has no row and is left out: a result without "
+               "cases would score above every other.";
+    }
+    void remarksAreToldInTheWindowsWords() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, table);
+        QFETCH(bool, keepFirstColumn);
+        QFETCH(QString, told);
+        if (keepFirstColumn) {
+            dialogs->OnImportDialog = [](ImportDialog& dialog) {
+                dialog.Columns[0].Role->setCurrentIndex(static_cast<int>(RoleEntry::ValueSet));
+                return true;
+            };
+        }
+        Import(WriteFile(name, table), folder->filePath(QStringLiteral("r.tessaro")));
+        QVERIFY(form->Loaded());
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Kind, QStringLiteral("information"));
+        QCOMPARE(dialogs->Messages[0].Text, told);
     }
 
     void arffTableWithTheExampleBinsItsIntegerColumn() {

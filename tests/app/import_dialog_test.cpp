@@ -69,6 +69,8 @@ class ImportDialogTest : public WindowTest {
         QTest::addColumn<std::vector<RoleEntry>>("roles");
         QTest::addColumn<std::vector<BinningEntry>>("binnings");
         QTest::addColumn<QString>("whyDay");
+        // What the window tells after the import.
+        QTest::addColumn<QString>("told");
         using R = RoleEntry;
         using B = BinningEntry;
         QTest::newRow("csv") << QStringLiteral("play-tennis.csv")
@@ -76,19 +78,23 @@ class ImportDialogTest : public WindowTest {
                                             R::ValueSet, R::ValueSet, R::Result}
                              << std::vector{B::EqualFrequency, B::None, B::None,
                                             B::None,           B::None, B::None}
-                             << QStringLiteral("every row has a value of its own");
+                             << QStringLiteral("every row has a value of its own") << QString();
         QTest::newRow("arff") << QStringLiteral("play-tennis.arff")
                               << std::vector{R::ValueSet, R::ValueSet, R::ValueSet,
                                              R::ValueSet, R::ValueSet, R::Result}
                               << std::vector{B::EqualFrequency, B::None, B::None,
                                              B::None,           B::None, B::None}
-                              << QString();
+                              << QString()
+                              << QStringLiteral("Every row has a value of its own in column "
+                                                "\"day\", which tells nothing about the results; "
+                                                "import it again with the column left out.");
     }
     void defaultsOnTheExamples() {
         QFETCH(QString, example);
         QFETCH(std::vector<RoleEntry>, roles);
         QFETCH(std::vector<BinningEntry>, binnings);
         QFETCH(QString, whyDay);
+        QFETCH(QString, told);
         bool seen = false;
         dialogs->OnImportDialog = [&](ImportDialog& dialog) {
             seen = true;
@@ -130,11 +136,11 @@ class ImportDialogTest : public WindowTest {
         QVERIFY(seen);
         // The dialog's checks all held: it was accepted and the table imported.
         QVERIFY(form->Loaded());
-        QStringList told;
+        QStringList messages;
         for (const RecordedMessage& message : dialogs->Messages) {
-            told << message.Text;
+            messages << message.Text;
         }
-        QCOMPARE(told.join("/"), QString());
+        QCOMPARE(messages.join("/"), told);
         QCOMPARE(ReadAll(saved).contains("day ="), roles[0] != RoleEntry::LeftOut);
     }
 
@@ -164,6 +170,40 @@ class ImportDialogTest : public WindowTest {
         const QByteArray written = ReadAll(saved);
         QVERIFY(written.startsWith("// days.csv, imported by tessaro-import: 4 cases"));
         QVERIFY(written.contains("wind = unknown"));
+    }
+
+    // The person's own cut points: OK waits for a list of rising numbers, and the column is
+    // imported in the intervals they make.
+    void ownCutPointsBinTheColumn() {
+        const QByteArray table = "size,go\n1,yes\n3,no\n4.5,yes\n7,no\n12,yes\n";
+        QStringList reasons;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            const auto look = [&] {
+                reasons << (OkEnabled(dialog) ? QStringLiteral("ok") : dialog.Reason->text());
+            };
+            ChooseRole(dialog, 0, RoleEntry::ValueSet);
+            dialog.Columns[0].Binning->setCurrentIndex(static_cast<int>(BinningEntry::Cuts));
+            if (!dialog.Columns[0].CutPoints->isEnabled() || dialog.Columns[0].Bins->isEnabled()) {
+                return false;
+            }
+            dialog.Columns[0].CutPoints->setText(QStringLiteral("5, x"));
+            look();
+            dialog.Columns[0].CutPoints->setText(QStringLiteral("5, 2"));
+            look();
+            dialog.Columns[0].CutPoints->setText(QStringLiteral("2.5, 5"));
+            look();
+            return true;
+        };
+        const QString saved = folder->filePath(QStringLiteral("sizes.tessaro"));
+        Import(WriteFile(QStringLiteral("sizes.csv"), table), saved);
+        QCOMPARE(reasons.size(), 3);
+        QVERIFY2(reasons[0].startsWith(QStringLiteral("The cut points of size: ")),
+                 qPrintable(reasons[0]));
+        QVERIFY2(reasons[1].startsWith(QStringLiteral("The cut points of size: ")),
+                 qPrintable(reasons[1]));
+        QCOMPARE(reasons[2], QStringLiteral("ok"));
+        QVERIFY(form->Loaded());
+        QVERIFY(ReadAll(saved).contains("size = < 2.5\nsize = 2.5 to < 5\nsize = 5 or more\n"));
     }
 
     void aColumnLeftOutIsNotImported() {

@@ -6,6 +6,8 @@
 #include "gui_test.h"
 #include "main_form.h"
 #include "page_table.h"
+#include "predictions_model.h"
+#include "predictions_page.h"
 #include "self_check_page.h"
 #include "shares_model.h"
 #include "shares_page.h"
@@ -111,7 +113,8 @@ class ReadableColoursTest : public WindowTest {
             {"Calculation", "product", true},     {"Shares", "share bar", false},
             {"Shares", "share bar", true},        {"Counts", "chosen row", false},
             {"Counts", "other row", false},       {"Counts", "chosen row", true},
-            {"Self-check", "count", false},
+            {"Self-check", "count", false},       {"Predictions", "right row", false},
+            {"Predictions", "wrong row", false},  {"Predictions", "wrong row", true},
         };
         for (const bool dark : {false, true}) {
             for (const auto& [page, place, selected] : places) {
@@ -129,7 +132,13 @@ class ReadableColoursTest : public WindowTest {
         if (dark) {
             form->setPalette(DarkPalette());
         }
-        ClickTab(*form, page);
+        if (page == QStringLiteral("Predictions")) {
+            dialogs->TableAnswers << ExamplePath("play-tennis-more-days.csv");
+            form->FileMenuItem->ClassifyTableMenuItem->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!form->PredictionsTabSheet->isRunning(), 10000);
+        } else {
+            ClickTab(*form, page);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 10000);
 
         QTableView* table = nullptr;
@@ -162,6 +171,20 @@ class ReadableColoursTest : public WindowTest {
             }
             QVERIFY(row >= 0);
             column = 2; // a count
+        } else if (page == QStringLiteral("Predictions")) {
+            table = form->PredictionsTabSheet->PredictionsGrid;
+            const PredictionMark wanted = place == QStringLiteral("right row")
+                                              ? PredictionMark::Right
+                                              : PredictionMark::Wrong;
+            row = -1;
+            for (int r = 0; r < table->model()->rowCount() && row < 0; ++r) {
+                if (table->model()->index(r, 0).data(PredictionMarkRole).toInt() ==
+                    static_cast<int>(wanted)) {
+                    row = r;
+                }
+            }
+            QVERIFY(row >= 0);
+            column = 2; // the prediction
         } else {
             table = form->SelfCheckTabSheet->ConfusionGrid;
             column = 1;

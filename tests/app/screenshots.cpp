@@ -6,7 +6,8 @@
 //     --fit-columns       View > Fit Columns turned on
 //     --pages A,B,...     only these of collection, values, calculation, shares, counts,
 //                         self-check, collection-filtered, stale, import (the import dialog
-//                         on the shipped CSV table)
+//                         on the shipped CSV table), predictions (the shipped table of more
+//                         days judged, with the play-tennis example only)
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
 // The play-tennis example gets the classic question (a sunny, cool, humid and windy day, the
 // outlook counted twice); another collection is shown with its first values.
@@ -15,6 +16,7 @@
 #include "gui_test.h"
 #include "import_dialog.h"
 #include "main_form.h"
+#include "predictions_page.h"
 #include "self_check_page.h"
 #include "stale_collection_bar.h"
 
@@ -43,7 +45,7 @@ struct Options {
     bool FitColumns = false;
     QStringList Pages{"collection", "values",     "calculation",         "shares",
                       "counts",     "self-check", "collection-filtered", "stale",
-                      "import"};
+                      "import",     "predictions"};
     QString Suffix;
     QString Collection;
     QString Folder;
@@ -227,6 +229,21 @@ bool Renderer::Render() {
     }
     if (Wants(QStringLiteral("import"))) {
         saved = SaveImportDialog() && saved;
+    }
+    if (playTennis && Wants(QStringLiteral("predictions"))) {
+        dialogs_.TableAnswers << ExamplePath(QStringLiteral("play-tennis-more-days.csv"));
+        form_.FileMenuItem->ClassifyTableMenuItem->trigger();
+        if (!QTest::qWaitFor([this] { return !form_.PredictionsTabSheet->isRunning(); }, 60000)) {
+            std::fprintf(stderr, "the table was not judged\n");
+            return false;
+        }
+        // A wrong prediction among the selected rows shows the selection on a coloured row.
+        QTableView* rows = form_.PredictionsTabSheet->PredictionsGrid;
+        rows->setFocus();
+        rows->selectionModel()->select(
+            QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
+            QItemSelectionModel::ClearAndSelect);
+        save(QStringLiteral("predictions"));
     }
     return saved && dialogs_.Messages.isEmpty();
 }

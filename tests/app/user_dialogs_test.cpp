@@ -1,5 +1,8 @@
 #include "about_text.h"
 #include "gui_test.h"
+#include "progress_box.h"
+#include "table_input.h"
+#include "table_reading.h"
 
 #include <QCompleter>
 #include <QFile>
@@ -8,12 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 using namespace MainF;
 
@@ -192,6 +198,55 @@ class UserDialogsTest : public QObject {
         QCOMPARE(caption, QStringLiteral("Information"));
         QCOMPARE(buttons, 1);
         QCOMPARE(icon, QMessageBox::Information);
+    }
+
+    // The work runs beside the window, whose box shows how far it has come; Cancel asks it to
+    // stop and the box stays until it has.
+    void progressBoxShowsTheWorkOfAnotherThreadAndCancelStopsIt() {
+        QtUserDialogs dialogs(&window_);
+        bool stayedOpen = false;
+        WhenShown<ProgressBox>([&](ProgressBox& box) {
+            auto* poll = new QTimer(&box);
+            QObject::connect(poll, &QTimer::timeout, &box, [&box, poll, &stayedOpen] {
+                if (box.Bar->value() != 250) {
+                    return;
+                }
+                poll->stop();
+                box.CancelButton->click();
+                stayedOpen = box.isVisible() && !box.CancelButton->isEnabled() &&
+                             box.Text->text() == QStringLiteral("Cancelling…");
+            });
+            poll->start(10);
+        });
+        std::thread::id worker;
+        bool stopped = false;
+        dialogs.runWithProgress(QStringLiteral("Reading t.csv…"),
+                                [&](TableImport::TProgress& progress) {
+                                    worker = std::this_thread::get_id();
+                                    // Bounded, so that a box that never cancels fails the test
+                                    // rather than hanging it.
+                                    for (int i = 0; i < 5000 && !stopped; ++i) {
+                                        stopped = !progress.Report(1, 4);
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                    }
+                                });
+        QVERIFY(stopped);
+        QVERIFY(stayedOpen);
+        QVERIFY(worker != std::this_thread::get_id());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    void progressBoxPassesOnTheWorksError() {
+        QtUserDialogs dialogs(&window_);
+        try {
+            dialogs.runWithProgress(QStringLiteral("Reading t.csv…"), [](TableImport::TProgress&) {
+                throw TableImport::IoError("t.csv", "Input/output error");
+            });
+            QFAIL("no error came through");
+        } catch (const TableImport::IoError& error) {
+            QCOMPARE(QString::fromStdString(error.path()), QStringLiteral("t.csv"));
+        }
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
 

@@ -227,10 +227,15 @@ class ScorerFailures : public ScratchDir, public ::testing::WithParamInterface<F
 TEST_P(ScorerFailures, ExitsWithTheCodeAndMessage) {
     const FailureCase& c = GetParam();
     std::vector<std::string> args;
+    std::string file;
     if (!c.File.empty()) {
-        args.push_back(write("zoo.txt", c.File));
+        file = write("zoo.txt", c.File);
+        args.push_back(file);
     }
-    args.insert(args.end(), c.Options.begin(), c.Options.end());
+    // "FILE" among the options stands for the file itself, as the table to judge.
+    for (const std::string& option : c.Options) {
+        args.push_back(option == "FILE" ? file : option);
+    }
     const ScorerRun run = Score(args);
     EXPECT_EQ(run.Code, c.Code);
     EXPECT_EQ(run.Err.substr(0, c.Err.size()), c.Err) << run.Err;
@@ -283,7 +288,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--self-check"},
                     2,
                     "tessaro-score: \"zoo.txt\" does not contain a semantically correct "
-                    "collection.\n"}),
+                    "collection.\n"},
+        FailureCase{"classify_with_a_bad_collection",
+                    "{a|b}\n",
+                    {"--classify", "FILE"},
+                    1,
+                    "tessaro-score: \"zoo.txt\" is not a correct collection file.\n"},
+        FailureCase{"classify_a_missing_table",
+                    kGood,
+                    {"--classify", "/nonexistent/t.csv"},
+                    74,
+                    "tessaro-score: cannot read \"/nonexistent/t.csv\": No such file or "
+                    "directory\n"},
+        FailureCase{"evaluate_a_folder",
+                    kGood,
+                    {"--evaluate", "/"},
+                    74,
+                    "tessaro-score: cannot read \"/\": Is a directory\n"},
+        FailureCase{"actual_results_of_a_collection_file",
+                    kGood,
+                    {"--evaluate", "FILE", "--actual", "x"},
+                    64,
+                    "tessaro-score: --actual: the actual results of a collection file are its "
+                    "cases' results\n"}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 struct UsageCase {
@@ -328,7 +355,31 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"no_file_after_options", {"--counts"}, "no FILE given"},
         UsageCase{"two_kinds_of_output",
                   {kSkyWind, "--self-check", "--shares"},
-                  "--shares, --counts, --explain and --self-check exclude one another"}),
+                  "--shares, --counts, --explain and --self-check exclude one another"},
+        UsageCase{"classify_without_a_table", {kSkyWind, "--classify"}, "--classify needs a value"},
+        UsageCase{"classify_and_evaluate",
+                  {kSkyWind, "--classify", "t.csv", "--evaluate=t.csv"},
+                  "--classify and --evaluate exclude one another"},
+        UsageCase{"classify_and_a_score_output",
+                  {kSkyWind, "--evaluate", "t.csv", "--self-check"},
+                  "--classify and --evaluate exclude --shares, --counts, --explain and "
+                  "--self-check"},
+        UsageCase{"classify_with_a_choice",
+                  {kSkyWind, "--classify", "t.csv", "--rate", "sky=2", "--choose", "sky=rain"},
+                  "--choose makes no sense with --classify or --evaluate: each row gives the "
+                  "values"},
+        UsageCase{"actual_without_a_table",
+                  {kSkyWind, "--actual", "play"},
+                  "--actual goes with --classify or --evaluate"},
+        UsageCase{"products_with_evaluate",
+                  {kSkyWind, "--evaluate", "t.csv", "--products"},
+                  "--products goes with --classify"},
+        UsageCase{"no_header_without_a_table",
+                  {kSkyWind, "--no-header"},
+                  "--no-header goes with --classify"},
+        UsageCase{"both_from_the_standard_input",
+                  {"-", "--classify", "-"},
+                  "the collection and the table cannot both be the standard input"}),
     [](const auto& row) { return std::string(row.param.Name); });
 
 TEST_F(ScratchDir, DetailLineSaysWhereAndWhy) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # tessaro-score - reads the collection from the standard input: a file redirected to it (read
 # in pieces side by side when it is large) and a pipe (read once, from start to end) give what
-# the file named gives. A refused collection there is called "-".
+# the file named gives; so does the table of --classify there. A refused collection there is
+# called "-".
 #
 #   standard_input.sh TESSARO-SCORE SCRATCH-FOLDER EXAMPLE-FILE
 set -u
@@ -31,6 +32,18 @@ for file in "$example" "$large"; do
         cmp -s "$dir/piped.txt" "$dir/expected.txt" ||
             { echo "$file $option piped: $(head -c 300 "$dir/piped.txt")"; failed=1; }
     done
+done
+
+# The table of --classify from the standard input: told to be a collection file by its first
+# bytes, which a pipe keeps for the reader.
+for file in "$example" "$large"; do
+    "$score" "$file" --classify "$file" --format csv > "$dir/expected.txt" || exit 1
+    "$score" "$file" --classify - --format csv < "$file" > "$dir/redirected.txt" 2>&1
+    cmp -s "$dir/redirected.txt" "$dir/expected.txt" ||
+        { echo "$file --classify redirected: $(head -c 300 "$dir/redirected.txt")"; failed=1; }
+    cat "$file" | "$score" "$file" --classify - --format csv > "$dir/piped.txt" 2>&1
+    cmp -s "$dir/piped.txt" "$dir/expected.txt" ||
+        { echo "$file --classify piped: $(head -c 300 "$dir/piped.txt")"; failed=1; }
 done
 
 printf '{ a | b }\nx = 1\n' | "$score" - > /dev/null 2> "$dir/err.txt"

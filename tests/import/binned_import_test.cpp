@@ -190,9 +190,12 @@ TEST(Windows1252Table, ComesInAsUtf8AndSaysSo) {
               "e = M\xC3\xBC"
               "hlweg\nPreis = 7 \xE2\x82\xAC\n");
     ASSERT_FALSE(run.Scan.Remarks.empty());
-    EXPECT_EQ(run.Scan.Remarks.front(), "the table is not UTF-8 (line 2 is the first that is "
-                                        "not) and is read as Windows-1252 (--encoding chooses "
-                                        "the encoding)");
+    // The window has no options to name.
+    EXPECT_EQ(run.Scan.Remarks.front(),
+              (TRemark{"the table is not UTF-8 (line 2 is the first that is not) and is read as "
+                       "Windows-1252 (--encoding chooses the encoding)",
+                       "the table is not UTF-8 (line 2 is the first that is not) and is read as "
+                       "Windows-1252"}));
 }
 
 // A table is in one encoding: a text that happens to be valid UTF-8 before the first one that
@@ -232,9 +235,12 @@ TEST(ResultColumn, WithAValueOfItsOwnInMostRowsIsRemarked) {
     const ImportRun run = ImportBytes(table, "t.csv");
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Scan.Remarks,
-              std::vector<std::string>{"column \"id\" gives 11 results for 12 cases: most cases "
-                                       "have a result of their own; name the result column "
-                                       "with --result"});
+              (std::vector<TRemark>{{"column \"id\" gives 11 results for 12 cases: most cases "
+                                     "have a result of their own; name the result column with "
+                                     "--result",
+                                     "column \"id\" gives 11 results for 12 cases: most cases "
+                                     "have a result of their own; another column may hold the "
+                                     "results"}}));
 }
 
 } // namespace

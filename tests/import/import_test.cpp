@@ -73,10 +73,9 @@ TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedValuesButNotUnusedResults) {
                               "{ yes | no }\n"
                               "out look = sunny\nout look = overcast\nout look = rain\n"
                               "[no]\nout look = rain\n[yes]\nout look = sunny\n");
-    EXPECT_EQ(run.Scan.Remarks,
-              std::vector<std::string>{"the declared result \"maybe\" has no row and is left "
-                                       "out: a result without cases would score above every "
-                                       "other"});
+    const std::string dropped = "the declared result \"maybe\" has no row and is left out: a "
+                                "result without cases would score above every other";
+    EXPECT_EQ(run.Scan.Remarks, (std::vector<TRemark>{{dropped, dropped}}));
 }
 
 TImportOptions Utf8Only() {

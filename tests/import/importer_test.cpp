@@ -1,5 +1,6 @@
 #include "importer.h"
 #include "scratch_dir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,40 @@ TEST_F(Importer, SeparatorAndOptionsAfterTheTable) {
               std::string::npos)
         << ok.out;
     EXPECT_EQ(ok.out.find("day ="), std::string::npos);
+}
+
+// The manual's example as an ordinary user runs it on the installed examples, whose folder they
+// may not write to: the collection goes where --output says; without it, it would go beside the
+// table, which is refused with the path and the reason.
+TEST_F(Importer, ManualsExampleWorksForAnOrdinaryUserOnAReadOnlyFolder) {
+    const fs::path examples = dir_ / "examples";
+    const fs::path mine = dir_ / "mine";
+    fs::create_directories(examples);
+    fs::create_directories(mine);
+    fs::copy_file(std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.csv",
+                  examples / "play-tennis.csv");
+    fs::permissions(dir_, fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(examples, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(mine, fs::perms::all);
+    const std::string table = (examples / "play-tennis.csv").string();
+    const std::string output = (mine / "play-tennis.tessaro").string();
+
+    const TestSupport::UnprivilegedScope unprivileged;
+    if (!unprivileged.Unprivileged()) {
+        GTEST_SKIP() << "root that cannot act as another user";
+    }
+    const ImporterRun run = import({table, "--skip-column", "day", "--output", output});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "tessaro-import: wrote " + output + ": 14 cases, 4 value sets, 2 results\n");
+    EXPECT_TRUE(readFile(output).starts_with("// play-tennis.csv, imported by tessaro-import: 14 "
+                                             "cases"));
+
+    const ImporterRun beside = import({table, "--skip-column", "day"});
+    EXPECT_EQ(beside.code, ImportCli::InputOutputError);
+    EXPECT_EQ(beside.err, "tessaro-import: " + (examples / "play-tennis.tessaro").string() +
+                              ": Permission denied\n");
 }
 
 TEST_F(Importer, HintsAtAColumnThatNumbersTheRows) {

@@ -31,8 +31,8 @@ std::string Outcome(const ImportRun& run) {
     for (const std::string& note : run.Scan.Notes) {
         text += "note " + note + "\n";
     }
-    for (const std::string& remark : run.Scan.Remarks) {
-        text += "remark " + remark + "\n";
+    for (const TRemark& remark : run.Scan.Remarks) {
+        text += "remark " + remark.Text + "\n" + "window " + remark.Window + "\n";
     }
     text += "left out " + std::to_string(run.Scan.RowsLeftOut) + ":";
     for (const std::size_t line : run.Scan.LeftOutLines) {

@@ -38,8 +38,8 @@ void reportLeftOut(const TTableScan& scan, std::ostream& err) {
 }
 
 void reportNotes(const TTableScan& scan, std::ostream& err) {
-    for (const std::string& remark : scan.Remarks) {
-        err << kName << "note: " << remark << '\n';
+    for (const TRemark& remark : scan.Remarks) {
+        err << kName << "note: " << remark.Text << '\n';
     }
     const auto binned = [&err](const TImportedColumn& column) {
         if (!column.Values.Binned) {

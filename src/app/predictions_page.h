@@ -1,0 +1,102 @@
+#pragma once
+
+#include "page.h"
+
+#include <QFutureWatcher>
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTableView;
+
+namespace MainF {
+
+class ElidedLabel;
+class PredictionsModel;
+class TextRowsModel;
+
+// The Predictions page: every row of a table judged with the loaded collection and the
+// ratings, on a worker thread with progress and Cancel; above the rows, when the table gives
+// the actual results, how well the collection predicts them. The table is judged again when
+// the page is refreshed with another collection or other ratings than those of its rows.
+class PredictionsPage : public Page {
+    Q_OBJECT
+
+  public:
+    explicit PredictionsPage(QWidget* parent = nullptr);
+    ~PredictionsPage() override;
+
+    // The table to judge from the next Refresh() on; its rows shown so far go.
+    void setTable(const QString& fileName);
+    QString table() const { return table_; }
+    // Judges the table unless the rows shown (or being judged) come from this collection and
+    // these ratings.
+    void Refresh(const PageState& state) override;
+    // Cancels the judging and empties the page; the table stays, to be judged again.
+    void Clear() override;
+    void cancel();
+    // Judges the table once more with the collection and ratings of the last Refresh().
+    void runAgain();
+    bool isRunning() const { return running_; }
+
+    // What the rows shown were judged with: a row's values are indexes into its value sets.
+    const std::shared_ptr<const BayesU::TPredictions>& predictions() const { return shown_; }
+
+    QPushButton* ClassifyButton = nullptr;
+    ElidedLabel* TableLabel = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QPushButton* RunAgainButton = nullptr;
+    // The outcome on one line, and on a second what it rests on (or where the table is
+    // refused); either cut where its room ends.
+    ElidedLabel* SummaryLabel = nullptr;
+    ElidedLabel* DetailLabel = nullptr;
+    QComboBox* FilterBox = nullptr;
+    QTableView* ConfusionGrid = nullptr;
+    TextRowsModel* ConfusionData = nullptr;
+    QTableView* RecallGrid = nullptr;
+    TextRowsModel* RecallData = nullptr;
+    QTableView* PredictionsGrid = nullptr;
+    PredictionsModel* PredictionsData = nullptr;
+    QAction* PredictionsCopyMenuItem = nullptr;
+
+  signals:
+    void classifyRequested();
+    // Double-click or Enter on a row of the grid.
+    void rowChosen(const BayesU::TPredictionRow& row);
+    // The judging ended: done, refused or cancelled.
+    void finished();
+
+  private:
+    struct Outcome {
+        std::shared_ptr<const BayesU::TPredictions> Predictions;
+        std::string Error; // the table could not be read
+    };
+    void start();
+    // The text's first line in SummaryLabel, the rest in DetailLabel.
+    void showSummary(const QString& text);
+    void showOutcome();
+    void showEvaluation(const BayesU::TPredictions& predictions);
+    void chooseRow(const QModelIndex& index);
+
+    QSplitter* splitter_ = nullptr;
+    QString table_;
+    QFutureWatcher<Outcome> watcher_;
+    bool running_ = false;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+    // What the running or last judging was started with.
+    std::shared_ptr<const BayesU::TLoadedCollection> collection_;
+    BayesU::TChosens chosens_;
+    QString decimalSeparator_;
+    bool current_ = false; // the rows shown or being judged are those of collection_, chosens_
+    std::shared_ptr<const BayesU::TPredictions> shown_;
+};
+
+} // namespace MainF

@@ -1,0 +1,351 @@
+#include "classify_output.h"
+
+#include "explain_output.h"
+
+#include <algorithm>
+
+namespace ScoreCli {
+
+namespace {
+
+using namespace BayesU;
+
+bool HasActual(const TJudge& judge) {
+    return judge.Layout().ActualColumn != TTableLayout::kNoColumn;
+}
+
+} // namespace
+
+PredictionWriter::PredictionWriter(const TJudge& judge, std::ostream& out, OutputFormat format,
+                                   const OutputStyle& style, ClassifyColumns columns)
+    : judge_(judge), out_(out), format_(format), style_(style), columns_(columns) {}
+
+std::vector<std::string> PredictionWriter::headerFields() const {
+    std::vector<std::string> header;
+    const TTableLayout& layout = judge_.Layout();
+    for (const std::size_t column : layout.Carried) {
+        header.push_back(Shown(layout.Columns[column], style_));
+    }
+    for (const char* name : {"prediction", "share", "status", "left out"}) {
+        header.emplace_back(name);
+    }
+    if (HasActual(judge_)) {
+        header.emplace_back("actual");
+        header.emplace_back("right");
+    }
+    if (columns_.products) {
+        for (const TResult& result : judge_.Collection().KnowledgeBase.Results) {
+            header.push_back("product " + Shown(result.Name.view(), style_));
+        }
+    }
+    return header;
+}
+
+// The fields of one row, each handed to Field(text, whether it is a text of the file).
+template <class Field>
+void PredictionWriter::forEachField(std::span<const TCell> cells, const TJudgement& judgement,
+                                    Field&& field) const {
+    const TTableLayout& layout = judge_.Layout();
+    for (const std::size_t carried : layout.Carried) {
+        field(cells[carried].Text, true);
+    }
+    const bool judged = judgement.Verdict == TVerdict::Top;
+    field(judged ? judge_.Collection().KnowledgeBase.Results[judgement.Top.front()].Name.view()
+                 : PredictionText(judge_, judgement),
+          true);
+    field(PredictionShareText(judgement, "."), false);
+    // The reason quotes the file's texts with their escapes already.
+    field(judged ? std::string_view("judged") : StatusText(judgement), false);
+    field(judgement.LeftOut.empty() ? std::string() : LeftOutText(judge_, judgement), true);
+    if (HasActual(judge_)) {
+        field(cells[layout.ActualColumn].Text, true);
+        field(RightText(judgement), false);
+    }
+    if (columns_.products) {
+        const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
+        for (std::size_t r = 0; r < results; ++r) {
+            // A row not judged has no products, but its line keeps every column.
+            field(r < judgement.Products.size() ? judgement.Products[r] : std::string(), false);
+        }
+    }
+}
+
+// One row as text or CSV, appended field by field: a million rows make no string per field.
+void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
+                                 const TJudgement& judgement) const {
+    const bool text = format_ == OutputFormat::Text;
+    const std::size_t lineStart = out.size();
+    std::size_t column = 0;
+    std::string escaped;
+    forEachField(cells, judgement, [&](std::string_view value, bool fromFile) {
+        if (fromFile && style_.terminal) {
+            escaped = Shown(value, style_);
+            value = escaped;
+        }
+        if (column > 0) {
+            out += text ? "  " : ",";
+        }
+        if (text) {
+            out += value;
+            const std::size_t width = DisplayWidth(value);
+            if (width < widths_[column]) {
+                out.append(widths_[column] - width, ' ');
+            }
+        } else {
+            AppendCsvField(out, value);
+        }
+        ++column;
+    });
+    if (text) {
+        while (out.size() > lineStart && out.back() == ' ') {
+            out.pop_back();
+        }
+        out += '\n';
+    } else {
+        out += "\r\n";
+    }
+}
+
+void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t line,
+                                  std::span<const TCell> cells, const TJudgement& judgement) const {
+    const TTableLayout& layout = judge_.Layout();
+    const TKnowledgeBase& knowledgeBase = judge_.Collection().KnowledgeBase;
+    out += row == 1 ? "\n    {" : ",\n    {";
+    out += "\"row\": " + std::to_string(row) + ", \"line\": " + std::to_string(line);
+    out += ", \"carried\": [";
+    for (std::size_t k = 0; k < layout.Carried.size(); ++k) {
+        out += k > 0 ? ", " : "";
+        AppendJsonString(out, cells[layout.Carried[k]].Text, style_);
+    }
+    out += "], \"prediction\": [";
+    for (std::size_t k = 0; k < judgement.Top.size(); ++k) {
+        out += k > 0 ? ", " : "";
+        AppendJsonString(out, knowledgeBase.Results[judgement.Top[k]].Name.view(), style_);
+    }
+    out += "], \"share\": ";
+    const std::string share = PredictionShareText(judgement, ".");
+    if (share.empty()) {
+        out += "null";
+    } else {
+        AppendJsonString(out, share);
+    }
+    out += ", \"status\": ";
+    switch (judgement.Verdict) {
+    case TVerdict::Top:
+        out += "\"judged\"";
+        break;
+    case TVerdict::Tie:
+        out += "\"tie\"";
+        break;
+    case TVerdict::None:
+        out += "\"none\"";
+        break;
+    case TVerdict::NotJudged:
+        out += "\"not judged\", \"reason\": ";
+        AppendJsonString(out, judgement.Reason, style_);
+        break;
+    }
+    out += ", \"leftOut\": [";
+    for (std::size_t k = 0; k < judgement.LeftOut.size(); ++k) {
+        out += k > 0 ? ", " : "";
+        AppendJsonString(
+            out, judge_.Collection().Definitions.ValueSets[judgement.LeftOut[k]].Name.view(),
+            style_);
+    }
+    out += "]";
+    if (HasActual(judge_)) {
+        out += ", \"actual\": ";
+        const TCell& actual = cells[layout.ActualColumn];
+        if (judgement.Actual == TActualKind::Missing) {
+            out += "null";
+        } else {
+            AppendJsonString(out, actual.Text, style_);
+        }
+        const std::string right = RightText(judgement);
+        out += ", \"right\": ";
+        out += right.empty() ? "null" : right == "right" ? "true" : "false";
+    }
+    if (columns_.products) {
+        out += ", \"products\": [";
+        for (std::size_t k = 0; k < judgement.Products.size(); ++k) {
+            out += k > 0 ? ", " : "";
+            AppendJsonString(out, judgement.Products[k]);
+        }
+        out += "]";
+    }
+    out += "}";
+}
+
+void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
+                               std::size_t end, std::span<const TJudgement> judgements,
+                               std::string& text) {
+    // Aligned text needs the widths, which the first batch sets as it is taken.
+    if (format_ == OutputFormat::Text && !started_) {
+        return;
+    }
+    for (std::size_t k = begin; k < end; ++k) {
+        if (format_ == OutputFormat::Json) {
+            appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k]);
+        } else {
+            appendRow(text, rows.Cells(k), judgements[k]);
+        }
+    }
+}
+
+// The beginning of the output, once the first batch is there (or the table has no rows).
+void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> judgements) {
+    started_ = true;
+    const std::vector<std::string> header = headerFields();
+    switch (format_) {
+    case OutputFormat::Json: {
+        std::string text = "{\n  \"carried\": [";
+        const TTableLayout& layout = judge_.Layout();
+        for (std::size_t k = 0; k < layout.Carried.size(); ++k) {
+            text += k > 0 ? ", " : "";
+            AppendJsonString(text, layout.Columns[layout.Carried[k]], style_);
+        }
+        text += "],\n  \"actual\": ";
+        if (HasActual(judge_)) {
+            AppendJsonString(text, layout.Columns[layout.ActualColumn], style_);
+        } else {
+            text += "null";
+        }
+        text += ",\n  \"results\": [";
+        const TResults& results = judge_.Collection().KnowledgeBase.Results;
+        for (std::size_t r = 0; r < results.size(); ++r) {
+            text += r > 0 ? ", " : "";
+            AppendJsonString(text, results[r].Name.view(), style_);
+        }
+        text += "],\n  \"rows\": [";
+        out_ << text;
+        return;
+    }
+    case OutputFormat::Csv:
+        if (columns_.header) {
+            std::string record;
+            AppendCsvRecord(record, std::vector<std::string_view>(header.begin(), header.end()));
+            out_ << record;
+        }
+        return;
+    case OutputFormat::Text:
+        break;
+    }
+    widths_.assign(header.size(), 0);
+    if (columns_.header) {
+        for (std::size_t column = 0; column < header.size(); ++column) {
+            widths_[column] = DisplayWidth(header[column]);
+        }
+    }
+    for (std::size_t k = 0; rows != nullptr && k < rows->Size(); ++k) {
+        std::size_t column = 0;
+        forEachField(rows->Cells(k), judgements[k], [&](std::string_view value, bool fromFile) {
+            const std::size_t width =
+                DisplayWidth(fromFile ? Shown(value, style_) : std::string(value));
+            widths_[column] = std::max(widths_[column], width);
+            ++column;
+        });
+    }
+    if (columns_.header) {
+        std::string line;
+        for (std::size_t column = 0; column < header.size(); ++column) {
+            line += column > 0 ? "  " : "";
+            line += header[column];
+            line.append(widths_[column] - DisplayWidth(header[column]), ' ');
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        out_ << line << '\n';
+    }
+}
+
+bool PredictionWriter::Take(const TRowBatch& rows, std::size_t,
+                            std::span<const TJudgement> judgements,
+                            std::span<const std::string> texts) {
+    for (const TJudgement& judgement : judgements.first(rows.Size())) {
+        notJudged_ += judgement.Verdict == TVerdict::NotJudged ? 1 : 0;
+    }
+    rows_ += rows.Size();
+    if (!started_) {
+        start(&rows, judgements);
+        if (format_ == OutputFormat::Text) {
+            // The first batch was judged before the widths were known.
+            std::string text;
+            for (std::size_t k = 0; k < rows.Size(); ++k) {
+                appendRow(text, rows.Cells(k), judgements[k]);
+            }
+            out_ << text;
+            return static_cast<bool>(out_);
+        }
+    }
+    for (const std::string& text : texts) {
+        out_ << text;
+    }
+    // Output that cannot be written stops the reading: nothing more could be said.
+    return static_cast<bool>(out_);
+}
+
+void PredictionWriter::Finish() {
+    if (!started_) {
+        start(nullptr, {});
+    }
+    if (format_ == OutputFormat::Json) {
+        out_ << (rows_ > 0 ? "\n  ]\n}\n" : "]\n}\n");
+    }
+}
+
+void WriteEvaluation(std::ostream& out, const TEvaluation& evaluation, const TJudge& judge,
+                     std::string_view actualFrom, OutputFormat format, const OutputStyle& style) {
+    const TKnowledgeBase& knowledgeBase = judge.Collection().KnowledgeBase;
+    const TTableLayout& layout = judge.Layout();
+    const TSelfCheck& confusion = evaluation.Confusion;
+    switch (format) {
+    case OutputFormat::Text: {
+        out << "Actual results: " << actualFrom << '\n';
+        out << Shown(EvaluationRowsText(evaluation), style) << '\n';
+        out << SelfCheckSummary(confusion, ".") << "\n\n";
+        WriteRowsAsText(out, ConfusionRows(confusion, knowledgeBase), style);
+        out << '\n';
+        WriteRowsAsText(out, RecallPrecisionRows(evaluation, knowledgeBase, "."), style);
+        return;
+    }
+    case OutputFormat::Csv:
+        WriteRowsAsCsv(out, ConfusionRows(confusion, knowledgeBase), style);
+        return;
+    case OutputFormat::Json:
+        break;
+    }
+    std::string text = "{\n  \"actual\": ";
+    if (layout.ActualColumn == TTableLayout::kNoColumn) {
+        text += "null";
+    } else {
+        AppendJsonString(text, layout.Columns[layout.ActualColumn], style);
+    }
+    text += ",\n  \"rows\": " + std::to_string(evaluation.Rows);
+    text += ",\n  \"notJudged\": " + std::to_string(evaluation.NotJudged);
+    text += ",\n  \"noActual\": " + std::to_string(evaluation.NoActual);
+    text += ",\n  \"undeclaredActual\": " + std::to_string(evaluation.UndeclaredActual);
+    text += ",\n  \"undeclaredTexts\": [";
+    for (std::size_t k = 0; k < evaluation.UndeclaredTexts.size(); ++k) {
+        text += k > 0 ? ", " : "";
+        AppendJsonString(text, evaluation.UndeclaredTexts[k], style);
+    }
+    text += "],\n  \"results\": [";
+    const auto recall = RecallPrecisionRows(evaluation, knowledgeBase, ".");
+    for (std::size_t k = 1; k < recall.size(); ++k) {
+        text += k > 1 ? ",\n    {" : "\n    {";
+        text += "\"result\": ";
+        AppendJsonString(text, recall[k][0], style);
+        text += ", \"recall\": ";
+        AppendJsonString(text, recall[k][1]);
+        text += ", \"precision\": ";
+        AppendJsonString(text, recall[k][2]);
+        text += "}";
+    }
+    text += recall.size() > 1 ? "\n  ],\n  \"judged\": " : "],\n  \"judged\": ";
+    out << text;
+    WriteSelfCheck(out, confusion, knowledgeBase, OutputFormat::Json, style);
+    out << "}\n";
+}
+
+} // namespace ScoreCli

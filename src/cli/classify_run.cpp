@@ -1,0 +1,112 @@
+#include "classify_run.h"
+
+#include "classify_output.h"
+#include "scorer.h"
+
+#include "TableImport.h"
+
+namespace ScoreCli {
+
+namespace {
+
+using namespace BayesU;
+
+// Adds up the rows of --evaluate, which prints none of them.
+class Tally : public TJudgedRows {
+  public:
+    explicit Tally(const TJudge& judge) : judge_(judge), evaluator_(judge) {}
+
+    bool Take(const TRowBatch& rows, std::size_t, std::span<const TJudgement> judgements,
+              std::span<const std::string>) override {
+        const std::size_t actual = judge_.Layout().ActualColumn;
+        for (std::size_t k = 0; k < rows.Size(); ++k) {
+            evaluator_.Add(judgements[k], actual != TTableLayout::kNoColumn
+                                              ? rows.Cells(k)[actual].Text
+                                              : std::string_view());
+        }
+        return true;
+    }
+    TEvaluation Evaluation() const { return evaluator_.Result(); }
+
+  private:
+    const TJudge& judge_;
+    TEvaluator evaluator_;
+};
+
+int Refused(const std::string& path, const TProblem& problem, std::ostream& err) {
+    err << "tessaro-score: the table " << QuotedText(FileNamePart(path)) << " cannot be judged.\n"
+        << FormatProblem(EscapedText(path), problem) << '\n';
+    return NotCorrectFile;
+}
+
+} // namespace
+
+int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection> loaded,
+                const TChosens& chosens, std::ostream& out, std::ostream& err,
+                const OutputStyle& style) {
+    const bool evaluate = !options.evaluate.empty();
+    const std::string& path = evaluate ? options.evaluate : options.classify;
+    TableImport::TTableToJudge input(path);
+    TTableHead head;
+    TProblem problem;
+    if (!input.Rows().ReadHead(head, problem)) {
+        return Refused(path, problem, err);
+    }
+    TJudgeOptions judgeOptions;
+    judgeOptions.Products = options.products;
+    judgeOptions.ActualColumn = options.actual;
+    std::string actualFrom;
+    if (input.Kind() == TableImport::TTableKind::Collection) {
+        if (!options.actual.empty()) {
+            err << "tessaro-score: --actual: the actual results of a collection file are its "
+                   "cases' results\nTry 'tessaro-score --help'.\n";
+            return UsageError;
+        }
+        actualFrom = "the cases' results";
+    } else {
+        judgeOptions.Placers = TableImport::IntervalPlacers(loaded->Definitions);
+        if (evaluate && options.actual.empty() && !head.Columns.empty()) {
+            // As tessaro-import takes the results: from the last column.
+            judgeOptions.ActualColumn = head.Columns.back();
+        }
+    }
+    TJudge::TFault fault = TJudge::TFault::None;
+    const std::optional<TJudge> judge =
+        TJudge::Make(std::move(loaded), chosens, head, judgeOptions, fault, problem);
+    if (!judge) {
+        if (fault == TJudge::TFault::NoActualColumn) {
+            err << "tessaro-score: --actual: the table has no column "
+                << QuotedText(judgeOptions.ActualColumn) << '\n';
+            return UnknownChoice;
+        }
+        return Refused(path, problem, err);
+    }
+    if (actualFrom.empty() && judge->Layout().ActualColumn != TTableLayout::kNoColumn) {
+        actualFrom = "column " + QuotedText(judge->Layout().Columns[judge->Layout().ActualColumn]);
+    }
+
+    if (evaluate) {
+        Tally tally(*judge);
+        if (JudgeRows(*judge, input.Rows(), tally, {}, problem) == TJudgeOutcome::Refused) {
+            return Refused(path, problem, err);
+        }
+        WriteEvaluation(out, tally.Evaluation(), *judge, actualFrom, options.format, style);
+        return Ok;
+    }
+    PredictionWriter writer(*judge, out, options.format, style,
+                            {options.products, !options.noHeader});
+    const TJudgeOutcome outcome = JudgeRows(*judge, input.Rows(), writer, {}, problem);
+    writer.Finish();
+    if (outcome == TJudgeOutcome::Refused) {
+        return Refused(path, problem, err);
+    }
+    if (writer.NotJudged() > 0) {
+        out.flush(); // the rows first, where both go to one terminal
+        // The output says which; this says how many, where a filter's output is not looked at.
+        err << "tessaro-score: " << writer.NotJudged() << " of " << writer.Rows()
+            << (writer.Rows() == 1 ? " row" : " rows") << " not judged\n";
+    }
+    return Ok;
+}
+
+} // namespace ScoreCli

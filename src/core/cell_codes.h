@@ -1,0 +1,81 @@
+#pragma once
+
+#include "hash_bytes.h"
+#include "text_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace BayesU {
+
+// What each distinct text of a table's column stood for, so that a cell whose text came
+// before costs one lookup instead of trimming, lower-casing and matching it again. A table's
+// column mostly repeats a few texts; a text of up to 8 bytes is its own key, found with a
+// multiply and one compare. Memory stays bounded: past kMostTexts texts (a column of distinct
+// numbers) everything is forgotten and learnt anew.
+class TCellCodes {
+  public:
+    static constexpr std::size_t kMostTexts = std::size_t{1} << 16;
+
+    // The code remembered for Text, or nothing.
+    const std::uint32_t* Find(std::string_view text) const noexcept {
+        if (text.size() <= 8) {
+            if (slots_.empty()) {
+                return nullptr;
+            }
+            const std::uint64_t word = wordOf(text);
+            const std::size_t mask = slots_.size() - 1;
+            for (std::size_t at = slotOf(word); slots_[at].Used; at = (at + 1) & mask) {
+                if (slots_[at].Word == word && slots_[at].Size == text.size()) {
+                    return &slots_[at].Code;
+                }
+            }
+            return nullptr;
+        }
+        const std::uint32_t id = long_.Find(text);
+        return id == TInternTable::None ? nullptr : &longCodes_[id];
+    }
+
+    void Add(std::string_view text, std::uint32_t code);
+
+  private:
+    struct Slot {
+        std::uint64_t Word = 0;
+        std::uint32_t Code = 0;
+        std::uint8_t Size = 0;
+        bool Used = false;
+    };
+
+    // Every byte of a text of up to 8 bytes, in a word, read with fixed-size loads that may
+    // overlap (a copy of a varying length into the word, read back at once, stalls). With the
+    // length compared besides, equal words of equal length are equal texts.
+    static std::uint64_t wordOf(std::string_view text) noexcept {
+        const char* p = text.data();
+        const std::size_t n = text.size();
+        if (n >= 4) {
+            return TextBytes::Load32(p) | (TextBytes::Load32(p + n - 4) << 32);
+        }
+        if (n == 0) {
+            return 0;
+        }
+        const auto byte = [p](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(p[i])};
+        };
+        return byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
+    }
+    // The top bits of the product, where every byte of the word has had its say.
+    std::size_t slotOf(std::uint64_t word) const noexcept {
+        return static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    void insertShort(std::uint64_t word, std::uint8_t size, std::uint32_t code);
+
+    std::vector<Slot> slots_;
+    unsigned shift_ = 64; // 64 - log2 of the slots
+    std::size_t shortCount_ = 0;
+    TInternTable long_;
+    std::vector<std::uint32_t> longCodes_;
+};
+
+} // namespace BayesU

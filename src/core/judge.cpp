@@ -1,0 +1,348 @@
+#include "judge.h"
+
+#include "exact_product.h"
+#include "lowered_key.h"
+#include "message_text.h"
+#include "score_table.h"
+#include "shares.h"
+#include "text_rules.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace BayesU {
+
+namespace {
+
+// What a cell of a value-set column stood for besides a value.
+constexpr std::uint32_t kUnknown = 0xFFFFFFFEu;
+// What the actual column's cell stood for besides a declared result.
+constexpr std::uint32_t kActualMissing = 0xFFFFFFFEu;
+
+std::string Lowered(std::string_view text) {
+    return LowerCase(Trim(text));
+}
+
+} // namespace
+
+std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> collection,
+                                   const TChosens& chosens, const TTableHead& head,
+                                   TJudgeOptions options, TFault& fault, TProblem& problem) {
+    fault = TFault::None;
+    problem = {};
+    TJudge judge;
+    const TDefinitions& definitions = collection->Definitions;
+    const TKnowledgeBase& knowledgeBase = collection->KnowledgeBase;
+    const std::size_t setCount = definitions.ValueSets.size();
+    judge.chosens_ = chosens;
+    judge.chosens_.resize(setCount, TChosen{0, 0});
+
+    TTableLayout& layout = judge.layout_;
+    layout.Columns = head.Columns;
+    layout.Line = head.Line;
+    layout.ActualColumn = head.ActualColumn;
+    if (!options.ActualColumn.empty()) {
+        const std::string wanted = Lowered(options.ActualColumn);
+        layout.ActualColumn = TTableLayout::kNoColumn;
+        for (std::size_t c = 0; c < head.Columns.size(); ++c) {
+            if (Lowered(head.Columns[c]) == wanted) {
+                layout.ActualColumn = c;
+                break;
+            }
+        }
+        if (layout.ActualColumn == TTableLayout::kNoColumn) {
+            fault = TFault::NoActualColumn;
+            problem = {head.Line, "no column " + QuotedText(options.ActualColumn)};
+            return std::nullopt;
+        }
+    }
+    std::unordered_map<std::string, std::size_t> setOfName;
+    for (std::size_t s = 0; s < setCount; ++s) {
+        setOfName.emplace(std::string(definitions.ValueSets[s].Name.lowered()), s);
+    }
+    layout.SetOfColumn.assign(head.Columns.size(), TTableLayout::kNoColumn);
+    layout.ColumnOfSet.assign(setCount, TTableLayout::kNoColumn);
+    for (std::size_t c = 0; c < head.Columns.size(); ++c) {
+        const auto found =
+            c == layout.ActualColumn ? setOfName.end() : setOfName.find(Lowered(head.Columns[c]));
+        if (found == setOfName.end()) {
+            if (c != layout.ActualColumn) {
+                layout.Carried.push_back(c);
+            }
+            continue;
+        }
+        const std::size_t s = found->second;
+        if (layout.ColumnOfSet[s] != TTableLayout::kNoColumn) {
+            fault = TFault::SetTwice;
+            problem = {head.Line, "the columns " + QuotedText(head.Columns[layout.ColumnOfSet[s]]) +
+                                      " and " + QuotedText(head.Columns[c]) +
+                                      " are both the value set " +
+                                      QuotedText(definitions.ValueSets[s].Name.view())};
+            return std::nullopt;
+        }
+        layout.ColumnOfSet[s] = c;
+        layout.SetOfColumn[c] = s;
+    }
+
+    judge.valueOf_.resize(setCount);
+    for (std::size_t s = 0; s < setCount; ++s) {
+        const TStringArray& values = definitions.ValueSets[s].Values;
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            judge.valueOf_[s].emplace(std::string(values[v].lowered()),
+                                      static_cast<std::uint32_t>(v));
+        }
+    }
+    // A repeated result is the same result: its first declaration stands for it.
+    const TResults& results = knowledgeBase.Results;
+    judge.distinctOf_.resize(results.size());
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        const auto [at, added] = judge.resultOf_.emplace(std::string(results[r].Name.lowered()),
+                                                         static_cast<std::uint32_t>(r));
+        if (added) {
+            judge.distinctOf_[r] = static_cast<std::uint32_t>(judge.distinct_.size());
+            judge.distinct_.push_back(static_cast<std::uint32_t>(r));
+            if (results[r].Count > 0) {
+                judge.candidates_.push_back(static_cast<std::uint32_t>(r));
+            }
+        } else {
+            judge.distinctOf_[r] = judge.distinctOf_[at->second];
+        }
+    }
+
+    for (std::size_t s = 0; s < setCount && s < knowledgeBase.Entries.size(); ++s) {
+        if (judge.chosens_[s].Rating > 0) {
+            judge.rated_.push_back(s);
+        }
+    }
+    judge.screen_ = TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_);
+    judge.collection_ = std::move(collection);
+    judge.options_ = std::move(options);
+    return judge;
+}
+
+std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
+    const std::string_view trimmed = Trim(text);
+    if (IsMissingText(trimmed)) {
+        return kLeftOut;
+    }
+    const auto found = valueOf_[set].find(LowerCase(trimmed));
+    if (found != valueOf_[set].end()) {
+        return found->second;
+    }
+    if (set < options_.Placers.size() && options_.Placers[set]) {
+        if (const std::optional<std::uint32_t> placed = options_.Placers[set](trimmed)) {
+            return *placed;
+        }
+    }
+    return kUnknown;
+}
+
+std::uint32_t TJudge::actualCode(std::string_view text) const {
+    if (IsMissingText(text)) {
+        return kActualMissing;
+    }
+    const auto found = resultOf_.find(Lowered(text));
+    return found != resultOf_.end() ? found->second : kNoResult;
+}
+
+void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
+                   TJudgement& judgement) const {
+    const std::size_t setCount = layout_.ColumnOfSet.size();
+    if (scratch.Cells.size() != setCount + 1) {
+        scratch.Cells.assign(setCount + 1, TCellCodes());
+    }
+    judgement.Values.assign(setCount, kLeftOut);
+    judgement.LeftOut.clear();
+    judgement.Top.clear();
+    judgement.ShareTenths = 0;
+    judgement.Reason.clear();
+    judgement.Products.clear();
+    judgement.Actual = TActualKind::NoColumn;
+    judgement.ActualResult = kNoResult;
+    judgement.Right = false;
+    judgement.Exact = false;
+
+    bool known = true;
+    for (std::size_t s = 0; s < setCount; ++s) {
+        const std::size_t column = layout_.ColumnOfSet[s];
+        if (column == TTableLayout::kNoColumn || column >= cells.size() || cells[column].Missing) {
+            if (chosens_[s].Rating > 0) {
+                judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
+            }
+            continue;
+        }
+        const std::string_view text = cells[column].Text;
+        std::uint32_t code = 0;
+        if (const std::uint32_t* seen = scratch.Cells[s].Find(text)) {
+            code = *seen;
+        } else {
+            code = valueCode(s, text);
+            scratch.Cells[s].Add(text, code);
+        }
+        if (code == kLeftOut) {
+            if (chosens_[s].Rating > 0) {
+                judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
+            }
+            continue;
+        }
+        if (code == kUnknown) {
+            known = false;
+            judgement.Reason += judgement.Reason.empty() ? "" : "; ";
+            judgement.Reason +=
+                QuotedText(Trim(text)) + " is no value of " + QuotedText(layout_.Columns[column]);
+            continue;
+        }
+        judgement.Values[s] = code;
+    }
+    if (layout_.ActualColumn != TTableLayout::kNoColumn && layout_.ActualColumn < cells.size()) {
+        const TCell& cell = cells[layout_.ActualColumn];
+        std::uint32_t code = kActualMissing;
+        if (!cell.Missing) {
+            if (const std::uint32_t* seen = scratch.Cells[setCount].Find(cell.Text)) {
+                code = *seen;
+            } else {
+                code = actualCode(cell.Text);
+                scratch.Cells[setCount].Add(cell.Text, code);
+            }
+        }
+        judgement.Actual = code == kActualMissing ? TActualKind::Missing
+                           : code == kNoResult    ? TActualKind::Undeclared
+                                                  : TActualKind::Declared;
+        judgement.ActualResult = code == kActualMissing ? kNoResult : code;
+    }
+    if (!known) {
+        judgement.Verdict = TVerdict::NotJudged;
+        return;
+    }
+    if (!screen_.Decide(judgement.Values, scratch.Screen, judgement)) {
+        judgement.Exact = true;
+        decideExactly(scratch, judgement);
+    }
+    if (options_.Products) {
+        formProducts(judgement);
+    }
+    judgement.Right = judgement.Verdict == TVerdict::Top &&
+                      judgement.Actual == TActualKind::Declared &&
+                      judgement.Top.front() == judgement.ActualResult;
+}
+
+// The row as the Shares page decides it: every product an exact fraction.
+void TJudge::decideExactly(TJudgeScratch& scratch, TJudgement& judgement) const {
+    const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
+    const std::size_t setCount = judgement.Values.size();
+    TResultLists& lists = scratch.Lists;
+    if (lists.size() != knowledgeBase.Results.size()) {
+        lists.assign(knowledgeBase.Results.size(), TResultList{});
+        for (std::size_t r = 0; r < lists.size(); ++r) {
+            lists[r].Count = knowledgeBase.Results[r].Count;
+            lists[r].Name = knowledgeBase.Results[r].Name;
+            for (std::size_t s = 0; s < setCount; ++s) {
+                lists[r].EntryCounts.push_back({0, knowledgeBase.Entries[s].Name});
+            }
+        }
+    }
+    scratch.Ratings.resize(setCount);
+    for (std::size_t s = 0; s < setCount; ++s) {
+        const std::uint32_t value = judgement.Values[s];
+        const bool counted = chosens_[s].Rating > 0 && value != kLeftOut;
+        scratch.Ratings[s] = {counted ? static_cast<std::int32_t>(value) : 0,
+                              counted ? chosens_[s].Rating : std::uint8_t{0}};
+        if (!counted) {
+            continue;
+        }
+        const std::vector<TResultCount>& counts = knowledgeBase.Entries[s].Values[value].Results;
+        for (std::size_t r = 0; r < lists.size(); ++r) {
+            lists[r].EntryCounts[s].Count = counts[r].Count;
+        }
+    }
+    const TShares shares = ComputeShares(lists, scratch.Ratings);
+    switch (shares.Verdict) {
+    case TSharesVerdict::Top:
+    case TSharesVerdict::Tie:
+        judgement.Verdict = shares.Verdict == TSharesVerdict::Top ? TVerdict::Top : TVerdict::Tie;
+        for (const std::size_t r : shares.TopRows) {
+            judgement.Top.push_back(static_cast<std::uint32_t>(r));
+        }
+        judgement.ShareTenths = shares.Rows[shares.TopRows.front()].Tenths;
+        break;
+    case TSharesVerdict::AllZero:
+    case TSharesVerdict::NoResult:
+        judgement.Verdict = TVerdict::None;
+        break;
+    }
+}
+
+// Each declared result's product as the Calculation page forms it: factor by factor, each a
+// multiplication and a division in long double, a factor over no cases skipped.
+void TJudge::formProducts(TJudgement& judgement) const {
+    const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
+    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
+        const std::uint32_t cases = knowledgeBase.Results[r].Count;
+        long double product = 1.0L;
+        if (cases > 0) {
+            for (const std::size_t s : rated_) {
+                const std::uint32_t value = judgement.Values[s];
+                if (value == kLeftOut) {
+                    continue;
+                }
+                const std::uint32_t count = knowledgeBase.Entries[s].Values[value].Results[r].Count;
+                const auto weight = static_cast<std::int64_t>(chosens_[s].Rating) * count;
+                product =
+                    (product * static_cast<long double>(weight)) / static_cast<long double>(cases);
+            }
+        }
+        judgement.Products.push_back(FormatProduct(product, options_.DecimalSeparator));
+    }
+}
+
+std::string PredictionText(const TJudge& judge, const TJudgement& judgement) {
+    std::string text;
+    if (judgement.Verdict != TVerdict::Top && judgement.Verdict != TVerdict::Tie) {
+        return text;
+    }
+    const TResults& results = judge.Collection().KnowledgeBase.Results;
+    for (const std::uint32_t r : judgement.Top) {
+        text += text.empty() ? "" : ", ";
+        text += results[r].Name.view();
+    }
+    return text;
+}
+
+std::string PredictionShareText(const TJudgement& judgement, std::string_view decimalSeparator) {
+    if (judgement.Verdict != TVerdict::Top && judgement.Verdict != TVerdict::Tie) {
+        return {};
+    }
+    return PercentText(judgement.ShareTenths, decimalSeparator);
+}
+
+std::string StatusText(const TJudgement& judgement) {
+    switch (judgement.Verdict) {
+    case TVerdict::Top:
+        return "judged";
+    case TVerdict::Tie:
+        return "tie";
+    case TVerdict::None:
+        return "none";
+    case TVerdict::NotJudged:
+        break;
+    }
+    return "not judged: " + judgement.Reason;
+}
+
+std::string LeftOutText(const TJudge& judge, const TJudgement& judgement) {
+    std::string text;
+    for (const std::uint32_t s : judgement.LeftOut) {
+        text += text.empty() ? "" : ", ";
+        text += judge.Collection().Definitions.ValueSets[s].Name.view();
+    }
+    return text;
+}
+
+std::string RightText(const TJudgement& judgement) {
+    if (judgement.Verdict != TVerdict::Top || judgement.Actual != TActualKind::Declared) {
+        return {};
+    }
+    return judgement.Right ? "right" : "wrong";
+}
+
+} // namespace BayesU

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "fan_out.h"
+#include "judge.h"
+#include "table_rows.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace BayesU {
+
+struct TJudgeControl {
+    // Called on the calling thread after each batch of rows, with the rows judged so far.
+    std::function<void(std::size_t rows)> Progress;
+    // Set from anywhere to stop; JudgeRows then returns Cancelled.
+    const std::atomic<bool>* Cancel = nullptr;
+    // How many threads judge; 0: one per core.
+    std::size_t Threads = 0;
+    // Starts those threads (FanOut): the judging goes on with fewer when the system gives fewer.
+    TThreadStarter Start = StartThread;
+    // Rows per batch; 0: kBatchRows.
+    std::size_t BatchRows = 0;
+
+    // A batch small enough that its cells stay in a core's cache between the reading and the
+    // judging, and large enough that starting a thread for it costs little.
+    static constexpr std::size_t kBatchRows = 4096;
+};
+
+// Where judged rows go: a batch at a time, in the table's order.
+class TJudgedRows {
+  public:
+    virtual ~TJudgedRows() = default;
+    // The stretch of rows [Begin, End) of a batch whose first row is FirstRow (1 for the
+    // table's first), as soon as it is judged, on any of the judging threads, side by side with
+    // other stretches: for work per row that needs no order, such as writing the rows out as
+    // Text, which Take then gets in order.
+    virtual void Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
+                         std::size_t end, std::span<const TJudgement> judgements,
+                         std::string& text);
+    // The whole batch once every stretch is judged, on the calling thread, batch after batch in
+    // the table's order, with the texts its stretches prepared. False stops the judging.
+    virtual bool Take(const TRowBatch& rows, std::size_t firstRow,
+                      std::span<const TJudgement> judgements,
+                      std::span<const std::string> texts) = 0;
+};
+
+enum class TJudgeOutcome {
+    Done,      // every row judged and taken
+    Refused,   // the table is refused at a row (Problem): the rows before it were taken
+    Cancelled, // the control's Cancel was set
+    Stopped,   // the sink refused a batch
+};
+
+// Reads the rows after the head from Source, judges them and hands them to Sink, as a stream:
+// a batch is judged on every thread while the calling thread reads the next one, so memory
+// holds two batches whatever the length of the table. I/O errors of the source are thrown on
+// once the threads have stopped.
+TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& sink,
+                        const TJudgeControl& control, TProblem& problem);
+
+} // namespace BayesU

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "evaluation.h"
+#include "judge.h"
+#include "judge_stream.h"
+#include "pipeline.h"
+#include "table_rows.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace BayesU {
+
+// One judged row of a table, kept whole, for a view that shows every row.
+struct TPredictionRow {
+    std::size_t Row = 0;              // 1 for the table's first row
+    std::size_t Line = 0;             // the line it starts on
+    std::vector<std::string> Carried; // the texts of the layout's carried columns
+    std::string ActualText;           // the actual cell as written, when there is one
+    TJudgement Judgement;
+};
+
+struct TPredictions {
+    TJudgeOutcome Outcome = TJudgeOutcome::Refused;
+    // Refused: where and why; Fault says when the columns did not fit the value sets.
+    TProblem Problem;
+    TJudge::TFault Fault = TJudge::TFault::None;
+    // The judge, for the layout and the texts of the rows; there once the head is read.
+    std::optional<TJudge> Judge;
+    std::vector<TPredictionRow> Rows; // those judged, also when refused or cancelled
+    TEvaluation Evaluation;           // of Rows
+};
+
+// Reads a whole table from Source, judges every row with the collection and the ratings, and
+// keeps them with their evaluation: what a window needs to show a table of predictions.
+// Progress and Cancel as for JudgeRows; I/O errors of the source are thrown.
+TPredictions PredictTable(std::shared_ptr<const TLoadedCollection> collection,
+                          const TChosens& chosens, TRowSource& source, TJudgeOptions options,
+                          const TJudgeControl& control = {});
+
+} // namespace BayesU

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "problem.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace BayesU {
+
+// One cell of a table's row: its text as the table holds it, and whether it stands for no
+// value at all (an empty cell, "?", a marker the table's reader knows, or a value set that a
+// case of a collection file does not name).
+struct TCell {
+    std::string_view Text;
+    bool Missing = false;
+};
+
+// Whether a text stands for no value: nothing but blanks, or "?".
+bool IsMissingText(std::string_view text) noexcept;
+
+// The head of a table: its column names and the line that names them, for messages about the
+// columns. A source whose rows come with their actual result (a collection file's cases) says
+// which column holds it.
+struct TTableHead {
+    std::vector<std::string> Columns;
+    std::size_t Line = 0;
+    static constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+    std::size_t ActualColumn = kNoColumn;
+};
+
+// Rows copied out of a source, so that they outlive its next row: a batch to judge on other
+// threads while the source reads on. The texts lie in blocks that never move once written, so
+// a cell points into them as soon as it is added; Clear keeps the blocks for the next batch.
+class TRowBatch {
+  public:
+    void Clear() noexcept;
+    // Appends a row: every element of Cells has a Text and a Missing (a TCell, or a reader's
+    // own field of that shape). Every row of a table has as many cells as it has columns.
+    template <class Cells> void Add(std::size_t line, const Cells& cells) {
+        lines_.push_back(line);
+        width_ = std::size(cells);
+        for (const auto& cell : cells) {
+            cells_.push_back({copy(cell.Text), cell.Missing});
+        }
+    }
+
+    std::size_t Size() const noexcept { return lines_.size(); }
+    std::size_t Line(std::size_t row) const noexcept { return lines_[row]; }
+    std::span<const TCell> Cells(std::size_t row) const noexcept {
+        return std::span<const TCell>(cells_).subspan(row * width_, width_);
+    }
+
+  private:
+    static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+
+    std::string_view copy(std::string_view text) {
+        if (text.size() > free_) {
+            newBlock(text.size());
+        }
+        char* at = next_;
+        const char* from = text.data();
+        const std::size_t n = text.size();
+        // Most cells are short: two fixed-size copies that may overlap cost less than a call.
+        if (n >= 8 && n <= 16) {
+            std::memcpy(at, from, 8);
+            std::memcpy(at + n - 8, from + n - 8, 8);
+        } else if (n >= 4 && n < 8) {
+            std::memcpy(at, from, 4);
+            std::memcpy(at + n - 4, from + n - 4, 4);
+        } else if (n > 0 && n < 4) {
+            at[0] = from[0];
+            at[n / 2] = from[n / 2];
+            at[n - 1] = from[n - 1];
+        } else if (n > 16) {
+            std::memcpy(at, from, n);
+        }
+        next_ += text.size();
+        free_ -= text.size();
+        return {at, text.size()};
+    }
+    void newBlock(std::size_t bytes);
+
+    struct Block {
+        std::unique_ptr<char[]> Bytes;
+        std::size_t Size = 0;
+    };
+    std::vector<Block> blocks_;
+    std::size_t block_ = 0; // the block being filled, + 1; 0 before the first
+    char* next_ = nullptr;
+    std::size_t free_ = 0;
+    std::vector<TCell> cells_;
+    std::vector<std::size_t> lines_;
+    std::size_t width_ = 0;
+};
+
+// A table read a row at a time: a CSV or ARFF table, or the cases of a collection file.
+class TRowSource {
+  public:
+    virtual ~TRowSource() = default;
+    // Reads as far as the column names. False, with Problem, when the table is refused first.
+    virtual bool ReadHead(TTableHead& head, TProblem& problem) = 0;
+    // The next row: the line it starts on and one cell per column, whose texts stay valid until
+    // the next call. False at the end of the table (Problem's reason empty) or when the table is
+    // refused (Problem says where and why). A table that cannot be read throws
+    // CollectionIoError.
+    virtual bool NextRow(std::size_t& line, std::vector<TCell>& cells, TProblem& problem) = 0;
+    // Adds about Rows more rows to Batch (a source that reads in chunks may add the rest of
+    // its chunk): false, with the rows before it added, at the end of the table or when it is
+    // refused, as NextRow. The usual way is NextRow row after row.
+    virtual bool NextRows(TRowBatch& batch, std::size_t rows, TProblem& problem);
+};
+
+} // namespace BayesU

@@ -1,0 +1,178 @@
+#include "table_rows.h"
+
+#include "binning.h"
+
+namespace TableImport {
+
+namespace {
+
+// Chunks as TableReader reads them: a chunk's rows above the batch asked for stay few.
+constexpr std::size_t kChunk = std::size_t{64} << 10;
+
+// The one kind of input/output error a row source throws.
+[[noreturn]] void Rethrow(const IoError& error) {
+    throw BayesU::CollectionIoError(error.path(), error.reason());
+}
+
+// Takes the header, and puts every row into the batch being filled.
+class BatchSink : public TTableSink {
+  public:
+    TTableHeader Head;
+    bool HaveHead = false;
+    BayesU::TRowBatch* Target = nullptr;
+
+    bool Header(const TTableHeader& header, TProblem&) override {
+        Head = header;
+        HaveHead = true;
+        return true;
+    }
+    bool Row(std::size_t line, std::span<const TField> fields, TProblem&) override {
+        Target->Add(line, fields);
+        return true;
+    }
+};
+
+} // namespace
+
+struct TTableRows::Reading {
+    Reading(const TTableSource& source, const TReadOptions& options)
+        : Bytes(source, false),
+          Reader(Bytes.DetectFormat() == TTableFormat::Arff
+                     ? std::variant<CsvReader, ArffReader>(std::in_place_type<ArffReader>, Sink,
+                                                           options)
+                     : std::variant<CsvReader, ArffReader>(std::in_place_type<CsvReader>, Sink,
+                                                           options)) {}
+
+    // Feeds the next chunk; false once the table has ended or is refused.
+    bool feed() {
+        if (Ended) {
+            return false;
+        }
+        bool got = false;
+        bool goOn = true;
+        try {
+            Bytes.Read(Read, Read + kChunk, kChunk, [&](std::string_view chunk) {
+                got = true;
+                Read += chunk.size();
+                goOn = std::visit([chunk](auto& reader) { return reader.feed(chunk); }, Reader);
+                return goOn;
+            });
+        } catch (const IoError& error) {
+            Rethrow(error);
+        }
+        if (!goOn) {
+            Ended = true;
+            Failed = true;
+        } else if (!got) {
+            Ended = true;
+            Failed = !std::visit([](auto& reader) { return reader.finish(); }, Reader);
+        }
+        return !Ended;
+    }
+
+    BayesU::TProblem Problem() const {
+        return Failed ? std::visit([](const auto& reader) { return reader.problem(); }, Reader)
+                      : BayesU::TProblem{};
+    }
+
+    TTableBytes Bytes;
+    BatchSink Sink;
+    std::variant<CsvReader, ArffReader> Reader;
+    std::uint64_t Read = 0;
+    bool Ended = false;
+    bool Failed = false;
+    // Rows read along with the header, and those of NextRow.
+    BayesU::TRowBatch Early;
+    std::size_t EarlyTaken = 0;
+};
+
+TTableRows::TTableRows(const TTableSource& source, const TReadOptions& options) {
+    try {
+        reading_ = std::make_unique<Reading>(source, options);
+    } catch (const IoError& error) {
+        Rethrow(error);
+    }
+}
+
+TTableRows::~TTableRows() = default;
+
+bool TTableRows::ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) {
+    Reading& r = *reading_;
+    r.Sink.Target = &r.Early;
+    while (!r.Sink.HaveHead && r.feed()) {
+    }
+    if (!r.Sink.HaveHead) {
+        problem = r.Problem();
+        return false;
+    }
+    head = {};
+    for (const TColumn& column : r.Sink.Head.Columns) {
+        head.Columns.push_back(column.Name);
+    }
+    head.Line = r.Sink.Head.Line;
+    problem = {};
+    return true;
+}
+
+bool TTableRows::NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TProblem& problem) {
+    Reading& r = *reading_;
+    for (; r.EarlyTaken < r.Early.Size(); ++r.EarlyTaken) {
+        batch.Add(r.Early.Line(r.EarlyTaken), r.Early.Cells(r.EarlyTaken));
+    }
+    r.Sink.Target = &batch;
+    while (batch.Size() < rows) {
+        if (!r.feed()) {
+            problem = r.Problem();
+            return false;
+        }
+    }
+    problem = {};
+    return true;
+}
+
+bool TTableRows::NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,
+                         BayesU::TProblem& problem) {
+    Reading& r = *reading_;
+    problem = {};
+    if (r.EarlyTaken >= r.Early.Size()) {
+        r.Early.Clear();
+        r.EarlyTaken = 0;
+        r.Sink.Target = &r.Early;
+        while (r.Early.Size() == 0) {
+            if (!r.feed()) {
+                problem = r.Problem();
+                return false;
+            }
+        }
+    }
+    line = r.Early.Line(r.EarlyTaken);
+    const std::span<const BayesU::TCell> row = r.Early.Cells(r.EarlyTaken++);
+    cells.assign(row.begin(), row.end());
+    return true;
+}
+
+std::vector<BayesU::TValuePlacer> IntervalPlacers(const BayesU::TDefinitions& definitions) {
+    std::vector<BayesU::TValuePlacer> placers(definitions.ValueSets.size());
+    std::vector<std::string> values;
+    for (std::size_t s = 0; s < placers.size(); ++s) {
+        values.clear();
+        for (const BayesU::String& value : definitions.ValueSets[s].Values) {
+            values.push_back(value.str());
+        }
+        std::optional<IntervalValues> intervals = IntervalValues::FromValues(values);
+        if (!intervals) {
+            continue;
+        }
+        placers[s] = [intervals = std::move(*intervals)](
+                         std::string_view text) -> std::optional<std::uint32_t> {
+            const std::optional<double> number = ParseNumber(text);
+            if (!number) {
+                return std::nullopt;
+            }
+            return static_cast<std::uint32_t>(intervals.Place(*number));
+        };
+    }
+    return placers;
+}
+
+} // namespace TableImport

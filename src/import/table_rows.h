@@ -1,0 +1,46 @@
+#pragma once
+
+// A CSV or ARFF table as rows for the core's judge (BayesU::TRowSource), read by the import's
+// own readers: the same separators, quoting, byte-order mark, missing cells and line numbers
+// as tessaro-import. And the value sets whose values are intervals, as the import writes them
+// for a column of numbers, with a placer that puts a number in its interval.
+
+#include "arff_reader.h"
+#include "csv_reader.h"
+#include "judge.h"
+#include "table_input.h"
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace TableImport {
+
+// The table is read once, a chunk at a time, its rows going straight into the batch being
+// filled: memory holds a chunk and the batch, whatever the length of the table. Read as a
+// stream, the encoding Auto takes the texts as UTF-8 up to the first that is not and as
+// Windows-1252 from there on (TableReader says the same).
+class TTableRows : public BayesU::TRowSource {
+  public:
+    // Opens the table. Throws BayesU::CollectionIoError when it cannot be opened.
+    explicit TTableRows(const TTableSource& source, const TReadOptions& options = {});
+    ~TTableRows() override;
+
+    bool ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) override;
+    // These throw BayesU::CollectionIoError when the table cannot be read.
+    bool NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,
+                 BayesU::TProblem& problem) override;
+    bool NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TProblem& problem) override;
+
+    struct Reading;
+
+  private:
+    std::unique_ptr<Reading> reading_;
+};
+
+// Per value set: when its values are intervals ("< 5.8", "5.8 to < 6.4", "6.4 or more"), one
+// that places a number in the interval that holds it; otherwise none.
+std::vector<BayesU::TValuePlacer> IntervalPlacers(const BayesU::TDefinitions& definitions);
+
+} // namespace TableImport

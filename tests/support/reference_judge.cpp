@@ -1,0 +1,170 @@
+#include "reference_judge.h"
+
+#include "text_rules.h"
+
+namespace TestSupport {
+
+using namespace BayesU;
+
+bool TextTable::ReadHead(TTableHead& head, TProblem& problem) {
+    problem = {};
+    head = {};
+    head.Columns = columns_;
+    head.Line = 1;
+    head.ActualColumn = actual_;
+    return true;
+}
+
+bool TextTable::NextRow(std::size_t& line, std::vector<TCell>& cells, TProblem& problem) {
+    problem = {};
+    if (RefuseAt && next_ == *RefuseAt) {
+        problem = {next_ + 2, "refused here"};
+        return false;
+    }
+    if (next_ >= rows_.size()) {
+        return false;
+    }
+    const std::vector<std::string>& row = rows_[next_];
+    line = next_ + 2;
+    ++next_;
+    cells.clear();
+    for (const std::string& text : row) {
+        cells.push_back({text, IsMissingText(text)});
+    }
+    return true;
+}
+
+namespace {
+
+bool IsMissing(const std::string& text) {
+    const std::string_view trimmed = Trim(text);
+    return trimmed.empty() || trimmed == "?";
+}
+
+} // namespace
+
+ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosens& chosens,
+                                  const std::vector<std::string>& columns,
+                                  const std::vector<std::string>& cells, std::size_t actualColumn) {
+    const TDefinitions& definitions = loaded.Definitions;
+    ReferenceJudgement judged;
+    TChosens rowChosens(definitions.ValueSets.size(), TChosen{0, 0});
+    bool known = true;
+    for (std::size_t s = 0; s < definitions.ValueSets.size(); ++s) {
+        const TValueSet& set = definitions.ValueSets[s];
+        std::uint32_t value = kLeftOut;
+        bool unknown = false;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            if (c == actualColumn || !SameText(String(Trim(columns[c])), set.Name) ||
+                IsMissing(cells[c])) {
+                continue;
+            }
+            bool found = false;
+            for (std::size_t v = 0; v < set.Values.size(); ++v) {
+                if (SameText(String(Trim(cells[c])), set.Values[v])) {
+                    value = static_cast<std::uint32_t>(v);
+                    found = true;
+                }
+            }
+            known = known && found;
+            unknown = unknown || !found;
+        }
+        judged.Values.push_back(value);
+        const std::uint8_t rating = s < chosens.size() ? chosens[s].Rating : 0;
+        if (rating > 0 && value == kLeftOut && !unknown) {
+            judged.LeftOut.push_back(static_cast<std::uint32_t>(s));
+        }
+        rowChosens[s] = {value == kLeftOut ? 0 : static_cast<std::int32_t>(value),
+                         value == kLeftOut ? std::uint8_t{0} : rating};
+    }
+    if (actualColumn < columns.size()) {
+        const std::string& text = cells[actualColumn];
+        judged.Actual = IsMissing(text) ? TActualKind::Missing : TActualKind::Undeclared;
+        for (std::size_t r = 0; r < definitions.Results.size() && !IsMissing(text); ++r) {
+            if (SameText(String(Trim(text)), definitions.Results[r])) {
+                judged.Actual = TActualKind::Declared;
+                judged.ActualResult = static_cast<std::uint32_t>(r);
+                break;
+            }
+        }
+    }
+    if (!known) {
+        judged.Verdict = TVerdict::NotJudged;
+        return judged;
+    }
+    const std::optional<TScore> score =
+        ScoreChoices(definitions, loaded.KnowledgeBase, rowChosens, ".");
+    if (!score) {
+        return judged;
+    }
+    switch (score->Shares.Verdict) {
+    case TSharesVerdict::Top:
+    case TSharesVerdict::Tie:
+        judged.Verdict =
+            score->Shares.Verdict == TSharesVerdict::Top ? TVerdict::Top : TVerdict::Tie;
+        for (const std::size_t r : score->Shares.TopRows) {
+            judged.Top.push_back(static_cast<std::uint32_t>(r));
+        }
+        judged.ShareTenths = score->Shares.Rows[score->Shares.TopRows.front()].Tenths;
+        break;
+    case TSharesVerdict::AllZero:
+    case TSharesVerdict::NoResult:
+        judged.Verdict = TVerdict::None;
+        break;
+    }
+    const TScoreTable& table = score->Table;
+    for (std::size_t row = 1; row < table.RowCount; ++row) {
+        judged.Products.push_back(table.cell(table.ColumnCount - 1, row).Text);
+    }
+    return judged;
+}
+
+ReferenceEvaluation ReferenceEvaluate(const TKnowledgeBase& knowledgeBase,
+                                      const std::vector<ReferenceJudgement>& rows) {
+    ReferenceEvaluation evaluation;
+    std::vector<std::size_t> rowOf;
+    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
+        std::size_t first = r;
+        for (std::size_t e = 0; e < r; ++e) {
+            if (SameText(knowledgeBase.Results[e].Name, knowledgeBase.Results[r].Name)) {
+                first = e;
+                break;
+            }
+        }
+        if (first == r) {
+            rowOf.push_back(evaluation.Results.size());
+            evaluation.Results.push_back(static_cast<std::uint32_t>(r));
+        } else {
+            rowOf.push_back(rowOf[first]);
+        }
+    }
+    const std::size_t distinct = evaluation.Results.size();
+    evaluation.Matrix.assign(distinct, std::vector<std::size_t>(distinct + 2, 0));
+    for (const ReferenceJudgement& row : rows) {
+        ++evaluation.Rows;
+        if (row.Verdict == TVerdict::NotJudged) {
+            ++evaluation.NotJudged;
+        } else if (row.Actual == TActualKind::Declared) {
+            ++evaluation.Cases;
+            const std::size_t actual = rowOf[row.ActualResult];
+            std::size_t column = distinct + 1;
+            if (row.Verdict == TVerdict::Top) {
+                column = rowOf[row.Top.front()];
+                ++(column == actual ? evaluation.Correct : evaluation.Wrong);
+            } else if (row.Verdict == TVerdict::Tie) {
+                column = distinct;
+                ++evaluation.Ties;
+            } else {
+                ++evaluation.None;
+            }
+            ++evaluation.Matrix[actual][column];
+        } else if (row.Actual == TActualKind::Undeclared) {
+            ++evaluation.UndeclaredActual;
+        } else {
+            ++evaluation.NoActual;
+        }
+    }
+    return evaluation;
+}
+
+} // namespace TestSupport
