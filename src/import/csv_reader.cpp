@@ -291,45 +291,17 @@ CsvReader::Scan CsvReader::scan(const char* record, std::size_t size) {
                 return Scan::Failed;
             }
             if (c == '\n') {
-                std::size_t end = p;
-                if (end > fieldBegin_ && record[end - 1] == '\r') {
-                    --end;
-                }
-                endField(record, end);
-                ++line_;
-                scanned_ = p + 1;
-                state_ = State::FieldStart;
-                return Scan::Ended;
+                const bool crlf = p > fieldBegin_ && record[p - 1] == '\r';
+                return endRecordAt(record, crlf ? p - 1 : p, p + 1);
             }
             endField(record, p);
             state_ = State::FieldStart;
             ++p;
             break;
         }
-        case State::Quoted: {
-            const void* quote = std::memchr(record + p, '"', size - p);
-            const std::size_t stop =
-                quote == nullptr
-                    ? size
-                    : static_cast<std::size_t>(static_cast<const char*>(quote) - record);
-            for (const char* lf = static_cast<const char*>(std::memchr(record + p, '\n', stop - p));
-                 lf != nullptr;) {
-                ++line_;
-                const auto at = static_cast<std::size_t>(lf - record);
-                if (record[at - 1] == '\r') {
-                    fieldUnescape_ = true;
-                }
-                lf = at + 1 < stop ? static_cast<const char*>(
-                                         std::memchr(record + at + 1, '\n', stop - at - 1))
-                                   : nullptr;
-            }
-            p = stop;
-            if (quote != nullptr) {
-                ++p;
-                state_ = State::QuoteSeen;
-            }
+        case State::Quoted:
+            skipQuotedText(record, size, p);
             break;
-        }
         case State::QuoteSeen: {
             const char c = record[p];
             if (c == '"') {
@@ -341,11 +313,7 @@ CsvReader::Scan CsvReader::scan(const char* record, std::size_t size) {
                 state_ = State::FieldStart;
                 ++p;
             } else if (c == '\n') {
-                endField(record, p);
-                ++line_;
-                scanned_ = p + 1;
-                state_ = State::FieldStart;
-                return Scan::Ended;
+                return endRecordAt(record, p, p + 1);
             } else if (c == '\r') {
                 state_ = State::QuoteSeenCr;
                 ++p;
@@ -360,15 +328,44 @@ CsvReader::Scan CsvReader::scan(const char* record, std::size_t size) {
                 fail(line_, "text after the closing quote of a field");
                 return Scan::Failed;
             }
-            endField(record, p - 1);
-            ++line_;
-            scanned_ = p + 1;
-            state_ = State::FieldStart;
-            return Scan::Ended;
+            return endRecordAt(record, p - 1, p + 1);
         }
     }
     scanned_ = p;
     return Scan::NeedMore;
+}
+
+void CsvReader::skipQuotedText(const char* record, std::size_t size, std::size_t& p) {
+    const void* quote = std::memchr(record + p, '"', size - p);
+    const std::size_t stop =
+        quote == nullptr ? size
+                         : static_cast<std::size_t>(static_cast<const char*>(quote) - record);
+    // A line end inside quotes is part of the field; a CR before it is dropped when the
+    // field is unescaped.
+    for (const char* lf = static_cast<const char*>(std::memchr(record + p, '\n', stop - p));
+         lf != nullptr;) {
+        ++line_;
+        const auto at = static_cast<std::size_t>(lf - record);
+        if (record[at - 1] == '\r') {
+            fieldUnescape_ = true;
+        }
+        lf = at + 1 < stop
+                 ? static_cast<const char*>(std::memchr(record + at + 1, '\n', stop - at - 1))
+                 : nullptr;
+    }
+    p = stop;
+    if (quote != nullptr) {
+        ++p;
+        state_ = State::QuoteSeen;
+    }
+}
+
+CsvReader::Scan CsvReader::endRecordAt(const char* record, std::size_t fieldEnd, std::size_t next) {
+    endField(record, fieldEnd);
+    ++line_;
+    scanned_ = next;
+    state_ = State::FieldStart;
+    return Scan::Ended;
 }
 
 void CsvReader::endField(const char*, std::size_t end) {

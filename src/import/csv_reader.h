@@ -64,6 +64,11 @@ class CsvReader {
     bool records(std::string_view bytes);
     bool plainRecords(std::string_view bytes, std::size_t& at);
     Scan scan(const char* record, std::size_t size);
+    // Past a quoted field's text up to its next quote (or the end of what has come), the
+    // line ends in it counted.
+    void skipQuotedText(const char* record, std::size_t size, std::size_t& p);
+    // Ends the field at FIELDEND and the record before NEXT.
+    Scan endRecordAt(const char* record, std::size_t fieldEnd, std::size_t next);
     void endField(const char* record, std::size_t end);
     bool endRecord(const char* record);
     bool deliver(std::size_t fields);

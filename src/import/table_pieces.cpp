@@ -193,13 +193,10 @@ void readOn(Reading& reading, Piece& piece, const std::vector<Piece>& pieces, st
     }
 }
 
-} // namespace
-
-bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPieceSink& sink,
-                     TProblem& problem, TReadOutcome& outcome, TProgress* progress,
-                     const TPieceOptions& pieceOptions, bool stopWhenNotUtf8) {
-    // A stream's size is not known ahead: its one piece reads on until it ends.
-    const std::uint64_t size = bytes.Seekable() ? bytes.Size() : UINT64_MAX;
+// The pieces the table is cut into; a stream's size is not known ahead, so its one piece
+// reads on until it ends.
+std::vector<Piece> piecesOf(const TTableBytes& bytes, const TPieceOptions& pieceOptions,
+                            std::uint64_t size) {
     const std::vector<std::uint64_t> cuts =
         bytes.Seekable() ? cutsOf(bytes, pieceOptions) : std::vector<std::uint64_t>{};
     std::vector<Piece> pieces(cuts.size() + 1);
@@ -207,6 +204,86 @@ bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPie
         pieces[k].Begin = k == 0 ? 0 : cuts[k - 1];
         pieces[k].End = k < cuts.size() ? cuts[k] : size;
     }
+    return pieces;
+}
+
+// A piece after the first: read once the first has read the header, with a sink forked from
+// the first's, up to its own end.
+void readLaterPiece(Reading& reading, Piece& piece, const Start& header,
+                    const TReadOptions& options, std::uint64_t size) {
+    piece.Sink = header.Skeleton->Fork();
+    piece.Reader = std::make_unique<CsvReader>(*piece.Sink, options);
+    piece.Reader->StartAfterHeader(header.Separator, header.Columns, 1);
+    if (!reading.Feed(piece, piece.Begin, piece.End, false)) {
+        return;
+    }
+    if (piece.End == size) {
+        reading.Finish(piece);
+    } else if (piece.Reader->AtRowStart()) {
+        piece.How = TEnd::RowStart;
+        piece.Reached = piece.End;
+    } else {
+        piece.How = TEnd::GaveUp;
+    }
+}
+
+// Where a piece stopped and why, told as the whole table's read would tell it.
+void takeEnd(const Piece& piece, bool first, std::size_t lines, TProblem& problem,
+             TReadOutcome& outcome) {
+    problem = piece.Reader->problem();
+    if (piece.How == TEnd::Failed && !first) {
+        problem.Line += lines;
+    }
+    if (piece.How == TEnd::NotUtf8 && !first) {
+        outcome.Notes.NotUtf8Line = lines + piece.Reader->notes().NotUtf8Line;
+    }
+    if (piece.How == TEnd::Cancelled) {
+        problem = TProblem{0, "the import was cancelled"};
+    }
+}
+
+// The pieces in table order, each the one that starts where the one before it ended, merged
+// into the sink; a piece whose successor cannot be used reads on to the end of the table.
+bool mergeInOrder(Reading& reading, std::vector<Piece>& pieces, TPieceSink& sink,
+                  std::uint64_t size, TProblem& problem, TReadOutcome& outcome) {
+    const auto startingAt = [&pieces](std::uint64_t at) {
+        return std::find_if(pieces.begin(), pieces.end(),
+                            [at](const Piece& p) { return p.Begin == at; });
+    };
+    std::size_t lines = 0;
+    std::size_t current = 0;
+    while (true) {
+        Piece& piece = pieces[current];
+        const TEnd how = piece.How;
+        if (how == TEnd::Failed || how == TEnd::NotUtf8 || how == TEnd::Cancelled) {
+            takeEnd(piece, current == 0, lines, problem, outcome);
+            return false;
+        }
+        if (how == TEnd::RowStart) {
+            const auto next = startingAt(piece.Reached);
+            if (next->How == TEnd::GaveUp || next->How == TEnd::Skipped) {
+                readOn(reading, piece, pieces, pieces.size(), piece.Reached, true, size);
+                continue;
+            }
+        }
+        if (current != 0) {
+            sink.Merge(*piece.Sink, lines);
+        }
+        if (how == TEnd::TableEnd) {
+            return true;
+        }
+        lines += piece.Reader->LinesEnded();
+        current = static_cast<std::size_t>(startingAt(piece.Reached) - pieces.begin());
+    }
+}
+
+} // namespace
+
+bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPieceSink& sink,
+                     TProblem& problem, TReadOutcome& outcome, TProgress* progress,
+                     const TPieceOptions& pieceOptions, bool stopWhenNotUtf8) {
+    const std::uint64_t size = bytes.Seekable() ? bytes.Size() : UINT64_MAX;
+    std::vector<Piece> pieces = piecesOf(bytes, pieceOptions, size);
     Reading reading(bytes, progress, stopWhenNotUtf8);
     std::promise<std::shared_ptr<const Start>> started;
     const std::shared_future<std::shared_ptr<const Start>> start = started.get_future().share();
@@ -217,10 +294,11 @@ bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPie
     BayesU::FanOut(
         pieces.size(),
         [&](std::size_t k) {
-            Piece& piece = pieces[k];
             if (k == 0) {
+                // The later pieces wait for the header: they hear of it, or of its absence,
+                // however the first piece ends.
                 try {
-                    readOn(reading, piece, pieces, 1, 0, true, size);
+                    readOn(reading, pieces[0], pieces, 1, 0, true, size);
                 } catch (...) {
                     first.Publish(nullptr);
                     throw;
@@ -228,74 +306,17 @@ bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPie
                 first.Publish(nullptr);
                 return;
             }
-            const std::shared_ptr<const Start> header = start.get();
-            if (!header) {
-                return;
-            }
-            piece.Sink = header->Skeleton->Fork();
-            piece.Reader = std::make_unique<CsvReader>(*piece.Sink, options);
-            piece.Reader->StartAfterHeader(header->Separator, header->Columns, 1);
-            if (!reading.Feed(piece, piece.Begin, piece.End, false)) {
-                return;
-            }
-            if (piece.End == size) {
-                reading.Finish(piece);
-            } else if (piece.Reader->AtRowStart()) {
-                piece.How = TEnd::RowStart;
-                piece.Reached = piece.End;
-            } else {
-                piece.How = TEnd::GaveUp;
+            if (const std::shared_ptr<const Start> header = start.get()) {
+                readLaterPiece(reading, pieces[k], *header, options, size);
             }
         },
         pieceOptions.StartThread);
 
-    // The pieces in table order, each the one that starts where the one before it ended.
-    Piece& firstPiece = pieces[0];
-    outcome.Separator = firstPiece.Reader->separator();
-    outcome.Notes = firstPiece.Reader->notes();
-    std::size_t lines = 0;
-    std::size_t current = 0;
-    while (true) {
-        Piece& piece = pieces[current];
-        const TEnd how = piece.How;
-        if (how == TEnd::Failed || how == TEnd::NotUtf8 || how == TEnd::Cancelled) {
-            problem = piece.Reader->problem();
-            if (how == TEnd::Failed && current != 0) {
-                problem.Line += lines;
-            }
-            if (how == TEnd::NotUtf8 && current != 0) {
-                outcome.Notes.NotUtf8Line = lines + piece.Reader->notes().NotUtf8Line;
-            }
-            if (how == TEnd::Cancelled) {
-                problem = TProblem{0, "the import was cancelled"};
-            }
-            break;
-        }
-        if (how == TEnd::RowStart) {
-            const auto next = std::find_if(pieces.begin(), pieces.end(), [&piece](const Piece& p) {
-                return p.Begin == piece.Reached;
-            });
-            if (next->How == TEnd::GaveUp || next->How == TEnd::Skipped) {
-                // The next piece cannot be used: this one reads on to the end of the table.
-                readOn(reading, piece, pieces, pieces.size(), piece.Reached, true, size);
-                continue;
-            }
-        }
-        if (current != 0) {
-            sink.Merge(*piece.Sink, lines);
-        }
-        if (how == TEnd::TableEnd) {
-            outcome.Encoding = options.Encoding;
-            return true;
-        }
-        lines += piece.Reader->LinesEnded();
-        current = static_cast<std::size_t>(
-            std::find_if(pieces.begin(), pieces.end(),
-                         [&piece](const Piece& p) { return p.Begin == piece.Reached; }) -
-            pieces.begin());
-    }
+    outcome.Separator = pieces[0].Reader->separator();
+    outcome.Notes = pieces[0].Reader->notes();
+    const bool read = mergeInOrder(reading, pieces, sink, size, problem, outcome);
     outcome.Encoding = options.Encoding;
-    return false;
+    return read;
 }
 
 } // namespace TableImport
