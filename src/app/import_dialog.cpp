@@ -128,22 +128,7 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
     table->setTextFormat(Qt::PlainText);
     layout->addWidget(table);
 
-    Notes = new QLabel(this);
-    Notes->setTextFormat(Qt::PlainText);
-    Notes->setWordWrap(true);
-    QStringList notes;
-    if (plan_.Notes.NotUtf8Line != 0) {
-        notes << QStringLiteral("From line %1 on the table is not UTF-8: it is read as "
-                                "Windows-1252.")
-                     .arg(plan_.Notes.NotUtf8Line);
-    }
-    if (plan_.Notes.SeparatorLine) {
-        notes << QStringLiteral("The table's first line names its separator.");
-    }
-    Notes->setText(notes.join(QLatin1Char('\n')));
-    Notes->setVisible(!notes.isEmpty());
-    layout->addWidget(Notes);
-
+    layout->addWidget(createNotes());
     auto* previewLabel = new QLabel(QStringLiteral("&First rows:"), this);
     Preview = new QTableView(this);
     Preview->setModel(new PreviewModel(plan_, Preview));
@@ -151,88 +136,11 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
     Preview->setTabKeyNavigation(false);
     Preview->verticalHeader()->setDefaultSectionSize(Preview->fontMetrics().height() + 6);
     previewLabel->setBuddy(Preview);
+
     layout->addWidget(previewLabel);
     layout->addWidget(Preview, 1);
-
-    auto* columnsBox = new QGroupBox(QStringLiteral("&Columns"), this);
-    auto* columnsLayout = new QVBoxLayout(columnsBox);
-    auto* scroll = new QScrollArea(columnsBox);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* grid = new QWidget(scroll);
-    auto* gridLayout = new QGridLayout(grid);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(new QLabel(QStringLiteral("Column"), grid), 0, 0);
-    gridLayout->addWidget(new QLabel(QStringLiteral("Role"), grid), 0, 1);
-    gridLayout->addWidget(new QLabel(QStringLiteral("Numbers"), grid), 0, 2, 1, 2);
-    for (std::size_t i = 0; i < plan_.Columns.size(); ++i) {
-        const TableImport::TColumnProposal& column = plan_.Columns[i];
-        const int row = static_cast<int>(i) + 1;
-        const QString name = ShownOnOneLine(FromUtf8(column.Name));
-        ColumnControls& controls = Columns.emplace_back();
-        controls.Name = new QLabel(name, grid);
-        controls.Name->setTextFormat(Qt::PlainText);
-        controls.Role = new QComboBox(grid);
-        controls.Role->addItems(
-            {QStringLiteral("Value set"), QStringLiteral("Result"), QStringLiteral("Left out")});
-        controls.Role->setCurrentIndex(roleEntry(column.Role));
-        controls.Role->setAccessibleName(QStringLiteral("Role of %1").arg(name));
-        // A column the collection cannot hold can only be left out.
-        controls.Role->setEnabled(column.Importable);
-        controls.Name->setBuddy(controls.Role);
-        controls.Binning = new QComboBox(grid);
-        controls.Binning->addItems({QStringLiteral("Equal frequency bins"),
-                                    QStringLiteral("Equal width bins"),
-                                    QStringLiteral("Not binned"), QStringLiteral("Cut points")});
-        controls.Binning->setCurrentIndex(binningEntry(column.Binning.Kind));
-        controls.Binning->setAccessibleName(QStringLiteral("Binning of %1").arg(name));
-        controls.Bins = new QSpinBox(grid);
-        controls.Bins->setRange(2, 100);
-        controls.Bins->setValue(column.Binning.Count >= 2
-                                    ? static_cast<int>(column.Binning.Count)
-                                    : static_cast<int>(TableImport::kDefaultBins));
-        controls.Bins->setSuffix(QStringLiteral(" bins"));
-        controls.Bins->setAccessibleName(QStringLiteral("Bins of %1").arg(name));
-        controls.CutPoints = new QLineEdit(grid);
-        // A hint, not a placeholder: on every row of a disabled field it would read as data.
-        controls.CutPoints->setToolTip(QStringLiteral("Cut points, such as 2.5, 4.9"));
-        controls.CutPoints->setAccessibleName(QStringLiteral("Cut points of %1").arg(name));
-        controls.Why = new QLabel(ShownOnOneLine(FromUtf8(column.Why)), grid);
-        controls.Why->setTextFormat(Qt::PlainText);
-        gridLayout->addWidget(controls.Name, row, 0);
-        gridLayout->addWidget(controls.Role, row, 1);
-        gridLayout->addWidget(controls.Binning, row, 2);
-        gridLayout->addWidget(controls.Bins, row, 3);
-        gridLayout->addWidget(controls.CutPoints, row, 4);
-        gridLayout->addWidget(controls.Why, row, 5);
-        connect(controls.Role, &QComboBox::currentIndexChanged, this, [this, i] { roleChosen(i); });
-        connect(controls.Binning, &QComboBox::currentIndexChanged, this,
-                [this, i] { binningChosen(i); });
-        connect(controls.Bins, &QSpinBox::valueChanged, this, [this, i] { binningChosen(i); });
-        connect(controls.CutPoints, &QLineEdit::textChanged, this, [this, i] { binningChosen(i); });
-    }
-    cutErrors_.resize(plan_.Columns.size());
-    gridLayout->setColumnStretch(5, 1);
-    gridLayout->setRowStretch(static_cast<int>(plan_.Columns.size()) + 1, 1);
-    scroll->setWidget(grid);
-    columnsLayout->addWidget(scroll);
-    layout->addWidget(columnsBox, 1);
-
-    auto* missingBox = new QGroupBox(QStringLiteral("A row with a missing cell"), this);
-    auto* missingLayout = new QHBoxLayout(missingBox);
-    LeaveRowsOut = new QRadioButton(QStringLiteral("is &left out"), missingBox);
-    MissingAsValue = new QRadioButton(QStringLiteral("has the &value:"), missingBox);
-    MissingValue = new QLineEdit(missingBox);
-    MissingValue->setAccessibleName(QStringLiteral("Value of a missing cell"));
-    MissingValue->setText(plan_.MissingAs ? FromUtf8(*plan_.MissingAs) : QStringLiteral("missing"));
-    (plan_.MissingAs ? MissingAsValue : LeaveRowsOut)->setChecked(true);
-    MissingValue->setEnabled(plan_.MissingAs.has_value());
-    missingLayout->addWidget(LeaveRowsOut);
-    missingLayout->addWidget(MissingAsValue);
-    missingLayout->addWidget(MissingValue, 1);
-    connect(MissingAsValue, &QRadioButton::toggled, this, [this] { missingChosen(); });
-    connect(MissingValue, &QLineEdit::textChanged, this, [this] { missingChosen(); });
-    layout->addWidget(missingBox);
+    layout->addWidget(createColumnsBox(), 1);
+    layout->addWidget(createMissingBox());
 
     Counts = new QLabel(this);
     layout->addWidget(Counts);
@@ -252,6 +160,114 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
     }
     refresh();
     resize(760, 700);
+}
+
+QLabel* ImportDialog::createNotes() {
+    Notes = new QLabel(this);
+    Notes->setTextFormat(Qt::PlainText);
+    Notes->setWordWrap(true);
+    QStringList notes;
+    if (plan_.Notes.NotUtf8Line != 0) {
+        notes << QStringLiteral("From line %1 on the table is not UTF-8: it is read as "
+                                "Windows-1252.")
+                     .arg(plan_.Notes.NotUtf8Line);
+    }
+    if (plan_.Notes.SeparatorLine) {
+        notes << QStringLiteral("The table's first line names its separator.");
+    }
+    Notes->setText(notes.join(QLatin1Char('\n')));
+    Notes->setVisible(!notes.isEmpty());
+    return Notes;
+}
+
+QGroupBox* ImportDialog::createColumnsBox() {
+    auto* columnsBox = new QGroupBox(QStringLiteral("&Columns"), this);
+    auto* columnsLayout = new QVBoxLayout(columnsBox);
+    auto* scroll = new QScrollArea(columnsBox);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* grid = new QWidget(scroll);
+    auto* gridLayout = new QGridLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(new QLabel(QStringLiteral("Column"), grid), 0, 0);
+    gridLayout->addWidget(new QLabel(QStringLiteral("Role"), grid), 0, 1);
+    gridLayout->addWidget(new QLabel(QStringLiteral("Numbers"), grid), 0, 2, 1, 2);
+    for (std::size_t i = 0; i < plan_.Columns.size(); ++i) {
+        addColumnRow(*grid, *gridLayout, i);
+    }
+    cutErrors_.resize(plan_.Columns.size());
+    gridLayout->setColumnStretch(5, 1);
+    gridLayout->setRowStretch(static_cast<int>(plan_.Columns.size()) + 1, 1);
+    scroll->setWidget(grid);
+    columnsLayout->addWidget(scroll);
+    return columnsBox;
+}
+
+// One row of the columns box: the column's name, its role, how its numbers are binned, and
+// why the role was proposed.
+void ImportDialog::addColumnRow(QWidget& grid, QGridLayout& gridLayout, std::size_t i) {
+    const TableImport::TColumnProposal& column = plan_.Columns[i];
+    const int row = static_cast<int>(i) + 1;
+    const QString name = ShownOnOneLine(FromUtf8(column.Name));
+    ColumnControls& controls = Columns.emplace_back();
+    controls.Name = new QLabel(name, &grid);
+    controls.Name->setTextFormat(Qt::PlainText);
+    controls.Role = new QComboBox(&grid);
+    controls.Role->addItems(
+        {QStringLiteral("Value set"), QStringLiteral("Result"), QStringLiteral("Left out")});
+    controls.Role->setCurrentIndex(roleEntry(column.Role));
+    controls.Role->setAccessibleName(QStringLiteral("Role of %1").arg(name));
+    // A column the collection cannot hold can only be left out.
+    controls.Role->setEnabled(column.Importable);
+    controls.Name->setBuddy(controls.Role);
+    controls.Binning = new QComboBox(&grid);
+    controls.Binning->addItems({QStringLiteral("Equal frequency bins"),
+                                QStringLiteral("Equal width bins"), QStringLiteral("Not binned"),
+                                QStringLiteral("Cut points")});
+    controls.Binning->setCurrentIndex(binningEntry(column.Binning.Kind));
+    controls.Binning->setAccessibleName(QStringLiteral("Binning of %1").arg(name));
+    controls.Bins = new QSpinBox(&grid);
+    controls.Bins->setRange(2, 100);
+    controls.Bins->setValue(column.Binning.Count >= 2
+                                ? static_cast<int>(column.Binning.Count)
+                                : static_cast<int>(TableImport::kDefaultBins));
+    controls.Bins->setSuffix(QStringLiteral(" bins"));
+    controls.Bins->setAccessibleName(QStringLiteral("Bins of %1").arg(name));
+    controls.CutPoints = new QLineEdit(&grid);
+    // A hint, not a placeholder: on every row of a disabled field it would read as data.
+    controls.CutPoints->setToolTip(QStringLiteral("Cut points, such as 2.5, 4.9"));
+    controls.CutPoints->setAccessibleName(QStringLiteral("Cut points of %1").arg(name));
+    controls.Why = new QLabel(ShownOnOneLine(FromUtf8(column.Why)), &grid);
+    controls.Why->setTextFormat(Qt::PlainText);
+    gridLayout.addWidget(controls.Name, row, 0);
+    gridLayout.addWidget(controls.Role, row, 1);
+    gridLayout.addWidget(controls.Binning, row, 2);
+    gridLayout.addWidget(controls.Bins, row, 3);
+    gridLayout.addWidget(controls.CutPoints, row, 4);
+    gridLayout.addWidget(controls.Why, row, 5);
+    connect(controls.Role, &QComboBox::currentIndexChanged, this, [this, i] { roleChosen(i); });
+    connect(controls.Binning, &QComboBox::currentIndexChanged, this,
+            [this, i] { binningChosen(i); });
+    connect(controls.Bins, &QSpinBox::valueChanged, this, [this, i] { binningChosen(i); });
+    connect(controls.CutPoints, &QLineEdit::textChanged, this, [this, i] { binningChosen(i); });
+}
+
+QGroupBox* ImportDialog::createMissingBox() {
+    auto* missingBox = new QGroupBox(QStringLiteral("A row with a missing cell"), this);
+    auto* missingLayout = new QHBoxLayout(missingBox);
+    LeaveRowsOut = new QRadioButton(QStringLiteral("is &left out"), missingBox);
+    MissingAsValue = new QRadioButton(QStringLiteral("has the &value:"), missingBox);
+    MissingValue = new QLineEdit(missingBox);
+    MissingValue->setAccessibleName(QStringLiteral("Value of a missing cell"));
+    MissingValue->setText(plan_.MissingAs ? FromUtf8(*plan_.MissingAs) : QStringLiteral("missing"));
+    (plan_.MissingAs ? MissingAsValue : LeaveRowsOut)->setChecked(true);
+    MissingValue->setEnabled(plan_.MissingAs.has_value());
+    missingLayout->addWidget(LeaveRowsOut);
+    missingLayout->addWidget(MissingAsValue);
+    missingLayout->addWidget(MissingValue, 1);
+    connect(MissingAsValue, &QRadioButton::toggled, this, [this] { missingChosen(); });
+    connect(MissingValue, &QLineEdit::textChanged, this, [this] { missingChosen(); });
+    return missingBox;
 }
 
 void ImportDialog::roleChosen(std::size_t column) {

@@ -14,6 +14,8 @@
 
 class QComboBox;
 class QDialogButtonBox;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -52,6 +54,10 @@ class ImportDialog : public QDialog {
     QDialogButtonBox* Buttons = nullptr;
 
   private:
+    QLabel* createNotes();
+    QGroupBox* createColumnsBox();
+    void addColumnRow(QWidget& grid, QGridLayout& gridLayout, std::size_t i);
+    QGroupBox* createMissingBox();
     void roleChosen(std::size_t column);
     void binningChosen(std::size_t column);
     void missingChosen();

@@ -87,7 +87,37 @@ void ShowRows(TextRowsModel& model, std::vector<std::vector<std::string>> rows) 
 PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(createTableRow());
 
+    // One line each, so that the rows keep their room at the window's first-start size.
+    SummaryLabel = new ElidedLabel;
+    layout->addWidget(SummaryLabel);
+    DetailLabel = new ElidedLabel;
+    DetailLabel->hide();
+    layout->addWidget(DetailLabel);
+
+    splitter_ = new QSplitter(Qt::Vertical);
+    QWidget* evaluation = createEvaluation();
+    splitter_->addWidget(evaluation);
+    splitter_->addWidget(createRowsPart());
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 3);
+    splitter_->setChildrenCollapsible(false);
+    layout->addWidget(splitter_, 1);
+    evaluation->hide();
+
+    QWidget::setTabOrder(ClassifyButton, CancelButton);
+    QWidget::setTabOrder(CancelButton, RunAgainButton);
+    QWidget::setTabOrder(RunAgainButton, ConfusionGrid);
+    QWidget::setTabOrder(ConfusionGrid, RecallGrid);
+    QWidget::setTabOrder(RecallGrid, FilterBox);
+    QWidget::setTabOrder(FilterBox, PredictionsGrid);
+    connectControls();
+    Clear();
+}
+
+// The table's name with the buttons that judge it and the progress of a judging.
+QHBoxLayout* PredictionsPage::createTableRow() {
     auto* tableRow = new QHBoxLayout;
     ClassifyButton = new QPushButton(QStringLiteral("Classify &Table\u2026"));
     TableLabel = new ElidedLabel;
@@ -103,17 +133,11 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
     tableRow->addWidget(ProgressBar);
     tableRow->addWidget(CancelButton);
     tableRow->addWidget(RunAgainButton);
-    layout->addLayout(tableRow);
+    return tableRow;
+}
 
-    // One line each, so that the rows keep their room at the window's first-start size.
-    SummaryLabel = new ElidedLabel;
-    layout->addWidget(SummaryLabel);
-    DetailLabel = new ElidedLabel;
-    DetailLabel->hide();
-    layout->addWidget(DetailLabel);
-
-    splitter_ = new QSplitter(Qt::Vertical);
-    QSplitter* splitter = splitter_;
+// The confusion table beside the recall and precision of every result.
+QWidget* PredictionsPage::createEvaluation() {
     auto* evaluation = new QWidget;
     auto* evaluationRow = new QHBoxLayout(evaluation);
     evaluationRow->setContentsMargins(0, 0, 0, 0);
@@ -121,8 +145,11 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
     RecallGrid = NewPageTable(RecallData, this);
     evaluationRow->addWidget(ConfusionGrid, 3);
     evaluationRow->addWidget(RecallGrid, 2);
-    splitter->addWidget(evaluation);
+    return evaluation;
+}
 
+// The filter above the judged rows.
+QWidget* PredictionsPage::createRowsPart() {
     auto* rowsPart = new QWidget;
     auto* rowsLayout = new QVBoxLayout(rowsPart);
     rowsLayout->setContentsMargins(0, 0, 0, 0);
@@ -145,20 +172,10 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
     PredictionsCopyMenuItem = SetUpPageTable(*PredictionsGrid);
     PredictionsGrid->setItemDelegate(new PredictionRowDelegate(PredictionsGrid));
     rowsLayout->addWidget(PredictionsGrid, 1);
-    splitter->addWidget(rowsPart);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 3);
-    splitter->setChildrenCollapsible(false);
-    layout->addWidget(splitter, 1);
-    evaluation->hide();
+    return rowsPart;
+}
 
-    QWidget::setTabOrder(ClassifyButton, CancelButton);
-    QWidget::setTabOrder(CancelButton, RunAgainButton);
-    QWidget::setTabOrder(RunAgainButton, ConfusionGrid);
-    QWidget::setTabOrder(ConfusionGrid, RecallGrid);
-    QWidget::setTabOrder(RecallGrid, FilterBox);
-    QWidget::setTabOrder(FilterBox, PredictionsGrid);
-
+void PredictionsPage::connectControls() {
     connect(ClassifyButton, &QPushButton::clicked, this, [this] { emit classifyRequested(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(RunAgainButton, &QPushButton::clicked, this, [this] { runAgain(); });
@@ -174,7 +191,6 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
         }
     });
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { showOutcome(); });
-    Clear();
 }
 
 PredictionsPage::~PredictionsPage() {

@@ -10,6 +10,7 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -75,6 +76,10 @@ class PredictionsPage : public Page {
     void finished();
 
   private:
+    QHBoxLayout* createTableRow();
+    QWidget* createEvaluation();
+    QWidget* createRowsPart();
+    void connectControls();
     struct Outcome {
         std::shared_ptr<const BayesU::TPredictions> Predictions;
         std::string Error; // the table could not be read

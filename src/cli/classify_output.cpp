@@ -197,29 +197,9 @@ void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> 
     started_ = true;
     const std::vector<std::string> header = headerFields();
     switch (format_) {
-    case OutputFormat::Json: {
-        std::string text = "{\n  \"carried\": [";
-        const TTableLayout& layout = judge_.Layout();
-        for (std::size_t k = 0; k < layout.Carried.size(); ++k) {
-            text += k > 0 ? ", " : "";
-            AppendJsonString(text, layout.Columns[layout.Carried[k]], style_);
-        }
-        text += "],\n  \"actual\": ";
-        if (HasActual(judge_)) {
-            AppendJsonString(text, layout.Columns[layout.ActualColumn], style_);
-        } else {
-            text += "null";
-        }
-        text += ",\n  \"results\": [";
-        const TResults& results = judge_.Collection().KnowledgeBase.Results;
-        for (std::size_t r = 0; r < results.size(); ++r) {
-            text += r > 0 ? ", " : "";
-            AppendJsonString(text, results[r].Name.view(), style_);
-        }
-        text += "],\n  \"rows\": [";
-        out_ << text;
+    case OutputFormat::Json:
+        startJson();
         return;
-    }
     case OutputFormat::Csv:
         if (columns_.header) {
             std::string record;
@@ -228,8 +208,39 @@ void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> 
         }
         return;
     case OutputFormat::Text:
-        break;
+        startText(header, rows, judgements);
+        return;
     }
+}
+
+// The JSON object's head: the carried columns, the actual column and the results, then the
+// opening of the rows.
+void PredictionWriter::startJson() {
+    std::string text = "{\n  \"carried\": [";
+    const TTableLayout& layout = judge_.Layout();
+    for (std::size_t k = 0; k < layout.Carried.size(); ++k) {
+        text += k > 0 ? ", " : "";
+        AppendJsonString(text, layout.Columns[layout.Carried[k]], style_);
+    }
+    text += "],\n  \"actual\": ";
+    if (HasActual(judge_)) {
+        AppendJsonString(text, layout.Columns[layout.ActualColumn], style_);
+    } else {
+        text += "null";
+    }
+    text += ",\n  \"results\": [";
+    const TResults& results = judge_.Collection().KnowledgeBase.Results;
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        text += r > 0 ? ", " : "";
+        AppendJsonString(text, results[r].Name.view(), style_);
+    }
+    text += "],\n  \"rows\": [";
+    out_ << text;
+}
+
+// Aligned text: the columns as wide as the header and the first batch's widest fields.
+void PredictionWriter::startText(const std::vector<std::string>& header, const TRowBatch* rows,
+                                 std::span<const TJudgement> judgements) {
     widths_.assign(header.size(), 0);
     if (columns_.header) {
         for (std::size_t column = 0; column < header.size(); ++column) {
@@ -245,18 +256,19 @@ void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> 
             ++column;
         });
     }
-    if (columns_.header) {
-        std::string line;
-        for (std::size_t column = 0; column < header.size(); ++column) {
-            line += column > 0 ? "  " : "";
-            line += header[column];
-            line.append(widths_[column] - DisplayWidth(header[column]), ' ');
-        }
-        while (!line.empty() && line.back() == ' ') {
-            line.pop_back();
-        }
-        out_ << line << '\n';
+    if (!columns_.header) {
+        return;
     }
+    std::string line;
+    for (std::size_t column = 0; column < header.size(); ++column) {
+        line += column > 0 ? "  " : "";
+        line += header[column];
+        line.append(widths_[column] - DisplayWidth(header[column]), ' ');
+    }
+    while (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    out_ << line << '\n';
 }
 
 bool PredictionWriter::Take(const TRowBatch& rows, std::size_t,

@@ -54,6 +54,9 @@ class PredictionWriter : public BayesU::TJudgedRows {
                     std::span<const BayesU::TCell> cells,
                     const BayesU::TJudgement& judgement) const;
     void start(const BayesU::TRowBatch* rows, std::span<const BayesU::TJudgement> judgements);
+    void startJson();
+    void startText(const std::vector<std::string>& header, const BayesU::TRowBatch* rows,
+                   std::span<const BayesU::TJudgement> judgements);
 
     const BayesU::TJudge& judge_;
     std::ostream& out_;
