@@ -23,26 +23,18 @@ std::string Lowered(std::string_view text) {
     return LowerCase(Trim(text));
 }
 
-} // namespace
-
-std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> collection,
-                                   const TChosens& chosens, const TTableHead& head,
-                                   TJudgeOptions options, TFault& fault, TProblem& problem) {
-    fault = TFault::None;
-    problem = {};
-    TJudge judge;
-    const TDefinitions& definitions = collection->Definitions;
-    const TKnowledgeBase& knowledgeBase = collection->KnowledgeBase;
+// The table's columns matched to the value sets by name (the actual column, when one is
+// named, by name too); every other column is carried through. False, with the fault and the
+// problem, when the named actual column is missing or two columns are one value set.
+bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head,
+                   const std::string& actualColumn, TTableLayout& layout, TJudge::TFault& fault,
+                   TProblem& problem) {
     const std::size_t setCount = definitions.ValueSets.size();
-    judge.chosens_ = chosens;
-    judge.chosens_.resize(setCount, TChosen{0, 0});
-
-    TTableLayout& layout = judge.layout_;
     layout.Columns = head.Columns;
     layout.Line = head.Line;
     layout.ActualColumn = head.ActualColumn;
-    if (!options.ActualColumn.empty()) {
-        const std::string wanted = Lowered(options.ActualColumn);
+    if (!actualColumn.empty()) {
+        const std::string wanted = Lowered(actualColumn);
         layout.ActualColumn = TTableLayout::kNoColumn;
         for (std::size_t c = 0; c < head.Columns.size(); ++c) {
             if (Lowered(head.Columns[c]) == wanted) {
@@ -51,9 +43,9 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
             }
         }
         if (layout.ActualColumn == TTableLayout::kNoColumn) {
-            fault = TFault::NoActualColumn;
-            problem = {head.Line, "no column " + QuotedText(options.ActualColumn)};
-            return std::nullopt;
+            fault = TJudge::TFault::NoActualColumn;
+            problem = {head.Line, "no column " + QuotedText(actualColumn)};
+            return false;
         }
     }
     std::unordered_map<std::string, std::size_t> setOfName;
@@ -73,15 +65,36 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
         }
         const std::size_t s = found->second;
         if (layout.ColumnOfSet[s] != TTableLayout::kNoColumn) {
-            fault = TFault::SetTwice;
+            fault = TJudge::TFault::SetTwice;
             problem = {head.Line, "the columns " + QuotedText(head.Columns[layout.ColumnOfSet[s]]) +
                                       " and " + QuotedText(head.Columns[c]) +
                                       " are both the value set " +
                                       QuotedText(definitions.ValueSets[s].Name.view())};
-            return std::nullopt;
+            return false;
         }
         layout.ColumnOfSet[s] = c;
         layout.SetOfColumn[c] = s;
+    }
+
+    return true;
+}
+
+} // namespace
+
+std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> collection,
+                                   const TChosens& chosens, const TTableHead& head,
+                                   TJudgeOptions options, TFault& fault, TProblem& problem) {
+    fault = TFault::None;
+    problem = {};
+    TJudge judge;
+    const TDefinitions& definitions = collection->Definitions;
+    const TKnowledgeBase& knowledgeBase = collection->KnowledgeBase;
+    const std::size_t setCount = definitions.ValueSets.size();
+    judge.chosens_ = chosens;
+    judge.chosens_.resize(setCount, TChosen{0, 0});
+
+    if (!LayOutColumns(definitions, head, options.ActualColumn, judge.layout_, fault, problem)) {
+        return std::nullopt;
     }
 
     judge.valueOf_.resize(setCount);
