@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,11 @@ struct KindCase {
     std::string head;
     TTableKind kind;
 };
+
+// A case's name in test listings, not the bytes of its members.
+void PrintTo(const KindCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class KindsOfHead : public ::testing::TestWithParam<KindCase> {};
 
