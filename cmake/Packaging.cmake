@@ -60,8 +60,6 @@ if(UNIX AND NOT APPLE)
     add_custom_target(tessaro_compressed_docs ALL DEPENDS ${_tessaro_compressed})
     install(FILES "${_tessaro_packaging}/copyright" "${_tessaro_generated}/changelog.gz"
             DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessaro)
-    install(FILES "${_tessaro_packaging}/lintian-overrides"
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tessaro)
 endif()
 
 if(UNIX AND NOT APPLE)

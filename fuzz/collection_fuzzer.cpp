@@ -44,6 +44,9 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
 // Above this size the plain reader of the tests, which scans a value set's values for every
 // definition, would take too long: one reader from the start in one piece stands for it.
 constexpr std::size_t kMostBytesForPlainReader = std::size_t{256} << 10;
+// The counts hold a number per value and result: a grown text of tens of thousands of both
+// would need gigabytes to count, past the fuzzer's memory, though it reads in megabytes.
+constexpr std::size_t kMostCountCells = std::size_t{16} << 20;
 
 TPieceOptions OnePiece() {
     TPieceOptions options;
@@ -448,6 +451,15 @@ bool SmallEnoughForLiteral(const TValueCollection& collection) {
     return values * collection.Results.size() * assigns < 200000;
 }
 
+// How many counts the knowledge base of Collection holds: one per value and result.
+std::size_t CountCells(const TValueCollection& collection) {
+    std::size_t values = 0;
+    for (const TValueSet& set : collection.ValueSets) {
+        values += set.Values.size();
+    }
+    return values * collection.Results.size();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -478,7 +490,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckReader(bytes, collection, complete, problem, large);
     TCompactCollection inPieces;
     CheckPiecesAndPlainReader(bytes, data, size, collection, complete, problem, inPieces);
-    if (!complete) {
+    if (!complete || CountCells(collection) > kMostCountCells) {
         return 0;
     }
     // Counted side by side in the runs of the pieces, and in one run.
