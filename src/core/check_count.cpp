@@ -131,12 +131,10 @@ std::optional<std::string> definitionsProblem(const TCompactCollection& compact)
     return std::nullopt;
 }
 
-// An empty tally for every code the cases wrote, the places of its counts, and where each
-// set's counts begin.
+// An empty tally for every declared value the cases wrote, and the places of its counts.
 struct Layout {
     Tally Counts;
     Places CodePlaces;
-    std::vector<std::size_t> SetOffset;
 };
 
 Layout layOut(const TCompactCollection& compact) {
@@ -149,15 +147,19 @@ Layout layOut(const TCompactCollection& compact) {
     }
     std::size_t size = 0;
     for (std::size_t s = 0; s < compact.Sets.size(); ++s) {
-        layout.SetOffset.push_back(size);
         const TVariants& variants = compact.ValueVariants[s];
         std::vector<std::uint32_t>& place = layout.CodePlaces.value.emplace_back();
+        // Only the codes of declared values take room: a case that writes any other text is
+        // refused, and a file of many such texts would otherwise ask for a count for each of
+        // them and every result before it is refused.
         for (std::uint32_t code = 0; code < variants.Size(); ++code) {
-            place.push_back(variants.Declared[code] == kNone
-                                ? kNone
-                                : static_cast<std::uint32_t>(size + code * counts.resultCodes));
+            if (variants.Declared[code] == kNone) {
+                place.push_back(kNone);
+                continue;
+            }
+            place.push_back(static_cast<std::uint32_t>(size));
+            size += counts.resultCodes;
         }
-        size += variants.Size() * counts.resultCodes;
     }
     counts.values.assign(size, 0);
     return layout;
@@ -228,7 +230,7 @@ TKnowledgeBase fold(const TCompactCollection& compact, const TDefinitions& defin
                     continue;
                 }
                 valueCount[value * declaredResults + resultOf[r]] +=
-                    counts.values[layout.SetOffset[s] + code * counts.resultCodes + r];
+                    counts.values[layout.CodePlaces.value[s][code] + r];
             }
         }
         TEntry& entry = built.Entries[s];
