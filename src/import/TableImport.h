@@ -36,6 +36,6 @@
 #include "table_pieces.h"
 #include "table_reader.h"
 #include "table_reading.h"
-#include "table_rows.h"
+#include "table_row_source.h"
 #include "table_scan.h"
 #include "table_to_judge.h"

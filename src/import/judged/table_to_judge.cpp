@@ -1,6 +1,6 @@
 #include "table_to_judge.h"
 
-#include "table_rows.h"
+#include "table_row_source.h"
 
 #include <cerrno>
 #include <string>

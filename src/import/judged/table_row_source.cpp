@@ -1,4 +1,4 @@
-#include "table_rows.h"
+#include "table_row_source.h"
 
 #include "binning.h"
 
