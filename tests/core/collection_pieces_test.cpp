@@ -200,21 +200,28 @@ TEST(CutIntoPieces, MovesEachTargetToTheNextLineAPieceMayStartWith) {
         EXPECT_EQ(cuts, row.cuts);
         EXPECT_EQ(lines, row.lines);
     }
-    // Without targets, a text of ParallelBytes or more gets one target per piece asked for.
+    // Without targets, a text of ParallelBytes or more gets the pieces asked for, up to the
+    // reader's most.
     std::string many;
     for (int i = 0; i < 100; ++i) {
         many += "row " + std::to_string(1000 + i) + "\n"; // 9 bytes a line
     }
-    TMemorySource source(many);
+    const TMemorySource source(many);
+    const auto offsets = [&source](const TPieceOptions& options, std::size_t most) {
+        std::vector<std::uint64_t> cuts;
+        for (const TPieceCut& cut : CutIntoPieces(source, options, most, TPieceStarts{})) {
+            cuts.push_back(cut.Offset);
+        }
+        return cuts;
+    };
     TPieceOptions options;
     options.ParallelBytes = many.size();
-    std::vector<std::uint64_t> cuts;
-    for (const TPieceCut& cut : CutIntoPieces(source, options, 3, anyLine)) {
-        cuts.push_back(cut.Offset);
-    }
-    EXPECT_EQ(cuts, (std::vector<std::uint64_t>{306, 603}));
+    options.Pieces = 3;
+    EXPECT_EQ(offsets(options, 8), (std::vector<std::uint64_t>{306, 603}));
+    options.Pieces = 5;
+    EXPECT_EQ(offsets(options, 3), (std::vector<std::uint64_t>{306, 603}));
     options.ParallelBytes = many.size() + 1;
-    EXPECT_TRUE(CutIntoPieces(source, options, 3, anyLine).empty());
+    EXPECT_EQ(offsets(options, 8), std::vector<std::uint64_t>{});
 }
 
 // Threads the system does not give: the pieces are then read on the threads it did give, or

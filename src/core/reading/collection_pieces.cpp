@@ -17,7 +17,6 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -333,9 +332,7 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
         *Problem = {};
     }
     const std::vector<TPieceCut> cuts =
-        CutIntoPieces(Source, Options,
-                      std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces),
-                      {IsPlainCaseHeader, true});
+        CutIntoPieces(Source, Options, kMostPieces, {IsPlainCaseHeader, true});
     if (cuts.empty()) {
         const PieceOutcome outcome =
             readPiece(Source, 0, kToTheEnd, Compact, Problem, {}, {}, false);

@@ -1,5 +1,7 @@
 #include "piece_cuts.h"
 
+#include "processors.h"
+
 #include <algorithm>
 
 namespace BayesU {
@@ -59,10 +61,12 @@ bool findCut(const TByteSource& source, std::uint64_t from, std::uint64_t limit,
 } // namespace
 
 std::vector<TPieceCut> CutIntoPieces(const TByteSource& source, const TPieceOptions& options,
-                                     std::size_t pieces, const TPieceStarts& starts) {
+                                     std::size_t mostPieces, const TPieceStarts& starts) {
     const std::uint64_t size = source.Size();
     std::vector<std::uint64_t> targets = options.Targets;
     if (targets.empty() && size >= options.ParallelBytes) {
+        const std::size_t pieces = std::clamp<std::size_t>(
+            options.Pieces != 0 ? options.Pieces : UsableProcessors(), 1, mostPieces);
         for (std::size_t i = 1; i < pieces; ++i) {
             targets.push_back(size / pieces * i);
         }

@@ -19,8 +19,11 @@ namespace BayesU {
 
 // How to cut a text into pieces read side by side.
 struct TPieceOptions {
-    // A text of at least this many bytes is read in one piece per core.
+    // A text of at least this many bytes is read in Pieces pieces.
     std::uint64_t ParallelBytes = std::uint64_t{4} << 20;
+    // How many, up to the reader's most; 0: one per processor this process may use
+    // (UsableProcessors).
+    std::size_t Pieces = 0;
     // Where to cut instead (for tests), each moved forward as every cut is.
     std::vector<std::uint64_t> Targets;
     // Starts the threads that read the pieces after the first (FanOut): for tests, one that
@@ -45,10 +48,11 @@ struct TPieceCut {
 };
 
 // The cuts of Source's text, in order and each once: Options' targets or, for a text of at
-// least ParallelBytes, Pieces pieces of about the same size; each target moved forward to the
-// start of the first line after it that Starts accepts and that starts before the next target,
-// or dropped when there is none. No cut is at the very start or the end of the text.
+// least ParallelBytes, Options' Pieces (at most MostPieces) of about the same size; each target
+// moved forward to the start of the first line after it that Starts accepts and that starts
+// before the next target, or dropped when there is none. No cut is at the very start or the
+// end of the text.
 std::vector<TPieceCut> CutIntoPieces(const TByteSource& source, const TPieceOptions& options,
-                                     std::size_t pieces, const TPieceStarts& starts);
+                                     std::size_t mostPieces, const TPieceStarts& starts);
 
 } // namespace BayesU

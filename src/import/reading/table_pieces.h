@@ -1,6 +1,6 @@
 #pragma once
 
-// A large CSV table read in pieces side by side, one per core, each into a sink of its own
+// A large CSV table read in pieces side by side, one per processor, each into a sink of its own
 // that the first piece's sink forks once the header is read; the pieces are merged in table
 // order, so that the outcome is the one of a single reading from the start.
 //
