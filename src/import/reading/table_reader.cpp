@@ -1,5 +1,7 @@
 #include "table_reader.h"
 
+#include "opened_table.h"
+
 #include "arff_reader.h"
 #include "csv_reader.h"
 
@@ -90,7 +92,10 @@ struct TableReader::Parts {
 };
 
 TableReader::TableReader(const TTableSource& source, const TReadOptions& options)
-    : bytes_(source, false), format_(bytes_.DetectFormat()),
+    : bytes_(source, false),
+      format_(KindOfTable(bytes_.Name(), bytes_.Head(kHeadBytes)) == TTableKind::Arff
+                  ? TTableFormat::Arff
+                  : TTableFormat::Csv),
       parts_(std::make_unique<Parts>(format_, options)) {}
 
 TableReader::~TableReader() = default;
