@@ -8,8 +8,9 @@
 //         when it may have to be read again) and its kind told once (a CSV or ARFF table, a
 //         collection file, or no text at all)
 //   bytes --CsvReader/ArffReader--> header and rows of texts (ReadTable pushes them into a
-//         TTableSink; TableReader hands them out one at a time); a large CSV table is read in
-//         pieces side by side (table_pieces.h), in one encoding throughout (table_reading.h)
+//         TTableSink; TTableRows hands them out a row or a batch at a time); a large CSV
+//         table is read in pieces side by side (table_pieces.h), in one encoding throughout
+//         (table_reading.h)
 //   rows --ScanTable--> TTableScan: which column is the result (by the one rule of
 //         column_roles.h that judging takes its actual results by too), every distinct text of each
 //         column counted and checked against what a collection file can hold, number columns
@@ -39,7 +40,6 @@
 #include "table.h"
 #include "table_input.h"
 #include "table_pieces.h"
-#include "table_reader.h"
 #include "table_reading.h"
 #include "table_row_source.h"
 #include "table_scan.h"

@@ -257,8 +257,11 @@ TImportOptions PlanOptions(const TImportPlan& plan) {
 }
 
 bool RunImport(const TOpenedTable& table, const TImportPlan& plan, const std::string& outputPath,
-               TTableScan& scan, TProblem& problem, TProgress* progress) {
-    return ScanTable(table, PlanOptions(plan), scan, problem, progress) &&
+               TTableScan& scan, TProblem& problem, TProgress* progress,
+               const TPieceOptions& pieces) {
+    TImportOptions options = PlanOptions(plan);
+    options.Pieces = pieces;
+    return ScanTable(table, options, scan, problem, progress) &&
            WriteCollectionFile(scan, outputPath, problem, progress);
 }
 

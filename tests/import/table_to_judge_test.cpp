@@ -279,7 +279,7 @@ TEST_F(TablesToJudge, ThatCannotBeOpenedAreRefusedByPathAndReason) {
         try {
             TTableToJudge table(TTableSource{path, std::nullopt});
             ADD_FAILURE() << path << " opened";
-        } catch (const BayesU::CollectionIoError& error) {
+        } catch (const BayesU::IoError& error) {
             EXPECT_EQ(error.path(), path);
             EXPECT_EQ(error.reason(), reason);
         }

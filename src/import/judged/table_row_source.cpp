@@ -10,11 +10,6 @@ namespace {
 // Chunks small enough that a chunk's rows above the batch asked for stay few.
 constexpr std::size_t kChunk = std::size_t{64} << 10;
 
-// The one kind of input/output error a row source throws.
-[[noreturn]] void Rethrow(const IoError& error) {
-    throw BayesU::CollectionIoError(error.path(), error.reason());
-}
-
 // Takes the header, and puts every row into the batch being filled, without the columns after
 // the last named one.
 class BatchSink : public TTableSink {
@@ -61,16 +56,12 @@ struct TTableRows::Reading {
         }
         bool got = false;
         bool goOn = true;
-        try {
-            Bytes.Read(Read, Read + kChunk, kChunk, [&](std::string_view chunk) {
-                got = true;
-                Read += chunk.size();
-                goOn = std::visit([chunk](auto& reader) { return reader.feed(chunk); }, Reader);
-                return goOn;
-            });
-        } catch (const IoError& error) {
-            Rethrow(error);
-        }
+        Bytes.Read(Read, Read + kChunk, kChunk, [&](std::string_view chunk) {
+            got = true;
+            Read += chunk.size();
+            goOn = std::visit([chunk](auto& reader) { return reader.feed(chunk); }, Reader);
+            return goOn;
+        });
         if (!goOn) {
             Ended = true;
             Failed = true;
@@ -99,6 +90,10 @@ struct TTableRows::Reading {
 
 TTableRows::TTableRows(const TOpenedTable& table, const TReadOptions& options)
     : reading_(std::make_unique<Reading>(table, options)) {}
+
+TTableRows::TTableRows(const TTableSource& source, const TReadOptions& options)
+    : own_(std::make_unique<TOpenedTable>(source, false)),
+      reading_(std::make_unique<Reading>(*own_, options)) {}
 
 TTableRows::~TTableRows() = default;
 

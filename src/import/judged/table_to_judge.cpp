@@ -10,14 +10,6 @@ namespace TableImport {
 
 namespace {
 
-TOpenedTable open(const TTableSource& source) {
-    try {
-        return TOpenedTable(source, false);
-    } catch (const IoError& error) {
-        throw BayesU::CollectionIoError(error.path(), error.reason());
-    }
-}
-
 // The table's bytes as a source for the core's collection reader, which reads them in order.
 class BytesSource : public BayesU::TByteSource {
   public:
@@ -25,11 +17,7 @@ class BytesSource : public BayesU::TByteSource {
     std::uint64_t Size() const override { return bytes_.Size(); }
     void Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
               const std::function<bool(std::string_view)>& feed) const override {
-        try {
-            bytes_.Read(begin, end, chunk, feed);
-        } catch (const IoError& error) {
-            throw BayesU::CollectionIoError(error.path(), error.reason());
-        }
+        bytes_.Read(begin, end, chunk, feed);
     }
 
   private:
@@ -94,7 +82,7 @@ struct TTableToJudge::Reading {
 };
 
 TTableToJudge::TTableToJudge(const TTableSource& source, TJudgedTableOptions options)
-    : options_(std::move(options)), table_(open(source)) {}
+    : options_(std::move(options)), table_(source, false) {}
 
 TTableToJudge::~TTableToJudge() = default;
 

@@ -36,7 +36,7 @@ class TTableToJudge {
         ActualTwice,    // Actual names several columns
     };
 
-    // Opens the table and tells its kind. Throws BayesU::CollectionIoError when it cannot be
+    // Opens the table and tells its kind. Throws BayesU::IoError when it cannot be
     // opened or read.
     explicit TTableToJudge(const TTableSource& source, TJudgedTableOptions options = {});
     ~TTableToJudge();
@@ -48,7 +48,7 @@ class TTableToJudge {
 
     // Reads the head and decides its columns for judging with Definitions. False when the table
     // cannot be judged so: Fault says why, Problem where (the table's line). Throws
-    // BayesU::CollectionIoError.
+    // BayesU::IoError.
     bool ReadHead(const BayesU::TDefinitions& definitions, BayesU::TProblem& problem,
                   TFault& fault);
     // Once ReadHead is done: the head, with its actual column (TTableHead::ActualColumn).
@@ -57,7 +57,7 @@ class TTableToJudge {
     // when it is a value set); kNoColumn when none can hold results, or for a collection file.
     std::size_t RuleColumn() const noexcept { return ruleColumn_; }
     // The rows after the head, for JudgeRows or PredictTable (whose ReadHead gets Head again).
-    // Their I/O errors throw BayesU::CollectionIoError.
+    // Their I/O errors throw BayesU::IoError.
     BayesU::TRowSource& Rows() noexcept;
     // What the judge needs besides the head for judging with Definitions: where a number goes
     // in a value set of intervals. The caller adds its own choices (products, the decimal

@@ -20,15 +20,10 @@ std::string reason(int code) {
     return std::generic_category().message(code);
 }
 
-// The one kind of input/output error the table's bytes throw.
-[[noreturn]] void rethrow(const BayesU::CollectionIoError& error) {
-    throw IoError(error.path(), error.reason());
-}
-
 } // namespace
 
-IoError::IoError(std::string path, std::string reason)
-    : std::runtime_error(path + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {
+std::string IoErrorText(const IoError& error) {
+    return error.path() + ": " + error.reason();
 }
 
 std::string TableName(const TTableSource& source) {
@@ -106,7 +101,7 @@ void TTableBytes::adoptStream(int descriptor, bool readTwice) {
         folder_ = TemporaryFolder();
         copy_ = OpenUnnamedFile(folder_);
         if (copy_ < 0) {
-            throw IoError(folder_, reason(errno));
+            throw IoError(folder_, reason(errno), IoError::TAction::Write);
         }
     }
 }
@@ -119,7 +114,8 @@ void TTableBytes::keep(std::string_view bytes) const {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError(folder_, "cannot keep a copy of " + name_ + ": " + reason(errno));
+            throw IoError(folder_, "cannot keep a copy of " + name_ + ": " + reason(errno),
+                          IoError::TAction::Write);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
         copied_ += static_cast<std::uint64_t>(written);
@@ -135,14 +131,10 @@ std::string TTableBytes::Head(std::size_t most) const {
     if (seekable_ || copy_ >= 0) {
         if (copy_ >= 0 && copied_ < most && !ended_) {
             // What the look takes from the stream goes into the copy, to be read from there.
-            try {
-                source_->Read(0, most - copied_, most, [this](std::string_view bytes) {
-                    keep(bytes);
-                    return true;
-                });
-            } catch (const BayesU::CollectionIoError& error) {
-                rethrow(error);
-            }
+            source_->Read(0, most - copied_, most, [this](std::string_view bytes) {
+                keep(bytes);
+                return true;
+            });
             ended_ = copied_ < most;
         }
         Read(0, most, most, take);
@@ -152,14 +144,10 @@ std::string TTableBytes::Head(std::size_t most) const {
         throw std::logic_error("the head of a stream is looked at before it is read");
     }
     if (head_.size() < most && !ended_) {
-        try {
-            source_->Read(0, most - head_.size(), most, [this](std::string_view bytes) {
-                head_.append(bytes);
-                return true;
-            });
-        } catch (const BayesU::CollectionIoError& error) {
-            rethrow(error);
-        }
+        source_->Read(0, most - head_.size(), most, [this](std::string_view bytes) {
+            head_.append(bytes);
+            return true;
+        });
         ended_ = head_.size() < most;
     }
     take(head_);
@@ -179,16 +167,12 @@ void TTableBytes::Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk
         return feed(lines);
     };
     const std::function<bool(std::string_view)>& give = crLines_ ? toLines : feed;
-    try {
-        if (seekable_) {
-            source_->Read(begin, end, chunk, give);
-        } else if (copy_ >= 0) {
-            readCopied(begin, end, chunk, give);
-        } else {
-            readStream(begin, end, chunk, give);
-        }
-    } catch (const BayesU::CollectionIoError& error) {
-        rethrow(error);
+    if (seekable_) {
+        source_->Read(begin, end, chunk, give);
+    } else if (copy_ >= 0) {
+        readCopied(begin, end, chunk, give);
+    } else {
+        readStream(begin, end, chunk, give);
     }
 }
 
