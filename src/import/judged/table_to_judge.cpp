@@ -10,20 +10,6 @@ namespace TableImport {
 
 namespace {
 
-// The table's bytes as a source for the core's collection reader, which reads them in order.
-class BytesSource : public BayesU::TByteSource {
-  public:
-    explicit BytesSource(const TTableBytes& bytes) : bytes_(bytes) {}
-    std::uint64_t Size() const override { return bytes_.Size(); }
-    void Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
-              const std::function<bool(std::string_view)>& feed) const override {
-        bytes_.Read(begin, end, chunk, feed);
-    }
-
-  private:
-    const TTableBytes& bytes_;
-};
-
 // The rows after a head that is already read: ReadHead hands it again.
 class RowsAfterHead : public BayesU::TRowSource {
   public:
@@ -62,8 +48,7 @@ bool namesValueSet(const BayesU::TDefinitions& definitions, const std::string& c
 struct TTableToJudge::Reading {
     explicit Reading(const TTableToJudge& table) {
         if (table.Kind() == TTableKind::Collection) {
-            Bytes = std::make_unique<BytesSource>(table.table_.Bytes());
-            Rows = std::make_unique<BayesU::TCollectionRows>(*Bytes);
+            Rows = std::make_unique<BayesU::TCollectionRows>(table.table_.Bytes());
         } else {
             TableRows = std::make_unique<TTableRows>(table.table_, table.options_.Read);
         }
@@ -75,7 +60,6 @@ struct TTableToJudge::Reading {
         return *Rows;
     }
 
-    std::unique_ptr<BytesSource> Bytes;
     std::unique_ptr<BayesU::TCollectionRows> Rows;
     std::unique_ptr<TTableRows> TableRows;
     std::unique_ptr<RowsAfterHead> After;

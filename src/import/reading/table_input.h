@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection_pieces.h"
+#include "byte_source.h"
 #include "table.h"
 
 #include <cstddef>
@@ -39,16 +39,16 @@ std::string TableName(const TTableSource& source);
 // has no name and vanishes with the descriptor, so that a later reading finds it again (and a
 // reading that is refused early has copied no more than it read). Throws IoError when the
 // table cannot be opened.
-class TTableBytes {
+class TTableBytes : public BayesU::TByteSource {
   public:
     TTableBytes(const TTableSource& source, bool readTwice);
-    ~TTableBytes();
+    ~TTableBytes() override;
     TTableBytes(const TTableBytes&) = delete;
     TTableBytes& operator=(const TTableBytes&) = delete;
 
     const std::string& Name() const noexcept { return name_; }
     // The number of bytes when known ahead (a stream's is not: 0).
-    std::uint64_t Size() const noexcept { return size_; }
+    std::uint64_t Size() const noexcept override { return size_; }
     // Whether any range can be read, in any order and side by side.
     bool Seekable() const noexcept { return seekable_; }
     // Whether the table can be read again from its start: a file, bytes in memory, or a stream
@@ -58,7 +58,7 @@ class TTableBytes {
     // returns false. A stream that is not copied is read in order only, from where the last
     // reading stopped; its first bytes, looked at by Head, come again. Throws IoError.
     void Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
-              const std::function<bool(std::string_view)>& feed) const;
+              const std::function<bool(std::string_view)>& feed) const override;
 
     // Up to the first Most bytes, as they stand in the table, to tell what it is; a stream's
     // are kept to be handed out again. Only before the first Read of a stream.
