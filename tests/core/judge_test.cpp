@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -429,6 +430,26 @@ TEST(Judge, TiesAndCloseProductsAreDecidedExactly) {
     const TJudgement clear = JudgeOne(HandCounts(9, {2, 3}, 5, {3, 1}));
     EXPECT_EQ(clear.Top, (std::vector<std::uint32_t>{1}));
     EXPECT_FALSE(clear.Exact);
+}
+
+// Sixteen results of one or two cases tie at a product of 1, four more have 0: each holds
+// 6.25 % of the sum, on the edge of a tenth, so the sum is added up exactly.
+TEST(Judge, ATieOnTheEdgeOfATenthTakesTheExactSumOfEveryProduct) {
+    TKnowledgeBase kb;
+    TValue value{String("v"), {}};
+    for (std::uint32_t r = 0; r < 20; ++r) {
+        const std::uint32_t cases = r < 8 ? 1 : r < 16 ? 2 : 3;
+        kb.Results.push_back({cases, String("r" + std::to_string(r))});
+        value.Results.push_back({r < 16 ? cases : 0});
+    }
+    kb.Entries.push_back({String("s0"), {value}});
+    const TJudgement judged = JudgeOne(kb);
+    EXPECT_EQ(judged.Verdict, TVerdict::Tie);
+    std::vector<std::uint32_t> tied(16);
+    std::iota(tied.begin(), tied.end(), 0u);
+    EXPECT_EQ(judged.Top, tied);
+    EXPECT_EQ(judged.ShareTenths, 63u);
+    EXPECT_TRUE(judged.Exact);
 }
 
 // The same decisions whether the products are screened in double (up to 31 rated value

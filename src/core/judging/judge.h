@@ -5,6 +5,7 @@
 #include "choices.h"
 #include "judge_screen.h"
 #include "pipeline.h"
+#include "product.h"
 #include "table_rows.h"
 
 #include <cstddef>
@@ -95,8 +96,7 @@ struct TJudgement {
 struct TJudgeScratch {
     std::vector<TCellCodes> Cells; // per value set, then the actual column
     TScreenScratch Screen;
-    TResultLists Lists;
-    TChosens Ratings;
+    std::vector<TFactor> Factors;
 };
 
 // Judges the rows of a table with a loaded collection and ratings: per row every result's
@@ -134,8 +134,7 @@ class TJudge {
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
     std::uint32_t actualCode(std::string_view text) const;
-    void decideExactly(TJudgeScratch& scratch, TJudgement& judgement) const;
-    void formProducts(TJudgement& judgement) const;
+    void formProducts(TJudgeScratch& scratch, TJudgement& judgement) const;
 
     std::shared_ptr<const TLoadedCollection> collection_;
     TChosens chosens_;
