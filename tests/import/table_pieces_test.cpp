@@ -164,7 +164,7 @@ TEST(TablePieces, ReadAsOneReadingWhenThreadsCannotBeStarted) {
             TImportOptions options =
                 Cut({bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4});
             auto started = std::make_shared<std::atomic<int>>(0);
-            options.Pieces.StartThread = [started, threads](std::function<void()> body) {
+            options.Pieces.Start = [started, threads](std::function<void()> body) {
                 if (started->fetch_add(1) >= threads) {
                     throw std::system_error(
                         std::make_error_code(std::errc::resource_unavailable_try_again));

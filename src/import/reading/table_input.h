@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection_pieces.h"
+#include "byte_source.h"
 #include "table.h"
 
 #include <cstddef>
@@ -37,23 +37,23 @@ std::string TableName(const TTableSource& source);
 // FIFO, a pipe, a terminal) through its descriptor. Such a stream can be read only once, so
 // when ReadTwice is asked for it is first copied into a temporary file that has no name and
 // vanishes with the descriptor. Throws IoError when the table cannot be opened or copied.
-class TTableBytes {
+class TTableBytes : public BayesU::TByteSource {
   public:
     TTableBytes(const TTableSource& source, bool readTwice);
-    ~TTableBytes();
+    ~TTableBytes() override;
     TTableBytes(const TTableBytes&) = delete;
     TTableBytes& operator=(const TTableBytes&) = delete;
 
     const std::string& Name() const noexcept { return name_; }
     // The number of bytes when known ahead (a stream's is not: 0).
-    std::uint64_t Size() const noexcept { return size_; }
+    std::uint64_t Size() const noexcept override { return size_; }
     // Whether any range can be read, in any order and side by side.
     bool Seekable() const noexcept { return seekable_; }
     // Hands the bytes of [Begin, End) to Feed in chunks of at most Chunk bytes, until Feed
     // returns false. A stream is read in order only, from where the last reading stopped; its
     // first bytes, looked at by DetectFormat, come again. Throws IoError.
     void Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
-              const std::function<bool(std::string_view)>& feed) const;
+              const std::function<bool(std::string_view)>& feed) const override;
 
     // ARFF when the name ends in ".arff" (any letter case) or the first character that is not
     // blank is "%" or "@"; CSV otherwise.
