@@ -227,6 +227,22 @@ class ImportCommandTest : public WindowTest {
         QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData), DaysGrid);
     }
 
+    // Bytes that are no text are refused before the import dialog, whatever their name.
+    void aTableThatIsNoTextIsRefusedBeforeTheDialog() {
+        const QString binary =
+            WriteFile(QStringLiteral("binary.csv"), QByteArray("\x7F"
+                                                               "ELF\x02\x01\x01\0\0\0a,b\n",
+                                                               14));
+        Import(binary, folder->filePath(QStringLiteral("b.tessaro")));
+        QCOMPARE(dialogs->ProposedPlans.size(), 0);
+        QCOMPARE(dialogs->SuggestedSaves.size(), 0);
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Detail,
+                 QStringLiteral("binary.csv: it is no text table: byte 8 is a NUL, as in a "
+                                "program or a picture"));
+        QVERIFY(!QFile::exists(folder->filePath(QStringLiteral("b.tessaro"))));
+    }
+
     void cancelWritesAndLoadsNothing() {
         dialogs->TableAnswers << QString();
         form->FileMenuItem->ImportTableMenuItem->trigger();

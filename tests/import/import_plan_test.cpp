@@ -42,7 +42,7 @@ std::vector<std::string> Proposals(const TImportPlan& plan) {
 }
 
 TImportPlan Propose(const TTableSource& source) {
-    const TTableBytes bytes(source, true);
+    const TOpenedTable bytes(source, true);
     TImportPlan plan;
     TProblem problem;
     EXPECT_TRUE(ProposePlan(bytes, {}, plan, problem)) << problem.Reason;
@@ -101,7 +101,7 @@ TEST_F(PlanRun, ImportsByThePlan) {
     const std::string table = write("days.csv", "day,outlook,temp,play\n"
                                                 "1,sunny,85,no\n2,sunny,80,no\n3,rain,70,yes\n"
                                                 "4,rain,65,yes\n5,sunny,72,no\n6,rain,,yes\n");
-    const TTableBytes bytes(TTableSource{table, std::nullopt}, true);
+    const TOpenedTable bytes(TTableSource{table, std::nullopt}, true);
     TImportPlan plan;
     TProblem problem;
     ASSERT_TRUE(ProposePlan(bytes, {}, plan, problem)) << problem.Reason;
@@ -133,7 +133,7 @@ TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancelsInAnyNumberOfPieces) 
                  (row % 7 == 0 ? "calm," : "storm,") + (row % 2 == 0 ? "yes\n" : "no\n");
     }
     const std::string table = write("big.csv", bytes);
-    const TTableBytes source(TTableSource{table, std::nullopt}, true);
+    const TOpenedTable source(TTableSource{table, std::nullopt}, true);
     const std::thread::id caller = std::this_thread::get_id();
     std::string firstWritten;
     for (const std::size_t count :

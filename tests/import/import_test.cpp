@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -228,7 +229,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unknown_column_to_leave_out", "t.csv", "a,r\nx,p\n",
                     "1: there is no column \"b\" to leave out", Choosing("", {"b"})},
         RefusalCase{"ragged_row", "t.csv", "a,r\nx,p\ny\n",
-                    "3: 1 field, but the header has 2 columns"}));
+                    "3: 1 field, but the header has 2 columns"},
+        RefusalCase{"no_text_at_all", "binary.csv",
+                    std::string("\x7F"
+                                "ELF\x02\x01\x01\0\0\0a,r\nx,p\n",
+                                18),
+                    "0: it is no text table: byte 8 is a NUL, as in a program or a picture"},
+        RefusalCase{"a_collection_file", "t.csv", "{ p | q }\na = x\n[p]\na = x\n",
+                    "0: it is a collection file already: load it as it is"}));
+
+// Old Mac files end their lines at a CR alone: they import as the same table with LFs does.
+TEST(ImportCsv, ReadsLinesEndedByACrAlone) {
+    const std::string lf = "sky,wind,play\nclear,calm,go\nrain,\"calm\",stay\n"
+                           "rain,storm,stay\n";
+    std::string cr = lf;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    const ImportRun fromLf = ImportBytes(lf, "t.csv");
+    const ImportRun fromCr = ImportBytes(cr, "t.csv");
+    ASSERT_TRUE(fromLf.Ok) << fromLf.Problem;
+    EXPECT_TRUE(fromCr.Ok) << fromCr.Problem;
+    EXPECT_EQ(fromCr.Collection, fromLf.Collection);
+}
 
 // A column that is left out is not read at all: whatever it holds, even a missing value,
 // changes nothing.
