@@ -340,18 +340,19 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
                             ", which has no name in the header line");
         }
     }
+    // A case needs its result; a missing value becomes MissingAs when there is one.
+    bool missing = fields[scan_.Result.Index].Missing;
     if (!scan_.MissingAs) {
-        bool missing = fields[scan_.Result.Index].Missing;
         for (const TImportedColumn& column : scan_.ValueColumns) {
             missing = missing || fields[column.Index].Missing;
         }
-        if (missing) {
-            if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
-                scan_.LeftOutLines.push_back(line);
-            }
-            ++scan_.RowsLeftOut;
-            return true;
+    }
+    if (missing) {
+        if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
+            scan_.LeftOutLines.push_back(line);
         }
+        ++scan_.RowsLeftOut;
+        return true;
     }
     RowCodes& codes = *codes_;
     char* out = codes.StartRow(imported_.size());
@@ -705,6 +706,7 @@ bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableS
     };
     if (scan.Cases == 0) {
         return fail(scan.RowsLeftOut == 0 ? "the table has no row"
+                    : scan.MissingAs      ? "no row has a result"
                                           : "every row has a missing value");
     }
     if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TableImport {
@@ -41,6 +42,10 @@ struct TColumnBinning {
     TBinning Binning;
 };
 
+// The value of a missing cell when nobody chose: rows with a missing cell kept, since on
+// tables of others' making they judged unseen rows better than without those rows.
+inline constexpr std::string_view kMissingValue = "missing";
+
 struct TImportOptions {
     // The column that holds the results, by the same-text rule; empty for the one the rule
     // finds (column_roles.h: the last that can hold results).
@@ -54,8 +59,9 @@ struct TImportOptions {
     // distinct numbers than bins asked for: a column of a few numbers keeps them as its values.
     TBinning Bins = DefaultBinning();
     std::vector<TColumnBinning> ColumnBins;
-    // The value a missing cell becomes; without one, a row with a missing cell is left out.
-    std::optional<std::string> MissingAs;
+    // The value a missing cell of a value set becomes; without one, a row with a missing cell
+    // is left out. A row whose result is missing is left out either way.
+    std::optional<std::string> MissingAs = std::string(kMissingValue);
     // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
     // Bins and ColumnBins are not looked at.
     std::vector<TColumnChoice> Columns;
