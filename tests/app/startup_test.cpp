@@ -1,6 +1,7 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "source_tree.h"
 #include "startup.h"
 
 #include <QCommandLineParser>
@@ -120,7 +121,9 @@ class StartupTest : public QObject {
         }
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TESSARO_EXECUTABLE), {option});
+        program.start(
+            QString::fromStdString(TestSupport::FromTestProgram(TESSARO_WINDOW_FROM_TEST)),
+            {option});
         QVERIFY(program.waitForFinished(60000));
         const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -139,8 +142,9 @@ class StartupTest : public QObject {
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TESSARO_EXECUTABLE),
-                      {"--quit-after-load", ExamplePath("play-tennis.txt")});
+        program.start(
+            QString::fromStdString(TestSupport::FromTestProgram(TESSARO_WINDOW_FROM_TEST)),
+            {"--quit-after-load", ExamplePath("play-tennis.txt")});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
