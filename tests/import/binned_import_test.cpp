@@ -104,6 +104,39 @@ TEST(BinnedImport, AColumnWithATextCannotBeCut) {
                            "a number");
 }
 
+// Whether a column holds numbers is told by every present cell, also those of a row left out
+// for a missing cell elsewhere: the column's kind does not hang on which rows another column
+// leaves out, and the import agrees with the plan it proposes.
+TEST(BinnedImport, AColumnWithATextInARowLeftOutIsNotBinned) {
+    const std::string table = "length,wind,kind\n"
+                              "4.4,calm,a\n5.1,calm,a\nshort,,b\n5.8,storm,b\n6.0,calm,b\n"
+                              "6.3,storm,a\n7.7,calm,b\n";
+    const ImportRun run = ImportBytes(table, "t.csv");
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
+    EXPECT_NE(run.Collection.find("}\nlength = 4.4\nlength = 5.1\nlength = 5.8\nlength = 6.0\n"
+                                  "length = 6.3\nlength = 7.7\nwind = "),
+              std::string::npos)
+        << run.Collection;
+
+    TImportOptions kept;
+    kept.MissingAs = "none";
+    const ImportRun keeping = ImportBytes(table, "t.csv", kept);
+    ASSERT_TRUE(keeping.Ok) << keeping.Problem;
+    EXPECT_NE(keeping.Collection.find("length = 5.1\nlength = short\nlength = 5.8\n"),
+              std::string::npos)
+        << keeping.Collection;
+
+    EXPECT_EQ(ImportBytes(table, "t.csv", CutAt({5})).Problem,
+              "4: column \"length\" is to be cut at numbers, but \"short\" is not a number");
+
+    const TTableBytes source(TTableSource{"t.csv", table}, true);
+    TImportPlan plan;
+    TProblem problem;
+    ASSERT_TRUE(ProposePlan(source, {}, plan, problem)) << problem.Reason;
+    EXPECT_FALSE(plan.Columns[0].Numbers);
+}
+
 // A numeric attribute is binned unless bins are turned off, and then it is refused.
 TEST(BinnedImport, AnArffNumericAttributeIsBinnedByDefault) {
     const std::string arff = "@relation r\n@attribute size numeric\n@attribute k {a,b}\n@data\n"

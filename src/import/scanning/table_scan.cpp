@@ -363,6 +363,12 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
                 scan_.LeftOutLines.push_back(line);
             }
             ++scan_.RowsLeftOut;
+            for (TImportedColumn* column : imported_) {
+                const TField& field = fields[column->Index];
+                if (!field.Missing && !column->Declared) {
+                    column->Tally.SeeLeftOut(field.Text, line);
+                }
+            }
             return true;
         }
     }
@@ -475,17 +481,12 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
     const TBinning& binning = column.Binning;
     const std::vector<TNumberCount> numbers =
         binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
-    if (binning.Kind == TBinKind::Cuts && tally.Texts != 0) {
-        std::string text;
-        for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
-            if (std::isnan(tally.Numbers[i]) && tally.FirstLines[i] == tally.FirstTextLine) {
-                text = tally.Spellings.Spelling(i);
-                break;
-            }
-        }
-        problem = TProblem{tally.FirstTextLine, "column " + QuotedText(column.Name) +
-                                                    " is to be cut at numbers, but " +
-                                                    QuotedText(text) + " is not a number"};
+    std::string text;
+    std::size_t textLine = 0;
+    if (binning.Kind == TBinKind::Cuts && tally.FirstText(text, textLine)) {
+        problem = TProblem{textLine, "column " + QuotedText(column.Name) +
+                                         " is to be cut at numbers, but " + QuotedText(text) +
+                                         " is not a number"};
         return false;
     }
     values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
