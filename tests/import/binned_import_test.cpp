@@ -137,6 +137,70 @@ TEST(BinnedImport, AColumnWithATextInARowLeftOutIsNotBinned) {
     EXPECT_FALSE(plan.Columns[0].Numbers);
 }
 
+// An interval of the results that no row falls in would be a result without cases, which
+// scores above every other; left out, it would leave numbers that no result holds. It is joined
+// to its neighbour below (the lowest to the one above), so that every number has a result.
+TEST(BinnedImport, AnIntervalOfTheResultsWithoutRowsIsJoinedToItsNeighbour) {
+    const std::string table = "sky,score\nsun,1\nrain,2\nsun,3\nfog,10\nsun,9\n";
+    struct Row {
+        const char* name;
+        TImportOptions options;
+        std::string results;
+        std::string remark;
+    };
+    TImportOptions equalWidth = Binned(TBinKind::EqualWidth, 3);
+    TImportOptions topEmpty;
+    topEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {2, 4, 100}}}};
+    TImportOptions lowestEmpty;
+    lowestEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {0.5, 4, 5, 6}}}};
+    const std::vector<Row> rows = {
+        {"a middle one joins the one below", equalWidth, "{ < 7 | 7 or more }",
+         "the results' interval \"4 to < 7\" has no row and is joined to its neighbour, which "
+         "gives the results \"< 7\", \"7 or more\": a result without cases would score above "
+         "every other"},
+        {"the top one joins the one below", topEmpty, "{ < 2 | 2 to < 4 | 4 or more }",
+         "the results' interval \"100 or more\" has no row and is joined to its neighbour, "
+         "which gives the results \"< 2\", \"2 to < 4\", \"4 or more\": a result without "
+         "cases would score above every other"},
+        {"the lowest joins the one above, two in a row join one", lowestEmpty,
+         "{ < 6 | 6 or more }",
+         "the results' intervals \"< 0.5\", \"4 to < 5\", \"5 to < 6\" have no row and are "
+         "joined to their neighbours, which gives the results \"< 6\", \"6 or more\": a "
+         "result without cases would score above every other"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ImportRun run = ImportBytes(table, "t.csv", row.options);
+        ASSERT_TRUE(run.Ok) << run.Problem;
+        EXPECT_EQ(run.Collection.substr(run.Collection.find('{'),
+                                        run.Collection.find('\n', run.Collection.find('{')) -
+                                            run.Collection.find('{')),
+                  row.results);
+        std::vector<std::string> remarks;
+        for (const TRemark& remark : run.Scan.Remarks) {
+            remarks.push_back(remark.Text);
+        }
+        EXPECT_EQ(remarks, std::vector<std::string>{row.remark});
+        // Every number has a result to be placed in, as the judge places them.
+        const auto intervals = IntervalValues::FromValues(run.Scan.Result.Values.Texts);
+        ASSERT_TRUE(intervals.has_value());
+        for (const double number : {-5.0, 1.0, 4.0, 5.5, 9.0, 1000.0}) {
+            EXPECT_LT(intervals->Place(number), run.Scan.Result.Values.Texts.size());
+        }
+        std::string problem;
+        EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
+    }
+    // The value of a missing cell stays after the intervals, and its rows with it.
+    TImportOptions keeping = equalWidth;
+    keeping.MissingAs = "none";
+    const ImportRun run = ImportBytes(table + "fog,?\n", "t.csv", keeping);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_NE(run.Collection.find("{ < 7 | 7 or more | none }\n"), std::string::npos)
+        << run.Collection;
+    EXPECT_NE(run.Collection.find("[7 or more]\nsky = sun\n[none]\nsky = fog\n"), std::string::npos)
+        << run.Collection;
+}
+
 // A numeric attribute is binned unless bins are turned off, and then it is refused.
 TEST(BinnedImport, AnArffNumericAttributeIsBinnedByDefault) {
     const std::string arff = "@relation r\n@attribute size numeric\n@attribute k {a,b}\n@data\n"

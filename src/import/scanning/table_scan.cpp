@@ -547,6 +547,77 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
     return true;
 }
 
+// Joins a list of quoted texts: "a", "b".
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        list += (list.empty() ? "" : ", ") + QuotedText(text);
+    }
+    return list;
+}
+
+// An interval of the results that no row falls in would be a result without cases, scored above
+// every other, and left out it would leave numbers that no result holds: it is joined to the
+// interval below it (the lowest to the one above), so that every number still has a result.
+void joinEmptyResultIntervals(TTableScan& scan) {
+    TColumnValues& values = scan.Result.Values;
+    const std::size_t intervals = values.Cuts.size() + 1;
+    if (!values.Binned || values.Cuts.empty()) {
+        return;
+    }
+    std::vector<double> cuts;
+    std::vector<std::uint64_t> counts{values.Counts[0]};
+    std::vector<std::uint32_t> joined(intervals, 0); // per interval, the one it becomes
+    std::vector<std::string> empty;
+    if (values.Counts[0] == 0) {
+        empty.push_back(values.Texts[0]);
+    }
+    for (std::size_t i = 1; i < intervals; ++i) {
+        if (values.Counts[i] == 0) {
+            empty.push_back(values.Texts[i]);
+        }
+        if (values.Counts[i] != 0 && counts.back() != 0) {
+            cuts.push_back(values.Cuts[i - 1]);
+            counts.push_back(0);
+        }
+        counts.back() += values.Counts[i];
+        joined[i] = static_cast<std::uint32_t>(counts.size() - 1);
+    }
+    if (empty.empty()) {
+        return;
+    }
+    // What follows the intervals (the value of a missing cell) keeps its place after them.
+    const auto renumber = [&](std::uint32_t value) {
+        return value == TColumnValues::kNone ? value
+               : value < intervals           ? joined[value]
+                                   : static_cast<std::uint32_t>(value - intervals + counts.size());
+    };
+    for (std::uint32_t& value : values.OfSpelling) {
+        value = renumber(value);
+    }
+    values.OfMissing = renumber(values.OfMissing);
+    std::vector<std::string> texts = IntervalTexts(cuts);
+    texts.insert(texts.end(), values.Texts.begin() + static_cast<std::ptrdiff_t>(intervals),
+                 values.Texts.end());
+    counts.insert(counts.end(), values.Counts.begin() + static_cast<std::ptrdiff_t>(intervals),
+                  values.Counts.end());
+    values.Cuts = std::move(cuts);
+    values.Texts = std::move(texts);
+    values.Counts = std::move(counts);
+    const bool one = empty.size() == 1;
+    const std::string text =
+        std::string(one ? "the results' interval " : "the results' intervals ") +
+        quotedList(empty) +
+        (one ? " has no row and is joined to its neighbour"
+             : " have no row and are joined to their neighbours") +
+        ", which gives the results " +
+        quotedList(std::vector<std::string>(
+            values.Texts.begin(),
+            values.Texts.begin() + static_cast<std::ptrdiff_t>(values.Cuts.size() + 1))) +
+        ": a result without cases would score above every other";
+    scan.Remarks.push_back(TRemark{text, text});
+}
+
 // A declared result that no row has would be scored above every result that has cases, so it
 // is not written.
 void dropUnusedResults(TTableScan& scan) {
@@ -707,6 +778,7 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
     if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
         return false;
     }
+    joinEmptyResultIntervals(scan);
     if (!settleValueColumns(scan, problem)) {
         return false;
     }
