@@ -15,14 +15,17 @@ using TestSupport::ImportRun;
 const std::string kLengths = "length,kind\n"
                              "4.4,a\n5.1,a\n5.8,b\n6.0,b\n6.3,c\n7.7,c\n?,a\n";
 
+// The row whose length is missing is left out, so that every case has an interval.
 TImportOptions Binned(TBinKind kind, std::size_t count) {
     TImportOptions options;
     options.Bins = {kind, count, {}};
+    options.MissingAs.reset();
     return options;
 }
 
 TImportOptions CutAt(std::vector<double> cuts) {
     TImportOptions options;
+    options.MissingAs.reset();
     options.ColumnBins = {{"LENGTH", {TBinKind::Cuts, 0, std::move(cuts)}}};
     return options;
 }
@@ -111,7 +114,7 @@ TEST(BinnedImport, AColumnWithATextInARowLeftOutIsNotBinned) {
     const std::string table = "length,wind,kind\n"
                               "4.4,calm,a\n5.1,calm,a\nshort,,b\n5.8,storm,b\n6.0,calm,b\n"
                               "6.3,storm,a\n7.7,calm,b\n";
-    const ImportRun run = ImportBytes(table, "t.csv");
+    const ImportRun run = ImportBytes(table, "t.csv", Binned(TBinKind::EqualFrequency, 3));
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
     EXPECT_NE(run.Collection.find("}\nlength = 4.4\nlength = 5.1\nlength = 5.8\nlength = 6.0\n"
@@ -119,7 +122,8 @@ TEST(BinnedImport, AColumnWithATextInARowLeftOutIsNotBinned) {
               std::string::npos)
         << run.Collection;
 
-    TImportOptions kept;
+    // Kept, the row makes the column text all the same.
+    TImportOptions kept = Binned(TBinKind::EqualFrequency, 3);
     kept.MissingAs = "none";
     const ImportRun keeping = ImportBytes(table, "t.csv", kept);
     ASSERT_TRUE(keeping.Ok) << keeping.Problem;
@@ -130,7 +134,7 @@ TEST(BinnedImport, AColumnWithATextInARowLeftOutIsNotBinned) {
     EXPECT_EQ(ImportBytes(table, "t.csv", CutAt({5})).Problem,
               "4: column \"length\" is to be cut at numbers, but \"short\" is not a number");
 
-    const TTableBytes source(TTableSource{"t.csv", table}, true);
+    const TOpenedTable source(TTableSource{"t.csv", table}, true);
     TImportPlan plan;
     TProblem problem;
     ASSERT_TRUE(ProposePlan(source, {}, plan, problem)) << problem.Reason;
@@ -190,15 +194,6 @@ TEST(BinnedImport, AnIntervalOfTheResultsWithoutRowsIsJoinedToItsNeighbour) {
         std::string problem;
         EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
     }
-    // The value of a missing cell stays after the intervals, and its rows with it.
-    TImportOptions keeping = equalWidth;
-    keeping.MissingAs = "none";
-    const ImportRun run = ImportBytes(table + "fog,?\n", "t.csv", keeping);
-    ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_NE(run.Collection.find("{ < 7 | 7 or more | none }\n"), std::string::npos)
-        << run.Collection;
-    EXPECT_NE(run.Collection.find("[7 or more]\nsky = sun\n[none]\nsky = fog\n"), std::string::npos)
-        << run.Collection;
 }
 
 // A numeric attribute is binned unless bins are turned off, and then it is refused.
@@ -235,16 +230,17 @@ TEST(MissingCells, BecomeAValueOfTheirOwnWhenAskedFor) {
                                       "6.3,storm,b\n,calm,a\n7.7,UNKNOWN,b\n",
                                       "t.csv", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Scan.Cases, 7u);
-    EXPECT_EQ(run.Scan.RowsLeftOut, 0u);
+    // A row without a result is left out all the same: a case needs one.
+    EXPECT_EQ(run.Scan.Cases, 6u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
+    EXPECT_NE(run.Collection.find("{ a | b }\n"), std::string::npos) << run.Collection;
     // The value comes after the column's own values, unless one of them is the same text.
-    EXPECT_NE(run.Collection.find("{ a | b | unknown }\n"), std::string::npos) << run.Collection;
     EXPECT_NE(run.Collection.find("length = 6.2 or more\nlength = unknown\n"), std::string::npos)
         << run.Collection;
     EXPECT_NE(run.Collection.find("wind = calm\nwind = storm\nwind = UNKNOWN\n[a]"),
               std::string::npos)
         << run.Collection;
-    EXPECT_NE(run.Collection.find("[a]\nlength = < 5.4\nwind = UNKNOWN\n"), std::string::npos)
+    EXPECT_NE(run.Collection.find("[a]\nlength = < 6\nwind = UNKNOWN\n"), std::string::npos)
         << run.Collection;
     std::string problem;
     ASSERT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
@@ -412,8 +408,8 @@ TEST(CutByTheResults, BinByFrequencyWhenNothingElseWouldBeLeft) {
               "each instead");
 }
 
-// A missing cell keeps its row and becomes the value asked for, beside the intervals; a
-// missing result is no part of the counts the cuts are chosen by.
+// A missing cell keeps its row and becomes the value asked for, beside the intervals; a row
+// without a result is left out.
 TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
     std::string table = sizesTable();
     table += "?,3,red,b\n7,4,blue,?\n";
@@ -421,7 +417,8 @@ TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
     options.MissingAs = "unknown";
     const ImportRun run = ImportBytes(table, "sizes.csv", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Scan.Cases, 62u);
+    EXPECT_EQ(run.Scan.Cases, 61u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
     EXPECT_EQ(run.Scan.ValueColumns[0].Values.Texts,
               (std::vector<std::string>{"< 21", "21 to < 41", "41 or more", "unknown"}));
     EXPECT_NE(run.Collection.find("[b]\nsize = unknown\ncolour = red\n"), std::string::npos)

@@ -140,7 +140,7 @@ TEST(TablePieces, ProposeThePlanOfOneReading) {
     std::mt19937 random(9);
     for (int table = 0; table < 8; ++table) {
         const std::string bytes = RandomTable(random, false);
-        const TTableBytes source(TTableSource{"t.csv", bytes}, true);
+        const TOpenedTable source(TTableSource{"t.csv", bytes}, true);
         TImportPlan plan;
         TProblem problem;
         ASSERT_TRUE(ProposePlan(source, {}, plan, problem)) << problem.Reason;
@@ -168,7 +168,7 @@ TEST_F(PiecesInFiles, AreWrittenEachAtItsPlace) {
     const std::string output = (dir_ / "t.tessaro").string();
     for (const std::vector<std::uint64_t>& targets :
          std::vector<std::vector<std::uint64_t>>{{bytes.size() / 2}, {100, 400, 900}}) {
-        const TTableBytes source(TTableSource{table, std::nullopt}, false);
+        const TOpenedTable source(TTableSource{table, std::nullopt}, false);
         TTableScan scan;
         TProblem problem;
         ASSERT_TRUE(ScanTable(source, Cut(targets), scan, problem)) << problem.Reason;
