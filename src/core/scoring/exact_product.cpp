@@ -17,6 +17,21 @@ TExactProduct ExactProduct(std::span<const std::uint64_t> weights, std::uint32_t
     return product;
 }
 
+TExactProduct ExactProduct(std::span<const TFactorTerms> terms) {
+    TExactProduct product;
+    mpz_class term;
+    for (const TFactorTerms& factor : terms) {
+        if (factor.Divisor == 0) {
+            continue;
+        }
+        term = static_cast<unsigned long>(factor.Weight);
+        product.Numerator *= term;
+        term = static_cast<unsigned long>(factor.Divisor);
+        product.Denominator *= term;
+    }
+    return product;
+}
+
 int CompareExact(const TExactProduct& a, const TExactProduct& b) {
     const int sign = cmp(a.Numerator * b.Denominator, b.Numerator * a.Denominator);
     return (sign > 0) - (sign < 0);

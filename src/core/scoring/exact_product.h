@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score_options.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,6 +21,9 @@ struct TExactProduct {
 
 // The weights are r · n; cases is N, above 0.
 TExactProduct ExactProduct(std::span<const std::uint64_t> weights, std::uint32_t cases);
+
+// The product of the factors, those with divisor 0 left out.
+TExactProduct ExactProduct(std::span<const TFactorTerms> terms);
 
 // -1, 0 or 1 as a is below, equal to or above b, by cross-multiplying.
 int CompareExact(const TExactProduct& a, const TExactProduct& b);

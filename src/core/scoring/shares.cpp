@@ -9,21 +9,8 @@
 
 namespace BayesU {
 
-namespace {
-
-std::vector<std::uint64_t> RatedWeights(const TResultList& list, const TChosens& chosens) {
-    std::vector<std::uint64_t> weights;
-    for (std::size_t k = 0; k < list.EntryCounts.size() && k < chosens.size(); ++k) {
-        if (chosens[k].Rating > 0) {
-            weights.push_back(std::uint64_t{chosens[k].Rating} * list.EntryCounts[k].Count);
-        }
-    }
-    return weights;
-}
-
-} // namespace
-
-TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) {
+TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens,
+                      const TScoreModel& model) {
     TShares shares;
     shares.Rows.resize(resultLists.size());
     std::vector<std::optional<mpq_class>> products(resultLists.size());
@@ -31,6 +18,8 @@ TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) 
     bool anyCases = false;
     // The texts of the results so far, so that a repeated result is found by one lookup.
     std::unordered_set<LoweredKey, LoweredKeyHash> seen;
+    std::vector<std::uint32_t> counts;
+    std::vector<TFactorTerms> terms;
     for (std::size_t j = 0; j < resultLists.size(); ++j) {
         const TResultList& list = resultLists[j];
         const bool repeated = !seen.insert(LoweredKey(list.Name)).second;
@@ -43,7 +32,12 @@ TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) 
             continue;
         }
         anyCases = true;
-        const TExactProduct exact = ExactProduct(RatedWeights(list, chosens), list.Count);
+        counts.clear();
+        for (const TResult& count : list.EntryCounts) {
+            counts.push_back(count.Count);
+        }
+        ProductTerms(model, list.Count, counts, chosens, terms);
+        const TExactProduct exact = ExactProduct(terms);
         mpq_class product(exact.Numerator, exact.Denominator);
         product.canonicalize();
         sum += product;
@@ -100,10 +94,13 @@ std::string ShareText(const TShareRow& row, std::string_view decimalSeparator) {
     return PercentText(row.Tenths, decimalSeparator);
 }
 
-std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator) {
+std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator,
+                      const TScoreOptions& options) {
     switch (row.Kind) {
     case TShareKind::NoCases:
-        return "no cases: every factor is left out, the product stays 1";
+        return ScoresResultsWithoutCases(options)
+                   ? "no cases: a result without cases takes no share"
+                   : "no cases: every factor is left out, the product stays 1";
     case TShareKind::Repeated:
         return "the same result as a row above";
     case TShareKind::NoSum:
