@@ -3,6 +3,7 @@
 #include "page.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -93,12 +94,17 @@ class PredictionsPage : public Page {
 
     QSplitter* splitter_ = nullptr;
     QString table_;
+    // The work runs on a pool of its own: Qt converts and scales images on its global pool and
+    // waits for them there, so work that held the global pool's only thread (a machine of one
+    // processor) would freeze the window until it ended.
+    QThreadPool workers_;
     QFutureWatcher<Outcome> watcher_;
     bool running_ = false;
     std::shared_ptr<std::atomic<bool>> cancel_;
     // What the running or last judging was started with.
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
     BayesU::TChosens chosens_;
+    BayesU::TScoreOptions options_; // the prior and smoothing judged with
     QString decimalSeparator_;
     bool current_ = false; // the rows shown or being judged are those of collection_, chosens_
     std::shared_ptr<const BayesU::TPredictions> shown_;

@@ -3,6 +3,7 @@
 #include "page.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -58,12 +59,17 @@ class SelfCheckPage : public Page {
     void start();
     void showOutcome();
 
+    // The work runs on a pool of its own: Qt converts and scales images on its global pool and
+    // waits for them there, so work that held the global pool's only thread (a machine of one
+    // processor) would freeze the window until it ended.
+    QThreadPool workers_;
     QFutureWatcher<Outcome> watcher_;
     bool running_ = false; // from the start until the outcome is shown
     std::shared_ptr<std::atomic<bool>> cancel_;
     // The collection of the running check, whose results name the table's rows.
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
     BayesU::TChosens chosens_;
+    BayesU::TScoreOptions options_; // the prior and smoothing of the running check
     QString decimalSeparator_;
 };
 

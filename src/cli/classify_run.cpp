@@ -54,6 +54,7 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
     }
     TJudgeOptions judgeOptions;
     judgeOptions.Products = options.products;
+    judgeOptions.Score = options.score;
     judgeOptions.ActualColumn = options.actual;
     std::string actualFrom;
     if (input.Kind() == TableImport::TTableKind::Collection) {

@@ -27,6 +27,8 @@ class ScoreRows {
 
     std::size_t Count() const { return knowledgeBase_.Results.size(); }
     bool Prior() const { return model_.Options.Prior; }
+    std::uint32_t Cases(std::size_t r) const { return knowledgeBase_.Results[r].Count; }
+    std::uint64_t AllCases() const { return model_.AllCases; }
     const TScoreOptions& Options() const { return model_.Options; }
     const std::vector<std::size_t>& Rated() const { return rated_; }
     std::string_view SetName(std::size_t k) const { return knowledgeBase_.Entries[k].Name.view(); }
@@ -209,11 +211,10 @@ void WriteJson(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
         text += "\"result\": ";
         AppendJsonString(text, rows.Name(r), style);
         if (rows.Prior()) {
-            const TFactorTerms& prior = row.Terms.front();
             text += ", \"prior\": {\"text\": ";
             AppendJsonString(text, row.Prior.Text);
-            text += ", \"count\": " + std::to_string(prior.Weight) +
-                    ", \"cases\": " + std::to_string(prior.Divisor) + "}";
+            text += ", \"count\": " + std::to_string(rows.Cases(r)) +
+                    ", \"cases\": " + std::to_string(rows.AllCases()) + "}";
         }
         text += ", \"factors\": [";
         for (std::size_t f = 0; f < row.Factors.size(); ++f) {
@@ -222,8 +223,7 @@ void WriteJson(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
             AppendJsonString(text, rows.SetName(rows.Rated()[f]), style);
             text += ", \"text\": ";
             AppendJsonString(text, row.Factors[f].Text);
-            text += ", \"weight\": " +
-                    WeightText(row.Terms[f + (rows.Prior() ? 1 : 0)], rows.Options()) + "}";
+            text += ", \"weight\": " + WeightText(row.Factors[f].Weight, rows.Options()) + "}";
         }
         text += "], \"probability\": ";
         AppendJsonString(text, FormatProduct(row.Product, "."));

@@ -150,7 +150,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, const Outp
         return RunClassify(options, data.collection, chosens, out, err, style);
     }
     if (options.selfCheck) {
-        const auto check = RunSelfCheck(knowledgeBase, loaded.Codes, chosens);
+        const auto check = RunSelfCheck(knowledgeBase, loaded.Codes, chosens, options.score);
         WriteSelfCheck(out, *check, knowledgeBase, options.format, style);
         return Ok;
     }
@@ -205,7 +205,7 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return Ok;
         }
         return run(*options, out, err, style, data);
-    } catch (const CollectionIoError& ioError) {
+    } catch (const IoError& ioError) {
         err << "tessaro-score: " << ioError.what() << '\n';
         return InputOutputError;
     } catch (const std::bad_alloc&) {

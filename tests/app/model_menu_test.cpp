@@ -3,8 +3,12 @@
 #include "gui_test.h"
 #include "main_form.h"
 #include "model_menu.h"
+#include "predictions_model.h"
+#include "predictions_page.h"
+#include "self_check_page.h"
 #include "shares_model.h"
 #include "shares_page.h"
+#include "text_rows_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -165,6 +169,49 @@ class ModelMenuTest : public WindowTest {
         QTest::keyClick(page.ExplanationListBox, Qt::Key_Return);
         QCOMPARE(form->CollectionTabSheet->CollectionFilter->TextLabel->text(),
                  QStringLiteral("5 of 14 cases: result no"));
+    }
+
+    // The leave-one-out takes the prior with it, and says so above its table.
+    void selfCheckFollowsTheOptions() {
+        form->ModelMenuItem->PriorMenuItem->trigger();
+        ClickTab(*form, QStringLiteral("Self-check"));
+        SelfCheckPage& page = *form->SelfCheckTabSheet;
+        QCOMPARE(page.RatingsLabel->text(),
+                 QStringLiteral("Ratings: outlook 1, temperature 1, humidity 1, wind 1; class "
+                                "prior"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), 10000);
+        QCOMPARE(page.SummaryLabel->text(),
+                 QStringLiteral("14 cases: 8 correct (57.1 %), 6 wrong, 0 ties, "
+                                "0 without a prediction"));
+        QCOMPARE(GridDump(*page.ConfusionData)[2], (QStringList{"no", "4", "1", "0", "0"}));
+        // Turned off on the page itself: it checks again, plain.
+        form->ModelMenuItem->PriorMenuItem->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isRunning(), 10000);
+        QCOMPARE(page.RatingsLabel->text(),
+                 QStringLiteral("Ratings: outlook 1, temperature 1, humidity 1, wind 1"));
+        QCOMPARE(page.SummaryLabel->text(),
+                 QStringLiteral("14 cases: 11 correct (78.6 %), 3 wrong, 0 ties, "
+                                "0 without a prediction"));
+    }
+
+    // A table judged once is judged again when an option changes, and names the options.
+    void predictionsFollowTheOptions() {
+        PredictionsPage& page = *form->PredictionsTabSheet;
+        dialogs->TableAnswers << ExamplePath("play-tennis.csv");
+        form->FileMenuItem->ClassifyTableMenuItem->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !page.isRunning(); }, 20000));
+        QCOMPARE(page.SummaryLabel->text(),
+                 QStringLiteral("14 cases: 11 correct (78.6 %), 3 wrong, 0 ties, 0 without a "
+                                "prediction"));
+        form->ModelMenuItem->PriorMenuItem->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return !page.isRunning(); }, 20000));
+        QCOMPARE(page.TableLabel->text(),
+                 QStringLiteral("play-tennis.csv: actual results in \"play\"; class prior"));
+        QCOMPARE(page.SummaryLabel->text(),
+                 QStringLiteral("14 cases: 13 correct (92.9 %), 1 wrong, 0 ties, 0 without a "
+                                "prediction"));
+        QCOMPARE(GridDump(*page.PredictionsData)[1],
+                 (QStringList{"1", "1", "no", "79.5 %", "judged", "", "no", "right"}));
     }
 };
 

@@ -98,7 +98,7 @@ TEST(ParseSmoothing, RefusesWhatIsNoDecimalInRange) {
     }
 }
 
-TEST(RatedFactorTerms, PlainSmoothedAndLeftOut) {
+TEST(RatedFactor, PlainSmoothedAndLeftOut) {
     const TScoreOptions plain;
     const TScoreOptions laplace = Options(false, "1");
     const TScoreOptions half = Options(false, "0.5");
@@ -108,30 +108,32 @@ TEST(RatedFactorTerms, PlainSmoothedAndLeftOut) {
         TScoreOptions options;
         unsigned rating;
         std::uint32_t n, N, v;
-        TFactorTerms terms;
+        std::optional<TFactor> factor;
         const char* text;
     };
     for (const Case& c : std::vector<Case>{
-             {"plain", plain, 2, 3, 5, 3, {6, 5}, "2 * 3 / 5"},
-             {"plain without cases", plain, 1, 0, 0, 3, {0, 0}, "1 * 0 / 0"},
-             {"laplace", laplace, 1, 2, 9, 3, {3, 12}, "1 * (2 + 1) / (9 + 3)"},
-             {"laplace rated 2", laplace, 2, 2, 9, 3, {6, 12}, "2 * (2 + 1) / (9 + 3)"},
-             {"laplace count 0", laplace, 1, 0, 5, 3, {1, 8}, "1 * (0 + 1) / (5 + 3)"},
-             {"laplace without cases", laplace, 1, 0, 0, 2, {1, 2}, "1 * (0 + 1) / (0 + 2)"},
+             {"plain", plain, 2, 3, 5, 3, TFactor{6, 5}, "2 * 3 / 5"},
+             {"plain without cases", plain, 1, 0, 0, 3, std::nullopt, "1 * 0 / 0"},
+             {"laplace", laplace, 1, 2, 9, 3, TFactor{3, 12}, "1 * (2 + 1) / (9 + 3)"},
+             {"laplace rated 2", laplace, 2, 2, 9, 3, TFactor{6, 12}, "2 * (2 + 1) / (9 + 3)"},
+             {"laplace count 0", laplace, 1, 0, 5, 3, TFactor{1, 8}, "1 * (0 + 1) / (5 + 3)"},
+             {"laplace without cases", laplace, 1, 0, 0, 2, TFactor{1, 2}, "1 * (0 + 1) / (0 + 2)"},
              // In tenths: 2 * (30 + 5) / (90 + 15).
-             {"half", half, 2, 3, 9, 3, {70, 105}, "2 * (3 + 0,5) / (9 + 1,5)"},
-             {"zero", zero, 1, 2, 9, 3, {2, 9}, "1 * (2 + 0) / (9 + 0)"},
-             {"zero without cases", zero, 1, 0, 0, 3, {0, 0}, "1 * (0 + 0) / (0 + 0)"},
+             {"half", half, 2, 3, 9, 3, TFactor{70, 105}, "2 * (3 + 0,5) / (9 + 1,5)"},
+             {"zero", zero, 1, 2, 9, 3, TFactor{2, 9}, "1 * (2 + 0) / (9 + 0)"},
+             {"zero without cases", zero, 1, 0, 0, 3, std::nullopt, "1 * (0 + 0) / (0 + 0)"},
+             {"rated 0", laplace, 0, 2, 9, 3, std::nullopt, "0 * (2 + 1) / (9 + 3)"},
          }) {
-        EXPECT_EQ(RatedFactorTerms(c.rating, c.n, c.N, c.v, c.options), c.terms) << c.name;
+        EXPECT_EQ(RatedFactor(c.rating, c.n, c.N, c.v, c.options), c.factor) << c.name;
         EXPECT_EQ(RatedFactorText(c.rating, c.n, c.N, c.v, c.options, ","), c.text) << c.name;
     }
     // The largest terms the limits allow stay below 2^63.
     const TScoreOptions most = Options(false, "999.999999");
-    const TFactorTerms big = RatedFactorTerms(2, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, most);
-    EXPECT_LT(big.Weight, std::uint64_t{1} << 63);
-    EXPECT_LT(big.Divisor, std::uint64_t{1} << 63);
-    EXPECT_EQ(big.Divisor, 0xFFFFFFFFull * 1'000'000 + 999'999'999ull * 0xFFFFFFFFull);
+    const std::optional<TFactor> big = RatedFactor(2, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, most);
+    ASSERT_TRUE(big);
+    EXPECT_LT(big->Weight, std::uint64_t{1} << 63);
+    EXPECT_LT(big->Divisor, std::uint64_t{1} << 63);
+    EXPECT_EQ(big->Divisor, 0xFFFFFFFFull * 1'000'000 + 999'999'999ull * 0xFFFFFFFFull);
 }
 
 // The whole Calculation page's table and the line about the top, worked out by hand.

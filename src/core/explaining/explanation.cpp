@@ -73,7 +73,7 @@ std::vector<TFactorExplanation> ExplainResult(const TKnowledgeBase& knowledgeBas
         factor.n = n;
         factor.N = N;
         const auto values = static_cast<std::uint32_t>(entry.Values.size());
-        const TFactorTerms terms = RatedFactorTerms(factor.Rating, n, N, values, options);
+        const std::optional<TFactor> terms = RatedFactor(factor.Rating, n, N, values, options);
         const std::string fraction =
             RatedFactorText(factor.Rating, n, N, values, options, decimalSeparator, kDot);
         const std::string smoothed =
@@ -85,7 +85,7 @@ std::vector<TFactorExplanation> ExplainResult(const TKnowledgeBase& knowledgeBas
             std::string(entry.Name.view()) + " = " + std::string(value.Name.view());
         const std::string rated =
             ", rating " + std::to_string(factor.Rating) + smoothed + std::string(kArrow) + fraction;
-        if (terms.Divisor == 0) {
+        if (!terms) {
             factor.Sentence = pair + ": no case has result " + name + ", so the factor " +
                               fraction + " is left out of the product";
             factor.Short = "no case has result " + name + ": left out of the product";
@@ -94,7 +94,7 @@ std::vector<TFactorExplanation> ExplainResult(const TKnowledgeBase& knowledgeBas
             factor.Short = "no case has result " + name + ": smoothed to " + fraction;
         } else if (n == 0) {
             factor.Sentence = pair + ": never occurs with result " + name + " (0 of " + Cases(N) +
-                              ")" + rated + (terms.Weight == 0 ? " = 0" : "");
+                              ")" + rated + (terms->Weight == 0 ? " = 0" : "");
             factor.Short = pair + " never occurs with result " + name;
         } else {
             const std::string percent = PercentText(PercentTenths(n, N), decimalSeparator);

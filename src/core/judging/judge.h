@@ -5,6 +5,8 @@
 #include "choices.h"
 #include "judge_screen.h"
 #include "pipeline.h"
+#include "product.h"
+#include "score_options.h"
 #include "table_rows.h"
 
 #include <cstddef>
@@ -36,6 +38,8 @@ struct TJudgeOptions {
     std::string ActualColumn;
     // Every result's product as text, as the Calculation page shows it.
     bool Products = false;
+    // The class prior and the smoothing, as in every score.
+    TScoreOptions Score;
     std::string DecimalSeparator = ".";
     // Per value set, where a text that is no value of it may still belong; may be shorter than
     // the value sets or empty.
@@ -95,8 +99,7 @@ struct TJudgement {
 struct TJudgeScratch {
     std::vector<TCellCodes> Cells; // per value set, then the actual column
     TScreenScratch Screen;
-    TResultLists Lists;
-    TChosens Ratings;
+    std::vector<TFactor> Factors;
 };
 
 // Judges the rows of a table with a loaded collection and ratings: per row every result's
@@ -134,8 +137,7 @@ class TJudge {
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
     std::uint32_t actualCode(std::string_view text) const;
-    void decideExactly(TJudgeScratch& scratch, TJudgement& judgement) const;
-    void formProducts(TJudgement& judgement) const;
+    void formProducts(TJudgeScratch& scratch, TJudgement& judgement) const;
 
     std::shared_ptr<const TLoadedCollection> collection_;
     TChosens chosens_;
@@ -149,6 +151,7 @@ class TJudge {
     // The results with cases, each text once: the candidates for the top.
     std::vector<std::uint32_t> candidates_;
     std::vector<std::size_t> rated_; // the value sets with a rating above 0
+    TScoreModel model_;              // the options with the collection's counts they need
     TJudgeScreen screen_;
 };
 

@@ -1,8 +1,8 @@
 #include "score_options.h"
 
-#include "lowered_key.h"
+#include "distinct_results.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace BayesU {
 
@@ -88,65 +88,63 @@ std::string SmoothingText(const TSmoothing& smoothing, std::string_view decimalS
 TScoreModel MakeScoreModel(const TKnowledgeBase& knowledgeBase, const TScoreOptions& options) {
     TScoreModel model;
     model.Options = options;
-    if (options.Smoothing) {
-        for (const TEntry& entry : knowledgeBase.Entries) {
-            model.ValueCounts.push_back(static_cast<std::uint32_t>(entry.Values.size()));
-        }
+    for (const TEntry& entry : knowledgeBase.Entries) {
+        model.ValueCounts.push_back(static_cast<std::uint32_t>(entry.Values.size()));
     }
     if (options.Prior) {
-        std::unordered_set<LoweredKey, LoweredKeyHash> seen;
-        for (const TResult& result : knowledgeBase.Results) {
-            if (seen.insert(LoweredKey(result.Name)).second) {
-                model.AllCases += result.Count;
-            }
+        const TResults& results = knowledgeBase.Results;
+        const TDistinctResults distinct = DistinctResults(
+            results.size(), [&](std::size_t r) -> const String& { return results[r].Name; });
+        for (const std::uint32_t r : distinct.First) {
+            model.AllCases += results[r].Count;
         }
     }
     return model;
 }
 
-TFactorTerms RatedFactorTerms(unsigned rating, std::uint32_t count, std::uint32_t cases,
-                              std::uint32_t values, const TScoreOptions& options) {
+std::optional<TFactor> RatedFactor(unsigned rating, std::uint32_t count, std::uint32_t cases,
+                                   std::uint32_t values, const TScoreOptions& options) {
     if (!options.Smoothing) {
-        return {cases > 0 ? std::uint64_t{rating} * count : 0, cases};
+        return RatedFactor(rating, count, cases);
     }
     const TSmoothing& alpha = *options.Smoothing;
     const std::uint64_t unit = PowerOfTen(alpha.Scale);
     const std::uint64_t divisor = std::uint64_t{cases} * unit + alpha.Digits * values;
-    return {divisor > 0 ? rating * (std::uint64_t{count} * unit + alpha.Digits) : 0, divisor};
+    if (rating == 0 || divisor == 0) {
+        return std::nullopt;
+    }
+    return TFactor{rating * (std::uint64_t{count} * unit + alpha.Digits), divisor};
 }
 
-TFactorTerms PriorTerms(std::uint64_t resultCases, std::uint64_t allCases) {
-    return {allCases > 0 ? resultCases : 0, allCases};
+std::optional<TFactor> PriorFactor(std::uint64_t resultCases, std::uint64_t allCases) {
+    if (allCases == 0) {
+        return std::nullopt;
+    }
+    return TFactor{resultCases, allCases};
 }
 
-void ProductTerms(const TScoreModel& model, std::uint32_t cases,
-                  std::span<const std::uint32_t> counts, const TChosens& chosens,
-                  std::vector<TFactorTerms>& terms) {
-    terms.clear();
+void ProductFactors(const TScoreModel& model, std::uint32_t cases,
+                    std::span<const std::uint32_t> counts, const TChosens& chosens,
+                    std::vector<TFactor>& factors) {
+    factors.clear();
     if (model.Options.Prior) {
-        terms.push_back(PriorTerms(cases, model.AllCases));
+        if (const auto prior = PriorFactor(cases, model.AllCases)) {
+            factors.push_back(*prior);
+        }
     }
     // A value set without a choice is left out, like one rated 0.
     for (std::size_t k = 0; k < counts.size() && k < chosens.size(); ++k) {
-        if (chosens[k].Rating == 0) {
-            continue;
-        }
         const std::uint32_t values = k < model.ValueCounts.size() ? model.ValueCounts[k] : 0;
-        terms.push_back(
-            RatedFactorTerms(chosens[k].Rating, counts[k], cases, values, model.Options));
+        if (const auto factor =
+                RatedFactor(chosens[k].Rating, counts[k], cases, values, model.Options)) {
+            factors.push_back(*factor);
+        }
     }
 }
 
-long double RoundedProduct(std::span<const TFactorTerms> terms) {
-    long double product = 1.0L;
-    for (const TFactorTerms& factor : terms) {
-        // Both terms are below 2^63, which long double holds exactly.
-        if (factor.Divisor > 0) {
-            product = (product * static_cast<long double>(factor.Weight)) /
-                      static_cast<long double>(factor.Divisor);
-        }
-    }
-    return product;
+std::size_t ScreenedFactorLimit(std::size_t plainLimit, const TScoreOptions& options) {
+    const std::size_t limit = options.Smoothing ? plainLimit / 2 : plainLimit;
+    return options.Prior ? limit - std::min<std::size_t>(limit, 2) : limit;
 }
 
 std::string RatedFactorText(unsigned rating, std::uint32_t count, std::uint32_t cases,
@@ -167,12 +165,22 @@ bool ScoresResultsWithoutCases(const TScoreOptions& options) {
     return options.Prior || (options.Smoothing && options.Smoothing->Digits > 0);
 }
 
+std::string ScoreOptionsText(const TScoreOptions& options, std::string_view decimalSeparator) {
+    std::string text = options.Prior ? "class prior" : "";
+    if (options.Smoothing) {
+        text += text.empty() ? "" : ", ";
+        text += "smoothing \xCE\xB1 = " + SmoothingText(*options.Smoothing, decimalSeparator);
+    }
+    return text;
+}
+
 std::string PriorText(std::uint64_t resultCases, std::uint64_t allCases) {
     return std::to_string(resultCases) + " / " + std::to_string(allCases);
 }
 
-std::string WeightText(const TFactorTerms& terms, const TScoreOptions& options) {
-    return DecimalText(terms.Weight, options.Smoothing ? options.Smoothing->Scale : 0, ".");
+std::string WeightText(std::int64_t weight, const TScoreOptions& options) {
+    return DecimalText(static_cast<std::uint64_t>(weight),
+                       options.Smoothing ? options.Smoothing->Scale : 0, ".");
 }
 
 } // namespace BayesU

@@ -8,6 +8,7 @@
 
 #include "choices.h"
 #include "knowledge_base.h"
+#include "product.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +54,8 @@ std::string DecimalText(std::uint64_t digits, unsigned scale, std::string_view d
 std::string SmoothingText(const TSmoothing& smoothing, std::string_view decimalSeparator);
 
 // The options with what they need of a collection: the number of values of each value set
-// (the smoothing's v) and the number of all cases (the prior's divisor).
+// (the smoothing's v) and the number of all cases (the prior's divisor, counted with the
+// prior only).
 struct TScoreModel {
     TScoreOptions Options;
     std::vector<std::uint32_t> ValueCounts; // per value set
@@ -63,34 +65,29 @@ struct TScoreModel {
 // A result repeated in the declaration counts its cases once.
 TScoreModel MakeScoreModel(const TKnowledgeBase& knowledgeBase, const TScoreOptions& options);
 
-// One factor of a product, Weight / Divisor; a divisor of 0 leaves the factor out (the product
-// keeps its value), as a factor over no cases is.
-struct TFactorTerms {
-    std::uint64_t Weight = 0;
-    std::uint64_t Divisor = 0;
+// rating × count / cases as product.h's RatedFactor makes it; smoothed, rating × (count · 10^s
+// + a) / (cases · 10^s + a × values) for α = a / 10^s. Nothing for a rating of 0 and for a
+// factor over nothing (a result without cases, unsmoothed or with α = 0): the product then
+// keeps its value.
+std::optional<TFactor> RatedFactor(unsigned rating, std::uint32_t count, std::uint32_t cases,
+                                   std::uint32_t values, const TScoreOptions& options);
 
-    friend bool operator==(const TFactorTerms&, const TFactorTerms&) = default;
-};
+// The result's cases / all cases; nothing when there are no cases at all.
+std::optional<TFactor> PriorFactor(std::uint64_t resultCases, std::uint64_t allCases);
 
-// rating × count / cases; smoothed, rating × (count · 10^s + a) / (cases · 10^s + a × values)
-// for α = a / 10^s.
-TFactorTerms RatedFactorTerms(unsigned rating, std::uint32_t count, std::uint32_t cases,
-                              std::uint32_t values, const TScoreOptions& options);
+// The factors of one result's product in the order they are multiplied (Product,
+// ExactProduct): the prior when it is asked for, then each rated value set's (chosens[k].Rating
+// above 0), counts[k] being the cases with the result and the chosen value of value set k; a
+// factor over nothing is left out. Factors is emptied first.
+void ProductFactors(const TScoreModel& model, std::uint32_t cases,
+                    std::span<const std::uint32_t> counts, const TChosens& chosens,
+                    std::vector<TFactor>& factors);
 
-// The result's cases / all cases.
-TFactorTerms PriorTerms(std::uint64_t resultCases, std::uint64_t allCases);
-
-// The factors of one result's product in the order they are multiplied: the prior when it is
-// asked for, then each rated value set's (chosens[k].Rating above 0), counts[k] being the cases
-// with the result and the chosen value of value set k. Terms is emptied first.
-void ProductTerms(const TScoreModel& model, std::uint32_t cases,
-                  std::span<const std::uint32_t> counts, const TChosens& chosens,
-                  std::vector<TFactorTerms>& terms);
-
-// The product as the Calculation page shows it: from 1, for every factor in order
-// P := (P × Weight) ÷ Divisor in long double, each operation rounded to nearest; a factor with
-// divisor 0 is left out.
-long double RoundedProduct(std::span<const TFactorTerms> terms);
+// The screens keep a product in the range of their floating-point type by a bound on its
+// number of factors, made for plain factors (each at least 2^-32 but 0, at most 2). A smoothed
+// factor reaches down to 2^-63, twice as far, and the prior down to 2^-64, as far as two plain
+// ones: the bound on the rated factors for the options, the prior aside.
+std::size_t ScreenedFactorLimit(std::size_t plainLimit, const TScoreOptions& options);
 
 // "rating * count / cases"; smoothed "rating * (count + α) / (cases + α·values)", the sums'
 // second terms as exact decimals: "1 * (2 + 1) / (9 + 3)". Times stands between the rating
@@ -103,11 +100,15 @@ std::string RatedFactorText(unsigned rating, std::uint32_t count, std::uint32_t 
 // smoothing above 0, which defines its factors.
 bool ScoresResultsWithoutCases(const TScoreOptions& options);
 
+// What the options are, for a line that names them: "class prior", "smoothing α = 1", "class
+// prior, smoothing α = 0.5", or nothing for the plain score.
+std::string ScoreOptionsText(const TScoreOptions& options, std::string_view decimalSeparator);
+
 // "9 / 14".
 std::string PriorText(std::uint64_t resultCases, std::uint64_t allCases);
 
-// rating × (count + α) as an exact decimal: the factor's weight as the JSON output gives it
-// ("2", or smoothed "2.5").
-std::string WeightText(const TFactorTerms& terms, const TScoreOptions& options);
+// A factor cell's weight, rating × (count + α) in units of 10^-s, as an exact decimal: the
+// weight as the JSON output gives it ("2", or smoothed "2.5").
+std::string WeightText(std::int64_t weight, const TScoreOptions& options);
 
 } // namespace BayesU

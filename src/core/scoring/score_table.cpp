@@ -122,13 +122,13 @@ void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
                    const TChosens& chosens, TScoreRow& row, const TScoreModel& model,
                    std::string_view decimalSeparator) {
     row.Factors.clear();
-    ProductTerms(model, cases, counts, chosens, row.Terms);
-    row.Product = RoundedProduct(row.Terms);
-    std::size_t term = 0;
-    if (model.Options.Prior) {
-        const TFactorTerms& prior = row.Terms[term++];
+    ProductFactors(model, cases, counts, chosens, row.Terms);
+    row.Product = Product(row.Terms);
+    const TScoreOptions& options = model.Options;
+    if (options.Prior) {
+        const std::optional<TFactor> prior = PriorFactor(cases, model.AllCases);
         row.Prior = {PriorText(cases, model.AllCases), true,
-                     static_cast<std::int64_t>(prior.Weight)};
+                     prior ? static_cast<std::int64_t>(prior->Weight) : 0};
     }
     // A value set without a choice is left out, like one rated 0.
     for (std::size_t k = 0; k < counts.size() && k < chosens.size(); ++k) {
@@ -137,11 +137,12 @@ void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
             continue;
         }
         const std::uint32_t values = k < model.ValueCounts.size() ? model.ValueCounts[k] : 0;
-        // Below 2^63: the weight is exact in 64 bits.
-        const auto w = static_cast<std::int64_t>(row.Terms[term++].Weight);
+        const std::optional<TFactor> factor = RatedFactor(r, counts[k], cases, values, options);
+        // Over nothing the cell still shows its fraction, of weight 0. Below 2^63, a weight is
+        // exact in 64 bits.
         row.Factors.push_back(
-            {RatedFactorText(r, counts[k], cases, values, model.Options, decimalSeparator), true,
-             w});
+            {RatedFactorText(r, counts[k], cases, values, options, decimalSeparator), true,
+             factor ? static_cast<std::int64_t>(factor->Weight) : 0});
     }
 }
 

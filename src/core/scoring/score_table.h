@@ -3,6 +3,7 @@
 #include "case_results.h"
 #include "choices.h"
 #include "collection.h"
+#include "product.h"
 #include "score_options.h"
 
 #include <cstddef>
@@ -46,8 +47,8 @@ TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& v
 struct TScoreRow {
     TScoreCell Prior; // only with the prior
     std::vector<TScoreCell> Factors;
+    std::vector<TFactor> Terms; // the factors of the product (ProductFactors)
     long double Product = 1.0L;
-    std::vector<TFactorTerms> Terms; // every factor as multiplied, the prior first
 };
 
 // The row of a result with Cases cases, Counts[k] of them with the chosen value of value set

@@ -3,6 +3,7 @@
 #include "collection_texts.h"
 #include "file_names.h"
 #include "message_text.h"
+#include "scan_codes.h"
 #include "text_rules.h"
 
 #include <algorithm>
@@ -426,10 +427,47 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     }
 }
 
+// Whether the column's cut points are to be chosen by the results: it is binned so, and
+// holds numbers enough to bin.
+bool cutByResults(const TImportedColumn& column) {
+    return column.Binning.Kind == TBinKind::Entropy && column.Tally.AllNumbers() &&
+           column.Tally.NumberCounts().size() > column.Binning.Count;
+}
+
+// The cut points by the results of a column's numbers, from the cells of each of its spellings
+// with each result (CountByResult).
+std::vector<double> cutsByResults(const ColumnTally& tally, std::span<const std::uint64_t> byResult,
+                                  std::size_t results) {
+    std::vector<std::uint32_t> spellings;
+    for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
+        if (!std::isnan(tally.Numbers[i]) && tally.Counts[i] != 0) {
+            spellings.push_back(i);
+        }
+    }
+    std::sort(spellings.begin(), spellings.end(), [&tally](std::uint32_t a, std::uint32_t b) {
+        return tally.Numbers[a] < tally.Numbers[b];
+    });
+    // "5" and "5.0" are one number.
+    std::vector<double> numbers;
+    std::vector<std::uint64_t> counts;
+    for (const std::uint32_t i : spellings) {
+        if (numbers.empty() || numbers.back() != tally.Numbers[i]) {
+            numbers.push_back(tally.Numbers[i]);
+            counts.resize(counts.size() + results, 0);
+        }
+        const std::size_t at = counts.size() - results;
+        for (std::size_t r = 0; r < results; ++r) {
+            counts[at + r] += byResult[i * results + r];
+        }
+    }
+    return EntropyCuts(numbers, counts, results);
+}
+
 // The values of a column once all its cells are counted: intervals for a binned number
-// column, otherwise its spellings taken together by the same-text rule.
+// column, otherwise its spellings taken together by the same-text rule. ByResult: for a column
+// cut by the results, the cells of each spelling with each result (CountByResult).
 bool settle(TImportedColumn& column, bool isResult, const std::optional<std::string>& missingAs,
-            TTableScan& scan, TProblem& problem) {
+            TTableScan& scan, TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
     ColumnTally& tally = column.Tally;
     TColumnValues& values = column.Values;
     values = TColumnValues{};
@@ -454,7 +492,14 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
                     (binning.Kind == TBinKind::Cuts || numbers.size() > binning.Count);
     values.OfSpelling.resize(tally.Spellings.Size());
     if (values.Binned) {
-        values.Cuts = ComputeCuts(numbers, binning);
+        values.Cuts = binning.Kind == TBinKind::Entropy
+                          ? cutsByResults(tally, byResult, scan.Result.Values.Texts.size())
+                          : ComputeCuts(numbers, binning);
+        if (values.Cuts.empty()) {
+            // One interval: the column is left out (settleValueColumns).
+            values.OfSpelling.assign(tally.Spellings.Size(), TColumnValues::kNone);
+            return true;
+        }
         values.Texts = IntervalTexts(values.Cuts);
         values.Counts.assign(values.Texts.size(), 0);
         for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
@@ -573,6 +618,59 @@ void addRemarks(TTableScan& scan) {
     }
 }
 
+// The value columns' values, the result's settled. A column cut by the results into one
+// interval tells nothing about them and is left out, unless no other column would be left: then
+// such columns are binned by frequency, so that the table is still imported.
+bool settleValueColumns(TTableScan& scan, TProblem& problem) {
+    std::vector<std::size_t> byResults;
+    for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
+        if (cutByResults(scan.ValueColumns[c])) {
+            byResults.push_back(c);
+        }
+    }
+    const std::vector<std::vector<std::uint64_t>> counts = CountByResult(scan, byResults);
+    std::vector<std::size_t> oneInterval;
+    for (std::size_t c = 0, k = 0; c < scan.ValueColumns.size(); ++c) {
+        TImportedColumn& column = scan.ValueColumns[c];
+        const bool cut = k < byResults.size() && byResults[k] == c;
+        if (!settle(column, false, scan.MissingAs, scan, problem,
+                    cut ? std::span<const std::uint64_t>(counts[k++])
+                        : std::span<const std::uint64_t>())) {
+            return false;
+        }
+        if (cut && column.Values.Cuts.empty()) {
+            oneInterval.push_back(c);
+        }
+    }
+    if (oneInterval.empty()) {
+        return true;
+    }
+    if (oneInterval.size() == scan.ValueColumns.size()) {
+        std::string names;
+        for (TImportedColumn& column : scan.ValueColumns) {
+            names += (names.empty() ? "" : ", ") + QuotedText(column.Name);
+            column.Binning = DefaultFrequencyBinning();
+            if (!settle(column, false, scan.MissingAs, scan, problem)) {
+                return false;
+            }
+        }
+        const std::string text =
+            "the results do not change with the numbers of " + names +
+            " enough to cut them, and nothing else is left to import: " + "binned into " +
+            std::to_string(kDefaultBins) + " intervals of about as many cells each instead";
+        scan.Remarks.push_back(TRemark{text, text});
+        return true;
+    }
+    for (const std::size_t c : oneInterval) {
+        const std::string text = "column " + QuotedText(scan.ValueColumns[c].Name) +
+                                 " is left out: the results do not change with its numbers " +
+                                 "enough to cut them, so it tells nothing about them";
+        scan.Remarks.push_back(TRemark{text + " (--bins or --cut bins it all the same)", text});
+    }
+    LeaveOutValueColumns(scan, oneInterval);
+    return true;
+}
+
 } // namespace
 
 bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
@@ -608,10 +706,8 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
     if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
         return false;
     }
-    for (TImportedColumn& column : scan.ValueColumns) {
-        if (!settle(column, false, scan.MissingAs, scan, problem)) {
-            return false;
-        }
+    if (!settleValueColumns(scan, problem)) {
+        return false;
     }
     dropUnusedResults(scan);
     const std::size_t results = scan.Result.Values.Texts.size();
