@@ -90,6 +90,9 @@ struct TImportedColumn {
     bool Numeric = false;  // ARFF: a numeric attribute, whose cells must be numbers
     ColumnTally Tally;
     TColumnValues Values;
+    // Rows left out for a missing cell in this column and no other imported one: rows that a
+    // reading without the column would have kept.
+    std::uint64_t RowsLeftOutForItAlone = 0;
 };
 
 // The rows of one piece of the table as the scan kept them for the writing: one code per
