@@ -47,9 +47,10 @@ class HeaderSink : public TTableSink {
     bool Row(std::size_t, std::span<const TField>, TProblem&) override { return false; }
 };
 
-// The rows a scanned table should give, by the scan's columns, straight from the reader: a
-// missing cell left out or taken as MissingAs, a number of a binned column placed by reading
-// the written interval texts back.
+// The rows a scanned table should give, by the scan's columns, straight from the reader: a row
+// without a result left out, a missing cell left out (also one of a column left out once the
+// table was read) or taken as MissingAs, a number of a binned column placed by reading the
+// written interval texts back.
 class RowsSink : public TTableSink {
   public:
     explicit RowsSink(const TTableScan& scan) : scan_(scan) {
@@ -66,12 +67,19 @@ class RowsSink : public TTableSink {
     bool Header(const TTableHeader&, TProblem&) override { return true; }
     bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
         std::vector<std::string> texts;
+        if (!scan_.MissingAs) {
+            for (const std::size_t index : scan_.LeftOutOnceRead) {
+                if (fields[index].Missing) {
+                    return true;
+                }
+            }
+        }
         const auto all = columns();
         for (std::size_t i = 0; i < all.size(); ++i) {
             const TImportedColumn& column = *all[i];
             const TField& field = fields[column.Index];
             if (field.Missing) {
-                if (!scan_.MissingAs) {
+                if (i == 0 || !scan_.MissingAs) {
                     return true;
                 }
                 texts.push_back(*scan_.MissingAs);
@@ -158,8 +166,11 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
     default:
         break;
     }
+    // The default value for missing cells is tried by the options left as they are.
     if (choice & 16) {
         options.MissingAs = "none";
+    } else {
+        options.MissingAs.reset();
     }
     if (choice & 32) {
         options.Read.MissingMarkers = {"NA"};

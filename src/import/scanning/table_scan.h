@@ -121,6 +121,9 @@ struct TTableScan {
     std::size_t Columns = 0;
     TImportedColumn Result;
     std::vector<TImportedColumn> ValueColumns; // in table order
+    // The places in the table of the value columns left out once the table was read, for
+    // telling nothing about the results.
+    std::vector<std::size_t> LeftOutOnceRead;
     // Columns after the last named one that have no name: every cell of them must be empty.
     std::vector<std::size_t> UnnamedEmpty;
     std::optional<std::string> MissingAs;
