@@ -661,13 +661,20 @@ TEST(Judge, ThreadsAndBatchesChangeNothing) {
     TextTable first(columns, all, columns.size() - 1);
     const TPredictions alone = Predict(loaded, first, {}, options, one);
 
+    // The threads are started once for the table, not for each of its batches.
     TJudgeControl many;
     many.Threads = 3;
     many.BatchRows = 7;
+    std::size_t started = 0;
+    many.Start = [&started](std::function<void()> body) {
+        ++started;
+        return StartThread(std::move(body));
+    };
     TextTable second(columns, all, columns.size() - 1);
     const TPredictions shared = Predict(loaded, second, {}, options, many);
     EXPECT_EQ(Dump(shared), Dump(alone));
     EXPECT_EQ(shared.Evaluation.Confusion.Cells, alone.Evaluation.Confusion.Cells);
+    EXPECT_EQ(started, 2u);
 
     // A system that gives no thread: the calling thread judges every batch.
     TJudgeControl refused = many;
