@@ -84,6 +84,11 @@ std::optional<QString> FakeDialogs::askCollectionSaveFile(const QString& suggest
     return takeAnswer(SaveAnswers);
 }
 
+std::optional<QString> FakeDialogs::askSmoothingAlpha(const QString& current) {
+    OfferedAlphas << current;
+    return takeAnswer(AlphaAnswers);
+}
+
 void FakeDialogs::showError(const QString& caption, const QString& text, const QString& detail) {
     Messages << RecordedMessage{QStringLiteral("error"), caption, text, detail};
 }
