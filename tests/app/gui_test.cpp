@@ -1,4 +1,5 @@
 #include "gui_test.h"
+#include "source_tree.h"
 
 #include "main_form.h"
 
@@ -131,7 +132,7 @@ QList<QStringList> GridDump(const QAbstractItemModel& model) {
 }
 
 QString ExamplePath(const QString& name) {
-    return QStringLiteral(TESSARO_SOURCE_DIR "/examples/") + name;
+    return QString::fromStdString(TestSupport::SourceDir() + "/examples/") + name;
 }
 
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path) {

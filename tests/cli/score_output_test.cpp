@@ -6,6 +6,7 @@
 #include "descriptor_output.h"
 #include "scorer.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -296,8 +297,7 @@ TEST(ScoreOutputDevice, AFullDeviceIsReportedWithTheSystemsReason) {
     ScoreCli::DescriptorOutput buffer(device);
     std::ostream out(&buffer);
     std::ostringstream err;
-    const int code =
-        RunScorer({std::string(TESSARO_SOURCE_DIR) + "/examples/sky-wind.txt"}, out, err);
+    const int code = RunScorer({TestSupport::SourceDir() + "/examples/sky-wind.txt"}, out, err);
     EXPECT_EQ(ScoreCli::FinishOutput(code, out, err), ScoreCli::InputOutputError);
     EXPECT_EQ(err.str(), "tessaro-score: cannot write the output: " +
                              std::generic_category().message(ENOSPC) + "\n");

@@ -3,6 +3,7 @@
 #include "scorer.h"
 #include "scratch_dir.h"
 #include "sky_wind_scores.h"
+#include "source_tree.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using ScoreCli::RunScorer;
 
-const std::string kSkyWind = std::string(TESSARO_SOURCE_DIR) + "/examples/sky-wind.txt";
+const std::string kSkyWind = TestSupport::SourceDir() + "/examples/sky-wind.txt";
 
 struct ScorerRun {
     int Code;
@@ -199,7 +200,7 @@ TEST(ScorerTable, SkyWindForEachRatingOfSkyAsCsv) {
     }
 }
 
-const std::string kPlayTennis = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.txt";
+const std::string kPlayTennis = TestSupport::SourceDir() + "/examples/play-tennis.txt";
 const std::vector<std::string> kSunnyCoolHighStrong{
     kPlayTennis, "--choose",      "outlook=sunny", "--choose",   "temperature=cool",
     "--choose",  "humidity=high", "--choose",      "wind=strong"};

@@ -3,6 +3,7 @@
 // random tables, and the stream that shares the rows among threads.
 #include "BayesU.h"
 #include "reference_judge.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TPredictions Predict(const std::shared_ptr<const TLoadedCollection>& loaded, TRo
 }
 
 TEST(Judge, PlayTennisJudgesItsOwnFourteenDays) {
-    const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.txt";
+    const std::string path = TestSupport::SourceDir() + "/examples/play-tennis.txt";
     const TLoadResult load = LoadCheckCount(path);
     ASSERT_EQ(load.Outcome, TLoadOutcome::Loaded);
     const std::string bytes = FileText(path);
