@@ -52,11 +52,11 @@ class PlanSink : public TPieceSink {
         return true;
     }
 
-    bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
+    bool Row(std::size_t, std::span<const TCell> fields, TProblem&) override {
         ++plan_.Rows;
         if (plan_.Preview.size() < kPreviewRows) {
             std::vector<std::string>& texts = plan_.Preview.emplace_back();
-            for (const TField& field : fields) {
+            for (const TCell& field : fields) {
                 texts.emplace_back(field.Text);
             }
         }

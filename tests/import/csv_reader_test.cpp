@@ -249,7 +249,7 @@ TEST(CsvLongLine, ReadsThroughChunksAsOneRow) {
         bool Header(const TableImport::TTableHeader&, TableImport::TProblem&) override {
             return true;
         }
-        bool Row(std::size_t, std::span<const TableImport::TField> fields,
+        bool Row(std::size_t, std::span<const TableImport::TCell> fields,
                  TableImport::TProblem&) override {
             Size = fields[1].Text.size();
             return true;

@@ -35,7 +35,7 @@ class DumpSink : public TTableSink {
         return true;
     }
 
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem&) override {
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem&) override {
         Text += std::to_string(line) + ":";
         for (std::size_t i = 0; i < fields.size(); ++i) {
             Text += i == 0 ? " " : "|";

@@ -25,7 +25,7 @@ class BatchSink : public TTableSink {
         Width = NamedColumns(header);
         return true;
     }
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override {
         for (std::size_t c = Width; c < fields.size(); ++c) {
             if (!fields[c].Missing) {
                 problem = TProblem{line, "a value in column " + std::to_string(c + 1) +

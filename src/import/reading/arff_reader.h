@@ -50,7 +50,7 @@ class ArffReader {
     TTableHeader header_;
     bool inData_ = false;
     std::vector<std::string> values_; // the current row's values, unescaped
-    std::vector<TField> fields_;
+    std::vector<TCell> fields_;
     TProblem problem_;
     bool stopped_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "problem.h"
+#include "table_rows.h"
 
 #include <cstddef>
 #include <span>
@@ -10,6 +11,7 @@
 
 namespace TableImport {
 
+using BayesU::TCell;
 using BayesU::TProblem;
 
 enum class TTableFormat { Csv, Arff };
@@ -60,13 +62,6 @@ struct TTableHeader {
     std::size_t Line = 0;
 };
 
-// One cell of a row: its text (UTF-8 unless the encoding is Utf8 and the bytes are not), and
-// whether it is missing: empty, "?" (in ARFF only unquoted) or one of the missing markers.
-struct TField {
-    std::string_view Text;
-    bool Missing = false;
-};
-
 // What a reader hands its rows to. Either call may refuse by filling Problem and returning
 // false, which stops the reading.
 class TTableSink {
@@ -75,7 +70,7 @@ class TTableSink {
     virtual bool Header(const TTableHeader& header, TProblem& problem) = 0;
     // Fields has exactly as many elements as the header has columns; Line is the line the
     // row starts on. The texts live until the call returns.
-    virtual bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) = 0;
+    virtual bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) = 0;
 };
 
 } // namespace TableImport

@@ -69,7 +69,7 @@ class FirstPieceSink : public TTableSink {
         }
         return taken;
     }
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override {
         return inner_.Row(line, fields, problem);
     }
 

@@ -52,7 +52,7 @@ class ScanSink : public TPieceSink {
         : options_(options), scan_(scan), codes_(std::make_shared<RowCodes>()) {}
 
     bool Header(const TTableHeader& header, TProblem& problem) override;
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override;
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override;
     std::unique_ptr<TPieceSink> Fork() const override;
     void Merge(TPieceSink& later, std::size_t lineOffset) override;
     // Once every row is read: the piece this sink read itself comes first.
@@ -82,9 +82,8 @@ class ScanSink : public TPieceSink {
     // The code of a cell (0 for a missing one, the number of its spelling + 1 otherwise),
     // counted. The usual cell, present and spelled as one before it, takes the short way: one
     // lookup and one count, inline in the row's loop.
-    [[gnu::always_inline]] bool count(TImportedColumn& column, const TField& field,
-                                      std::size_t line, TTextRole role, std::uint32_t& code,
-                                      TProblem& problem) {
+    [[gnu::always_inline]] bool count(TImportedColumn& column, const TCell& field, std::size_t line,
+                                      TTextRole role, std::uint32_t& code, TProblem& problem) {
         if (!field.Missing && !column.Declared) {
             code = column.Tally.CountSeen(field.Text);
             if (code != 0) {
@@ -93,7 +92,7 @@ class ScanSink : public TPieceSink {
         }
         return countOther(column, field, line, role, code, problem);
     }
-    bool countOther(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
+    bool countOther(TImportedColumn& column, const TCell& field, std::size_t line, TTextRole role,
                     std::uint32_t& code, TProblem& problem);
     // The columns a row is counted in, the result first.
     void pointAtColumns() {
@@ -304,7 +303,7 @@ bool ScanSink::declare(TImportedColumn& column, const std::string& text, TTextRo
     return true;
 }
 
-bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::size_t line,
+bool ScanSink::countOther(TImportedColumn& column, const TCell& field, std::size_t line,
                           TTextRole role, std::uint32_t& code, TProblem& problem) {
     if (field.Missing) {
         column.Tally.CountMissing(line);
@@ -332,7 +331,7 @@ bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::siz
     return true;
 }
 
-bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& problem) {
+bool ScanSink::Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) {
     for (const std::size_t unnamed : scan_.UnnamedEmpty) {
         if (!fields[unnamed].Missing) {
             return fail(problem, line,
@@ -353,7 +352,7 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
         }
         ++scan_.RowsLeftOut;
         for (TImportedColumn* column : imported_) {
-            const TField& field = fields[column->Index];
+            const TCell& field = fields[column->Index];
             if (!field.Missing && !column->Declared) {
                 column->Tally.SeeLeftOut(field.Text, line);
             }

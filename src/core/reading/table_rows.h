@@ -12,9 +12,10 @@
 
 namespace BayesU {
 
-// One cell of a table's row: its text as the table holds it, and whether it stands for no
-// value at all (an empty cell, "?", a marker the table's reader knows, or a value set that a
-// case of a collection file does not name).
+// One cell of a table's row, as its reader hands it over: its text (UTF-8 unless a table is read
+// as UTF-8 and its bytes are not), and whether it stands for no value at all, which the reader
+// alone decides (for a CSV table an empty cell, "?" or a missing marker; for ARFF an unquoted
+// "?"; for a collection file's case a value set it does not name).
 struct TCell {
     std::string_view Text;
     bool Missing = false;
@@ -39,11 +40,10 @@ struct TTableHead {
 class TRowBatch {
   public:
     void Clear() noexcept;
-    // Appends a row: every element of Cells has a Text and a Missing (a TCell, or a reader's
-    // own field of that shape). Every row of a table has as many cells as it has columns.
-    template <class Cells> void Add(std::size_t line, const Cells& cells) {
+    // Appends a row. Every row of a table has as many cells as it has columns.
+    void Add(std::size_t line, std::span<const TCell> cells) {
         lines_.push_back(line);
-        width_ = std::size(cells);
+        width_ = cells.size();
         for (const auto& cell : cells) {
             cells_.push_back({copy(cell.Text), cell.Missing});
         }
