@@ -38,7 +38,7 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
 class HeaderSink : public TTableSink {
   public:
     std::vector<std::string> Names;
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         for (const TColumn& column : header.Columns) {
             Names.push_back(column.Name);
         }
@@ -63,7 +63,7 @@ class RowsSink : public TTableSink {
     }
     std::vector<TestSupport::TableRow> Rows;
 
-    bool Header(const TTableHeader&, TProblem&) override { return true; }
+    bool Header(const TTableHead&, TProblem&) override { return true; }
     bool Row(std::size_t, std::span<const TCell> fields, TProblem&) override {
         const auto all = columns();
         // A column is binned when every present cell is a number, in a row left out as well.

@@ -34,7 +34,7 @@ class PlanSink : public TPieceSink {
   public:
     explicit PlanSink(TImportPlan& plan) : plan_(plan) {}
 
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         for (const TColumn& column : header.Columns) {
             TColumnProposal proposal;
             proposal.Name = column.Name;

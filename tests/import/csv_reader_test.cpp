@@ -246,7 +246,7 @@ TEST(CsvLongLine, ReadsThroughChunksAsOneRow) {
     const std::string table = "a,b\nx," + value + "\n";
     struct Sink : TableImport::TTableSink {
         std::size_t Size = 0;
-        bool Header(const TableImport::TTableHeader&, TableImport::TProblem&) override {
+        bool Header(const TableImport::TTableHead&, TableImport::TProblem&) override {
             return true;
         }
         bool Row(std::size_t, std::span<const TableImport::TCell> fields,

@@ -15,7 +15,7 @@ class DumpSink : public TTableSink {
   public:
     std::string Text;
 
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         Text += "header " + std::to_string(header.Line) + ":";
         for (std::size_t i = 0; i < header.Columns.size(); ++i) {
             const TColumn& column = header.Columns[i];

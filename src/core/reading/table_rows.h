@@ -24,11 +24,27 @@ struct TCell {
 // Whether a text stands for no value: nothing but blanks, or "?".
 bool IsMissingText(std::string_view text) noexcept;
 
-// The head of a table: its column names and the line that names them, for messages about the
-// columns. A source whose rows come with their actual result (a collection file's cases) says
+// One column of a table as its head declares it.
+struct TColumn {
+    std::string Name;
+    // ARFF: the values a nominal attribute declares, in order. Empty for CSV.
+    std::vector<std::string> Declared;
+    // ARFF: the type of an attribute that is not nominal ("numeric", "date", ...).
+    std::string OtherType;
+    // ARFF: a numeric, real or integer attribute, whose cells must be numbers.
+    bool Numeric = false;
+    // The line that declares the column: the header line (CSV) or its @attribute (ARFF).
+    std::size_t Line = 0;
+};
+
+// The head of a table: its columns, and the line that names them (a CSV table's header row, an
+// ARFF table's data section, a collection file's first case) for messages about the columns as a
+// whole. A source whose rows come with their actual result (a collection file's cases) says
 // which column holds it.
 struct TTableHead {
-    std::vector<std::string> Columns;
+    std::vector<TColumn> Columns;
+    // Whether the columns declare their values (ARFF); a CSV's values are what its rows hold.
+    bool DeclaresValues = false;
     std::size_t Line = 0;
     static constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
     std::size_t ActualColumn = kNoColumn;

@@ -482,7 +482,7 @@ bool CsvReader::deliver(std::size_t fields) {
     const std::span<const TCell> row(row_.data(), fields);
     if (!haveHeader_) {
         haveHeader_ = true;
-        TTableHeader header;
+        TTableHead header;
         header.Line = recordLine_;
         for (const TCell& field : row) {
             header.Columns.push_back(TColumn{std::string(field.Text), {}, {}, false, recordLine_});

@@ -56,7 +56,7 @@ class FirstPieceSink : public TTableSink {
         }
     }
 
-    bool Header(const TTableHeader& header, TProblem& problem) override {
+    bool Header(const TTableHead& header, TProblem& problem) override {
         const bool taken = inner_.Header(header, problem);
         if (taken) {
             auto start = std::make_shared<Start>();
