@@ -200,7 +200,7 @@ TEST(ScorerTable, SkyWindForEachRatingOfSkyAsCsv) {
     }
 }
 
-const std::string kPlayTennis = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.txt";
+const std::string kPlayTennis = TestSupport::SourceDir() + "/examples/play-tennis.txt";
 const std::vector<std::string> kSunnyCoolHighStrong{
     kPlayTennis, "--choose",      "outlook=sunny", "--choose",   "temperature=cool",
     "--choose",  "humidity=high", "--choose",      "wind=strong"};

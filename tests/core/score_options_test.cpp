@@ -1,4 +1,5 @@
 #include "BayesU.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using Texts = std::vector<std::string>;
 using Grid = std::vector<Texts>;
 
 std::string ExampleText(const char* name) {
-    std::ifstream file(std::string(TESSARO_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    std::ifstream file(TestSupport::SourceDir() + "/examples/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
