@@ -342,9 +342,18 @@ bool ScanSink::Row(std::size_t line, std::span<const TCell> fields, TProblem& pr
     // A case needs its result; a missing value becomes MissingAs when there is one.
     bool missing = fields[scan_.Result.Index].Missing;
     if (!scan_.MissingAs) {
-        for (const TImportedColumn& column : scan_.ValueColumns) {
-            missing = missing || fields[column.Index].Missing;
+        TImportedColumn* alone = nullptr;
+        std::size_t missingValues = 0;
+        for (TImportedColumn& column : scan_.ValueColumns) {
+            if (fields[column.Index].Missing) {
+                alone = &column;
+                ++missingValues;
+            }
         }
+        if (missingValues == 1 && !missing) {
+            ++alone->RowsLeftOutForItAlone;
+        }
+        missing = missing || missingValues != 0;
     }
     if (missing) {
         if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
@@ -413,6 +422,9 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     scan_.Pieces.push_back(std::move(piece));
     scan_.Cases += from.Cases;
     scan_.RowsLeftOut += from.RowsLeftOut;
+    for (std::size_t c = 0; c < scan_.ValueColumns.size(); ++c) {
+        scan_.ValueColumns[c].RowsLeftOutForItAlone += from.ValueColumns[c].RowsLeftOutForItAlone;
+    }
     for (const std::size_t line : from.LeftOutLines) {
         if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
             scan_.LeftOutLines.push_back(line + lineOffset);
@@ -707,10 +719,22 @@ bool settleValueColumns(TTableScan& scan, TProblem& problem) {
         return true;
     }
     for (const std::size_t c : oneInterval) {
-        const std::string text = "column " + QuotedText(scan.ValueColumns[c].Name) +
+        const TImportedColumn& column = scan.ValueColumns[c];
+        const std::string text = "column " + QuotedText(column.Name) +
                                  " is left out: the results do not change with its numbers " +
                                  "enough to cut them, so it tells nothing about them";
-        scan.Remarks.push_back(TRemark{text + " (--bins or --cut bins it all the same)", text});
+        // Which rows to keep was decided as they were read, before the cuts were known.
+        const std::uint64_t rows = column.RowsLeftOutForItAlone;
+        const std::string rowsText = rows == 0 ? std::string()
+                                               : "; " + plural(rows, "row", "rows") +
+                                                     " left out only for a missing cell in it " +
+                                                     (rows == 1 ? "stays" : "stay") + " left out";
+        scan.Remarks.push_back(TRemark{
+            text + rowsText +
+                (rows == 0 ? " (--bins or --cut bins it all the same)"
+                           : " (--skip-column keeps them, --bins or --cut bins the column)"),
+            text + rowsText +
+                (rows == 0 ? "" : "; import it again with the column left out to keep them")});
     }
     LeaveOutValueColumns(scan, oneInterval);
     return true;
