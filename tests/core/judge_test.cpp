@@ -95,7 +95,8 @@ TextTable FruitTable() {
                      3);
 }
 
-// The same rows as the cases of a collection file.
+// The same rows as the cases of a collection file, whose cells are missing where a case does
+// not name the value set.
 const std::string FruitCases = R"({ yes | no | maybe }
 id = 1
 colour = blue
@@ -122,7 +123,6 @@ colour = blue
 [maybe]
 id = 6
 colour = red
-size = ?
 )";
 
 // A judged row as its texts: the carried columns, the prediction, the share, the status, the
@@ -583,10 +583,18 @@ TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
         ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
         ASSERT_EQ(predictions.Rows.size(), rows.size());
 
+        // The reference gets the cells as the table's reader hands them.
+        TextTable again(columns, rows, columns.size() - 1);
+        TTableHead head;
+        TProblem problem;
+        ASSERT_TRUE(again.ReadHead(head, problem));
         std::vector<ReferenceJudgement> references;
+        std::size_t line = 0;
+        std::vector<TCell> cells;
         for (std::size_t k = 0; k < rows.size(); ++k) {
+            ASSERT_TRUE(again.NextRow(line, cells, problem));
             references.push_back(
-                ReferenceJudge(*loaded, chosens, columns, rows[k], columns.size() - 1));
+                ReferenceJudge(*loaded, chosens, columns, cells, columns.size() - 1));
             const std::string what =
                 "trial " + std::to_string(trial) + ", row " + std::to_string(k) + "\n" + text;
             ExpectSame(predictions.Rows[k].Judgement, references.back(), what);

@@ -162,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"result_with_bracket", "t.csv", "a,r\nx,[p]\n",
                     "2: result \"[p]\" in column \"r\": a result cannot hold \"|\", \"}\" or "
                     "\"]\""},
-        RefusalCase{"result_blank_only", "t.csv", "a,r\nx, \n",
-                    "2: result \" \" in column \"r\": it begins or ends with a blank"},
+        RefusalCase{"result_with_a_trailing_blank", "t.csv", "a,r\nx,p \n",
+                    "2: result \"p \" in column \"r\": it begins or ends with a blank"},
         RefusalCase{"arff_empty_result", "t.arff", kArffHead + "@attribute r {p, ''}\n@data\n",
                     "3: declared result \"\" in column \"r\": it is empty"},
         RefusalCase{"arff_empty_value_in_a_row", "t.arff",

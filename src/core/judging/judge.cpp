@@ -109,11 +109,10 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
     return judge;
 }
 
+// A cell that its reader calls missing never comes here: whether a cell is missing is the
+// reader's to say (a quoted '?' of an ARFF table is a value, an unquoted one is not).
 std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
     const std::string_view trimmed = Trim(text);
-    if (IsMissingText(trimmed)) {
-        return kLeftOut;
-    }
     const auto found = valueOf_[set].find(LowerCase(trimmed));
     if (found != valueOf_[set].end()) {
         return found->second;
@@ -127,9 +126,6 @@ std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
 }
 
 std::uint32_t TJudge::actualCode(std::string_view text) const {
-    if (IsMissingText(text)) {
-        return kActualMissing;
-    }
     const auto found = resultOf_.find(Lowered(text));
     return found != resultOf_.end() ? found->second : kNoResult;
 }
@@ -167,12 +163,6 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
         } else {
             code = valueCode(s, text);
             scratch.Cells[s].Add(text, code);
-        }
-        if (code == kLeftOut) {
-            if (chosens_[s].Rating > 0) {
-                judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
-            }
-            continue;
         }
         if (code == kUnknown) {
             known = false;

@@ -13,15 +13,12 @@
 namespace BayesU {
 
 // One cell of a table's row: its text as the table holds it, and whether it stands for no
-// value at all (an empty cell, "?", a marker the table's reader knows, or a value set that a
-// case of a collection file does not name).
+// value at all, as the table's reader decides once for every path (an empty cell, "?", a
+// marker the reader knows, or a value set that a case of a collection file does not name).
 struct TCell {
     std::string_view Text;
     bool Missing = false;
 };
-
-// Whether a text stands for no value: nothing but blanks, or "?".
-bool IsMissingText(std::string_view text) noexcept;
 
 // The head of a table: its column names and the line that names them, for messages about the
 // columns. A source whose rows come with their actual result (a collection file's cases) says
