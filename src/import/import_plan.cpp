@@ -39,6 +39,9 @@ class PlanSink : public TPieceSink {
             TColumnProposal proposal;
             proposal.Name = column.Name;
             proposal.Numbers = column.Numeric;
+            // A nominal attribute's values are declared texts, numbers or not.
+            nominal_.push_back(!column.Declared.empty() ||
+                               (header.DeclaresValues && column.OtherType.empty()));
             // A declared number is a measurement, never an id, even where each row has its own.
             declaredNumbers_.push_back(column.Numeric);
             if (!column.OtherType.empty() && !column.Numeric) {
@@ -99,6 +102,7 @@ class PlanSink : public TPieceSink {
         fork->tallies_ = tallies_;
         fork->declaredNumbers_ = declaredNumbers_;
         fork->result_ = result_;
+        fork->nominal_ = nominal_;
         return fork;
     }
 
@@ -136,12 +140,14 @@ class PlanSink : public TPieceSink {
             TColumnProposal& proposal = columns[i];
             const ColumnTally& tally = tallies_[i];
             proposal.Distinct = std::min<std::uint64_t>(tally.Spellings.Size(), kPlanDistinct);
-            proposal.Numbers =
-                proposal.Numbers || (tally.Texts == 0 && tally.Spellings.Size() != 0);
+            proposal.Numbers = proposal.Numbers ||
+                               (!nominal_[i] && tally.Texts == 0 && tally.Spellings.Size() != 0);
             if (proposal.Numbers) {
                 const std::size_t distinctNumbers =
                     proposal.Many ? kPlanDistinct : tally.NumberCounts().size();
-                if (distinctNumbers > kDefaultBins) {
+                // Few numbers are intervals too, so that a number between them is placed later;
+                // the result is binned only when the person asks.
+                if (distinctNumbers > 1 && i != result_) {
                     proposal.Binning = DefaultBinning();
                 }
             }
@@ -200,6 +206,7 @@ class PlanSink : public TPieceSink {
     std::vector<ColumnTally> tallies_;
     std::vector<bool> declaredNumbers_;
     std::size_t result_ = kNoColumn; // by the rule every path takes its results by
+    std::vector<bool> nominal_;      // per column: its values declared
 };
 
 } // namespace

@@ -346,6 +346,43 @@ TEST(Judge, APlacerFindsTheValueOfATextThatIsNoneOfThem) {
     EXPECT_EQ(asked.load(), 4);
 }
 
+// A collection that names a value for missing cells: a missing cell is that value in a set
+// that has it (rated like any other), left out in a set that has not, and a missing actual
+// cell is that result where it is one. A set without a column is left out as ever.
+TEST(Judge, AMissingCellIsTheValueTheCollectionNamesForIt) {
+    const auto weather = Loaded("// weather.csv, imported by tessaro-import\n"
+                                "// missing cells: absent\n"
+                                "{ go | stay | absent }\n"
+                                "sky = clear\nsky = absent\nwind = calm\nwind = storm\n"
+                                "fog = yes\nfog = no\n"
+                                "[go]\nsky = clear\nwind = calm\nfog = no\n"
+                                "[stay]\nsky = absent\nwind = storm\nfog = no\n"
+                                "[absent]\nsky = clear\nwind = storm\nfog = yes\n");
+    ASSERT_EQ(weather->MissingCells, std::optional<std::string>("absent"));
+    TextTable table({"sky", "wind", "result"}, {{"?", "storm", "stay"}, {"clear", "", ""}}, 2);
+    TJudgeOptions options;
+    options.MissingValue = weather->MissingCells;
+    const TPredictions predictions = Predict(weather, table, {}, options);
+    ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
+    // Row 1: sky absent, wind storm: stay. Row 2: wind left out (no "absent" wind), fog left
+    // out (no column); the actual result is "absent", a declared one.
+    EXPECT_EQ(predictions.Rows[0].Judgement.Values, (std::vector<std::uint32_t>{1, 1, kLeftOut}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.Values,
+              (std::vector<std::uint32_t>{0, kLeftOut, kLeftOut}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.LeftOut, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.Actual, TActualKind::Declared);
+    EXPECT_EQ(predictions.Rows[1].Judgement.ActualResult, 2u);
+    EXPECT_EQ(Texts(predictions),
+              (std::vector<RowTexts>{{"stay", "100.0 %", "judged", "fog", "right"},
+                                     {"go, absent", "50.0 %", "tie", "wind, fog", ""}}));
+    // Without the option the same rows leave every missing cell out.
+    TextTable again({"sky", "wind", "result"}, {{"?", "storm", "stay"}, {"clear", "", ""}}, 2);
+    const TPredictions plain = Predict(weather, again, {}, {});
+    ASSERT_EQ(plain.Rows.size(), 2u);
+    EXPECT_EQ(plain.Rows[0].Judgement.Values, (std::vector<std::uint32_t>{kLeftOut, 1, kLeftOut}));
+    EXPECT_EQ(plain.Rows[1].Judgement.Actual, TActualKind::Missing);
+}
+
 // Counts made by hand: results a and b, one value set per count given.
 TKnowledgeBase HandCounts(std::uint32_t na, std::vector<std::uint32_t> a, std::uint32_t nb,
                           std::vector<std::uint32_t> b) {

@@ -195,14 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "out with --skip-column"},
         RefusalCase{"one_result_only", "t.csv", "a,r\nx,p\ny,P\n",
                     "0: the result column \"r\" holds 1 result; a collection needs at least two"},
-        RefusalCase{"one_value_only", "t.csv", "a,b,r\nx,k,p\ny,k,q\n",
-                    "0: column \"b\" holds only the value \"k\"; a value set needs at least two "
-                    "(leave it out with --skip-column)"},
+        RefusalCase{"one_value_only_in_every_column", "t.csv", "a,r\nk,p\nk,q\n",
+                    "0: column \"a\" holds only the value \"k\"; a value set needs at least two"},
         RefusalCase{"arff_attribute_without_values", "t.arff",
                     "@relation r\n@attribute a {}\n@attribute r {p,q}\n@data\n",
                     "0: the table has no row"},
         RefusalCase{"no_row", "t.csv", "a,r\n", "0: the table has no row"},
-        RefusalCase{"every_row_missing_a_value", "t.csv", "a,r\nx,\n,p\n",
+        RefusalCase{"every_row_missing_its_result", "t.csv", "a,r\nx,\ny,?\n",
                     "0: every row has a missing value"},
         RefusalCase{"only_the_result_column", "t.csv", "a,r\nx,p\n",
                     "1: no column is left besides the result column \"r\"", Choosing("", {"a"})},
@@ -238,6 +237,62 @@ TEST(ImportCsv, ReadsLinesEndedByACrAlone) {
     EXPECT_TRUE(fromCr.Ok) << fromCr.Problem;
     EXPECT_EQ(fromCr.Collection, fromLf.Collection);
 }
+
+// Tables that come in whole, where a collection could not hold them as they stand: a column
+// with one value in every row is left out, and rows with a missing cell that would leave fewer
+// than two results are kept with the cell as a value of its own. Each says so in a remark.
+struct WholeCase {
+    const char* name;
+    std::string tableName;
+    std::string bytes;
+    std::string collection;           // without its first line
+    std::vector<std::string> remarks; // as the command line words them
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImportWhole : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(ImportWhole, WhatACollectionCanHoldAfterAll) {
+    const WholeCase& c = GetParam();
+    const ImportRun run = ImportBytes(c.bytes, c.tableName);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Collection.substr(run.Collection.find('\n') + 1), c.collection);
+    std::vector<std::string> remarks;
+    for (const TRemark& remark : run.Scan.Remarks) {
+        remarks.push_back(remark.Text);
+    }
+    EXPECT_EQ(remarks, c.remarks);
+    std::string problem;
+    EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ImportWhole,
+    ::testing::Values(
+        WholeCase{"a_column_of_one_value",
+                  "t.csv",
+                  "a,b,r\nx,k,p\ny,k,q\n",
+                  "{ p | q }\na = x\na = y\n[p]\na = x\n[q]\na = y\n",
+                  {"column \"b\" is left out: it holds the value \"k\" in every row, which "
+                   "tells nothing about the results"}},
+        WholeCase{"a_numeric_attribute_of_one_number",
+                  "t.arff",
+                  "@relation r\n@attribute n numeric\n@attribute a {x,y}\n@attribute r {p,q}\n"
+                  "@data\n7,x,p\n7,y,q\n",
+                  "{ p | q }\na = x\na = y\n[p]\na = x\n[q]\na = y\n",
+                  {"column \"n\" is left out: it holds the value \"7\" in every row, which "
+                   "tells nothing about the results"}},
+        WholeCase{"rows_left_out_would_leave_one_result",
+                  "t.csv",
+                  "a,b,r\nx,k,p\n,k,q\ny,,q\nx,m,\n",
+                  "// missing cells: ?\n{ p | q }\na = x\na = y\na = ?\nb = k\nb = ?\n"
+                  "[p]\na = x\nb = k\n[q]\na = ?\nb = k\n[q]\na = y\nb = ?\n",
+                  {"leaving out every row with a missing cell would leave 1 result: a missing "
+                   "cell of a value set is the value \"?\" instead (--missing-as names another)"}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A column that is left out is not read at all: whatever it holds, even a missing value,
 // changes nothing.

@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--missing-as", "unknown"},
                    0,
                    "// t.csv, imported by tessaro-import: 7 cases, results from column \"kind\", "
-                   "missing cells as \"unknown\"\n{ a | b | unknown }\n"
+                   "missing cells as \"unknown\"\n// missing cells: unknown\n{ a | b | unknown }\n"
                    "length = < 5.4\nlength = 5.4 to < 6.2\nlength = 6.2 or more\n"
                    "length = unknown\n" +
                        kWinds,
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--missing-as=none", "--missing-marker=NA", "--bins=2", "--equal-width"},
                    0,
                    "// t.csv, imported by tessaro-import: 7 cases, results from column \"kind\", "
-                   "missing cells as \"none\"\n{ a | b | none }\n"
+                   "missing cells as \"none\"\n// missing cells: none\n{ a | b | none }\n"
                    "length = < 6\nlength = 6 or more\nlength = none\n"
                    "wind = calm\nwind = storm\nwind = none\n",
                    "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "

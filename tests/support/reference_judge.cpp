@@ -46,8 +46,17 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
         std::uint32_t value = kLeftOut;
         bool unknown = false;
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c == actualColumn || !SameText(String(Trim(columns[c])), set.Name) ||
-                cells[c].Missing) {
+            if (c == actualColumn || !SameText(String(Trim(columns[c])), set.Name)) {
+                continue;
+            }
+            // A missing cell is the collection's value for missing cells where the set has it.
+            if (cells[c].Missing) {
+                for (std::size_t v = 0; v < set.Values.size() && loaded.MissingCells; ++v) {
+                    if (SameText(String(*loaded.MissingCells), set.Values[v]) &&
+                        value == kLeftOut) {
+                        value = static_cast<std::uint32_t>(v);
+                    }
+                }
                 continue;
             }
             bool found = false;
@@ -71,9 +80,11 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
     if (actualColumn < columns.size()) {
         const TCell& cell = cells[actualColumn];
         const std::string_view text = cell.Text;
+        const std::string_view wanted =
+            cell.Missing ? std::string_view(loaded.MissingCells.value_or("")) : Trim(text);
         judged.Actual = cell.Missing ? TActualKind::Missing : TActualKind::Undeclared;
-        for (std::size_t r = 0; r < definitions.Results.size() && !cell.Missing; ++r) {
-            if (SameText(String(Trim(text)), definitions.Results[r])) {
+        for (std::size_t r = 0; r < definitions.Results.size() && !wanted.empty(); ++r) {
+            if (SameText(String(wanted), definitions.Results[r])) {
                 judged.Actual = TActualKind::Declared;
                 judged.ActualResult = static_cast<std::uint32_t>(r);
                 break;

@@ -98,6 +98,20 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
         }
     }
 
+    judge.missingValue_.assign(setCount, kLeftOut);
+    if (options.MissingValue) {
+        const std::string missing = Lowered(*options.MissingValue);
+        for (std::size_t s = 0; s < setCount; ++s) {
+            const auto found = judge.valueOf_[s].find(missing);
+            if (found != judge.valueOf_[s].end()) {
+                judge.missingValue_[s] = found->second;
+            }
+        }
+        const auto result = judge.resultOf_.find(missing);
+        if (result != judge.resultOf_.end()) {
+            judge.missingResult_ = result->second;
+        }
+    }
     for (std::size_t s = 0; s < setCount && s < knowledgeBase.Entries.size(); ++s) {
         if (judge.chosens_[s].Rating > 0) {
             judge.rated_.push_back(s);
@@ -150,7 +164,12 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     bool known = true;
     for (std::size_t s = 0; s < setCount; ++s) {
         const std::size_t column = layout_.ColumnOfSet[s];
-        if (column == TTableLayout::kNoColumn || column >= cells.size() || cells[column].Missing) {
+        const bool noColumn = column == TTableLayout::kNoColumn || column >= cells.size();
+        if (!noColumn && cells[column].Missing && missingValue_[s] != kLeftOut) {
+            judgement.Values[s] = missingValue_[s];
+            continue;
+        }
+        if (noColumn || cells[column].Missing) {
             if (chosens_[s].Rating > 0) {
                 judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
             }
@@ -175,7 +194,8 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     }
     if (layout_.ActualColumn != TTableLayout::kNoColumn && layout_.ActualColumn < cells.size()) {
         const TCell& cell = cells[layout_.ActualColumn];
-        std::uint32_t code = kActualMissing;
+        std::uint32_t code =
+            cell.Missing && missingResult_ != kNoResult ? missingResult_ : kActualMissing;
         if (!cell.Missing) {
             if (const std::uint32_t* seen = scratch.Cells[setCount].Find(cell.Text)) {
                 code = *seen;

@@ -56,6 +56,10 @@ struct TImportOptions {
     std::vector<TColumnBinning> ColumnBins;
     // The value a missing cell becomes; without one, a row with a missing cell is left out.
     std::optional<std::string> MissingAs;
+    // With MissingAs: a row whose result is missing is left out all the same, and only the
+    // value sets' missing cells become MissingAs (how the import keeps rows itself, when
+    // leaving them out would leave fewer than two results).
+    bool MissingResultsLeftOut = false;
     // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
     // Bins and ColumnBins are not looked at.
     std::vector<TColumnChoice> Columns;
@@ -115,6 +119,7 @@ struct TTableScan {
     // Columns after the last named one that have no name: every cell of them must be empty.
     std::vector<std::size_t> UnnamedEmpty;
     std::optional<std::string> MissingAs;
+    bool MissingResultsLeftOut = false; // TImportOptions::MissingResultsLeftOut
     std::uint64_t Cases = 0;
     std::uint64_t RowsLeftOut = 0;         // for a missing value
     std::vector<std::size_t> LeftOutLines; // the first few of them
@@ -129,11 +134,17 @@ struct TTableScan {
 
 constexpr std::size_t kLeftOutLinesKept = 5;
 
+// The value a missing cell of a value set becomes when the import keeps rows of its own accord.
+inline constexpr std::string_view kMissingValue = "?";
+
 // Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
 // collection file can hold it: every name, value and result it would write, at least two
-// results, at least one value set of at least two values, at least one case. False with
-// Problem (the table's line, or 0 for the table as a whole) when it cannot, or when it is no
-// CSV or ARFF table. Throws IoError.
+// results, at least one value set of at least two values, at least one case. A value set that
+// holds one value in every row tells nothing and is left out; where leaving out the rows with a
+// missing cell would leave fewer than two results (or no row), the table is read again with
+// the value sets' missing cells as kMissingValue. Each says so in a remark. False with Problem
+// (the table's line, or 0 for the table as a whole) when it cannot be imported, or when it is
+// no CSV or ARFF table. Throws IoError.
 bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress = nullptr);
 // The same from a source (a stream is copied as it is read, in case it must be read again as

@@ -1,6 +1,7 @@
 #include "collection_writer.h"
 
 #include "fan_out.h"
+#include "missing_cells.h"
 #include "output_file.h"
 
 #include <algorithm>
@@ -29,6 +30,12 @@ std::string forComment(std::string_view text) {
 }
 
 std::string leftOutText(const TTableScan& scan) {
+    if (scan.MissingAs && scan.RowsLeftOut != 0) {
+        return "missing cells as \"" + forComment(*scan.MissingAs) + "\", " +
+               std::to_string(scan.RowsLeftOut) +
+               (scan.RowsLeftOut == 1 ? " row with a missing result left out"
+                                      : " rows with a missing result left out");
+    }
     if (scan.MissingAs) {
         return "missing cells as \"" + forComment(*scan.MissingAs) + "\"";
     }
@@ -215,7 +222,12 @@ std::string CollectionHead(const TTableScan& scan) {
     std::string head = "// " + forComment(scan.TableName) +
                        ", imported by tessaro-import: " + std::to_string(scan.Cases) +
                        (scan.Cases == 1 ? " case" : " cases") + ", results from column \"" +
-                       forComment(scan.Result.Name) + "\", " + leftOutText(scan) + "\n{";
+                       forComment(scan.Result.Name) + "\", " + leftOutText(scan) + "\n";
+    // The value judging a table takes a missing cell for, as the rows here had it.
+    if (scan.MissingAs) {
+        head += BayesU::MissingCellsLine(*scan.MissingAs);
+    }
+    head += "{";
     const auto& results = scan.Result.Values.Texts;
     for (std::size_t i = 0; i < results.size(); ++i) {
         head += (i == 0 ? " " : " | ") + results[i];
