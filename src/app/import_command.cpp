@@ -106,7 +106,13 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
 
 QString ImportSummary(const TableImport::TTableScan& scan) {
     QStringList paragraphs;
-    if (scan.RowsLeftOut != 0) {
+    // With a value for missing cells, only the rows without a result are left out.
+    if (scan.RowsLeftOut != 0 && scan.MissingAs) {
+        paragraphs << (scan.RowsLeftOut == 1
+                           ? QStringLiteral("1 row without a result was left out.")
+                           : QStringLiteral("%1 rows without a result were left out.")
+                                 .arg(static_cast<qulonglong>(scan.RowsLeftOut)));
+    } else if (scan.RowsLeftOut != 0) {
         paragraphs << (scan.RowsLeftOut == 1
                            ? QStringLiteral("1 row with a missing value was left out.")
                            : QStringLiteral("%1 rows with a missing value were left out.")

@@ -238,13 +238,12 @@ bool ProposePlan(const TOpenedTable& table, const TReadOptions& options, TImport
 }
 
 std::uint64_t RowsLeftOut(const TImportPlan& plan) {
-    if (plan.MissingAs) {
-        return 0;
-    }
     std::uint64_t rows = 0;
     for (const auto& [missing, count] : plan.MissingPatterns) {
         for (std::size_t i = 0; i < missing.size() && i < plan.Columns.size(); ++i) {
-            if (missing[i] && plan.Columns[i].Role != TColumnRole::LeftOut) {
+            const TColumnRole role = plan.Columns[i].Role;
+            if (missing[i] && (role == TColumnRole::Result ||
+                               (!plan.MissingAs && role == TColumnRole::ValueSet))) {
                 rows += count;
                 break;
             }

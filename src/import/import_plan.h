@@ -73,8 +73,9 @@ struct TImportPlan {
     // How many rows miss exactly which cells (a bit per column), so that the rows left out
     // can be counted again for any choice of columns.
     std::map<std::vector<bool>, std::uint64_t> MissingPatterns;
-    // The value a missing cell becomes; without one, rows with a missing cell are left out.
-    std::optional<std::string> MissingAs;
+    // The value a missing cell of a value set becomes; without one, rows with a missing cell
+    // are left out. A row whose result is missing is left out either way.
+    std::optional<std::string> MissingAs = std::string(kMissingValue);
 };
 
 inline constexpr std::size_t kPreviewRows = 20;
@@ -86,8 +87,8 @@ bool ProposePlan(const TOpenedTable& table, const TReadOptions& options, TImport
                  TProblem& problem, TProgress* progress = nullptr,
                  const TPieceOptions& pieces = {});
 
-// The rows the plan leaves out: those with a missing cell in a column it imports (none with
-// MissingAs).
+// The rows the plan leaves out: those with a missing cell in a column it imports (with
+// MissingAs, those whose result is missing).
 std::uint64_t RowsLeftOut(const TImportPlan& plan);
 
 // The import options that carry out the plan.

@@ -1,6 +1,7 @@
 #include "TableImport.h"
 #include "import_support.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 
 using namespace TableImport;
 
-const std::string kExamples = std::string(TESSARO_SOURCE_DIR) + "/examples/";
+const std::string kExamples = TestSupport::SourceDir() + "/examples/";
 
 // One line per column: "name: role, binning (why)".
 std::vector<std::string> Proposals(const TImportPlan& plan) {
@@ -29,6 +30,9 @@ std::vector<std::string> Proposals(const TImportPlan& plan) {
         if (column.Binning.Kind == TBinKind::EqualFrequency &&
             column.Role != TColumnRole::LeftOut) {
             line += ", " + std::to_string(column.Binning.Count) + " bins";
+        }
+        if (column.Binning.Kind == TBinKind::Entropy && column.Role != TColumnRole::LeftOut) {
+            line += ", cut by the results";
         }
         if (!column.Why.empty()) {
             line += " (" + column.Why + ")";
@@ -60,7 +64,7 @@ TEST(ImportPlan, ProposesForTheShippedExamples) {
 
     // The ARFF's day is a declared integer: a measurement, binned.
     const TImportPlan arff = Propose(TTableSource{kExamples + "play-tennis.arff", std::nullopt});
-    EXPECT_EQ(Proposals(arff).front(), "day: value set, 3 bins");
+    EXPECT_EQ(Proposals(arff).front(), "day: value set, cut by the results");
     EXPECT_EQ(Proposals(arff).back(), "play: result");
 }
 
@@ -73,17 +77,22 @@ TEST(ImportPlan, LeavesOutWhatCannotBeImportedAndCountsMissingCellsForAnyChoice)
                               "5,e,5.5,x,calm,q\n"
                               "6,f,6.5,x,storm,p\n";
     TImportPlan plan = Propose(TTableSource{"t.csv", table});
-    EXPECT_EQ(Proposals(plan),
-              (std::vector<std::string>{
-                  "id: left out (every row has a value of its own)",
-                  "note: left out (\"a // b\": it holds \"//\", which starts a comment)",
-                  "size: value set, 3 bins", "single: left out (it holds one value only)",
-                  "wind: value set", "kind: result"}));
+    EXPECT_EQ(
+        Proposals(plan),
+        (std::vector<std::string>{
+            "id: left out (every row has a value of its own)",
+            "note: left out (\"a // b\": it holds \"//\", which starts a comment)",
+            "size: value set, cut by the results", "single: left out (it holds one value only)",
+            "wind: value set", "kind: result"}));
+    // A missing value becomes a value of its own; the row without a result is left out.
+    EXPECT_EQ(RowsLeftOut(plan), 1u);
+    plan.MissingAs.reset();
     EXPECT_EQ(RowsLeftOut(plan), 3u);
     plan.Columns[2].Role = TColumnRole::LeftOut;
     EXPECT_EQ(RowsLeftOut(plan), 2u);
-    plan.MissingAs = "none";
-    EXPECT_EQ(RowsLeftOut(plan), 0u);
+    plan.Columns[5].Role = TColumnRole::LeftOut;
+    plan.Columns[4].Role = TColumnRole::Result;
+    EXPECT_EQ(RowsLeftOut(plan), 1u);
 }
 
 class PlanRun : public TestSupport::ScratchDir {};
@@ -106,10 +115,12 @@ TEST_F(PlanRun, ImportsByThePlan) {
     std::ifstream in(output);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written.substr(written.find('\n') + 1),
-              "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\nplay = no\nplay = yes\n"
+              "// missing cells: missing\n"
+              "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\ntemp = missing\nplay = no\n"
+              "play = yes\n"
               "[sunny]\ntemp = 75 or more\nplay = no\n[sunny]\ntemp = 75 or more\nplay = no\n"
               "[rain]\ntemp = < 75\nplay = yes\n[rain]\ntemp = < 75\nplay = yes\n"
-              "[sunny]\ntemp = < 75\nplay = no\n");
+              "[sunny]\ntemp = < 75\nplay = no\n[rain]\ntemp = missing\nplay = yes\n");
     EXPECT_EQ(scan.RowsLeftOut, RowsLeftOut(plan));
 }
 
@@ -146,7 +157,7 @@ TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancelsInAnyNumberOfPieces) 
         TImportPlan plan;
         TProblem problem;
         ASSERT_TRUE(ProposePlan(source, {}, plan, problem, &progress, pieces)) << problem.Reason;
-        EXPECT_EQ(Proposals(plan).front(), "n: value set, 3 bins");
+        EXPECT_EQ(Proposals(plan).front(), "n: value set, cut by the results");
         const std::string output = (dir_ / "big.tessaro").string();
         std::filesystem::remove(output);
         TTableScan scan;

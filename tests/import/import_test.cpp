@@ -21,18 +21,22 @@ TEST(ImportCsv, WritesDefinitionsInOrderOfFirstAppearanceAndOneCasePerRow) {
                                       "rain,weak,\"yes\"\n",
                                       "days.csv");
     ASSERT_TRUE(run.Ok) << run.Problem;
+    // The missing cell is the value "missing", after the column's own values.
     EXPECT_EQ(run.Collection,
-              "// days.csv, imported by tessaro-import: 3 cases, results from column \"play\", 1 "
-              "row with a missing value left out\n"
+              "// days.csv, imported by tessaro-import: 4 cases, results from column \"play\", "
+              "missing cells as \"missing\"\n"
+              "// missing cells: missing\n"
               "{ no | yes }\n"
               "outlook = sunny\n"
               "outlook = Rain\n"
+              "outlook = missing\n"
               "wind = weak\n"
               "wind = strong\n"
               "[no]\noutlook = sunny\nwind = weak\n"
               "[yes]\noutlook = Rain\nwind = strong\n"
+              "[no]\noutlook = missing\nwind = weak\n"
               "[yes]\noutlook = Rain\nwind = weak\n");
-    EXPECT_EQ(run.Scan.LeftOutLines, std::vector<std::size_t>{4});
+    EXPECT_TRUE(run.Scan.LeftOutLines.empty());
     EXPECT_EQ(run.Scan.Notes,
               std::vector<std::string>{"line 5: value \"rain\" in column \"outlook\" is taken as "
                                        "\"Rain\" (letter case does not matter)"});
@@ -48,7 +52,7 @@ TEST(ImportCsv, ResultFromANamedColumnAndColumnsLeftOut) {
                                       "days.txt", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Collection, "// days.txt, imported by tessaro-import: 2 cases, results from "
-                              "column \"play\", no row left out\n"
+                              "column \"play\", missing cells as \"missing\"\n"
                               "{ no | yes }\n"
                               "wind = weak\nwind = strong\n"
                               "[no]\nwind = weak\n[yes]\nwind = strong\n");
@@ -69,11 +73,14 @@ TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedValuesButNotUnusedResults) {
                                       "?,sunny,yes\n",
                                       "days.arff", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Collection, "// days.arff, imported by tessaro-import: 2 cases, results from "
-                              "column \"play\", 1 row with a missing value left out\n"
+    EXPECT_EQ(run.Collection, "// days.arff, imported by tessaro-import: 3 cases, results from "
+                              "column \"play\", missing cells as \"missing\"\n"
+                              "// missing cells: missing\n"
                               "{ yes | no }\n"
                               "out look = sunny\nout look = overcast\nout look = rain\n"
-                              "[no]\nout look = rain\n[yes]\nout look = sunny\n");
+                              "out look = missing\n"
+                              "[no]\nout look = rain\n[yes]\nout look = missing\n"
+                              "[yes]\nout look = sunny\n");
     const std::string dropped = "the declared result \"maybe\" has no row and is left out: a "
                                 "result without cases would score above every other";
     EXPECT_EQ(run.Scan.Remarks, (std::vector<TRemark>{{dropped, dropped}}));
@@ -88,6 +95,12 @@ TImportOptions Utf8Only() {
 TImportOptions NoBins() {
     TImportOptions options;
     options.Bins = {};
+    return options;
+}
+
+TImportOptions DropMissing() {
+    TImportOptions options;
+    options.MissingAs.reset();
     return options;
 }
 
@@ -201,8 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "@relation r\n@attribute a {}\n@attribute r {p,q}\n@data\n",
                     "0: the table has no row"},
         RefusalCase{"no_row", "t.csv", "a,r\n", "0: the table has no row"},
-        RefusalCase{"every_row_missing_its_result", "t.csv", "a,r\nx,\ny,?\n",
-                    "0: every row has a missing value"},
+        // Dropping both rows would leave none: the second is kept with its missing cell as a
+        // value, and the table then holds one result only.
+        RefusalCase{"every_row_missing_a_value", "t.csv", "a,r\nx,\n,p\n",
+                    "0: the result column \"r\" holds 1 result; a collection needs at least two",
+                    DropMissing()},
+        RefusalCase{"no_row_with_a_result", "t.csv", "a,r\nx,\n,?\n", "0: no row has a result"},
         RefusalCase{"only_the_result_column", "t.csv", "a,r\nx,p\n",
                     "1: no column is left besides the result column \"r\"", Choosing("", {"a"})},
         RefusalCase{"unknown_result_column", "t.csv", "a,r\nx,p\n", "1: there is no column \"q\"",
@@ -247,6 +264,7 @@ struct WholeCase {
     std::string bytes;
     std::string collection;           // without its first line
     std::vector<std::string> remarks; // as the command line words them
+    TImportOptions options = {};
 };
 
 void PrintTo(const WholeCase& c, std::ostream* os) {
@@ -257,7 +275,7 @@ class ImportWhole : public ::testing::TestWithParam<WholeCase> {};
 
 TEST_P(ImportWhole, WhatACollectionCanHoldAfterAll) {
     const WholeCase& c = GetParam();
-    const ImportRun run = ImportBytes(c.bytes, c.tableName);
+    const ImportRun run = ImportBytes(c.bytes, c.tableName, c.options);
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Collection.substr(run.Collection.find('\n') + 1), c.collection);
     std::vector<std::string> remarks;
@@ -288,10 +306,13 @@ INSTANTIATE_TEST_SUITE_P(
         WholeCase{"rows_left_out_would_leave_one_result",
                   "t.csv",
                   "a,b,r\nx,k,p\n,k,q\ny,,q\nx,m,\n",
-                  "// missing cells: ?\n{ p | q }\na = x\na = y\na = ?\nb = k\nb = ?\n"
-                  "[p]\na = x\nb = k\n[q]\na = ?\nb = k\n[q]\na = y\nb = ?\n",
+                  "// missing cells: missing\n{ p | q }\na = x\na = y\na = missing\nb = k\n"
+                  "b = missing\n[p]\na = x\nb = k\n[q]\na = missing\nb = k\n[q]\na = y\n"
+                  "b = missing\n",
                   {"leaving out every row with a missing cell would leave 1 result: a missing "
-                   "cell of a value set is the value \"?\" instead (--missing-as names another)"}}),
+                   "cell of a value set is the value \"missing\" instead (--missing-as names "
+                   "another)"},
+                  DropMissing()}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A column that is left out is not read at all: whatever it holds, even a missing value,

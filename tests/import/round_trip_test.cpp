@@ -1,6 +1,7 @@
 #include "TableImport.h"
 #include "import_support.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ using TestSupport::Counts;
 using TestSupport::CountsOf;
 using TestSupport::TableRow;
 
-const std::string kExamples = std::string(TESSARO_SOURCE_DIR) + "/examples/";
+const std::string kExamples = TestSupport::SourceDir() + "/examples/";
 
 // The rows of an example table, split by hand: the examples hold no quotes, and their first
 // column is the day, their last the result.
@@ -107,7 +108,7 @@ std::string CsvField(const std::string& text, char separator, bool quoteAnyway) 
 
 // A table written from known rows with every quoting the format allows, texts that only a
 // quoted field can hold, spellings that differ in letter case, and rows with a missing value:
-// the collection must count exactly the complete rows.
+// the collection must count exactly the rows with a result, a missing value as "missing".
 TEST(RoundTripGenerated, QuotedAndOddTextsCountAsTheRowsSay) {
     const std::vector<std::vector<std::string>> vocabulary{
         {"sunny", "SUNNY", "over, cast", "say \"rain\""},
@@ -148,7 +149,10 @@ TEST(RoundTripGenerated, QuotedAndOddTextsCountAsTheRowsSay) {
                 (isResult ? row.Result : row.Values.emplace_back()) =
                     intervals.contains(text) ? intervals.at(text) : text;
             }
-            if (missing > names.size()) {
+            if (missing < names.size()) {
+                row.Values[missing] = std::string(TableImport::kMissingValue);
+            }
+            if (missing != names.size()) {
                 complete.push_back(row);
             }
         }

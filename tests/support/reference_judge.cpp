@@ -36,7 +36,8 @@ bool TextTable::NextRow(std::size_t& line, std::vector<TCell>& cells, TProblem& 
 
 ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosens& chosens,
                                   const std::vector<std::string>& columns,
-                                  const std::vector<TCell>& cells, std::size_t actualColumn) {
+                                  const std::vector<TCell>& cells, std::size_t actualColumn,
+                                  const TScoreOptions& options) {
     const TDefinitions& definitions = loaded.Definitions;
     ReferenceJudgement judged;
     TChosens rowChosens(definitions.ValueSets.size(), TChosen{0, 0});
@@ -80,11 +81,9 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
     if (actualColumn < columns.size()) {
         const TCell& cell = cells[actualColumn];
         const std::string_view text = cell.Text;
-        const std::string_view wanted =
-            cell.Missing ? std::string_view(loaded.MissingCells.value_or("")) : Trim(text);
         judged.Actual = cell.Missing ? TActualKind::Missing : TActualKind::Undeclared;
-        for (std::size_t r = 0; r < definitions.Results.size() && !wanted.empty(); ++r) {
-            if (SameText(String(wanted), definitions.Results[r])) {
+        for (std::size_t r = 0; r < definitions.Results.size() && !cell.Missing; ++r) {
+            if (SameText(String(Trim(text)), definitions.Results[r])) {
                 judged.Actual = TActualKind::Declared;
                 judged.ActualResult = static_cast<std::uint32_t>(r);
                 break;
@@ -96,7 +95,7 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
         return judged;
     }
     const std::optional<TScore> score =
-        ScoreChoices(definitions, loaded.KnowledgeBase, rowChosens, ".");
+        ScoreChoices(definitions, loaded.KnowledgeBase, rowChosens, ".", options);
     if (!score) {
         return judged;
     }

@@ -107,17 +107,15 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
                 judge.missingValue_[s] = found->second;
             }
         }
-        const auto result = judge.resultOf_.find(missing);
-        if (result != judge.resultOf_.end()) {
-            judge.missingResult_ = result->second;
-        }
     }
     for (std::size_t s = 0; s < setCount && s < knowledgeBase.Entries.size(); ++s) {
         if (judge.chosens_[s].Rating > 0) {
             judge.rated_.push_back(s);
         }
     }
-    judge.screen_ = TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_);
+    judge.model_ = MakeScoreModel(knowledgeBase, options.Score);
+    judge.screen_ =
+        TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_, judge.model_);
     judge.collection_ = std::move(collection);
     judge.options_ = std::move(options);
     return judge;
@@ -194,8 +192,9 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     }
     if (layout_.ActualColumn != TTableLayout::kNoColumn && layout_.ActualColumn < cells.size()) {
         const TCell& cell = cells[layout_.ActualColumn];
-        std::uint32_t code =
-            cell.Missing && missingResult_ != kNoResult ? missingResult_ : kActualMissing;
+        // A missing actual cell is no result, whatever the collection's value for missing
+        // cells: the import leaves out a row without its result.
+        std::uint32_t code = kActualMissing;
         if (!cell.Missing) {
             if (const std::uint32_t* seen = scratch.Cells[setCount].Find(cell.Text)) {
                 code = *seen;
@@ -229,13 +228,19 @@ void TJudge::formProducts(TJudgeScratch& scratch, TJudgement& judgement) const {
     for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
         const std::uint32_t cases = knowledgeBase.Results[r].Count;
         factors.clear();
+        if (model_.Options.Prior) {
+            if (const auto prior = PriorFactor(cases, model_.AllCases)) {
+                factors.push_back(*prior);
+            }
+        }
         for (const std::size_t s : rated_) {
             const std::uint32_t value = judgement.Values[s];
             if (value == kLeftOut) {
                 continue;
             }
             const std::uint32_t count = knowledgeBase.Entries[s].Values[value].Results[r].Count;
-            if (const auto factor = RatedFactor(chosens_[s].Rating, count, cases)) {
+            if (const auto factor = RatedFactor(chosens_[s].Rating, count, cases,
+                                                model_.ValueCounts[s], model_.Options)) {
                 factors.push_back(*factor);
             }
         }

@@ -6,6 +6,7 @@
 #include "judge_screen.h"
 #include "pipeline.h"
 #include "product.h"
+#include "score_options.h"
 #include "table_rows.h"
 
 #include <cstddef>
@@ -34,13 +35,15 @@ using TValuePlacer = std::function<std::optional<std::uint32_t>(std::string_view
 struct TJudgeOptions {
     // Every result's product as text, as the Calculation page shows it.
     bool Products = false;
+    // The class prior and the smoothing, as in every score.
+    TScoreOptions Score;
     std::string DecimalSeparator = ".";
     // Per value set, where a text that is no value of it may still belong; may be shorter than
     // the value sets or empty.
     std::vector<TValuePlacer> Placers;
     // The value a missing cell stands for (a collection's "// missing cells:" line): in a value
-    // set that has a value of that text, a missing cell is that value, and a missing actual
-    // result that result where it is one; everywhere else a missing cell is left out.
+    // set that has a value of that text, a missing cell is that value; everywhere else, and in
+    // the actual results, a missing cell is left out.
     std::optional<std::string> MissingValue;
 };
 
@@ -143,15 +146,14 @@ class TJudge {
     // Per value set, its values by their lower-cased text.
     std::vector<std::unordered_map<std::string, std::uint32_t>> valueOf_;
     std::unordered_map<std::string, std::uint32_t> resultOf_; // first declared of a text
-    // Per value set, the value of a missing cell (kLeftOut: none); the result of a missing
-    // actual cell (kNoResult: none).
+    // Per value set, the value of a missing cell (kLeftOut: none).
     std::vector<std::uint32_t> missingValue_;
-    std::uint32_t missingResult_ = kNoResult;
     std::vector<std::uint32_t> distinct_;
     std::vector<std::uint32_t> distinctOf_;
     // The results with cases, each text once: the candidates for the top.
     std::vector<std::uint32_t> candidates_;
     std::vector<std::size_t> rated_; // the value sets with a rating above 0
+    TScoreModel model_;              // the options with the collection's counts they need
     TJudgeScreen screen_;
 };
 

@@ -27,10 +27,9 @@ void reportLeftOut(const TTableScan& scan, std::ostream& err) {
     if (scan.RowsLeftOut == 0) {
         return;
     }
-    err << kName << scan.RowsLeftOut
-        << (scan.RowsLeftOut == 1 ? " row with a missing value left out ("
-                                  : " rows with a missing value left out (")
-        << (scan.LeftOutLines.size() == 1 ? "line " : "lines ");
+    const char* const why = scan.MissingAs ? " without a result" : " with a missing value";
+    err << kName << scan.RowsLeftOut << (scan.RowsLeftOut == 1 ? " row" : " rows") << why
+        << " left out (" << (scan.LeftOutLines.size() == 1 ? "line " : "lines ");
     for (std::size_t i = 0; i < scan.LeftOutLines.size(); ++i) {
         err << (i == 0 ? "" : ", ") << scan.LeftOutLines[i];
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TableImport {
@@ -41,6 +42,10 @@ struct TColumnBinning {
     TBinning Binning;
 };
 
+// The value of a missing cell when nobody chose: rows with a missing cell kept, since on
+// tables of others' making they judged unseen rows better than without those rows.
+inline constexpr std::string_view kMissingValue = "missing";
+
 struct TImportOptions {
     // The column that holds the results, by the same-text rule; empty for the one the rule
     // finds (column_roles.h: the last that can hold results).
@@ -54,12 +59,9 @@ struct TImportOptions {
     // distinct numbers than bins asked for: a column of a few numbers keeps them as its values.
     TBinning Bins = DefaultBinning();
     std::vector<TColumnBinning> ColumnBins;
-    // The value a missing cell becomes; without one, a row with a missing cell is left out.
-    std::optional<std::string> MissingAs;
-    // With MissingAs: a row whose result is missing is left out all the same, and only the
-    // value sets' missing cells become MissingAs (how the import keeps rows itself, when
-    // leaving them out would leave fewer than two results).
-    bool MissingResultsLeftOut = false;
+    // The value a missing cell of a value set becomes; without one, a row with a missing cell
+    // is left out. A row whose result is missing is left out either way.
+    std::optional<std::string> MissingAs = std::string(kMissingValue);
     // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
     // Bins and ColumnBins are not looked at.
     std::vector<TColumnChoice> Columns;
@@ -88,6 +90,9 @@ struct TImportedColumn {
     bool Numeric = false;  // ARFF: a numeric attribute, whose cells must be numbers
     ColumnTally Tally;
     TColumnValues Values;
+    // Rows left out for a missing cell in this column and no other imported one: rows that a
+    // reading without the column would have kept.
+    std::uint64_t RowsLeftOutForItAlone = 0;
 };
 
 // The rows of one piece of the table as the scan kept them for the writing: one code per
@@ -116,10 +121,12 @@ struct TTableScan {
     std::size_t Columns = 0;
     TImportedColumn Result;
     std::vector<TImportedColumn> ValueColumns; // in table order
+    // The places in the table of the value columns left out once the table was read, for
+    // telling nothing about the results.
+    std::vector<std::size_t> LeftOutOnceRead;
     // Columns after the last named one that have no name: every cell of them must be empty.
     std::vector<std::size_t> UnnamedEmpty;
     std::optional<std::string> MissingAs;
-    bool MissingResultsLeftOut = false; // TImportOptions::MissingResultsLeftOut
     std::uint64_t Cases = 0;
     std::uint64_t RowsLeftOut = 0;         // for a missing value
     std::vector<std::size_t> LeftOutLines; // the first few of them
@@ -134,17 +141,14 @@ struct TTableScan {
 
 constexpr std::size_t kLeftOutLinesKept = 5;
 
-// The value a missing cell of a value set becomes when the import keeps rows of its own accord.
-inline constexpr std::string_view kMissingValue = "?";
-
 // Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
 // collection file can hold it: every name, value and result it would write, at least two
 // results, at least one value set of at least two values, at least one case. A value set that
 // holds one value in every row tells nothing and is left out; where leaving out the rows with a
-// missing cell would leave fewer than two results (or no row), the table is read again with
-// the value sets' missing cells as kMissingValue. Each says so in a remark. False with Problem
-// (the table's line, or 0 for the table as a whole) when it cannot be imported, or when it is
-// no CSV or ARFF table. Throws IoError.
+// missing cell (no MissingAs) would leave fewer than two results (or no row), the table is read
+// again with the value sets' missing cells as kMissingValue. Each says so in a remark. False with
+// Problem (the table's line, or 0 for the table as a whole) when it cannot be imported, or when it
+// is no CSV or ARFF table. Throws IoError.
 bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress = nullptr);
 // The same from a source (a stream is copied as it is read, in case it must be read again as

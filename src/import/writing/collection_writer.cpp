@@ -30,14 +30,14 @@ std::string forComment(std::string_view text) {
 }
 
 std::string leftOutText(const TTableScan& scan) {
-    if (scan.MissingAs && scan.RowsLeftOut != 0) {
-        return "missing cells as \"" + forComment(*scan.MissingAs) + "\", " +
-               std::to_string(scan.RowsLeftOut) +
-               (scan.RowsLeftOut == 1 ? " row with a missing result left out"
-                                      : " rows with a missing result left out");
-    }
     if (scan.MissingAs) {
-        return "missing cells as \"" + forComment(*scan.MissingAs) + "\"";
+        const std::string text = "missing cells as \"" + forComment(*scan.MissingAs) + "\"";
+        if (scan.RowsLeftOut == 0) {
+            return text;
+        }
+        return text + ", " + std::to_string(scan.RowsLeftOut) +
+               (scan.RowsLeftOut == 1 ? " row without a result left out"
+                                      : " rows without a result left out");
     }
     if (scan.RowsLeftOut == 0) {
         return "no row left out";
@@ -223,8 +223,13 @@ std::string CollectionHead(const TTableScan& scan) {
                        ", imported by tessaro-import: " + std::to_string(scan.Cases) +
                        (scan.Cases == 1 ? " case" : " cases") + ", results from column \"" +
                        forComment(scan.Result.Name) + "\", " + leftOutText(scan) + "\n";
-    // The value judging a table takes a missing cell for, as the rows here had it.
-    if (scan.MissingAs) {
+    // The value judging a table takes a missing cell for, as the rows here had it: named where
+    // some value set holds it.
+    const bool missingValue = std::any_of(
+        scan.ValueColumns.begin(), scan.ValueColumns.end(), [](const TImportedColumn& column) {
+            return column.Values.OfMissing != TColumnValues::kNone;
+        });
+    if (scan.MissingAs && missingValue) {
         head += BayesU::MissingCellsLine(*scan.MissingAs);
     }
     head += "{";
