@@ -426,15 +426,13 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     }
 }
 
-// The values of a column once all its cells are counted: intervals for a binned number
-// column, otherwise its spellings taken together by the same-text rule.
-bool settle(TImportedColumn& column, bool isResult, const std::optional<std::string>& missingAs,
-            TTableScan& scan, TProblem& problem) {
-    ColumnTally& tally = column.Tally;
-    TColumnValues& values = column.Values;
+} // namespace
+
+bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult,
+                  const TBinning& binning, const std::optional<std::string>& missingAs,
+                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem) {
     values = TColumnValues{};
     const std::string kind = isResult ? "result " : "value ";
-    const TBinning& binning = column.Binning;
     const std::vector<TNumberCount> numbers =
         binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
     if (binning.Kind == TBinKind::Cuts && tally.Texts != 0) {
@@ -445,7 +443,7 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
                 break;
             }
         }
-        problem = TProblem{tally.FirstTextLine, "column " + QuotedText(column.Name) +
+        problem = TProblem{tally.FirstTextLine, "column " + QuotedText(name) +
                                                     " is to be cut at numbers, but " +
                                                     QuotedText(text) + " is not a number"};
         return false;
@@ -473,11 +471,10 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
                 values.Texts.emplace_back(spelling);
                 values.Counts.push_back(0);
             } else {
-                scan.Notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
-                                     QuotedText(spelling) + " in column " +
-                                     QuotedText(column.Name) + " is taken as " +
-                                     QuotedText(values.Texts[found->second]) +
-                                     " (letter case does not matter)");
+                notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
+                                QuotedText(spelling) + " in column " + QuotedText(name) +
+                                " is taken as " + QuotedText(values.Texts[found->second]) +
+                                " (letter case does not matter)");
             }
             values.OfSpelling[i] = found->second;
             values.Counts[found->second] += tally.Counts[i];
@@ -489,6 +486,7 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
              i < values.Texts.size() && values.OfMissing == TColumnValues::kNone; ++i) {
             if (BayesU::LowerCase(values.Texts[i]) == key) {
                 values.OfMissing = i;
+                values.MissingJoinsAValue = true;
             }
         }
         if (values.OfMissing == TColumnValues::kNone) {
@@ -497,6 +495,24 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
             values.Counts.push_back(0);
         }
         values.Counts[values.OfMissing] += tally.Missing;
+    }
+    return true;
+}
+
+namespace {
+
+// The values of a column once all its cells are counted.
+bool settle(TImportedColumn& column, bool isResult, const TImportOptions& options,
+            TTableScan& scan, TProblem& problem) {
+    if (!SettleValues(column.Tally, column.Name, isResult, column.Binning, scan.MissingAs,
+                      column.Values, scan.Notes, problem)) {
+        return false;
+    }
+    if (options.MissingAsMustBeNew && column.Values.MissingJoinsAValue) {
+        problem = TProblem{0, "the value for a missing cell " + QuotedText(*scan.MissingAs) +
+                                  " is a value of column " + QuotedText(column.Name) +
+                                  " already"};
+        return false;
     }
     return true;
 }
@@ -566,9 +582,14 @@ void addRemarks(TTableScan& scan) {
         if (scan.Cases >= kRowsForOwnValues && used == scan.Cases) {
             const std::string text =
                 "every row has a value of its own in column " + QuotedText(column.Name);
-            scan.Remarks.push_back(TRemark{text + "; --skip-column leaves it out",
-                                           text + ", which tells nothing about the results; "
-                                                  "import it again with the column left out"});
+            // The window's person chose the column's intervals, in which the rows share
+            // values; the command line's note is on the column as the table writes it.
+            const bool ownValues = !column.Values.Binned || column.Values.Texts.size() >= used;
+            scan.Remarks.push_back(
+                TRemark{text + "; --skip-column leaves it out",
+                        ownValues ? text + ", which tells nothing about the results; "
+                                           "import it again with the column left out"
+                                  : std::string()});
         }
     }
 }
@@ -605,11 +626,11 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
         return fail(scan.RowsLeftOut == 0 ? "the table has no row"
                                           : "every row has a missing value");
     }
-    if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
+    if (!settle(scan.Result, true, options, scan, problem)) {
         return false;
     }
     for (TImportedColumn& column : scan.ValueColumns) {
-        if (!settle(column, false, scan.MissingAs, scan, problem)) {
+        if (!settle(column, false, options, scan, problem)) {
             return false;
         }
     }

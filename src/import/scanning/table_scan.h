@@ -24,7 +24,7 @@ enum class TColumnRole { ValueSet, Result, LeftOut };
 // controls for them.
 struct TRemark {
     std::string Text;
-    std::string Window;
+    std::string Window; // empty when the window has nothing to tell
     bool operator==(const TRemark&) const = default;
 };
 
@@ -55,6 +55,9 @@ struct TImportOptions {
     std::vector<TColumnBinning> ColumnBins;
     // The value a missing cell becomes; without one, a row with a missing cell is left out.
     std::optional<std::string> MissingAs;
+    // Refuses a MissingAs that a column it fills holds already, instead of merging the
+    // missing cells into that value without a word.
+    bool MissingAsMustBeNew = false;
     // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
     // Bins and ColumnBins are not looked at.
     std::vector<TColumnChoice> Columns;
@@ -71,6 +74,9 @@ struct TColumnValues {
     std::uint32_t OfMissing = kNone; // the value of a missing cell, with MissingAs
     std::vector<double> Cuts;        // the interval bounds of a binned column
     bool Binned = false;
+    // The value for a missing cell is one the column holds of its own, which its missing
+    // cells then join.
+    bool MissingJoinsAValue = false;
 };
 
 // A column that becomes a value set, or the result column.
@@ -127,6 +133,15 @@ struct TTableScan {
 };
 
 constexpr std::size_t kLeftOutLinesKept = 5;
+
+// The values of a column from its tally once every row it keeps is counted: intervals for a
+// number column that Binning bins, otherwise its spellings taken together by the same-text
+// rule (each spelling taken as an earlier one is told in Notes); with MissingAs, the value of
+// its missing cells. False with Problem when the column is to be cut at numbers but holds a
+// text. The scan settles every imported column so, and an import plan foresees them so.
+bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult,
+                  const TBinning& binning, const std::optional<std::string>& missingAs,
+                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem);
 
 // Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
 // collection file can hold it: every name, value and result it would write, at least two
