@@ -142,8 +142,12 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
     TImportOptions options;
     switch (choice & 3) {
     case 1:
-        options.Bins = {
-            TBinKind::EqualFrequency, static_cast<std::size_t>(2 + (choice >> 2 & 3)), {}};
+        // The last of the counts stands for the cut points by the results.
+        options.Bins = (choice >> 2 & 3) == 3
+                           ? EntropyBinning()
+                           : TBinning{TBinKind::EqualFrequency,
+                                      static_cast<std::size_t>(2 + (choice >> 2 & 3)),
+                                      {}};
         break;
     case 2:
         options.Bins = {TBinKind::EqualWidth, static_cast<std::size_t>(2 + (choice >> 2 & 3)), {}};

@@ -3,6 +3,7 @@
 #include "TableImport.h"
 #include "file_names.h"
 #include "message_text.h"
+#include "startup.h"
 #include "text_conversion.h"
 #include "user_dialogs.h"
 
@@ -27,27 +28,7 @@ void refuse(UserDialogs& dialogs, const std::string& table, const TableImport::T
                       fromPath(BayesU::FormatProblem(BayesU::FileNamePart(table), problem)));
 }
 
-} // namespace
-
-QString ImportSummary(const TableImport::TTableScan& scan) {
-    QStringList paragraphs;
-    if (scan.RowsLeftOut != 0) {
-        paragraphs << (scan.RowsLeftOut == 1
-                           ? QStringLiteral("1 row with a missing value was left out.")
-                           : QStringLiteral("%1 rows with a missing value were left out.")
-                                 .arg(static_cast<qulonglong>(scan.RowsLeftOut)));
-    }
-    for (const TableImport::TRemark& remark : scan.Remarks) {
-        QString sentence = FromUtf8(remark.Window);
-        if (!sentence.isEmpty()) {
-            sentence[0] = sentence[0].toUpper();
-            paragraphs << sentence + QLatin1Char('.');
-        }
-    }
-    return paragraphs.join(QStringLiteral("\n\n"));
-}
-
-std::optional<QString> ImportTable(UserDialogs& dialogs) {
+std::optional<QString> importTable(UserDialogs& dialogs) {
     const std::optional<QString> tableName = dialogs.askTableFile();
     if (!tableName) {
         return std::nullopt;
@@ -119,6 +100,36 @@ std::optional<QString> ImportTable(UserDialogs& dialogs) {
         dialogs.showInformation(InformationCaption(), summary);
     }
     return *saveName;
+}
+
+} // namespace
+
+QString ImportSummary(const TableImport::TTableScan& scan) {
+    QStringList paragraphs;
+    if (scan.RowsLeftOut != 0) {
+        paragraphs << (scan.RowsLeftOut == 1
+                           ? QStringLiteral("1 row with a missing value was left out.")
+                           : QStringLiteral("%1 rows with a missing value were left out.")
+                                 .arg(static_cast<qulonglong>(scan.RowsLeftOut)));
+    }
+    for (const TableImport::TRemark& remark : scan.Remarks) {
+        QString sentence = FromUtf8(remark.Window);
+        if (!sentence.isEmpty()) {
+            sentence[0] = sentence[0].toUpper();
+            paragraphs << sentence + QLatin1Char('.');
+        }
+    }
+    return paragraphs.join(QStringLiteral("\n\n"));
+}
+
+std::optional<QString> ImportTable(UserDialogs& dialogs) {
+    try {
+        return importTable(dialogs);
+    } catch (const TableImport::IoError& error) {
+        // Told as tessaro-import tells it: the path and the reason.
+        dialogs.showError(ApplicationTitle(), FromUtf8(TableImport::IoErrorText(error)), QString());
+        return std::nullopt;
+    }
 }
 
 } // namespace MainF

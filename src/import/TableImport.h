@@ -6,8 +6,9 @@
 //   TTableSource --TTableBytes--> bytes, through one of the core's byte sources (a stream
 //         copied first when it may have to be read again)
 //   bytes --CsvReader/ArffReader--> header and rows of texts (ReadTable pushes them into a
-//         TTableSink; TableReader hands them out one at a time); a large CSV table is read in
-//         pieces side by side (table_pieces.h), in one encoding throughout (table_reading.h)
+//         TTableSink; TTableRows hands them out a row or a batch at a time); a large CSV
+//         table is read in pieces side by side (table_pieces.h), in one encoding throughout
+//         (table_reading.h)
 //   rows --ScanTable--> TTableScan: which column is the result, every distinct text of each
 //         column counted and checked against what a collection file can hold, number columns
 //         binned (binning.h), missing cells and results without rows settled, and every row
@@ -34,7 +35,6 @@
 #include "table.h"
 #include "table_input.h"
 #include "table_pieces.h"
-#include "table_reader.h"
 #include "table_reading.h"
 #include "table_row_source.h"
 #include "table_scan.h"

@@ -121,8 +121,7 @@ std::string whyNotText(const TTableBytes& bytes) {
 
 class PlanSink : public TPieceSink {
   public:
-    explicit PlanSink(TImportPlan& plan)
-        : counts_(std::make_unique<TPlanCounts>()), plan_(plan) {}
+    explicit PlanSink(TImportPlan& plan) : counts_(std::make_unique<TPlanCounts>()), plan_(plan) {}
 
     bool Header(const TTableHeader& header, TProblem&) override {
         std::vector<std::string> lowered;
@@ -349,8 +348,8 @@ class PlanSink : public TPieceSink {
             return;
         }
         if (declaredValues_[column] &&
-            std::find(counts_->Declared[column].begin(), counts_->Declared[column].end(),
-                      text) == counts_->Declared[column].end()) {
+            std::find(counts_->Declared[column].begin(), counts_->Declared[column].end(), text) ==
+                counts_->Declared[column].end()) {
             proposal.Importable = false;
             proposal.Why = QuotedText(text) + " is not declared";
             return;
@@ -584,6 +583,12 @@ TPlannedValues PlannedValues(const TImportPlan& plan, std::size_t column) {
         }
     }
     kept.Missing = plan.MissingAs ? proposal.Missing : 0;
+    // Cut points chosen by the results need the cells of each number with each result, which
+    // only the import counts.
+    if (proposal.Binning.Kind == TBinKind::Entropy && kept.AllNumbers() &&
+        kept.NumberCounts().size() > proposal.Binning.Count) {
+        return planned;
+    }
     std::vector<std::string> notes;
     TProblem problem;
     if (!SettleValues(kept, proposal.Name, proposal.Role == TColumnRole::Result, proposal.Binning,
@@ -604,12 +609,14 @@ bool TPlanFaults::Any() const noexcept {
 TPlanFaults CheckPlan(const TImportPlan& plan, const std::vector<TPlannedValues>& values) {
     TPlanFaults faults;
     faults.Columns.resize(plan.Columns.size());
-    const auto results = std::count_if(
-        plan.Columns.begin(), plan.Columns.end(),
-        [](const TColumnProposal& column) { return column.Role == TColumnRole::Result; });
-    const auto valueSets = std::count_if(
-        plan.Columns.begin(), plan.Columns.end(),
-        [](const TColumnProposal& column) { return column.Role == TColumnRole::ValueSet; });
+    const auto results =
+        std::count_if(plan.Columns.begin(), plan.Columns.end(), [](const TColumnProposal& column) {
+            return column.Role == TColumnRole::Result;
+        });
+    const auto valueSets =
+        std::count_if(plan.Columns.begin(), plan.Columns.end(), [](const TColumnProposal& column) {
+            return column.Role == TColumnRole::ValueSet;
+        });
     if (results == 0) {
         faults.Result = "choose one column as the result";
     } else if (results > 1) {
@@ -634,7 +641,7 @@ TPlanFaults CheckPlan(const TImportPlan& plan) {
     std::vector<TPlannedValues> values;
     for (std::size_t i = 0; i < plan.Columns.size(); ++i) {
         values.push_back(plan.Columns[i].Role == TColumnRole::LeftOut ? TPlannedValues{}
-                                                                       : PlannedValues(plan, i));
+                                                                      : PlannedValues(plan, i));
     }
     return CheckPlan(plan, values);
 }

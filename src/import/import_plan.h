@@ -120,9 +120,9 @@ std::uint64_t RowsLeftOut(const TImportPlan& plan);
 // their cells, intervals for a binned number column, and the value of a missing cell. A
 // declared result without rows is among them (with no cells), although the import leaves it
 // out. Known is false where the plan kept too little to tell: a column of more distinct texts
-// than it counts, or, while rows are left out for a missing cell, more cells of such rows than
-// it keeps. The values come in the order the table first writes them, which may differ from
-// the import's order where rows are left out; intervals come rising.
+// than it counts, cut points chosen by the results, or, while rows are left out for a missing cell,
+// more cells of such rows than it keeps. The values come in the order the table first writes them,
+// which may differ from the import's order where rows are left out; intervals come rising.
 struct TPlannedValues {
     bool Known = false;
     TColumnValues Values;

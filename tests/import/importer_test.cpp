@@ -161,6 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "--missing-marker needs a text"},
         UsageCase{
             "no_bins_without_column", {"a.csv", "--no-bins="}, "--no-bins needs a column name"},
+        UsageCase{"unknown_binning",
+                  {"a.csv", "--binning", "quantile"},
+                  "--binning is frequency, width or entropy, not \"quantile\""},
+        UsageCase{"entropy_takes_no_count",
+                  {"a.csv", "--binning=entropy", "--bins", "4"},
+                  "--bins is for intervals by frequency or width; cut points by the results "
+                  "find their own number"},
+        UsageCase{"two_binnings",
+                  {"a.csv", "--equal-width", "--binning", "entropy"},
+                  "--equal-width and --binning ask for two binnings"},
         UsageCase{"equal_width_takes_no_value",
                   {"a.csv", "--equal-width=3"},
                   "unknown option \"--equal-width=3\""}));
@@ -313,6 +323,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "length = < 5.5\nlength = 5.5 to < 6.6\nlength = 6.6 or more\n" + kWinds,
                    "tessaro-import: note: column \"length\" binned: \"< 5.5\", \"5.5 to < "
                    "6.6\", \"6.6 or more\"\n" +
+                       kLeftOut},
+        OptionCase{"cut_where_the_results_change",
+                   kLengths,
+                   {"--binning", "entropy"},
+                   0,
+                   kLengthsComment + "length = < 6\nlength = 6 or more\n" + kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\"\n" +
+                       kLeftOut},
+        OptionCase{"width_by_name_with_a_count",
+                   kLengths,
+                   {"--binning", "width", "--bins", "2"},
+                   0,
+                   kLengthsComment + "length = < 6\nlength = 6 or more\n" + kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\"\n" +
                        kLeftOut},
         OptionCase{"own_cuts",
                    kLengths,

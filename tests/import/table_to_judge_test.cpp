@@ -138,7 +138,7 @@ TEST_F(TablesToJudge, ThatCannotBeOpenedAreRefusedByPathAndReason) {
         try {
             TTableToJudge table(path);
             ADD_FAILURE() << path << " opened";
-        } catch (const BayesU::CollectionIoError& error) {
+        } catch (const BayesU::IoError& error) {
             EXPECT_EQ(error.path(), path);
             EXPECT_EQ(error.reason(), reason);
         }

@@ -139,7 +139,7 @@ int RunImporter(const std::vector<std::string>& args, std::ostream& out, std::os
     try {
         return run(*options, out, err, progress);
     } catch (const IoError& ioError) {
-        err << kName << ioError.what() << '\n';
+        err << kName << IoErrorText(ioError) << '\n';
         return InputOutputError;
     } catch (const std::bad_alloc&) {
         err << kName << "out of memory\n";

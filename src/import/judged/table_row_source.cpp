@@ -6,13 +6,8 @@ namespace TableImport {
 
 namespace {
 
-// Chunks as TableReader reads them: a chunk's rows above the batch asked for stay few.
+// A chunk's rows above the batch asked for stay few.
 constexpr std::size_t kChunk = std::size_t{64} << 10;
-
-// The one kind of input/output error a row source throws.
-[[noreturn]] void Rethrow(const IoError& error) {
-    throw BayesU::CollectionIoError(error.path(), error.reason());
-}
 
 // Takes the header, and puts every row into the batch being filled.
 class BatchSink : public TTableSink {
@@ -50,16 +45,12 @@ struct TTableRows::Reading {
         }
         bool got = false;
         bool goOn = true;
-        try {
-            Bytes.Read(Read, Read + kChunk, kChunk, [&](std::string_view chunk) {
-                got = true;
-                Read += chunk.size();
-                goOn = std::visit([chunk](auto& reader) { return reader.feed(chunk); }, Reader);
-                return goOn;
-            });
-        } catch (const IoError& error) {
-            Rethrow(error);
-        }
+        Bytes.Read(Read, Read + kChunk, kChunk, [&](std::string_view chunk) {
+            got = true;
+            Read += chunk.size();
+            goOn = std::visit([chunk](auto& reader) { return reader.feed(chunk); }, Reader);
+            return goOn;
+        });
         if (!goOn) {
             Ended = true;
             Failed = true;
@@ -86,13 +77,8 @@ struct TTableRows::Reading {
     std::size_t EarlyTaken = 0;
 };
 
-TTableRows::TTableRows(const TTableSource& source, const TReadOptions& options) {
-    try {
-        reading_ = std::make_unique<Reading>(source, options);
-    } catch (const IoError& error) {
-        Rethrow(error);
-    }
-}
+TTableRows::TTableRows(const TTableSource& source, const TReadOptions& options)
+    : reading_(std::make_unique<Reading>(source, options)) {}
 
 TTableRows::~TTableRows() = default;
 

@@ -20,15 +20,16 @@ namespace TableImport {
 // The table is read once, a chunk at a time, its rows going straight into the batch being
 // filled: memory holds a chunk and the batch, whatever the length of the table. Read as a
 // stream, the encoding Auto takes the texts as UTF-8 up to the first that is not and as
-// Windows-1252 from there on (TableReader says the same).
+// Windows-1252 from there on; the import reads a table that is not UTF-8 as Windows-1252
+// throughout, which a caller that must read it alike asks for (TEncoding::Windows1252).
 class TTableRows : public BayesU::TRowSource {
   public:
-    // Opens the table. Throws BayesU::CollectionIoError when it cannot be opened.
+    // Opens the table. Throws BayesU::IoError when it cannot be opened.
     explicit TTableRows(const TTableSource& source, const TReadOptions& options = {});
     ~TTableRows() override;
 
     bool ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) override;
-    // These throw BayesU::CollectionIoError when the table cannot be read.
+    // These throw BayesU::IoError when the table cannot be read.
     bool NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,
                  BayesU::TProblem& problem) override;
     bool NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TProblem& problem) override;

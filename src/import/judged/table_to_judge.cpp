@@ -15,7 +15,7 @@ namespace TableImport {
 
 namespace {
 
-using BayesU::CollectionIoError;
+using BayesU::IoError;
 using BayesU::TByteSource;
 
 constexpr std::size_t kHeadBytes = 4096;
@@ -72,7 +72,7 @@ TTableToJudge::TTableToJudge(const std::string& path) {
     if (path != "-") {
         descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (descriptor < 0) {
-            throw CollectionIoError(path, reason(errno));
+            throw IoError(path, reason(errno));
         }
         descriptor_ = descriptor;
     }
@@ -82,7 +82,7 @@ TTableToJudge::TTableToJudge(const std::string& path) {
             ::close(descriptor_);
             descriptor_ = -1;
         }
-        throw CollectionIoError(path, reason(code));
+        throw IoError(path, reason(code));
     };
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {

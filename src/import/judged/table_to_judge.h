@@ -21,7 +21,7 @@ TTableKind KindOfHead(std::string_view head);
 // A table to judge, opened for reading its rows: a file, or the standard input for "-" (as
 // tessaro-score --classify TABLE reads it). The kind is told from the first bytes, which a pipe is
 // asked for without taking them from it (tee), so that the reader that follows still reads from the
-// start. Throws BayesU::CollectionIoError when the table cannot be opened or read.
+// start. Throws BayesU::IoError when the table cannot be opened or read.
 class TTableToJudge {
   public:
     explicit TTableToJudge(const std::string& path);

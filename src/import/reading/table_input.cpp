@@ -35,8 +35,8 @@ std::string lowerAscii(std::string_view text) {
 
 } // namespace
 
-IoError::IoError(std::string path, std::string reason)
-    : std::runtime_error(path + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {
+std::string IoErrorText(const IoError& error) {
+    return error.path() + ": " + error.reason();
 }
 
 std::string TableName(const TTableSource& source) {
@@ -108,31 +108,28 @@ void TTableBytes::spool(int from) {
     const std::string folder = TemporaryFolder();
     const int copy = OpenUnnamedFile(folder);
     if (copy < 0) {
-        throw IoError(folder, reason(errno));
+        throw IoError(folder, reason(errno), IoError::TAction::Write);
     }
     // The stream's own descriptor is closed once it is copied; the copy's stays open.
     const int stream = descriptor_;
     descriptor_ = copy;
     const BayesU::TDescriptorSource input(from, name_);
     std::uint64_t copied = 0;
-    try {
-        input.Read(0, UINT64_MAX, kCopyChunk, [&](std::string_view bytes) {
-            while (!bytes.empty()) {
-                const ssize_t written = ::write(copy, bytes.data(), bytes.size());
-                if (written < 0) {
-                    if (errno == EINTR) {
-                        continue;
-                    }
-                    throw IoError(folder, "cannot keep a copy of " + name_ + ": " + reason(errno));
+    input.Read(0, UINT64_MAX, kCopyChunk, [&](std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(copy, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
                 }
-                bytes.remove_prefix(static_cast<std::size_t>(written));
-                copied += static_cast<std::uint64_t>(written);
+                throw IoError(folder, "cannot keep a copy of " + name_ + ": " + reason(errno),
+                              IoError::TAction::Write);
             }
-            return true;
-        });
-    } catch (const BayesU::CollectionIoError& error) {
-        throw IoError(error.path(), error.reason());
-    }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            copied += static_cast<std::uint64_t>(written);
+        }
+        return true;
+    });
     if (stream >= 0) {
         ::close(stream);
     }
@@ -152,39 +149,35 @@ void TTableBytes::Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk
     if (begin >= end || !source_) {
         return;
     }
-    try {
-        if (seekable_) {
-            source_->Read(begin, end, chunk, feed);
-            return;
-        }
-        if (begin != streamed_) {
-            throw std::logic_error("a stream is read once, in order");
-        }
-        // The first bytes of a stream were taken to tell its format; they come first.
-        if (begin < head_.size()) {
-            const std::string_view head =
-                std::string_view(head_).substr(static_cast<std::size_t>(begin));
-            const std::size_t handed =
-                static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), end - begin));
-            for (std::size_t at = 0; at < handed; at += chunk) {
-                const std::string_view piece = head.substr(at, std::min(chunk, handed - at));
-                streamed_ += piece.size();
-                if (!feed(piece)) {
-                    return;
-                }
-            }
-            begin = streamed_;
-            if (begin >= end) {
+    if (seekable_) {
+        source_->Read(begin, end, chunk, feed);
+        return;
+    }
+    if (begin != streamed_) {
+        throw std::logic_error("a stream is read once, in order");
+    }
+    // The first bytes of a stream were taken to tell its format; they come first.
+    if (begin < head_.size()) {
+        const std::string_view head =
+            std::string_view(head_).substr(static_cast<std::size_t>(begin));
+        const std::size_t handed =
+            static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), end - begin));
+        for (std::size_t at = 0; at < handed; at += chunk) {
+            const std::string_view piece = head.substr(at, std::min(chunk, handed - at));
+            streamed_ += piece.size();
+            if (!feed(piece)) {
                 return;
             }
         }
-        source_->Read(begin, end, chunk, [&](std::string_view bytes) {
-            streamed_ += bytes.size();
-            return feed(bytes);
-        });
-    } catch (const BayesU::CollectionIoError& error) {
-        throw IoError(error.path(), error.reason());
+        begin = streamed_;
+        if (begin >= end) {
+            return;
+        }
     }
+    source_->Read(begin, end, chunk, [&](std::string_view bytes) {
+        streamed_ += bytes.size();
+        return feed(bytes);
+    });
 }
 
 TTableFormat TTableBytes::DetectFormat() const {
@@ -208,15 +201,11 @@ TTableFormat TTableBytes::DetectFormat() const {
         if (streamed_ != 0) {
             throw std::logic_error("the format of a stream is told before it is read");
         }
-        try {
-            source_->Read(head_.size(), UINT64_MAX, kHeadChunk, [&](std::string_view bytes) {
-                head_.append(bytes);
-                start = head_;
-                return !decide();
-            });
-        } catch (const BayesU::CollectionIoError& error) {
-            throw IoError(error.path(), error.reason());
-        }
+        source_->Read(head_.size(), UINT64_MAX, kHeadChunk, [&](std::string_view bytes) {
+            head_.append(bytes);
+            start = head_;
+            return !decide();
+        });
         start = head_;
         return decide().value_or(TTableFormat::Csv);
     }

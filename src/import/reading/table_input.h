@@ -14,18 +14,10 @@
 
 namespace TableImport {
 
-// A file that cannot be opened, read or written. what() names the path and the operating
-// system's reason.
-class IoError : public std::runtime_error {
-  public:
-    IoError(std::string path, std::string reason);
-    const std::string& path() const noexcept { return path_; }
-    const std::string& reason() const noexcept { return reason_; }
+using BayesU::IoError;
 
-  private:
-    std::string path_;
-    std::string reason_;
-};
+// How the import tells of a file it could not read or write: "path: reason".
+std::string IoErrorText(const IoError& error);
 
 // The path that stands for standard input.
 inline constexpr std::string_view kStandardInput = "-";

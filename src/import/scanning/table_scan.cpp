@@ -3,6 +3,7 @@
 #include "collection_texts.h"
 #include "file_names.h"
 #include "message_text.h"
+#include "scan_codes.h"
 #include "text_rules.h"
 
 #include <algorithm>
@@ -426,11 +427,48 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     }
 }
 
+// Whether the column's cut points are to be chosen by the results: it is binned so, and
+// holds numbers enough to bin.
+bool cutByResults(const TImportedColumn& column) {
+    return column.Binning.Kind == TBinKind::Entropy && column.Tally.AllNumbers() &&
+           column.Tally.NumberCounts().size() > column.Binning.Count;
+}
+
+// The cut points by the results of a column's numbers, from the cells of each of its spellings
+// with each result (CountByResult).
+std::vector<double> cutsByResults(const ColumnTally& tally, std::span<const std::uint64_t> byResult,
+                                  std::size_t results) {
+    std::vector<std::uint32_t> spellings;
+    for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
+        if (!std::isnan(tally.Numbers[i]) && tally.Counts[i] != 0) {
+            spellings.push_back(i);
+        }
+    }
+    std::sort(spellings.begin(), spellings.end(), [&tally](std::uint32_t a, std::uint32_t b) {
+        return tally.Numbers[a] < tally.Numbers[b];
+    });
+    // "5" and "5.0" are one number.
+    std::vector<double> numbers;
+    std::vector<std::uint64_t> counts;
+    for (const std::uint32_t i : spellings) {
+        if (numbers.empty() || numbers.back() != tally.Numbers[i]) {
+            numbers.push_back(tally.Numbers[i]);
+            counts.resize(counts.size() + results, 0);
+        }
+        const std::size_t at = counts.size() - results;
+        for (std::size_t r = 0; r < results; ++r) {
+            counts[at + r] += byResult[i * results + r];
+        }
+    }
+    return EntropyCuts(numbers, counts, results);
+}
+
 } // namespace
 
 bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult,
                   const TBinning& binning, const std::optional<std::string>& missingAs,
-                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem) {
+                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem,
+                  std::span<const std::uint64_t> byResult, std::size_t results) {
     values = TColumnValues{};
     const std::string kind = isResult ? "result " : "value ";
     const std::vector<TNumberCount> numbers =
@@ -452,7 +490,13 @@ bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult
                     (binning.Kind == TBinKind::Cuts || numbers.size() > binning.Count);
     values.OfSpelling.resize(tally.Spellings.Size());
     if (values.Binned) {
-        values.Cuts = ComputeCuts(numbers, binning);
+        values.Cuts = binning.Kind == TBinKind::Entropy ? cutsByResults(tally, byResult, results)
+                                                        : ComputeCuts(numbers, binning);
+        if (values.Cuts.empty()) {
+            // One interval: the column is left out (settleValueColumns).
+            values.OfSpelling.assign(tally.Spellings.Size(), TColumnValues::kNone);
+            return true;
+        }
         values.Texts = IntervalTexts(values.Cuts);
         values.Counts.assign(values.Texts.size(), 0);
         for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
@@ -501,17 +545,18 @@ bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult
 
 namespace {
 
-// The values of a column once all its cells are counted.
-bool settle(TImportedColumn& column, bool isResult, const TImportOptions& options,
-            TTableScan& scan, TProblem& problem) {
+// The values of a column once all its cells are counted. ByResult: for a column cut by the
+// results, the cells of each spelling with each result (CountByResult).
+bool settle(TImportedColumn& column, bool isResult, const TImportOptions& options, TTableScan& scan,
+            TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
     if (!SettleValues(column.Tally, column.Name, isResult, column.Binning, scan.MissingAs,
-                      column.Values, scan.Notes, problem)) {
+                      column.Values, scan.Notes, problem, byResult,
+                      scan.Result.Values.Texts.size())) {
         return false;
     }
     if (options.MissingAsMustBeNew && column.Values.MissingJoinsAValue) {
         problem = TProblem{0, "the value for a missing cell " + QuotedText(*scan.MissingAs) +
-                                  " is a value of column " + QuotedText(column.Name) +
-                                  " already"};
+                                  " is a value of column " + QuotedText(column.Name) + " already"};
         return false;
     }
     return true;
@@ -585,13 +630,66 @@ void addRemarks(TTableScan& scan) {
             // The window's person chose the column's intervals, in which the rows share
             // values; the command line's note is on the column as the table writes it.
             const bool ownValues = !column.Values.Binned || column.Values.Texts.size() >= used;
-            scan.Remarks.push_back(
-                TRemark{text + "; --skip-column leaves it out",
-                        ownValues ? text + ", which tells nothing about the results; "
-                                           "import it again with the column left out"
-                                  : std::string()});
+            scan.Remarks.push_back(TRemark{text + "; --skip-column leaves it out",
+                                           ownValues
+                                               ? text + ", which tells nothing about the results; "
+                                                        "import it again with the column left out"
+                                               : std::string()});
         }
     }
+}
+
+// The value columns' values, the result's settled. A column cut by the results into one
+// interval tells nothing about them and is left out, unless no other column would be left: then
+// such columns are binned by frequency, so that the table is still imported.
+bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProblem& problem) {
+    std::vector<std::size_t> byResults;
+    for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
+        if (cutByResults(scan.ValueColumns[c])) {
+            byResults.push_back(c);
+        }
+    }
+    const std::vector<std::vector<std::uint64_t>> counts = CountByResult(scan, byResults);
+    std::vector<std::size_t> oneInterval;
+    for (std::size_t c = 0, k = 0; c < scan.ValueColumns.size(); ++c) {
+        TImportedColumn& column = scan.ValueColumns[c];
+        const bool cut = k < byResults.size() && byResults[k] == c;
+        if (!settle(column, false, options, scan, problem,
+                    cut ? std::span<const std::uint64_t>(counts[k++])
+                        : std::span<const std::uint64_t>())) {
+            return false;
+        }
+        if (cut && column.Values.Cuts.empty()) {
+            oneInterval.push_back(c);
+        }
+    }
+    if (oneInterval.empty()) {
+        return true;
+    }
+    if (oneInterval.size() == scan.ValueColumns.size()) {
+        std::string names;
+        for (TImportedColumn& column : scan.ValueColumns) {
+            names += (names.empty() ? "" : ", ") + QuotedText(column.Name);
+            column.Binning = DefaultFrequencyBinning();
+            if (!settle(column, false, options, scan, problem)) {
+                return false;
+            }
+        }
+        const std::string text =
+            "the results do not change with the numbers of " + names +
+            " enough to cut them, and nothing else is left to import: " + "binned into " +
+            std::to_string(kDefaultBins) + " intervals of about as many cells each instead";
+        scan.Remarks.push_back(TRemark{text, text});
+        return true;
+    }
+    for (const std::size_t c : oneInterval) {
+        const std::string text = "column " + QuotedText(scan.ValueColumns[c].Name) +
+                                 " is left out: the results do not change with its numbers " +
+                                 "enough to cut them, so it tells nothing about them";
+        scan.Remarks.push_back(TRemark{text + " (--bins or --cut bins it all the same)", text});
+    }
+    LeaveOutValueColumns(scan, oneInterval);
+    return true;
 }
 
 } // namespace
@@ -629,10 +727,8 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
     if (!settle(scan.Result, true, options, scan, problem)) {
         return false;
     }
-    for (TImportedColumn& column : scan.ValueColumns) {
-        if (!settle(column, false, options, scan, problem)) {
-            return false;
-        }
+    if (!settleValueColumns(scan, options, problem)) {
+        return false;
     }
     dropUnusedResults(scan);
     const std::size_t results = scan.Result.Values.Texts.size();

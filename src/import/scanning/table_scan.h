@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -138,10 +139,14 @@ constexpr std::size_t kLeftOutLinesKept = 5;
 // number column that Binning bins, otherwise its spellings taken together by the same-text
 // rule (each spelling taken as an earlier one is told in Notes); with MissingAs, the value of
 // its missing cells. False with Problem when the column is to be cut at numbers but holds a
-// text. The scan settles every imported column so, and an import plan foresees them so.
+// text. A column cut by the results (TBinKind::Entropy) needs ByResult, the cells of each
+// spelling of the tally with each of the Results results, one spelling after the other; cut
+// into one interval it gets no values. The scan settles every imported column so, and an
+// import plan foresees them so.
 bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult,
                   const TBinning& binning, const std::optional<std::string>& missingAs,
-                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem);
+                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem,
+                  std::span<const std::uint64_t> byResult = {}, std::size_t results = 0);
 
 // Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
 // collection file can hold it: every name, value and result it would write, at least two
