@@ -278,7 +278,7 @@ void PredictionsPage::start() {
         }
         promise.addResult(std::move(outcome));
     };
-    watcher_.setFuture(QtConcurrent::run(std::move(run)));
+    watcher_.setFuture(QtConcurrent::run(&workers_, std::move(run)));
 }
 
 void PredictionsPage::cancel() {

@@ -658,8 +658,11 @@ TImportOptions PlanOptions(const TImportPlan& plan) {
 }
 
 bool RunImport(const TTableBytes& bytes, const TImportPlan& plan, const std::string& outputPath,
-               TTableScan& scan, TProblem& problem, TProgress* progress) {
-    return ScanTable(bytes, PlanOptions(plan), scan, problem, progress) &&
+               TTableScan& scan, TProblem& problem, TProgress* progress,
+               const TPieceOptions& pieces) {
+    TImportOptions options = PlanOptions(plan);
+    options.Pieces = pieces;
+    return ScanTable(bytes, options, scan, problem, progress) &&
            WriteCollectionFile(scan, outputPath, problem, progress);
 }
 

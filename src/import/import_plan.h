@@ -147,10 +147,11 @@ TPlanFaults CheckPlan(const TImportPlan& plan);
 // The import options that carry out the plan.
 TImportOptions PlanOptions(const TImportPlan& plan);
 
-// Imports by the plan into the file at OutputPath (OutputFile's rules). False with Problem
-// when the table cannot be imported so, or Progress cancelled; Scan tells what was written.
-// Throws IoError.
+// Imports by the plan into the file at OutputPath (OutputFile's rules), a large CSV table read
+// and written in pieces by Pieces. False with Problem when the table cannot be imported so, or
+// Progress cancelled; Scan tells what was written. Throws IoError.
 bool RunImport(const TTableBytes& bytes, const TImportPlan& plan, const std::string& outputPath,
-               TTableScan& scan, TProblem& problem, TProgress* progress = nullptr);
+               TTableScan& scan, TProblem& problem, TProgress* progress = nullptr,
+               const TPieceOptions& pieces = {});
 
 } // namespace TableImport

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -114,10 +113,11 @@ TEST_F(PlanRun, ImportsByThePlan) {
     EXPECT_EQ(scan.RowsLeftOut, RowsLeftOut(plan));
 }
 
-// A table large enough to be read and written in pieces beside the calling thread: the
+// A table large enough to be read and written in pieces beside the calling thread, cut into
+// one piece, two, more than this machine has processors, and the most there may be: the
 // progress is told on the calling thread alone, and its false cancels the import, which then
-// leaves no file.
-TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancels) {
+// leaves no file. A piece whose cases fit the writer's buffer must still hear the cancel.
+TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancelsInAnyNumberOfPieces) {
     std::string bytes = "n,sky,wind,play\n";
     for (int row = 0; bytes.size() < (std::size_t{5} << 20); ++row) {
         bytes += std::to_string(row % 97) + (row % 3 == 0 ? ",sunny," : ",rain,") +
@@ -126,46 +126,59 @@ TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancels) {
     const std::string table = write("big.csv", bytes);
     const TTableBytes source(TTableSource{table, std::nullopt}, true);
     const std::thread::id caller = std::this_thread::get_id();
-    std::mutex mutex;
-    std::set<std::thread::id> reporters;
-    std::size_t reports = 0;
-    TProgress progress{[&](std::uint64_t done, std::uint64_t total) {
-                           const std::lock_guard lock(mutex);
-                           reporters.insert(std::this_thread::get_id());
-                           ++reports;
-                           EXPECT_LE(done, total);
-                           return true;
-                       },
-                       false};
-    TImportPlan plan;
-    TProblem problem;
-    TPieceOptions pieces;
-    pieces.Targets = {bytes.size() / 3, bytes.size() * 2 / 3};
-    ASSERT_TRUE(ProposePlan(source, {}, plan, problem, &progress, pieces)) << problem.Reason;
-    EXPECT_EQ(Proposals(plan).front(), "n: value set, 3 bins");
-    const std::string output = (dir_ / "big.tessaro").string();
-    TTableScan scan;
-    ASSERT_TRUE(RunImport(source, plan, output, scan, problem, &progress)) << problem.Reason;
-    // Read and written in one piece per core.
-    EXPECT_EQ(scan.Pieces.size(),
-              std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 64));
-    EXPECT_GT(reports, 2u);
-    EXPECT_EQ(reporters, std::set<std::thread::id>{caller});
-    EXPECT_FALSE(progress.Cancelled);
-    const std::uintmax_t written = std::filesystem::file_size(output);
+    std::string firstWritten;
+    for (const std::size_t count :
+         {std::size_t{1}, std::size_t{2}, std::size_t{13}, std::size_t{64}}) {
+        SCOPED_TRACE(std::to_string(count) + " pieces");
+        std::mutex mutex;
+        std::set<std::thread::id> reporters;
+        std::size_t reports = 0;
+        TProgress progress{[&](std::uint64_t done, std::uint64_t total) {
+                               const std::lock_guard lock(mutex);
+                               reporters.insert(std::this_thread::get_id());
+                               ++reports;
+                               EXPECT_LE(done, total);
+                               return true;
+                           },
+                           false};
+        TPieceOptions pieces;
+        pieces.Pieces = count;
+        TImportPlan plan;
+        TProblem problem;
+        ASSERT_TRUE(ProposePlan(source, {}, plan, problem, &progress, pieces)) << problem.Reason;
+        EXPECT_EQ(Proposals(plan).front(), "n: value set, 3 bins");
+        const std::string output = (dir_ / "big.tessaro").string();
+        std::filesystem::remove(output);
+        TTableScan scan;
+        ASSERT_TRUE(RunImport(source, plan, output, scan, problem, &progress, pieces))
+            << problem.Reason;
+        EXPECT_EQ(scan.Pieces.size(), count);
+        EXPECT_GT(reports, 2u);
+        EXPECT_EQ(reporters, std::set<std::thread::id>{caller});
+        EXPECT_FALSE(progress.Cancelled);
+        std::ifstream in(output, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), {});
+        // However it is cut, the same collection.
+        if (firstWritten.empty()) {
+            firstWritten = written;
+        } else {
+            EXPECT_TRUE(written == firstWritten);
+        }
 
-    // Cancelled while reading (whose total is the table's size), and while writing.
-    for (const bool whileReading : {true, false}) {
-        TProgress cancelling{[&](std::uint64_t, std::uint64_t total) {
-                                 return (total == bytes.size()) != whileReading;
-                             },
-                             false};
-        EXPECT_FALSE(RunImport(source, plan, output, scan, problem, &cancelling));
-        EXPECT_TRUE(cancelling.Cancelled);
-        EXPECT_EQ(problem.Reason, "the import was cancelled");
-        // The file written before stays as it was; nothing else is left.
-        EXPECT_EQ(std::filesystem::file_size(output), written);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
+        // Cancelled while reading (whose total is the table's size), and while writing.
+        for (const bool whileReading : {true, false}) {
+            SCOPED_TRACE(whileReading ? "while reading" : "while writing");
+            TProgress cancelling{[&](std::uint64_t, std::uint64_t total) {
+                                     return (total == bytes.size()) != whileReading;
+                                 },
+                                 false};
+            EXPECT_FALSE(RunImport(source, plan, output, scan, problem, &cancelling, pieces));
+            EXPECT_TRUE(cancelling.Cancelled);
+            EXPECT_EQ(problem.Reason, "the import was cancelled");
+            // The file written before stays as it was; nothing else is left.
+            EXPECT_EQ(std::filesystem::file_size(output), written.size());
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2);
+        }
     }
 }
 

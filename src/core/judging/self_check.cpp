@@ -4,6 +4,7 @@
 #include "exact_product.h"
 #include "flat_map.h"
 #include "lowered_key.h"
+#include "processors.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 namespace BayesU {
@@ -513,7 +513,7 @@ constexpr std::size_t kReportEvery = 1 << 14;
 std::size_t threadCount(const TSelfCheckControl& control, std::size_t caseCount) {
     std::size_t threads = control.Threads;
     if (threads == 0) {
-        threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+        threads = std::min(UsableProcessors(), kMostThreads);
         threads = std::min(threads, std::max<std::size_t>(caseCount / kCasesPerThread, 1));
     }
     return std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(caseCount, 1));

@@ -8,6 +8,7 @@
 #include "collection_grammar.h"
 #include "line_memo.h"
 #include "line_reader.h"
+#include "processors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +18,6 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -253,14 +253,14 @@ void mergePiece(TCompactCollection& into, TCompactCollection& from) {
 // The last piece reads on to the end of the file, wherever that turns out to be.
 constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
 
-// Where to cut the text: the options' targets, or one piece per core for a large text.
+// Where to cut the text: the options' targets, or one piece per processor for a large text.
 std::vector<std::uint64_t> cutTargets(std::uint64_t size, const TPieceOptions& options) {
     std::vector<std::uint64_t> targets = options.Targets;
     if (targets.empty() && size >= options.ParallelBytes) {
-        const std::size_t cores =
-            std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces);
-        for (std::size_t i = 1; i < cores; ++i) {
-            targets.push_back(size / cores * i);
+        const std::size_t pieces = std::clamp<std::size_t>(
+            options.Pieces != 0 ? options.Pieces : UsableProcessors(), 1, kMostPieces);
+        for (std::size_t i = 1; i < pieces; ++i) {
+            targets.push_back(size / pieces * i);
         }
     }
     return targets;

@@ -12,11 +12,13 @@
 namespace BayesU {
 
 // How to cut the text into pieces read side by side. With no Targets, a text of at least
-// ParallelBytes is cut into one piece per core; each target is moved forward to the next line
-// that a piece can start with (a case header without "="), and is dropped if none follows.
+// ParallelBytes is cut into Pieces pieces; each target is moved forward to the next line that a
+// piece can start with (a case header without "="), and is dropped if none follows.
 struct TPieceOptions {
     std::size_t ParallelBytes = std::size_t{4} << 20;
     std::vector<std::uint64_t> Targets;
+    // How many pieces, up to 8; 0: one per processor this process may use (UsableProcessors).
+    std::size_t Pieces = 0;
     // Starts the threads that read the pieces after the first (FanOut).
     TThreadStarter Start = StartThread;
 };

@@ -1,6 +1,7 @@
 #include "table_pieces.h"
 
 #include "csv_reader.h"
+#include "processors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,9 +17,10 @@ constexpr std::size_t kChunk = std::size_t{1} << 20;
 constexpr std::size_t kLookAhead = std::size_t{64} << 10;
 constexpr std::size_t kMostPieces = 64;
 
-// One piece per core.
-std::size_t piecesToRead() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces);
+// One piece per processor, unless the options say how many.
+std::size_t piecesToRead(const TPieceOptions& options) {
+    return std::clamp<std::size_t>(
+        options.Pieces != 0 ? options.Pieces : BayesU::UsableProcessors(), 1, kMostPieces);
 }
 
 // The cuts: each target moved forward to the start of the next line; none at the very start
@@ -27,9 +29,9 @@ std::vector<std::uint64_t> cutsOf(const TTableBytes& bytes, const TPieceOptions&
     const std::uint64_t size = bytes.Size();
     std::vector<std::uint64_t> targets = options.Targets;
     if (targets.empty() && size >= options.ParallelBytes) {
-        const std::size_t cores = piecesToRead();
-        for (std::size_t i = 1; i < cores; ++i) {
-            targets.push_back(size / cores * i);
+        const std::size_t pieces = piecesToRead(options);
+        for (std::size_t i = 1; i < pieces; ++i) {
+            targets.push_back(size / pieces * i);
         }
     }
     std::sort(targets.begin(), targets.end());
@@ -125,12 +127,16 @@ class FirstPieceSink : public TTableSink {
 // What every piece shares: the bytes, how far they have been read, whether to stop.
 class Reading {
   public:
+    // Made on the thread that reads the table, which alone may tell the progress.
     Reading(const TTableBytes& bytes, TProgress* progress, bool stopWhenNotUtf8)
-        : bytes_(bytes), progress_(progress), stopWhenNotUtf8_(stopWhenNotUtf8) {}
+        : bytes_(bytes), progress_(progress), stopWhenNotUtf8_(stopWhenNotUtf8),
+          caller_(std::this_thread::get_id()) {}
 
     // Feeds [From, To) to the reader; false once the reading stops, with the reason in Piece.
-    // Reports: this is the calling thread, which alone may tell the progress.
-    bool Feed(Piece& piece, std::uint64_t from, std::uint64_t to, bool reports) {
+    // On the calling thread, whichever piece it reads, each chunk is reported, so that a
+    // cancel is heard however many pieces there are.
+    bool Feed(Piece& piece, std::uint64_t from, std::uint64_t to) {
+        const bool reports = std::this_thread::get_id() == caller_;
         bool goOn = true;
         bytes_.Read(from, to, kChunk, [&](std::string_view chunk) {
             goOn = piece.Reader->feed(chunk);
@@ -168,16 +174,17 @@ class Reading {
     const TTableBytes& bytes_;
     TProgress* progress_;
     bool stopWhenNotUtf8_;
+    std::thread::id caller_;
     std::atomic<std::uint64_t> done_{0};
     std::atomic<bool> cancelled_{false};
 };
 
 // Reads a piece from Begin on until a record starts at a cut from Cut on, or the table ends.
 void readOn(Reading& reading, Piece& piece, const std::vector<Piece>& pieces, std::size_t cut,
-            std::uint64_t from, bool reports, std::uint64_t size) {
+            std::uint64_t from, std::uint64_t size) {
     for (;; ++cut) {
         const std::uint64_t to = cut < pieces.size() ? pieces[cut].Begin : size;
-        if (!reading.Feed(piece, from, to, reports)) {
+        if (!reading.Feed(piece, from, to)) {
             return;
         }
         if (to == size) {
@@ -214,7 +221,7 @@ void readLaterPiece(Reading& reading, Piece& piece, const Start& header,
     piece.Sink = header.Skeleton->Fork();
     piece.Reader = std::make_unique<CsvReader>(*piece.Sink, options);
     piece.Reader->StartAfterHeader(header.Separator, header.Columns, 1);
-    if (!reading.Feed(piece, piece.Begin, piece.End, false)) {
+    if (!reading.Feed(piece, piece.Begin, piece.End)) {
         return;
     }
     if (piece.End == size) {
@@ -262,7 +269,7 @@ bool mergeInOrder(Reading& reading, std::vector<Piece>& pieces, TPieceSink& sink
         if (how == TEnd::RowStart) {
             const auto next = startingAt(piece.Reached);
             if (next->How == TEnd::GaveUp || next->How == TEnd::Skipped) {
-                readOn(reading, piece, pieces, pieces.size(), piece.Reached, true, size);
+                readOn(reading, piece, pieces, pieces.size(), piece.Reached, size);
                 continue;
             }
         }
@@ -298,7 +305,7 @@ bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPie
                 // The later pieces wait for the header: they hear of it, or of its absence,
                 // however the first piece ends.
                 try {
-                    readOn(reading, pieces[0], pieces, 1, 0, true, size);
+                    readOn(reading, pieces[0], pieces, 1, 0, size);
                 } catch (...) {
                     first.Publish(nullptr);
                     throw;

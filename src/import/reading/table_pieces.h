@@ -1,6 +1,6 @@
 #pragma once
 
-// A large CSV table read in pieces side by side, one per core, each into a sink of its own
+// A large CSV table read in pieces side by side, one per processor, each into a sink of its own
 // that the first piece's sink forks once the header is read; the pieces are merged in table
 // order, so that the outcome is the one of a single reading from the start.
 //
@@ -25,8 +25,10 @@ namespace TableImport {
 
 // How to cut a table into pieces.
 struct TPieceOptions {
-    // A table of at least this many bytes is read in one piece per core.
+    // A table of at least this many bytes is read in Pieces pieces.
     std::uint64_t ParallelBytes = std::uint64_t{4} << 20;
+    // How many, up to 64; 0: one per processor this process may use (BayesU::UsableProcessors).
+    std::size_t Pieces = 0;
     // Where to cut instead, each moved forward to the start of the next line (for tests).
     std::vector<std::uint64_t> Targets;
     // How the pieces after the first get their threads (for tests: one that fails leaves their

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace TableImport {
 
@@ -155,12 +156,13 @@ class CaseWriter {
         written_ += text.size();
     }
 
-    // The cases of piece Piece; false when Goes says to stop.
+    // The cases of piece Piece; false when Goes says to stop. Goes is asked before the piece
+    // and at each flush, so that a piece whose cases fit the buffer is asked too.
     bool Cases(const TTableScan& scan, std::size_t piece, const std::function<bool()>& goes) {
         const std::vector<std::vector<Snippet>>& codes = lines_.Codes(piece);
         const char* text = lines_.Text();
         const std::size_t room = lines_.CaseRoom();
-        bool goOn = true;
+        bool goOn = goes();
         scan.Pieces[piece].Codes->Read([&](std::string_view block) {
             for (std::size_t at = 0; goOn && at < block.size();) {
                 if (used_ + room > buffer_.size()) {
@@ -276,6 +278,8 @@ bool WriteCollectionFile(const TTableScan& scan, const std::string& outputPath, 
     const std::uint64_t total = places.back();
     std::atomic<std::uint64_t> done{0};
     std::atomic<bool> stop{false};
+    // The calling thread reports, whichever pieces it takes after the first.
+    const std::thread::id caller = std::this_thread::get_id();
     BayesU::FanOut(scan.Pieces.size(), [&](std::size_t k) {
         std::uint64_t at = k == 0 ? 0 : places[k];
         CaseWriter writer(
@@ -293,7 +297,7 @@ bool WriteCollectionFile(const TTableScan& scan, const std::string& outputPath, 
             if (stop) {
                 return false;
             }
-            if (k == 0 && progress != nullptr && progress->Report &&
+            if (std::this_thread::get_id() == caller && progress != nullptr && progress->Report &&
                 !progress->Report(done, total)) {
                 progress->Cancelled = true;
                 stop = true;
