@@ -92,6 +92,13 @@ std::string shown(std::string_view text, std::size_t bytes) {
     return std::string(BayesU::CutAtCharacter(text, bytes));
 }
 
+// Why a column cannot be a value set beside column Named, of the same name.
+std::string sameName(const std::vector<TColumnProposal>& columns, std::size_t named) {
+    return "column " + std::to_string(named + 1) + " (" + QuotedText(columns[named].Name) +
+           ") is named so too, and two value sets cannot share a name (letter case does not "
+           "matter)";
+}
+
 // Until one entry point tells every path what a table is, the plan looks at the first bytes
 // itself: a zero byte is in no text table but in nearly every other file (programs, pictures,
 // archives, and tables saved as UTF-16).
@@ -295,10 +302,17 @@ class PlanSink : public TPieceSink {
         for (std::size_t i = 0; i < columns.size(); ++i) {
             TColumnProposal& proposal = columns[i];
             const std::uint64_t present = plan_.Rows - proposal.Missing;
+            const std::size_t named = proposal.SameNameAs;
             if (i == result) {
                 proposal.Role = TColumnRole::Result;
             } else if (!proposal.Importable) {
                 proposal.Role = TColumnRole::LeftOut;
+            } else if (!proposal.WhyNotValueSet.empty()) {
+                proposal.Role = TColumnRole::LeftOut;
+                proposal.Why = proposal.WhyNotValueSet;
+            } else if (named != i && columns[named].Role == TColumnRole::ValueSet) {
+                proposal.Role = TColumnRole::LeftOut;
+                proposal.Why = sameName(columns, named);
             } else if (proposal.Many ||
                        (present >= 5 && proposal.Distinct == present && !declaredNumbers_[i] &&
                         (!proposal.Numbers || countsRows(counts.Tallies[i])))) {
@@ -435,9 +449,7 @@ std::string columnFault(const TImportPlan& plan, std::size_t i, const TPlannedVa
         for (std::size_t j = column.SameNameAs; j < i; ++j) {
             if (plan.Columns[j].SameNameAs == column.SameNameAs &&
                 plan.Columns[j].Role == TColumnRole::ValueSet) {
-                return "column " + std::to_string(j + 1) + " (" + QuotedText(plan.Columns[j].Name) +
-                       ") is named so too, and two value sets cannot share a name (letter "
-                       "case does not matter)";
+                return sameName(plan.Columns, j);
             }
         }
     }

@@ -259,7 +259,7 @@ bool Renderer::SaveImportDialog() {
         std::fprintf(stderr, "the example table has no plan\n");
         return false;
     }
-    ImportDialog dialog(QStringLiteral("play-tennis.csv"), plan, &form_);
+    ImportDialog dialog(QStringLiteral("play-tennis.csv"), plan, {}, &form_);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) {
         return false;
