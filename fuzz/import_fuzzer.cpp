@@ -124,8 +124,8 @@ void CheckImport(std::string_view bytes, const TImportOptions& options, std::uin
 
     RowsSink rows(run.Scan);
     TProblem readProblem;
-    const TTableBytes source(TTableSource{"fuzz.table", bytes}, true);
-    Require(ReadTable(source, run.Scan.Format, run.Scan.Read, rows, readProblem),
+    const TOpenedTable source(TTableSource{"fuzz.table", bytes}, true);
+    Require(ReadTable(source.Bytes(), run.Scan.Format, run.Scan.Read, rows, readProblem),
             "a table that was imported does not read again", readProblem.Reason);
     Require(rows.Rows.size() == run.Scan.Cases, "cases and rows differ");
     std::vector<std::string> names;
@@ -174,8 +174,8 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const TTableBytes source(TTableSource{"fuzz.table", bytes}, true);
-    const TTableFormat format = source.DetectFormat();
+    const TOpenedTable source(TTableSource{"fuzz.table", bytes}, true);
+    const TTableFormat format = source.Format();
 
     // The chunks a table is read in never show.
     const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 7;
@@ -196,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Once more with the result from the first column and the second left out.
         HeaderSink header;
         TProblem ignored;
-        ReadTable(source, format, drawn.Read, header, ignored);
+        ReadTable(source.Bytes(), format, drawn.Read, header, ignored);
         if (header.Names.size() >= 3 && !header.Names[0].empty() && !header.Names[1].empty()) {
             TImportOptions chosen = drawn;
             chosen.ResultColumn = header.Names[0];

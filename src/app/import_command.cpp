@@ -36,8 +36,8 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
     // The name as the file system spells it, which need not be UTF-8.
     const std::string table = QFile::encodeName(*tableName).toStdString();
     // Read twice: once for the plan, once for the import.
-    const TableImport::TTableBytes bytes(TableImport::TTableSource{table, std::nullopt}, true);
-    const bool large = bytes.Size() >= kProgressBytes;
+    const TableImport::TOpenedTable opened(TableImport::TTableSource{table, std::nullopt}, true);
+    const bool large = opened.Bytes().Size() >= kProgressBytes;
     // A large table is read on a worker thread under a progress box, a small one right here.
     const auto withProgress = [&](const QString& text,
                                   const std::function<bool(TableImport::TProgress*)>& work) {
@@ -59,7 +59,7 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
         return withProgress(
             QStringLiteral("Reading %1…").arg(fileName), [&](TableImport::TProgress* progress) {
                 const bool ok =
-                    TableImport::ProposePlan(bytes, options, proposed, problem, progress);
+                    TableImport::ProposePlan(opened, options, proposed, problem, progress);
                 cancelled = progress != nullptr && progress->Cancelled;
                 return ok;
             });
@@ -108,7 +108,7 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
             imported = withProgress(QStringLiteral("Importing %1…").arg(fileName),
                                     [&](TableImport::TProgress* progress) {
                                         const bool ok = TableImport::RunImport(
-                                            bytes, plan, output, scan, problem, progress);
+                                            opened, plan, output, scan, problem, progress);
                                         cancelled = progress != nullptr && progress->Cancelled;
                                         return ok;
                                     });
@@ -136,7 +136,13 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
 
 QString ImportSummary(const TableImport::TTableScan& scan) {
     QStringList paragraphs;
-    if (scan.RowsLeftOut != 0) {
+    // With a value for missing cells, only the rows without a result are left out.
+    if (scan.RowsLeftOut != 0 && scan.MissingAs) {
+        paragraphs << (scan.RowsLeftOut == 1
+                           ? QStringLiteral("1 row without a result was left out.")
+                           : QStringLiteral("%1 rows without a result were left out.")
+                                 .arg(static_cast<qulonglong>(scan.RowsLeftOut)));
+    } else if (scan.RowsLeftOut != 0) {
         paragraphs << (scan.RowsLeftOut == 1
                            ? QStringLiteral("1 row with a missing value was left out.")
                            : QStringLiteral("%1 rows with a missing value were left out.")

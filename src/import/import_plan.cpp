@@ -1,6 +1,7 @@
 #include "import_plan.h"
 
 #include "collection_texts.h"
+#include "column_roles.h"
 #include "message_text.h"
 #include "text_rules.h"
 
@@ -99,33 +100,6 @@ std::string sameName(const std::vector<TColumnProposal>& columns, std::size_t na
            "matter)";
 }
 
-// Until one entry point tells every path what a table is, the plan looks at the first bytes
-// itself: a zero byte is in no text table but in nearly every other file (programs, pictures,
-// archives, and tables saved as UTF-16).
-std::string whyNotText(const TTableBytes& bytes) {
-    if (!bytes.Seekable()) {
-        return {};
-    }
-    constexpr std::size_t kLooked = std::size_t{64} << 10;
-    std::uint64_t at = 0;
-    std::optional<std::uint64_t> zero;
-    bytes.Read(0, std::min<std::uint64_t>(bytes.Size(), kLooked), kLooked,
-               [&](std::string_view chunk) {
-                   const std::size_t found = chunk.find('\0');
-                   if (found != std::string_view::npos) {
-                       zero = at + found;
-                       return false;
-                   }
-                   at += chunk.size();
-                   return true;
-               });
-    if (!zero) {
-        return {};
-    }
-    return "it is no text table: its byte " + std::to_string(*zero + 1) +
-           " is a zero byte, which a text does not hold";
-}
-
 class PlanSink : public TPieceSink {
   public:
     explicit PlanSink(TImportPlan& plan) : counts_(std::make_unique<TPlanCounts>()), plan_(plan) {}
@@ -161,6 +135,7 @@ class PlanSink : public TPieceSink {
             counts_->Declared.push_back(column.Declared);
         }
         missing_.assign(header.Columns.size(), false);
+        result_ = ResultColumn(header);
         return true;
     }
 
@@ -216,6 +191,7 @@ class PlanSink : public TPieceSink {
         fork->declaredNumbers_ = declaredNumbers_;
         fork->declaredValues_ = declaredValues_;
         fork->missing_ = missing_;
+        fork->result_ = result_;
         return fork;
     }
 
@@ -294,16 +270,11 @@ class PlanSink : public TPieceSink {
                 proposal.Why = "it has no name";
             }
         }
-        // The result: the last column that can be imported.
-        std::size_t result = columns.size() - 1;
-        while (result > 0 && !columns[result].Importable) {
-            --result;
-        }
         for (std::size_t i = 0; i < columns.size(); ++i) {
             TColumnProposal& proposal = columns[i];
             const std::uint64_t present = plan_.Rows - proposal.Missing;
             const std::size_t named = proposal.SameNameAs;
-            if (i == result) {
+            if (i == result_) {
                 proposal.Role = TColumnRole::Result;
             } else if (!proposal.Importable) {
                 proposal.Role = TColumnRole::LeftOut;
@@ -406,20 +377,25 @@ class PlanSink : public TPieceSink {
     TImportPlan& plan_;
     std::vector<bool> declaredNumbers_;
     std::vector<bool> declaredValues_;
-    std::vector<bool> missing_; // the row's, reused
+    std::vector<bool> missing_;      // the row's, reused
+    std::size_t result_ = kNoColumn; // by the rule every path takes its results by
 };
 
-// The kinds of rows the plan leaves out for a missing cell, Column counted as imported.
+// The kinds of rows the plan leaves out for a missing cell, as RowsLeftOut counts them, with
+// Column counted as imported: a row without its result, and without a value for missing cells
+// a row that misses a value set.
 std::vector<bool> patternsLeftOut(const TImportPlan& plan, std::size_t column) {
     const TPlanCounts& counts = *plan.Counts;
     std::vector<bool> leftOut(counts.Patterns.size(), false);
-    if (plan.MissingAs) {
-        return leftOut;
-    }
     for (std::size_t id = 0; id < counts.Patterns.size(); ++id) {
         const std::vector<bool>& missing = counts.Patterns[id];
         for (std::size_t i = 0; i < missing.size() && i < plan.Columns.size(); ++i) {
-            if (missing[i] && (i == column || plan.Columns[i].Role != TColumnRole::LeftOut)) {
+            TColumnRole role = plan.Columns[i].Role;
+            if (i == column && role == TColumnRole::LeftOut) {
+                role = TColumnRole::ValueSet;
+            }
+            if (missing[i] && (role == TColumnRole::Result ||
+                               (!plan.MissingAs && role == TColumnRole::ValueSet))) {
                 leftOut[id] = true;
                 break;
             }
@@ -515,16 +491,15 @@ std::string missingAsFault(const TImportPlan& plan, const std::vector<TPlannedVa
 
 } // namespace
 
-bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportPlan& plan,
+bool ProposePlan(const TOpenedTable& table, const TReadOptions& options, TImportPlan& plan,
                  TProblem& problem, TProgress* progress, const TPieceOptions& pieces) {
-    problem = TProblem{};
     plan = TImportPlan{};
-    const std::string notText = whyNotText(bytes);
-    if (!notText.empty()) {
-        problem = TProblem{0, notText};
+    problem = NotImportable(table);
+    if (!problem.Reason.empty()) {
         return false;
     }
-    const TTableFormat format = bytes.DetectFormat();
+    const TTableBytes& bytes = table.Bytes();
+    const TTableFormat format = table.Format();
     std::optional<PlanSink> sink;
     const auto freshSink = [&]() -> TPieceSink& {
         plan = TImportPlan{};
@@ -544,13 +519,12 @@ bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportP
 }
 
 std::uint64_t RowsLeftOut(const TImportPlan& plan) {
-    if (plan.MissingAs) {
-        return 0;
-    }
     std::uint64_t rows = 0;
     for (const auto& [missing, count] : plan.MissingPatterns) {
         for (std::size_t i = 0; i < missing.size() && i < plan.Columns.size(); ++i) {
-            if (missing[i] && plan.Columns[i].Role != TColumnRole::LeftOut) {
+            const TColumnRole role = plan.Columns[i].Role;
+            if (missing[i] && (role == TColumnRole::Result ||
+                               (!plan.MissingAs && role == TColumnRole::ValueSet))) {
                 rows += count;
                 break;
             }
@@ -581,7 +555,7 @@ TPlannedValues PlannedValues(const TImportPlan& plan, std::size_t column) {
         }
     }
     // The tally the scan would count: the declared values first, then the cells of the rows
-    // kept; a column imported without a value for missing cells keeps no row that misses it.
+    // kept, and their missing cells.
     ColumnTally kept;
     bool added = false;
     for (const std::string& declared : counts.Declared[column]) {
@@ -594,7 +568,11 @@ TPlannedValues PlannedValues(const TImportPlan& plan, std::size_t column) {
                 cells - 1;
         }
     }
-    kept.Missing = plan.MissingAs ? proposal.Missing : 0;
+    for (std::size_t id = 0; id < counts.Patterns.size(); ++id) {
+        if (!leftOut[id] && counts.Patterns[id][column]) {
+            kept.Missing += counts.PatternRows[id];
+        }
+    }
     // Cut points chosen by the results need the cells of each number with each result, which
     // only the import counts.
     if (proposal.Binning.Kind == TBinKind::Entropy && kept.AllNumbers() &&
@@ -636,9 +614,10 @@ TPlanFaults CheckPlan(const TImportPlan& plan, const std::vector<TPlannedValues>
     } else if (valueSets == 0) {
         faults.Result = "choose a column besides the result as a value set";
     } else if (plan.Rows == RowsLeftOut(plan)) {
-        faults.Result = plan.Rows == 0 ? "the table has no row"
-                                       : "every row has a missing cell in a column that comes "
-                                         "in, and would be left out";
+        faults.Result = plan.Rows == 0   ? "the table has no row"
+                        : plan.MissingAs ? "no row has a result"
+                                         : "every row has a missing cell in a column that "
+                                           "comes in, and would be left out";
     }
     for (std::size_t i = 0; i < plan.Columns.size(); ++i) {
         if (plan.Columns[i].Role != TColumnRole::LeftOut) {
@@ -669,12 +648,12 @@ TImportOptions PlanOptions(const TImportPlan& plan) {
     return options;
 }
 
-bool RunImport(const TTableBytes& bytes, const TImportPlan& plan, const std::string& outputPath,
+bool RunImport(const TOpenedTable& table, const TImportPlan& plan, const std::string& outputPath,
                TTableScan& scan, TProblem& problem, TProgress* progress,
                const TPieceOptions& pieces) {
     TImportOptions options = PlanOptions(plan);
     options.Pieces = pieces;
-    return ScanTable(bytes, options, scan, problem, progress) &&
+    return ScanTable(table, options, scan, problem, progress) &&
            WriteCollectionFile(scan, outputPath, problem, progress);
 }
 

@@ -139,22 +139,27 @@ class ImportDialogTest : public WindowTest {
         QTest::addColumn<QString>("noteOfDay");
         // What the window tells after the import.
         QTest::addColumn<QString>("told");
+        // Whether the collection has the day.
+        QTest::addColumn<bool>("dayKept");
         using R = RoleEntry;
         using B = BinningEntry;
         QTest::newRow("csv") << QStringLiteral("play-tennis.csv")
                              << std::vector{R::LeftOut,  R::ValueSet, R::ValueSet,
                                             R::ValueSet, R::ValueSet, R::Result}
-                             << std::vector{B::EqualFrequency, B::None, B::None,
-                                            B::None,           B::None, B::None}
-                             << QStringLiteral("Every row has a value of its own.") << QString();
+                             << std::vector{B::Entropy, B::None, B::None, B::None, B::None, B::None}
+                             << QStringLiteral("Every row has a value of its own.") << QString()
+                             << false;
         QTest::newRow("arff") << QStringLiteral("play-tennis.arff")
                               << std::vector{R::ValueSet, R::ValueSet, R::ValueSet,
                                              R::ValueSet, R::ValueSet, R::Result}
-                              << std::vector{B::EqualFrequency, B::None, B::None,
-                                             B::None,           B::None, B::None}
-                              << QStringLiteral("Intervals: < 6, 6 to < 10, 10 or more")
-                              // Each row's day of its own, but not its own interval.
-                              << QString();
+                              << std::vector{B::Entropy, B::None, B::None,
+                                             B::None,    B::None, B::None}
+                              << QStringLiteral("Cut where the results change, which the import "
+                                                "finds.")
+                              << QStringLiteral("Column \"day\" is left out: the results do not "
+                                                "change with its numbers enough to cut them, so "
+                                                "it tells nothing about them.")
+                              << false;
     }
     void defaultsOnTheExamples() {
         QFETCH(QString, example);
@@ -162,6 +167,7 @@ class ImportDialogTest : public WindowTest {
         QFETCH(std::vector<BinningEntry>, binnings);
         QFETCH(QString, noteOfDay);
         QFETCH(QString, told);
+        QFETCH(bool, dayKept);
         bool seen = false;
         dialogs->OnImportDialog = [&](ImportDialog& dialog) {
             seen = true;
@@ -208,14 +214,17 @@ class ImportDialogTest : public WindowTest {
             messages << message.Text;
         }
         QCOMPARE(messages.join("/"), told);
-        QCOMPARE(ReadAll(saved).contains("day ="), roles[0] != RoleEntry::LeftOut);
+        QCOMPARE(ReadAll(saved).contains("day ="), dayKept);
     }
 
-    // Leaving out the column with the missing cell, or naming a value for missing cells,
-    // keeps every row; the counts follow each change and the import obeys the last one.
+    // A missing cell is a value of its own unless rows with one are to be left out; leaving
+    // out the column with the missing cell, or naming a value for missing cells, keeps every
+    // row again. The counts follow each change and the import obeys the last one.
     void aChangeChangesTheRowsLeftOut() {
         QStringList counts;
         dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            counts << dialog.Counts->text();
+            dialog.LeaveRowsOut->setChecked(true);
             counts << dialog.Counts->text();
             ChooseRole(dialog, 1, RoleEntry::LeftOut);
             counts << dialog.Counts->text();
@@ -228,7 +237,8 @@ class ImportDialogTest : public WindowTest {
         };
         const QString saved = folder->filePath(QStringLiteral("days.tessaro"));
         Import(WriteFile(QStringLiteral("days.csv"), Days), saved);
-        QCOMPARE(counts, (QStringList{"4 rows in the table, 1 left out for a missing cell.",
+        QCOMPARE(counts, (QStringList{"4 rows in the table, 0 left out for a missing cell.",
+                                      "4 rows in the table, 1 left out for a missing cell.",
                                       "4 rows in the table, 0 left out for a missing cell.",
                                       "4 rows in the table, 1 left out for a missing cell.",
                                       "4 rows in the table, 0 left out for a missing cell."}));
@@ -334,24 +344,25 @@ class ImportDialogTest : public WindowTest {
     void eachTableStartsFromItsDefaults() {
         dialogs->OnImportDialog = [](ImportDialog& dialog) {
             ChooseRole(dialog, 1, RoleEntry::LeftOut);
-            dialog.MissingAsValue->setChecked(true);
+            dialog.LeaveRowsOut->setChecked(true);
             return true;
         };
         const QString table = WriteFile(QStringLiteral("days.csv"), Days);
         Import(table, folder->filePath(QStringLiteral("a.tessaro")));
         QVERIFY(form->Loaded());
         RoleEntry secondRole = RoleEntry::LeftOut;
-        bool secondLeavesOut = false;
+        bool secondKeepsRows = false;
         dialogs->OnImportDialog = [&](ImportDialog& dialog) {
             secondRole = static_cast<RoleEntry>(dialog.Columns[1].Role->currentIndex());
-            secondLeavesOut = dialog.LeaveRowsOut->isChecked();
+            secondKeepsRows = dialog.MissingAsValue->isChecked() &&
+                              dialog.MissingValue->text() == QStringLiteral("missing");
             return false;
         };
         Import(table, folder->filePath(QStringLiteral("b.tessaro")));
         QCOMPARE(dialogs->ProposedPlans.size(), 2);
         QVERIFY(secondRole == RoleEntry::ValueSet);
-        QVERIFY(secondLeavesOut);
-        QVERIFY(!dialogs->ProposedPlans[1].MissingAs);
+        QVERIFY(secondKeepsRows);
+        QCOMPARE(dialogs->ProposedPlans[1].MissingAs, std::optional<std::string>("missing"));
     }
 
     // Each choice the import would refuse is told beside its field as it is made, and Import
@@ -387,11 +398,11 @@ class ImportDialogTest : public WindowTest {
                "(letter case does not matter).";
         QTest::newRow("a value set of one value once rows are left out")
             << "days.csv" << QByteArray("sky,wind,go\nclear,calm,p\nrain,,q\nclear,storm,q\n")
-            << DialogChange([](ImportDialog&) {}) << "column 0"
+            << DialogChange([](ImportDialog& d) { d.LeaveRowsOut->setChecked(true); }) << "column 0"
             << "It holds only the value \"clear\"; a value set needs at least two.";
         QTest::newRow("every row left out")
             << "gaps.csv" << QByteArray("a,b,go\nx,,p\n,y,q\ny,,q\nx,z,\n")
-            << DialogChange([](ImportDialog&) {}) << QString()
+            << DialogChange([](ImportDialog& d) { d.LeaveRowsOut->setChecked(true); }) << QString()
             << "Every row has a missing cell in a column that comes in, and would be left out.";
     }
     void everyRefusalComesBeforeTheSaveDialog() {
@@ -425,23 +436,6 @@ class ImportDialogTest : public WindowTest {
         QVERIFY(!form->Loaded());
     }
 
-    // A file that is no text table is refused as it is chosen, before the dialog opens.
-    void aFileThatIsNoTextIsRefusedWhenChosen() {
-        QByteArray program("\x7F"
-                           "ELF\x02\x01\x01\x00\x00\x00,a\n1,2\n",
-                           16);
-        Import(WriteFile(QStringLiteral("binary.csv"), program),
-               folder->filePath(QStringLiteral("b.tessaro")));
-        QCOMPARE(dialogs->ProposedPlans.size(), 0);
-        QCOMPARE(dialogs->SuggestedSaves, QStringList());
-        QCOMPARE(dialogs->Messages.size(), 1);
-        QCOMPARE(dialogs->Messages[0].Text,
-                 QStringLiteral("The table \"binary.csv\" cannot be imported as a collection."));
-        QCOMPARE(dialogs->Messages[0].Detail,
-                 QStringLiteral("binary.csv: it is no text table: its byte 8 is a zero byte, "
-                                "which a text does not hold"));
-    }
-
     // The intervals shown beside a binned column are the ones the import writes, for the rows
     // the choices keep, and no remark about the numbers it cut stays.
     void theIntervalsShownAreTheOnesImported_data() {
@@ -459,11 +453,17 @@ class ImportDialogTest : public WindowTest {
         QVERIFY(example.open(QIODevice::ReadOnly));
         const QByteArray tennis = example.readAll();
         QTest::newRow("the day, cut into three")
-            << "play-tennis.csv" << tennis
-            << DialogChange([](ImportDialog& d) { ChooseRole(d, 0, RoleEntry::ValueSet); }) << "day"
-            << QString();
+            << "play-tennis.csv" << tennis << DialogChange([](ImportDialog& d) {
+                   ChooseRole(d, 0, RoleEntry::ValueSet);
+                   ChooseBinning(d, 0, BinningEntry::EqualFrequency);
+               })
+            << "day" << QString();
         QTest::newRow("sizes of the rows that keep their wind")
-            << "sizes.csv" << sizes << DialogChange([](ImportDialog&) {}) << "size" << QString();
+            << "sizes.csv" << sizes << DialogChange([](ImportDialog& d) {
+                   ChooseBinning(d, 0, BinningEntry::EqualFrequency);
+                   d.LeaveRowsOut->setChecked(true);
+               })
+            << "size" << QString();
         QTest::newRow("sizes of every row, by width")
             << "sizes.csv" << sizes << DialogChange([](ImportDialog& d) {
                    ChooseBinning(d, 0, BinningEntry::EqualWidth);
@@ -519,12 +519,15 @@ class ImportDialogTest : public WindowTest {
                      << (OkEnabled(dialog) ? QStringLiteral("ok") : dialog.Reason->text());
             };
             ChooseRole(dialog, 2, RoleEntry::LeftOut);
+            dialog.LeaveRowsOut->setChecked(true);
             look();
             dialog.MissingMarkers->setText(QStringLiteral(" NA , n/a,"));
             look();
             seen << dialog.MissingMarkersReason->text();
             QTest::keyClick(dialog.MissingMarkers, Qt::Key_Return);
             acceptedByEnter = dialog.result() == QDialog::Accepted;
+            look();
+            ChooseBinning(dialog, 0, BinningEntry::EqualFrequency);
             look();
             // Chosen before the new reading, and kept.
             seen << dialog.Columns[2].Role->currentText();
@@ -537,6 +540,8 @@ class ImportDialogTest : public WindowTest {
                               "6 rows in the table, 0 left out for a missing cell.", "texts",
                               "The table is to be read again with the missing markers.",
                               "Press Enter to read the table again with these markers.",
+                              "6 rows in the table, 2 left out for a missing cell.",
+                              "Cut where the results change, which the import finds.", "ok",
                               "6 rows in the table, 2 left out for a missing cell.",
                               "Intervals: < 3, 3 to < 6, 6 or more", "ok", "Left out"}));
         QVERIFY(!acceptedByEnter);
@@ -632,7 +637,7 @@ class ImportDialogTest : public WindowTest {
         form->FileMenuItem->ImportTableMenuItem->trigger();
         QCOMPARE(openings,
                  (QList<QStringList>{
-                     {"Value set", ""}, {"Left out", "unknown"}, {"Left out", "unknown"}}));
+                     {"Value set", "missing"}, {"Left out", "unknown"}, {"Left out", "unknown"}}));
         QCOMPARE(dialogs->SuggestedSaves.size(), 2);
         QCOMPARE(dialogs->Messages.size(), 1);
         QVERIFY2(dialogs->Messages[0].Text.startsWith(folder->filePath(QStringLiteral("gone"))),

@@ -223,7 +223,7 @@ class ReadableColoursTest : public WindowTest {
     }
     void importReasonsRead() {
         QFETCH(bool, dark);
-        const TableImport::TTableBytes bytes(
+        const TableImport::TOpenedTable bytes(
             TableImport::TTableSource{"days.csv", "sky,wind,go\nclear,calm,p\nrain,,q\n"}, true);
         TableImport::TImportPlan plan;
         TableImport::TProblem problem;

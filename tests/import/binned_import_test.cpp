@@ -15,14 +15,17 @@ using TestSupport::ImportRun;
 const std::string kLengths = "length,kind\n"
                              "4.4,a\n5.1,a\n5.8,b\n6.0,b\n6.3,c\n7.7,c\n?,a\n";
 
+// The row whose length is missing is left out, so that every case has an interval.
 TImportOptions Binned(TBinKind kind, std::size_t count) {
     TImportOptions options;
     options.Bins = {kind, count, {}};
+    options.MissingAs.reset();
     return options;
 }
 
 TImportOptions CutAt(std::vector<double> cuts) {
     TImportOptions options;
+    options.MissingAs.reset();
     options.ColumnBins = {{"LENGTH", {TBinKind::Cuts, 0, std::move(cuts)}}};
     return options;
 }
@@ -138,16 +141,17 @@ TEST(MissingCells, BecomeAValueOfTheirOwnWhenAskedFor) {
                                       "6.3,storm,b\n,calm,a\n7.7,UNKNOWN,b\n",
                                       "t.csv", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Scan.Cases, 7u);
-    EXPECT_EQ(run.Scan.RowsLeftOut, 0u);
+    // A row without a result is left out all the same: a case needs one.
+    EXPECT_EQ(run.Scan.Cases, 6u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
+    EXPECT_NE(run.Collection.find("{ a | b }\n"), std::string::npos) << run.Collection;
     // The value comes after the column's own values, unless one of them is the same text.
-    EXPECT_NE(run.Collection.find("{ a | b | unknown }\n"), std::string::npos) << run.Collection;
     EXPECT_NE(run.Collection.find("length = 6.2 or more\nlength = unknown\n"), std::string::npos)
         << run.Collection;
     EXPECT_NE(run.Collection.find("wind = calm\nwind = storm\nwind = UNKNOWN\n[a]"),
               std::string::npos)
         << run.Collection;
-    EXPECT_NE(run.Collection.find("[a]\nlength = < 5.4\nwind = UNKNOWN\n"), std::string::npos)
+    EXPECT_NE(run.Collection.find("[a]\nlength = < 6\nwind = UNKNOWN\n"), std::string::npos)
         << run.Collection;
     std::string problem;
     ASSERT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
@@ -315,8 +319,8 @@ TEST(CutByTheResults, BinByFrequencyWhenNothingElseWouldBeLeft) {
               "each instead");
 }
 
-// A missing cell keeps its row and becomes the value asked for, beside the intervals; a
-// missing result is no part of the counts the cuts are chosen by.
+// A missing cell keeps its row and becomes the value asked for, beside the intervals; a row
+// without a result is left out.
 TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
     std::string table = sizesTable();
     table += "?,3,red,b\n7,4,blue,?\n";
@@ -324,7 +328,8 @@ TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
     options.MissingAs = "unknown";
     const ImportRun run = ImportBytes(table, "sizes.csv", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Scan.Cases, 62u);
+    EXPECT_EQ(run.Scan.Cases, 61u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
     EXPECT_EQ(run.Scan.ValueColumns[0].Values.Texts,
               (std::vector<std::string>{"< 21", "21 to < 41", "41 or more", "unknown"}));
     EXPECT_NE(run.Collection.find("[b]\nsize = unknown\ncolour = red\n"), std::string::npos)

@@ -33,6 +33,9 @@ std::vector<std::string> Proposals(const TImportPlan& plan) {
             column.Role != TColumnRole::LeftOut) {
             line += ", " + std::to_string(column.Binning.Count) + " bins";
         }
+        if (column.Binning.Kind == TBinKind::Entropy && column.Role != TColumnRole::LeftOut) {
+            line += ", cut by the results";
+        }
         if (!column.Why.empty()) {
             line += " (" + column.Why + ")";
         }
@@ -42,7 +45,7 @@ std::vector<std::string> Proposals(const TImportPlan& plan) {
 }
 
 TImportPlan Propose(const TTableSource& source) {
-    const TTableBytes bytes(source, true);
+    const TOpenedTable bytes(source, true);
     TImportPlan plan;
     TProblem problem;
     EXPECT_TRUE(ProposePlan(bytes, {}, plan, problem)) << problem.Reason;
@@ -63,7 +66,7 @@ TEST(ImportPlan, ProposesForTheShippedExamples) {
 
     // The ARFF's day is a declared integer: a measurement, binned.
     const TImportPlan arff = Propose(TTableSource{kExamples + "play-tennis.arff", std::nullopt});
-    EXPECT_EQ(Proposals(arff).front(), "day: value set, 3 bins");
+    EXPECT_EQ(Proposals(arff).front(), "day: value set, cut by the results");
     EXPECT_EQ(Proposals(arff).back(), "play: result");
 }
 
@@ -76,17 +79,22 @@ TEST(ImportPlan, LeavesOutWhatCannotBeImportedAndCountsMissingCellsForAnyChoice)
                               "5,e,5.5,x,calm,q\n"
                               "6,f,6.5,x,storm,p\n";
     TImportPlan plan = Propose(TTableSource{"t.csv", table});
-    EXPECT_EQ(Proposals(plan),
-              (std::vector<std::string>{
-                  "id: left out (every row has a value of its own)",
-                  "note: left out (\"a // b\": it holds \"//\", which starts a comment)",
-                  "size: value set, 3 bins", "single: left out (it holds one value only)",
-                  "wind: value set", "kind: result"}));
+    EXPECT_EQ(
+        Proposals(plan),
+        (std::vector<std::string>{
+            "id: left out (every row has a value of its own)",
+            "note: left out (\"a // b\": it holds \"//\", which starts a comment)",
+            "size: value set, cut by the results", "single: left out (it holds one value only)",
+            "wind: value set", "kind: result"}));
+    // A missing value becomes a value of its own; the row without a result is left out.
+    EXPECT_EQ(RowsLeftOut(plan), 1u);
+    plan.MissingAs.reset();
     EXPECT_EQ(RowsLeftOut(plan), 3u);
     plan.Columns[2].Role = TColumnRole::LeftOut;
     EXPECT_EQ(RowsLeftOut(plan), 2u);
-    plan.MissingAs = "none";
-    EXPECT_EQ(RowsLeftOut(plan), 0u);
+    plan.Columns[5].Role = TColumnRole::LeftOut;
+    plan.Columns[4].Role = TColumnRole::Result;
+    EXPECT_EQ(RowsLeftOut(plan), 1u);
 }
 
 class PlanRun : public TestSupport::ScratchDir {};
@@ -96,7 +104,7 @@ TEST_F(PlanRun, ImportsByThePlan) {
     const std::string table = write("days.csv", "day,outlook,temp,play\n"
                                                 "1,sunny,85,no\n2,sunny,80,no\n3,rain,70,yes\n"
                                                 "4,rain,65,yes\n5,sunny,72,no\n6,rain,,yes\n");
-    const TTableBytes bytes(TTableSource{table, std::nullopt}, true);
+    const TOpenedTable bytes(TTableSource{table, std::nullopt}, true);
     TImportPlan plan;
     TProblem problem;
     ASSERT_TRUE(ProposePlan(bytes, {}, plan, problem)) << problem.Reason;
@@ -109,10 +117,11 @@ TEST_F(PlanRun, ImportsByThePlan) {
     std::ifstream in(output);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written.substr(written.find('\n') + 1),
-              "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\nplay = no\nplay = yes\n"
+              "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\ntemp = missing\nplay = no\n"
+              "play = yes\n"
               "[sunny]\ntemp = 75 or more\nplay = no\n[sunny]\ntemp = 75 or more\nplay = no\n"
               "[rain]\ntemp = < 75\nplay = yes\n[rain]\ntemp = < 75\nplay = yes\n"
-              "[sunny]\ntemp = < 75\nplay = no\n");
+              "[sunny]\ntemp = < 75\nplay = no\n[rain]\ntemp = missing\nplay = yes\n");
     EXPECT_EQ(scan.RowsLeftOut, RowsLeftOut(plan));
 }
 
@@ -127,7 +136,7 @@ TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancelsInAnyNumberOfPieces) 
                  (row % 7 == 0 ? "calm," : "storm,") + (row % 2 == 0 ? "yes\n" : "no\n");
     }
     const std::string table = write("big.csv", bytes);
-    const TTableBytes source(TTableSource{table, std::nullopt}, true);
+    const TOpenedTable source(TTableSource{table, std::nullopt}, true);
     const std::thread::id caller = std::this_thread::get_id();
     std::string firstWritten;
     for (const std::size_t count :
@@ -149,7 +158,7 @@ TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancelsInAnyNumberOfPieces) 
         TImportPlan plan;
         TProblem problem;
         ASSERT_TRUE(ProposePlan(source, {}, plan, problem, &progress, pieces)) << problem.Reason;
-        EXPECT_EQ(Proposals(plan).front(), "n: value set, 3 bins");
+        EXPECT_EQ(Proposals(plan).front(), "n: value set, cut by the results");
         const std::string output = (dir_ / "big.tessaro").string();
         std::filesystem::remove(output);
         TTableScan scan;
@@ -191,7 +200,7 @@ namespace {
 
 TImportPlan ProposeBytes(const std::string& bytes, const std::string& name,
                          const TReadOptions& options = {}) {
-    const TTableBytes source(TTableSource{name, bytes}, true);
+    const TOpenedTable source(TTableSource{name, bytes}, true);
     TImportPlan plan;
     TProblem problem;
     EXPECT_TRUE(ProposePlan(source, options, plan, problem)) << problem.Reason;
@@ -201,7 +210,7 @@ TImportPlan ProposeBytes(const std::string& bytes, const std::string& name,
 // The import by the plan, scanned only: whether it is refused, and why.
 bool ScanByPlan(const std::string& bytes, const std::string& name, const TImportPlan& plan,
                 TTableScan& scan, TProblem& problem) {
-    const TTableBytes source(TTableSource{name, bytes}, true);
+    const TOpenedTable source(TTableSource{name, bytes}, true);
     return ScanTable(source, PlanOptions(plan), scan, problem);
 }
 
@@ -267,8 +276,16 @@ TEST(ImportPlan, ForeseesTheValuesAndTheRefusalsOfTheImport) {
                 plan.Columns[i].Binning = RandomBinning(random);
             }
         }
-        if (pick(3) == 0) {
-            plan.MissingAs = pick(4) == 0 ? "rain" : "unknown";
+        // Rows with a missing cell left out, or the cell a new value, or one of its column.
+        switch (pick(4)) {
+        case 0:
+            plan.MissingAs.reset();
+            break;
+        case 1:
+            plan.MissingAs = "rain";
+            break;
+        default:
+            break;
         }
         TTableScan scan;
         TProblem problem;
@@ -315,7 +332,10 @@ TEST(ImportPlan, TellsEachRefusalWhereItIsToBeMended) {
     const auto missingAs = [](std::string text) {
         return [text](TImportPlan& plan) { plan.MissingAs = text; };
     };
+    const auto leaveRowsOut = [](TImportPlan& plan) { plan.MissingAs.reset(); };
     const std::vector<Case> cases{
+        {"no row with a result", "a,go\nx,\ny,\n", "nr.csv", [](TImportPlan&) {}, "result",
+         "no row has a result"},
         {"no result", days, "d.csv", role(2, TColumnRole::ValueSet), "result",
          "choose one column as the result"},
         {"two results", days, "d.csv", role(0, TColumnRole::Result), "result",
@@ -325,8 +345,8 @@ TEST(ImportPlan, TellsEachRefusalWhereItIsToBeMended) {
              plan.Columns[0].Role = plan.Columns[1].Role = TColumnRole::LeftOut;
          },
          "result", "choose a column besides the result as a value set"},
-        {"every row left out", "a,b,go\nx,,p\n,y,q\ny,,q\nx,z,\n", "e.csv", [](TImportPlan&) {},
-         "result", "every row has a missing cell in a column that comes in, and would be left out"},
+        {"every row left out", "a,b,go\nx,,p\n,y,q\ny,,q\nx,z,\n", "e.csv", leaveRowsOut, "result",
+         "every row has a missing cell in a column that comes in, and would be left out"},
         {"a missing cell's value with blanks and //", days, "d.csv", missingAs(" x // y"),
          "missing", "it cannot be a value: it holds \"//\", which starts a comment"},
         {"a missing cell's value a result cannot hold", "sky,go\nclear,a\nrain,\nfog,b\n", "r.csv",
@@ -344,7 +364,7 @@ TEST(ImportPlan, TellsEachRefusalWhereItIsToBeMended) {
          "column 1 (\"Sky\") is named so too, and two value sets cannot share a name (letter "
          "case does not matter)"},
         {"one value once rows are left out", "sky,wind,go\nclear,calm,p\nrain,,q\nclear,storm,q\n",
-         "o.csv", [](TImportPlan&) {}, "0",
+         "o.csv", leaveRowsOut, "0",
          "it holds only the value \"clear\"; a value set needs at least two"},
         {"a numeric attribute not binned",
          "@relation r\n@attribute n numeric\n@attribute go {p,q}\n@data\n1,p\n2,q\n3,p\n4,q\n",
@@ -414,21 +434,6 @@ TEST(ImportPlan, ProposesWhatImports) {
                   "sky: left out (column 2 (\"Sky\") is named so too, and two value sets cannot "
                   "share a name (letter case does not matter))",
                   "go: result"}));
-}
-
-// A file that is no text at all, such as a program, is refused before any column is made of it.
-TEST(ImportPlan, RefusesWhatIsNoTextTable) {
-    const std::string program("\x7F"
-                              "ELF\x02\x01\x01\x00\x00\x00,x\n1,2\n",
-                              16);
-    const TTableBytes bytes(TTableSource{"binary.csv", program}, true);
-    TImportPlan plan;
-    TProblem problem;
-    EXPECT_FALSE(ProposePlan(bytes, {}, plan, problem));
-    EXPECT_EQ(problem.Line, 0u);
-    EXPECT_EQ(problem.Reason,
-              "it is no text table: its byte 8 is a zero byte, which a text does not hold");
-    EXPECT_TRUE(plan.Columns.empty());
 }
 
 // A name or a cell may be as long as the file: the plan keeps what a person can be shown, cut

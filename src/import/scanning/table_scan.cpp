@@ -1,6 +1,7 @@
 #include "table_scan.h"
 
 #include "collection_texts.h"
+#include "column_roles.h"
 #include "file_names.h"
 #include "message_text.h"
 #include "scan_codes.h"
@@ -119,17 +120,6 @@ class ScanSink : public TPieceSink {
     std::shared_ptr<RowCodes> codes_;
 };
 
-std::vector<std::size_t> matching(const std::vector<TColumn>& columns, const std::string& name) {
-    std::vector<std::size_t> found;
-    const std::string lowered = BayesU::LowerCase(name);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (!columns[i].Name.empty() && BayesU::LowerCase(columns[i].Name) == lowered) {
-            found.push_back(i);
-        }
-    }
-    return found;
-}
-
 // The choices from the options' names: the result column, the columns left out, the bins.
 bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& choices,
                       TProblem& problem) {
@@ -143,14 +133,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         choices = options_.Columns;
         return true;
     }
-    // Separators at the end of every line (as some programs write them) give unnamed empty
-    // columns, which are no part of the table.
-    std::size_t named = columns.size();
-    if (header.DeclaresValues == false) {
-        while (named > 0 && columns[named - 1].Name.empty()) {
-            --named;
-        }
-    }
+    const std::size_t named = NamedColumns(header);
     if (named == 0) {
         return fail(problem, header.Line, "the header line names no column");
     }
@@ -160,7 +143,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         scan_.UnnamedEmpty.push_back(i);
     }
     for (const std::string& name : options_.SkipColumns) {
-        const std::vector<std::size_t> found = matching(columns, name);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, name);
         if (found.empty()) {
             return fail(problem, header.Line,
                         "there is no column " + QuotedText(name) + " to leave out");
@@ -170,7 +153,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         }
     }
     for (const TColumnBinning& own : options_.ColumnBins) {
-        const std::vector<std::size_t> found = matching(columns, own.Column);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, own.Column);
         if (found.empty()) {
             return fail(problem, header.Line,
                         "there is no column " + QuotedText(own.Column) +
@@ -180,15 +163,19 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
             choices[i].Binning = own.Binning;
         }
     }
-    std::size_t result = named - 1;
+    std::size_t result = ResultColumn(header);
     if (options_.ResultColumn.empty()) {
+        if (result == kNoColumn) {
+            return fail(problem, header.Line,
+                        "no column can hold the results; name the result column with --result");
+        }
         if (choices[result].Role == TColumnRole::LeftOut) {
             return fail(problem, header.Line,
                         "the last column, which holds the results, is left out; name the "
                         "result column with --result");
         }
     } else {
-        const std::vector<std::size_t> found = matching(columns, options_.ResultColumn);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, options_.ResultColumn);
         if (found.size() != 1) {
             return fail(problem, header.Line,
                         (found.empty() ? "there is no column " : "more than one column is named ") +
@@ -353,18 +340,19 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
                             ", which has no name in the header line");
         }
     }
+    // A case needs its result; a missing value becomes MissingAs when there is one.
+    bool missing = fields[scan_.Result.Index].Missing;
     if (!scan_.MissingAs) {
-        bool missing = fields[scan_.Result.Index].Missing;
         for (const TImportedColumn& column : scan_.ValueColumns) {
             missing = missing || fields[column.Index].Missing;
         }
-        if (missing) {
-            if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
-                scan_.LeftOutLines.push_back(line);
-            }
-            ++scan_.RowsLeftOut;
-            return true;
+    }
+    if (missing) {
+        if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
+            scan_.LeftOutLines.push_back(line);
         }
+        ++scan_.RowsLeftOut;
+        return true;
     }
     RowCodes& codes = *codes_;
     char* out = codes.StartRow(imported_.size());
@@ -694,10 +682,27 @@ bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProble
 
 } // namespace
 
-bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
+TProblem NotImportable(const TOpenedTable& table) {
+    switch (table.Kind()) {
+    case TTableKind::NotText:
+        return table.NotText();
+    case TTableKind::Collection:
+        return TProblem{0, "it is a collection file already: load it as it is"};
+    case TTableKind::Csv:
+    case TTableKind::Arff:
+        break;
+    }
+    return {};
+}
+
+bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress) {
-    problem = TProblem{};
-    const TTableFormat format = bytes.DetectFormat();
+    problem = NotImportable(table);
+    if (!problem.Reason.empty()) {
+        return false;
+    }
+    const TTableBytes& bytes = table.Bytes();
+    const TTableFormat format = table.Format();
     std::optional<ScanSink> sink;
     const auto freshSink = [&]() -> TPieceSink& {
         scan = TTableScan{};
@@ -722,6 +727,7 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
     };
     if (scan.Cases == 0) {
         return fail(scan.RowsLeftOut == 0 ? "the table has no row"
+                    : scan.MissingAs      ? "no row has a result"
                                           : "every row has a missing value");
     }
     if (!settle(scan.Result, true, options, scan, problem)) {
@@ -751,8 +757,8 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
 
 bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
                TProblem& problem) {
-    const TTableBytes bytes(source, options.Read.Encoding == TEncoding::Auto);
-    return ScanTable(bytes, options, scan, problem);
+    const TOpenedTable table(source, options.Read.Encoding == TEncoding::Auto);
+    return ScanTable(table, options, scan, problem);
 }
 
 } // namespace TableImport
