@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -137,6 +138,21 @@ class PreviewModel : public QAbstractTableModel {
     std::vector<QStringList> rows_;
 };
 
+// The columns' names over the first rows, a long one ending in "…" at its section's edge (the
+// style of this Qt clips it on both sides); the whole name is the section's tooltip.
+class PreviewHeader : public QHeaderView {
+  public:
+    using QHeaderView::QHeaderView;
+
+  protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text = fontMetrics().elidedText(option->text, Qt::ElideRight,
+                                                sectionSize(logicalIndex) - 2 * margin);
+    }
+};
+
 // The first rows: a cell cut at its column's edge shows whole in a tooltip.
 class PreviewView : public QTableView {
   public:
@@ -241,6 +257,7 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
     Preview->setModel(new PreviewModel(plan_, Preview));
     Preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Preview->setTabKeyNavigation(false);
+    Preview->setHorizontalHeader(new PreviewHeader(Qt::Horizontal, Preview));
     Preview->verticalHeader()->setDefaultSectionSize(Preview->fontMetrics().height() + 6);
     previewLabel->setBuddy(Preview);
 
@@ -261,7 +278,7 @@ ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan pl
     layout->addWidget(Buttons);
 
     refresh();
-    resize(900, 700);
+    resize(900, 740);
 }
 
 std::vector<std::string> ImportDialog::MarkersOf(const QString& text) {
@@ -557,9 +574,9 @@ QString ImportDialog::columnNote(std::size_t column, const std::string& fault) {
     const TableImport::TPlannedValues& planned = plannedValues(column);
     if (!planned.Known) {
         return proposal.Binning.Kind == TBinKind::Entropy
-                   ? QStringLiteral("Cut where the results change, which the import finds.")
-                   : QStringLiteral("Intervals: too many numbers to foresee; the import finds "
-                                    "them.");
+                   ? QStringLiteral("Intervals: found on import, where the results change.")
+                   : QStringLiteral("Intervals: found on import; too many numbers to tell "
+                                    "before.");
     }
     if (!planned.Values.Binned) {
         return QStringLiteral("Too few numbers to bin; its values: %1")
@@ -623,8 +640,11 @@ void ImportDialog::refresh() {
                      ? QStringLiteral("The table is to be read again with the missing markers.")
                      : markersError_;
     }
-    if (reason.isEmpty()) {
-        reason = sentence(faults.MissingAs);
+    if (reason.isEmpty() && !faults.MissingAs.empty()) {
+        reason = plan_.MissingAs && plan_.MissingAs->empty()
+                     ? sentence(faults.MissingAs)
+                     : QStringLiteral("The value of a missing cell: %1.")
+                           .arg(FromUtf8(faults.MissingAs));
     }
     showReason(*Reason, reason);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(reason.isEmpty());

@@ -154,8 +154,8 @@ class ImportDialogTest : public WindowTest {
                                              R::ValueSet, R::ValueSet, R::Result}
                               << std::vector{B::Entropy, B::None, B::None,
                                              B::None,    B::None, B::None}
-                              << QStringLiteral("Cut where the results change, which the import "
-                                                "finds.")
+                              << QStringLiteral(
+                                     "Intervals: found on import, where the results change.")
                               << QStringLiteral("Column \"day\" is left out: the results do not "
                                                 "change with its numbers enough to cut them, so "
                                                 "it tells nothing about them.")
@@ -541,7 +541,7 @@ class ImportDialogTest : public WindowTest {
                               "The table is to be read again with the missing markers.",
                               "Press Enter to read the table again with these markers.",
                               "6 rows in the table, 2 left out for a missing cell.",
-                              "Cut where the results change, which the import finds.", "ok",
+                              "Intervals: found on import, where the results change.", "ok",
                               "6 rows in the table, 2 left out for a missing cell.",
                               "Intervals: < 3, 3 to < 6, 6 or more", "ok", "Left out"}));
         QVERIFY(!acceptedByEnter);
