@@ -209,10 +209,13 @@ void PredictionsPage::setTable(const QString& fileName) {
 }
 
 void PredictionsPage::Refresh(const PageState& state) {
-    const bool same =
-        current_ && collection_ == state.Collection && SameRatings(chosens_, state.Chosens);
+    const BayesU::TScoreOptions options =
+        state.Score ? state.Score->Options : BayesU::TScoreOptions{};
+    const bool same = current_ && collection_ == state.Collection &&
+                      SameRatings(chosens_, state.Chosens) && options_ == options;
     collection_ = state.Collection;
     chosens_ = state.Chosens;
+    options_ = options;
     decimalSeparator_ = state.DecimalSeparator;
     if (table_.isEmpty()) {
         showSummary(
@@ -248,7 +251,7 @@ void PredictionsPage::start() {
     RunAgainButton->setEnabled(false);
 
     auto run = [path = QFile::encodeName(table_).toStdString(), collection = collection_,
-                chosens = chosens_, separator = decimalSeparator_.toStdString(),
+                chosens = chosens_, score = options_, separator = decimalSeparator_.toStdString(),
                 cancel = cancel_](QPromise<Outcome>& promise) {
         promise.setProgressRange(0, INT_MAX);
         Outcome outcome;
@@ -262,6 +265,7 @@ void PredictionsPage::start() {
                 options = input.JudgeOptions(collection->Definitions);
             }
             options.DecimalSeparator = separator;
+            options.Score = score;
             BayesU::TJudgeControl control;
             control.Cancel = cancel.get();
             control.Progress = [&promise](std::size_t done) {
@@ -364,11 +368,15 @@ void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
     if (predictions.Outcome == BayesU::TJudgeOutcome::Cancelled) {
         summary = QStringLiteral("Cancelled, the rows judged until then: ");
     }
+    // What the rows were judged with besides the ratings, when the Model menu adds anything.
+    const std::string options =
+        BayesU::ScoreOptionsText(predictions.Judge->Options().Score, separator);
     TableLabel->setText(
-        layout.ActualColumn == BayesU::TTableLayout::kNoColumn
-            ? QFileInfo(table_).fileName() + QStringLiteral(": no actual results")
-            : QFileInfo(table_).fileName() + QStringLiteral(": actual results in ") +
-                  FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn])));
+        (layout.ActualColumn == BayesU::TTableLayout::kNoColumn
+             ? QFileInfo(table_).fileName() + QStringLiteral(": no actual results")
+             : QFileInfo(table_).fileName() + QStringLiteral(": actual results in ") +
+                   FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn]))) +
+        (options.empty() ? QString() : QStringLiteral("; ") + FromUtf8(options)));
     if (layout.ActualColumn == BayesU::TTableLayout::kNoColumn) {
         summary += QStringLiteral("%1 rows, %2 not judged.")
                        .arg(static_cast<qulonglong>(evaluation.Rows))

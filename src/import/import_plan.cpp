@@ -586,6 +586,9 @@ TPlannedValues PlannedValues(const TImportPlan& plan, std::size_t column) {
         planned.Problem = problem.Reason;
         return planned;
     }
+    if (proposal.Role == TColumnRole::Result) {
+        JoinEmptyIntervals(planned.Values);
+    }
     planned.Known = true;
     return planned;
 }

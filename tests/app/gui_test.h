@@ -70,6 +70,10 @@ class FakeDialogs : public UserDialogs {
     int CancelAtReport = 0;
     // The import dialogs opened since the table was last asked for.
     int ImportDialogsForTable = 0;
+    // Answers for askSmoothingAlpha, in order; null stands for Cancel. What it offered, call by
+    // call.
+    QStringList AlphaAnswers;
+    QStringList OfferedAlphas;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
@@ -81,6 +85,7 @@ class FakeDialogs : public UserDialogs {
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void runWithProgress(const QString& text,
                          const std::function<void(TableImport::TProgress&)>& work) override;
+    std::optional<QString> askSmoothingAlpha(const QString& current) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
     // Recorded as a message of the kind "about-qt".

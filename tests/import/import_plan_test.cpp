@@ -1,6 +1,7 @@
 #include "TableImport.h"
 #include "import_support.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 using namespace TableImport;
 
-const std::string kExamples = std::string(TESSARO_SOURCE_DIR) + "/examples/";
+const std::string kExamples = TestSupport::SourceDir() + "/examples/";
 
 // One line per column: "name: role, binning (why)".
 std::vector<std::string> Proposals(const TImportPlan& plan) {
@@ -275,6 +276,12 @@ TEST(ImportPlan, ForeseesTheValuesAndTheRefusalsOfTheImport) {
             if (plan.Columns[i].Numbers) {
                 plan.Columns[i].Binning = RandomBinning(random);
             }
+        }
+        // Now and then the numbers as the result, in intervals some of which no row falls in.
+        if (pick(5) == 0) {
+            plan.Columns[0].Role = TColumnRole::Result;
+            plan.Columns[0].Binning = {TBinKind::EqualWidth, 4 + pick(4), {}};
+            plan.Columns.back().Role = TColumnRole::ValueSet;
         }
         // Rows with a missing cell left out, or the cell a new value, or one of its column.
         switch (pick(4)) {

@@ -343,15 +343,30 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
     // A case needs its result; a missing value becomes MissingAs when there is one.
     bool missing = fields[scan_.Result.Index].Missing;
     if (!scan_.MissingAs) {
-        for (const TImportedColumn& column : scan_.ValueColumns) {
-            missing = missing || fields[column.Index].Missing;
+        TImportedColumn* alone = nullptr;
+        std::size_t missingValues = 0;
+        for (TImportedColumn& column : scan_.ValueColumns) {
+            if (fields[column.Index].Missing) {
+                alone = &column;
+                ++missingValues;
+            }
         }
+        if (missingValues == 1 && !missing) {
+            ++alone->RowsLeftOutForItAlone;
+        }
+        missing = missing || missingValues != 0;
     }
     if (missing) {
         if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
             scan_.LeftOutLines.push_back(line);
         }
         ++scan_.RowsLeftOut;
+        for (TImportedColumn* column : imported_) {
+            const TField& field = fields[column->Index];
+            if (!field.Missing && !column->Declared) {
+                column->Tally.SeeLeftOut(field.Text, line);
+            }
+        }
         return true;
     }
     RowCodes& codes = *codes_;
@@ -408,6 +423,9 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     scan_.Pieces.push_back(std::move(piece));
     scan_.Cases += from.Cases;
     scan_.RowsLeftOut += from.RowsLeftOut;
+    for (std::size_t c = 0; c < scan_.ValueColumns.size(); ++c) {
+        scan_.ValueColumns[c].RowsLeftOutForItAlone += from.ValueColumns[c].RowsLeftOutForItAlone;
+    }
     for (const std::size_t line : from.LeftOutLines) {
         if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
             scan_.LeftOutLines.push_back(line + lineOffset);
@@ -461,17 +479,12 @@ bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult
     const std::string kind = isResult ? "result " : "value ";
     const std::vector<TNumberCount> numbers =
         binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
-    if (binning.Kind == TBinKind::Cuts && tally.Texts != 0) {
-        std::string text;
-        for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
-            if (std::isnan(tally.Numbers[i]) && tally.FirstLines[i] == tally.FirstTextLine) {
-                text = tally.Spellings.Spelling(i);
-                break;
-            }
-        }
-        problem = TProblem{tally.FirstTextLine, "column " + QuotedText(name) +
-                                                    " is to be cut at numbers, but " +
-                                                    QuotedText(text) + " is not a number"};
+    std::string text;
+    std::size_t textLine = 0;
+    if (binning.Kind == TBinKind::Cuts && tally.FirstText(text, textLine)) {
+        problem =
+            TProblem{textLine, "column " + QuotedText(name) + " is to be cut at numbers, but " +
+                                   QuotedText(text) + " is not a number"};
         return false;
     }
     values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
@@ -531,6 +544,41 @@ bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult
     return true;
 }
 
+std::vector<std::string> JoinEmptyIntervals(TColumnValues& values) {
+    const std::size_t intervals = values.Cuts.size() + 1;
+    if (!values.Binned || values.Cuts.empty() || values.Texts.size() != intervals) {
+        return {};
+    }
+    std::vector<double> cuts;
+    std::vector<std::uint64_t> counts{values.Counts[0]};
+    std::vector<std::uint32_t> joined(intervals, 0); // per interval, the one it becomes
+    std::vector<std::string> empty;
+    for (std::size_t i = 0; i < intervals; ++i) {
+        if (values.Counts[i] == 0) {
+            empty.push_back(values.Texts[i]);
+        }
+        if (i == 0) {
+            continue;
+        }
+        if (values.Counts[i] != 0 && counts.back() != 0) {
+            cuts.push_back(values.Cuts[i - 1]);
+            counts.push_back(0);
+        }
+        counts.back() += values.Counts[i];
+        joined[i] = static_cast<std::uint32_t>(counts.size() - 1);
+    }
+    if (empty.empty()) {
+        return {};
+    }
+    for (std::uint32_t& value : values.OfSpelling) {
+        value = joined[value];
+    }
+    values.Cuts = std::move(cuts);
+    values.Texts = IntervalTexts(values.Cuts);
+    values.Counts = std::move(counts);
+    return empty;
+}
+
 namespace {
 
 // The values of a column once all its cells are counted. ByResult: for a column cut by the
@@ -548,6 +596,33 @@ bool settle(TImportedColumn& column, bool isResult, const TImportOptions& option
         return false;
     }
     return true;
+}
+
+// Joins a list of quoted texts: "a", "b".
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        list += (list.empty() ? "" : ", ") + QuotedText(text);
+    }
+    return list;
+}
+
+// The results' intervals that no row falls in, joined to their neighbours, told in a remark.
+void joinEmptyResultIntervals(TTableScan& scan) {
+    TColumnValues& values = scan.Result.Values;
+    const std::vector<std::string> empty = JoinEmptyIntervals(values);
+    if (empty.empty()) {
+        return;
+    }
+    const bool one = empty.size() == 1;
+    const std::string text =
+        std::string(one ? "the results' interval " : "the results' intervals ") +
+        quotedList(empty) +
+        (one ? " has no row and is joined to its neighbour"
+             : " have no row and are joined to their neighbours") +
+        ", which gives the results " + quotedList(values.Texts) +
+        ": a result without cases would score above every other";
+    scan.Remarks.push_back(TRemark{text, text});
 }
 
 // A declared result that no row has would be scored above every result that has cases, so it
@@ -671,10 +746,22 @@ bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProble
         return true;
     }
     for (const std::size_t c : oneInterval) {
-        const std::string text = "column " + QuotedText(scan.ValueColumns[c].Name) +
+        const TImportedColumn& column = scan.ValueColumns[c];
+        const std::string text = "column " + QuotedText(column.Name) +
                                  " is left out: the results do not change with its numbers " +
                                  "enough to cut them, so it tells nothing about them";
-        scan.Remarks.push_back(TRemark{text + " (--bins or --cut bins it all the same)", text});
+        // Which rows to keep was decided as they were read, before the cuts were known.
+        const std::uint64_t rows = column.RowsLeftOutForItAlone;
+        const std::string rowsText = rows == 0 ? std::string()
+                                               : "; " + plural(rows, "row", "rows") +
+                                                     " left out only for a missing cell in it " +
+                                                     (rows == 1 ? "stays" : "stay") + " left out";
+        scan.Remarks.push_back(TRemark{
+            text + rowsText +
+                (rows == 0 ? " (--bins or --cut bins it all the same)"
+                           : " (--skip-column keeps them, --bins or --cut bins the column)"),
+            text + rowsText +
+                (rows == 0 ? "" : "; import it again with the column left out to keep them")});
     }
     LeaveOutValueColumns(scan, oneInterval);
     return true;
@@ -733,6 +820,7 @@ bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableS
     if (!settle(scan.Result, true, options, scan, problem)) {
         return false;
     }
+    joinEmptyResultIntervals(scan);
     if (!settleValueColumns(scan, options, problem)) {
         return false;
     }

@@ -97,6 +97,9 @@ struct TImportedColumn {
     bool Numeric = false;  // ARFF: a numeric attribute, whose cells must be numbers
     ColumnTally Tally;
     TColumnValues Values;
+    // Rows left out for a missing cell in this column and no other imported one: rows that a
+    // reading without the column would have kept.
+    std::uint64_t RowsLeftOutForItAlone = 0;
 };
 
 // The rows of one piece of the table as the scan kept them for the writing: one code per
@@ -125,6 +128,9 @@ struct TTableScan {
     std::size_t Columns = 0;
     TImportedColumn Result;
     std::vector<TImportedColumn> ValueColumns; // in table order
+    // The places in the table of the value columns left out once the table was read, for
+    // telling nothing about the results.
+    std::vector<std::size_t> LeftOutOnceRead;
     // Columns after the last named one that have no name: every cell of them must be empty.
     std::vector<std::size_t> UnnamedEmpty;
     std::optional<std::string> MissingAs;
@@ -154,6 +160,11 @@ bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult
                   const TBinning& binning, const std::optional<std::string>& missingAs,
                   TColumnValues& values, std::vector<std::string>& notes, TProblem& problem,
                   std::span<const std::uint64_t> byResult = {}, std::size_t results = 0);
+
+// The intervals of a binned result column that no row falls in, each joined to the interval
+// below it (the lowest to the one above), so that every number still has a result and no
+// result is without cases; returns the texts of the intervals joined (none when all have rows).
+std::vector<std::string> JoinEmptyIntervals(TColumnValues& values);
 
 // Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
 // collection file can hold it: every name, value and result it would write, at least two
