@@ -104,7 +104,7 @@ class PlanSink : public TPieceSink {
   public:
     explicit PlanSink(TImportPlan& plan) : counts_(std::make_unique<TPlanCounts>()), plan_(plan) {}
 
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         std::vector<std::string> lowered;
         for (std::size_t i = 0; i < header.Columns.size(); ++i) {
             const TColumn& column = header.Columns[i];
@@ -139,11 +139,11 @@ class PlanSink : public TPieceSink {
         return true;
     }
 
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem&) override {
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem&) override {
         ++plan_.Rows;
         if (plan_.Preview.size() < kPreviewRows) {
             std::vector<std::string>& texts = plan_.Preview.emplace_back();
-            for (const TField& field : fields) {
+            for (const TCell& field : fields) {
                 texts.push_back(shown(field.Text, kPreviewBytes));
             }
         }

@@ -11,6 +11,8 @@
 //                         (the shipped table of more days judged, with the play-tennis example
 //                         only)
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
+//     --prior             Model > Class Prior turned on
+//     --smoothing ALPHA   Model > Smoothing turned on with alpha ALPHA
 // The play-tennis example gets the classic question (a sunny, cool, humid and windy day, the
 // outlook counted twice); another collection is shown with its first values.
 #include "collection_filter_bar.h"
@@ -18,6 +20,7 @@
 #include "gui_test.h"
 #include "import_dialog.h"
 #include "main_form.h"
+#include "model_menu.h"
 #include "predictions_page.h"
 #include "self_check_page.h"
 #include "stale_collection_bar.h"
@@ -53,6 +56,8 @@ struct Options {
                       "counts",     "self-check",     "collection-filtered", "stale",
                       "import",     "import-choices", "predictions"};
     QString Suffix;
+    bool Prior = false;
+    QString Smoothing; // empty: off
     QString Collection;
     QString Folder;
 };
@@ -71,6 +76,10 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
             options.Pages = arguments[++i].split(QLatin1Char(','));
         } else if (argument == QStringLiteral("--suffix") && i + 1 < arguments.size()) {
             options.Suffix = arguments[++i];
+        } else if (argument == QStringLiteral("--prior")) {
+            options.Prior = true;
+        } else if (argument == QStringLiteral("--smoothing") && i + 1 < arguments.size()) {
+            options.Smoothing = arguments[++i];
         } else if (argument.startsWith(QStringLiteral("--"))) {
             return false;
         } else {
@@ -309,8 +318,8 @@ int main(int argc, char* argv[]) {
     Options options;
     if (!ParseArguments(QApplication::arguments(), options)) {
         std::fprintf(stderr, "usage: tessaro_screenshots [--dark] [--first-start] "
-                             "[--fit-columns] [--pages A,B] [--suffix TEXT] COLLECTION "
-                             "OUTPUT_FOLDER\n");
+                             "[--fit-columns] [--pages A,B] [--suffix TEXT] [--prior] "
+                             "[--smoothing ALPHA] COLLECTION OUTPUT_FOLDER\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -325,6 +334,18 @@ int main(int argc, char* argv[]) {
     }
     if (options.FitColumns || !options.FirstStart) {
         form.FitColumnsMenuItem->trigger();
+    }
+    if (options.Prior) {
+        form.ModelMenuItem->PriorMenuItem->trigger();
+    }
+    if (!options.Smoothing.isEmpty()) {
+        // Asked for as the person types it.
+        dialogs.AlphaAnswers << options.Smoothing;
+        form.ModelMenuItem->SmoothingAlphaMenuItem->trigger();
+        if (!form.ModelMenuItem->SmoothingMenuItem->isChecked() || !dialogs.Messages.isEmpty()) {
+            std::fprintf(stderr, "the smoothing was not taken\n");
+            return 2;
+        }
     }
     form.OpenCollection(options.Collection);
     if (!form.Loaded()) {
