@@ -38,13 +38,13 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
 class HeaderSink : public TTableSink {
   public:
     std::vector<std::string> Names;
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         for (const TColumn& column : header.Columns) {
             Names.push_back(column.Name);
         }
         return false;
     }
-    bool Row(std::size_t, std::span<const TField>, TProblem&) override { return false; }
+    bool Row(std::size_t, std::span<const TCell>, TProblem&) override { return false; }
 };
 
 // The rows a scanned table should give, by the scan's columns, straight from the reader: a row
@@ -64,8 +64,8 @@ class RowsSink : public TTableSink {
     }
     std::vector<TestSupport::TableRow> Rows;
 
-    bool Header(const TTableHeader&, TProblem&) override { return true; }
-    bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
+    bool Header(const TTableHead&, TProblem&) override { return true; }
+    bool Row(std::size_t, std::span<const TCell> fields, TProblem&) override {
         const auto all = columns();
         // A column is binned when every present cell is a number, in a row left out as well.
         // A row without a result is left out, and in the drop mode one with a missing cell,
@@ -77,7 +77,7 @@ class RowsSink : public TTableSink {
             }
         }
         for (std::size_t i = 0; i < all.size(); ++i) {
-            const TField& field = fields[all[i]->Index];
+            const TCell& field = fields[all[i]->Index];
             leftOut = leftOut || (field.Missing && !scan_.MissingAs);
             Require(field.Missing || !intervals_[i] || ParseNumber(field.Text).has_value(),
                     "a binned column holds a text", std::string(field.Text));
@@ -88,7 +88,7 @@ class RowsSink : public TTableSink {
         std::vector<std::string> texts;
         for (std::size_t i = 0; i < all.size(); ++i) {
             const TImportedColumn& column = *all[i];
-            const TField& field = fields[column.Index];
+            const TCell& field = fields[column.Index];
             if (field.Missing) {
                 texts.push_back(*scan_.MissingAs);
             } else if (intervals_[i]) {

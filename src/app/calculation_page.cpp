@@ -36,7 +36,7 @@ void CalculationPage::Refresh(const PageState& state) {
             columns_.push_back(k);
         }
     }
-    firstFactor_ = state.Score->Table.FactorColumn;
+    firstFactor_ = state.Score ? state.Score->Table.FactorColumn : 1;
     CalculationGridData->setScore(state.Score, state.DecimalSeparator);
 }
 

@@ -62,6 +62,10 @@ QColor PredictionMarkColour(const QPalette& palette, bool right) {
     return Mixed(palette.color(QPalette::Base), right ? RightTint : WrongTint, 0.25);
 }
 
+QColor FaultTextColour(const QPalette& palette) {
+    return Mixed(palette.color(QPalette::WindowText), WrongTint, 0.4);
+}
+
 QColor WarningColour(const QPalette& palette) {
     return Mixed(palette.color(QPalette::Window), WarningTint, 0.2);
 }

@@ -30,6 +30,9 @@ QColor ShareBarColour(const QPalette& palette, bool top);
 // that the palette's text reads on it, light or dark.
 QColor PredictionMarkColour(const QPalette& palette, bool right);
 
+// A reason beside a field why its text cannot be used: the window's text with red in it.
+QColor FaultTextColour(const QPalette& palette);
+
 // The bar that warns that the collection shown is not the file as it is now: its ground and its
 // edge.
 QColor WarningColour(const QPalette& palette);

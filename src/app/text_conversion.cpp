@@ -18,4 +18,13 @@ QString ShownOnOneLine(const QString& text) {
     return shown;
 }
 
+QString ShownCut(std::string_view text, std::size_t bytes) {
+    const std::string_view kept = BayesU::CutAtCharacter(text, bytes);
+    QString shown = ShownOnOneLine(FromUtf8(kept));
+    if (kept.size() < text.size()) {
+        shown += QChar(0x2026);
+    }
+    return shown;
+}
+
 } // namespace MainF

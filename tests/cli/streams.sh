@@ -3,12 +3,19 @@
 # gone) and judged or imported as the file it came from; a stream of bytes that is no text, such
 # as /dev/zero, is refused at once, in little memory and without copying it anywhere.
 #
-#   streams.sh TESSARO-SCORE TESSARO-IMPORT SCRATCH-FOLDER EXAMPLES-FOLDER
+#   streams.sh TESSARO-SCORE TESSARO-IMPORT SCRATCH-FOLDER EXAMPLES-FOLDER [MEMORY-KIB]
+#
+# MEMORY-KIB limits the virtual memory of the runs on /dev/zero (0: none, for the sanitizers'
+# shadow memory, which needs more address space than any such limit leaves).
 set -u
 score=$1
 import=$2
 dir=$3
 examples=$4
+memory=${5:-400000}
+limit() {
+    [ "$memory" -eq 0 ] || ulimit -v "$memory"
+}
 mkdir -p "$dir"
 rm -f "$dir"/*
 model=$examples/play-tennis.txt
@@ -43,13 +50,13 @@ tail -n +2 "$dir/out.tessaro" | cmp -s - "$(tail -n +2 "$dir/expected.tessaro" >
 # temporary folder left as it was.
 if [ -c /dev/zero ]; then
     mkdir -p "$dir/tmp"
-    (ulimit -v 400000 && exec timeout 20 "$score" "$model" --classify /dev/zero) \
+    (limit && exec timeout 20 "$score" "$model" --classify /dev/zero) \
         > "$dir/out.txt" 2> "$dir/err.txt"
     status=$?
     [ "$status" -eq 1 ] || fail "--classify /dev/zero: exit status $status"
     grep -q 'no text table' "$dir/err.txt" ||
         fail "--classify /dev/zero: $(head -c 200 "$dir/err.txt")"
-    (ulimit -v 400000 && TMPDIR=$dir/tmp exec timeout 20 "$import" /dev/zero --output "$dir/z") \
+    (limit && TMPDIR=$dir/tmp exec timeout 20 "$import" /dev/zero --output "$dir/z") \
         > "$dir/out.txt" 2> "$dir/err.txt"
     status=$?
     [ "$status" -eq 1 ] || fail "import /dev/zero: exit status $status"

@@ -51,8 +51,8 @@ class ScanSink : public TPieceSink {
     ScanSink(const TImportOptions& options, TTableScan& scan)
         : options_(options), scan_(scan), codes_(std::make_shared<RowCodes>()) {}
 
-    bool Header(const TTableHeader& header, TProblem& problem) override;
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override;
+    bool Header(const TTableHead& header, TProblem& problem) override;
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override;
     std::unique_ptr<TPieceSink> Fork() const override;
     void Merge(TPieceSink& later, std::size_t lineOffset) override;
     // Once every row is read: the piece this sink read itself comes first.
@@ -74,17 +74,16 @@ class ScanSink : public TPieceSink {
         problem = TProblem{line, std::move(reason)};
         return false;
     }
-    bool choose(const TTableHeader& header, std::vector<TColumnChoice>& choices, TProblem& problem);
-    bool checkChoices(const TTableHeader& header, const std::vector<TColumnChoice>& choices,
+    bool choose(const TTableHead& header, std::vector<TColumnChoice>& choices, TProblem& problem);
+    bool checkChoices(const TTableHead& header, const std::vector<TColumnChoice>& choices,
                       TProblem& problem);
-    bool importColumn(const TTableHeader& header, std::size_t index, const TColumnChoice& choice,
+    bool importColumn(const TTableHead& header, std::size_t index, const TColumnChoice& choice,
                       std::vector<std::string>& lowered, TProblem& problem);
     // The code of a cell (0 for a missing one, the number of its spelling + 1 otherwise),
     // counted. The usual cell, present and spelled as one before it, takes the short way: one
     // lookup and one count, inline in the row's loop.
-    [[gnu::always_inline]] bool count(TImportedColumn& column, const TField& field,
-                                      std::size_t line, TTextRole role, std::uint32_t& code,
-                                      TProblem& problem) {
+    [[gnu::always_inline]] bool count(TImportedColumn& column, const TCell& field, std::size_t line,
+                                      TTextRole role, std::uint32_t& code, TProblem& problem) {
         if (!field.Missing && !column.Declared) {
             code = column.Tally.CountSeen(field.Text);
             if (code != 0) {
@@ -93,7 +92,7 @@ class ScanSink : public TPieceSink {
         }
         return countOther(column, field, line, role, code, problem);
     }
-    bool countOther(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
+    bool countOther(TImportedColumn& column, const TCell& field, std::size_t line, TTextRole role,
                     std::uint32_t& code, TProblem& problem);
     // The columns a row is counted in, the result first.
     void pointAtColumns() {
@@ -121,7 +120,7 @@ class ScanSink : public TPieceSink {
 };
 
 // The choices from the options' names: the result column, the columns left out, the bins.
-bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& choices,
+bool ScanSink::choose(const TTableHead& header, std::vector<TColumnChoice>& choices,
                       TProblem& problem) {
     const std::vector<TColumn>& columns = header.Columns;
     if (!options_.Columns.empty()) {
@@ -197,7 +196,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
 }
 
 // One result column, and no column imported that is not a category.
-bool ScanSink::checkChoices(const TTableHeader& header, const std::vector<TColumnChoice>& choices,
+bool ScanSink::checkChoices(const TTableHead& header, const std::vector<TColumnChoice>& choices,
                             TProblem& problem) {
     const std::vector<TColumn>& columns = header.Columns;
     const auto results = std::count_if(choices.begin(), choices.end(), [](const auto& choice) {
@@ -229,7 +228,7 @@ bool ScanSink::checkChoices(const TTableHeader& header, const std::vector<TColum
 
 // Column Index as the result or a value set, with the values the header declares for it.
 // Lowered holds the value sets' names so far, lower-cased.
-bool ScanSink::importColumn(const TTableHeader& header, std::size_t index,
+bool ScanSink::importColumn(const TTableHead& header, std::size_t index,
                             const TColumnChoice& choice, std::vector<std::string>& lowered,
                             TProblem& problem) {
     const TColumn& column = header.Columns[index];
@@ -278,7 +277,7 @@ bool ScanSink::importColumn(const TTableHeader& header, std::size_t index,
     return true;
 }
 
-bool ScanSink::Header(const TTableHeader& header, TProblem& problem) {
+bool ScanSink::Header(const TTableHead& header, TProblem& problem) {
     scan_.Columns = header.Columns.size();
     std::vector<TColumnChoice> choices;
     if (!choose(header, choices, problem) || !checkChoices(header, choices, problem)) {
@@ -312,7 +311,7 @@ bool ScanSink::declare(TImportedColumn& column, const std::string& text, TTextRo
     return true;
 }
 
-bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::size_t line,
+bool ScanSink::countOther(TImportedColumn& column, const TCell& field, std::size_t line,
                           TTextRole role, std::uint32_t& code, TProblem& problem) {
     if (field.Missing) {
         column.Tally.CountMissing(line);
@@ -340,7 +339,7 @@ bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::siz
     return true;
 }
 
-bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& problem) {
+bool ScanSink::Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) {
     for (const std::size_t unnamed : scan_.UnnamedEmpty) {
         if (!fields[unnamed].Missing) {
             return fail(problem, line,
@@ -370,7 +369,7 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
         }
         ++scan_.RowsLeftOut;
         for (TImportedColumn* column : imported_) {
-            const TField& field = fields[column->Index];
+            const TCell& field = fields[column->Index];
             if (!field.Missing && !column->Declared) {
                 column->Tally.SeeLeftOut(field.Text, line);
             }
@@ -441,6 +440,10 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     }
 }
 
+// The most counts of a spelling with a result kept for one column cut by the results (8 bytes
+// each).
+constexpr std::size_t kMostCountsByResult = std::size_t{1} << 24;
+
 // Whether the column's cut points are to be chosen by the results: it is binned so, and
 // holds numbers enough to bin.
 bool cutByResults(const TImportedColumn& column) {
@@ -477,29 +480,26 @@ std::vector<double> cutsByResults(const ColumnTally& tally, std::span<const std:
     return EntropyCuts(numbers, counts, results);
 }
 
-// The values of a column once all its cells are counted: intervals for a binned number
-// column, otherwise its spellings taken together by the same-text rule. ByResult: for a column
-// cut by the results, the cells of each spelling with each result (CountByResult).
-bool settle(TImportedColumn& column, bool isResult, const std::optional<std::string>& missingAs,
-            TTableScan& scan, TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
-    ColumnTally& tally = column.Tally;
-    TColumnValues& values = column.Values;
+} // namespace
+
+bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult,
+                  const TBinning& binning, const std::optional<std::string>& missingAs,
+                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem,
+                  std::span<const std::uint64_t> byResult, std::size_t results) {
     values = TColumnValues{};
     const std::string kind = isResult ? "result " : "value ";
-    const TBinning& binning = column.Binning;
     const std::vector<TNumberCount> numbers =
         binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
     std::string text;
     std::size_t textLine = 0;
     if (binning.Kind == TBinKind::Cuts && tally.FirstText(text, textLine)) {
-        problem = TProblem{textLine, "column " + QuotedText(column.Name) +
-                                         " is to be cut at numbers, but " + QuotedText(text) +
-                                         " is not a number"};
+        problem =
+            TProblem{textLine, "column " + QuotedText(name) + " is to be cut at numbers, but " +
+                                   QuotedText(text) + " is not a number"};
         return false;
     }
-    // A nominal attribute's values are declared texts, numbers or not. A column of a single
-    // number holds one value, whatever it is made of.
-    values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() && !column.Declared &&
+    // A column of a single number holds one value, whatever it is made of.
+    values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
                     (binning.Kind == TBinKind::Cuts || numbers.size() > 1);
     values.OfSpelling.resize(tally.Spellings.Size());
     if (values.Binned) {
@@ -508,9 +508,8 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
         const std::size_t most = binning.Kind == TBinKind::Entropy ? kDefaultBins : binning.Count;
         values.Cuts = binning.Kind != TBinKind::Cuts && numbers.size() <= most
                           ? CutsBetween(numbers)
-                      : binning.Kind == TBinKind::Entropy
-                          ? cutsByResults(tally, byResult, scan.Result.Values.Texts.size())
-                          : ComputeCuts(numbers, binning);
+                      : binning.Kind == TBinKind::Entropy ? cutsByResults(tally, byResult, results)
+                                                          : ComputeCuts(numbers, binning);
         if (values.Cuts.empty()) {
             // One interval: the column is left out (settleValueColumns).
             values.OfSpelling.assign(tally.Spellings.Size(), TColumnValues::kNone);
@@ -534,11 +533,10 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
                 values.Texts.emplace_back(spelling);
                 values.Counts.push_back(0);
             } else {
-                scan.Notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
-                                     QuotedText(spelling) + " in column " +
-                                     QuotedText(column.Name) + " is taken as " +
-                                     QuotedText(values.Texts[found->second]) +
-                                     " (letter case does not matter)");
+                notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
+                                QuotedText(spelling) + " in column " + QuotedText(name) +
+                                " is taken as " + QuotedText(values.Texts[found->second]) +
+                                " (letter case does not matter)");
             }
             values.OfSpelling[i] = found->second;
             values.Counts[found->second] += tally.Counts[i];
@@ -550,6 +548,7 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
              i < values.Texts.size() && values.OfMissing == TColumnValues::kNone; ++i) {
             if (BayesU::LowerCase(values.Texts[i]) == key) {
                 values.OfMissing = i;
+                values.MissingJoinsAValue = true;
             }
         }
         if (values.OfMissing == TColumnValues::kNone) {
@@ -562,24 +561,10 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
     return true;
 }
 
-// Joins a list of quoted texts: "a", "b".
-std::string quotedList(const std::vector<std::string>& texts) {
-    std::string list;
-    for (const std::string& text : texts) {
-        list += (list.empty() ? "" : ", ") + QuotedText(text);
-    }
-    return list;
-}
-
-// An interval of the results that no row falls in would be a result without cases, scored above
-// every other, and left out it would leave numbers that no result holds: it is joined to the
-// interval below it (the lowest to the one above), so that every number still has a result. A
-// row without its result is left out, so the results hold their intervals alone.
-void joinEmptyResultIntervals(TTableScan& scan) {
-    TColumnValues& values = scan.Result.Values;
+std::vector<std::string> JoinEmptyIntervals(TColumnValues& values) {
     const std::size_t intervals = values.Cuts.size() + 1;
     if (!values.Binned || values.Cuts.empty() || values.Texts.size() != intervals) {
-        return;
+        return {};
     }
     std::vector<double> cuts;
     std::vector<std::uint64_t> counts{values.Counts[0]};
@@ -600,7 +585,7 @@ void joinEmptyResultIntervals(TTableScan& scan) {
         joined[i] = static_cast<std::uint32_t>(counts.size() - 1);
     }
     if (empty.empty()) {
-        return;
+        return {};
     }
     for (std::uint32_t& value : values.OfSpelling) {
         value = joined[value];
@@ -608,6 +593,45 @@ void joinEmptyResultIntervals(TTableScan& scan) {
     values.Cuts = std::move(cuts);
     values.Texts = IntervalTexts(values.Cuts);
     values.Counts = std::move(counts);
+    return empty;
+}
+
+namespace {
+
+// The values of a column once all its cells are counted. ByResult: for a column cut by the
+// results, the cells of each spelling with each result (CountByResult).
+bool settle(TImportedColumn& column, bool isResult, const TImportOptions& options, TTableScan& scan,
+            TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
+    // A nominal attribute's values are declared texts, numbers or not: never binned.
+    const TBinning binning = column.Declared ? TBinning{} : column.Binning;
+    if (!SettleValues(column.Tally, column.Name, isResult, binning, scan.MissingAs, column.Values,
+                      scan.Notes, problem, byResult, scan.Result.Values.Texts.size())) {
+        return false;
+    }
+    if (options.MissingAsMustBeNew && column.Values.MissingJoinsAValue) {
+        problem = TProblem{0, "the value for a missing cell " + QuotedText(*scan.MissingAs) +
+                                  " is a value of column " + QuotedText(column.Name) + " already"};
+        return false;
+    }
+    return true;
+}
+
+// Joins a list of quoted texts: "a", "b".
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        list += (list.empty() ? "" : ", ") + QuotedText(text);
+    }
+    return list;
+}
+
+// The results' intervals that no row falls in, joined to their neighbours, told in a remark.
+void joinEmptyResultIntervals(TTableScan& scan) {
+    TColumnValues& values = scan.Result.Values;
+    const std::vector<std::string> empty = JoinEmptyIntervals(values);
+    if (empty.empty()) {
+        return;
+    }
     const bool one = empty.size() == 1;
     const std::string text =
         std::string(one ? "the results' interval " : "the results' intervals ") +
@@ -695,9 +719,14 @@ void addRemarks(TTableScan& scan) {
         if (scan.Cases >= kRowsForOwnValues && used == scan.Cases) {
             const std::string text =
                 "every row has a value of its own in column " + QuotedText(column.Name);
+            // The window's person chose the column's intervals, in which the rows share
+            // values; the command line's note is on the column as the table writes it.
+            const bool ownValues = !column.Values.Binned || column.Values.Texts.size() >= used;
             scan.Remarks.push_back(TRemark{text + "; --skip-column leaves it out",
-                                           text + ", which tells nothing about the results; "
-                                                  "import it again with the column left out"});
+                                           ownValues
+                                               ? text + ", which tells nothing about the results; "
+                                                        "import it again with the column left out"
+                                               : std::string()});
         }
     }
 }
@@ -705,19 +734,34 @@ void addRemarks(TTableScan& scan) {
 // The value columns' values, the result's settled. A column cut by the results into one
 // interval tells nothing about them and is left out, unless no other column would be left: then
 // such columns are binned by frequency, so that the table is still imported.
-bool settleValueColumns(TTableScan& scan, TProblem& problem) {
+bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProblem& problem) {
     std::vector<std::size_t> byResults;
+    const std::size_t results = scan.Result.Values.Texts.size();
     for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
-        if (cutByResults(scan.ValueColumns[c])) {
-            byResults.push_back(c);
+        TImportedColumn& column = scan.ValueColumns[c];
+        if (!cutByResults(column)) {
+            continue;
         }
+        // The cells of each spelling with each result are counted, and the cuts looked for,
+        // in time and memory of spellings x results: past a bound, bins by frequency.
+        if (column.Tally.Spellings.Size() >
+            kMostCountsByResult / std::max<std::size_t>(results, 1)) {
+            column.Binning = DefaultFrequencyBinning();
+            const std::string text =
+                "column " + QuotedText(column.Name) + " has too many distinct " + "numbers for " +
+                plural(results, "result", "results") + " to be cut by them: binned into " +
+                std::to_string(kDefaultBins) + " intervals of about as many cells each instead";
+            scan.Remarks.push_back(TRemark{text, text});
+            continue;
+        }
+        byResults.push_back(c);
     }
     const std::vector<std::vector<std::uint64_t>> counts = CountByResult(scan, byResults);
     std::vector<std::size_t> oneInterval;
     for (std::size_t c = 0, k = 0; c < scan.ValueColumns.size(); ++c) {
         TImportedColumn& column = scan.ValueColumns[c];
         const bool cut = k < byResults.size() && byResults[k] == c;
-        if (!settle(column, false, scan.MissingAs, scan, problem,
+        if (!settle(column, false, options, scan, problem,
                     cut ? std::span<const std::uint64_t>(counts[k++])
                         : std::span<const std::uint64_t>())) {
             return false;
@@ -734,7 +778,7 @@ bool settleValueColumns(TTableScan& scan, TProblem& problem) {
         for (TImportedColumn& column : scan.ValueColumns) {
             names += (names.empty() ? "" : ", ") + QuotedText(column.Name);
             column.Binning = DefaultFrequencyBinning();
-            if (!settle(column, false, scan.MissingAs, scan, problem)) {
+            if (!settle(column, false, options, scan, problem)) {
                 return false;
             }
         }
@@ -768,8 +812,9 @@ bool settleValueColumns(TTableScan& scan, TProblem& problem) {
 }
 
 // A value set that holds one value in every row tells nothing about the results, and a
-// collection could not hold it: it is left out, unless it is all that is left.
-bool leaveOutSingleValues(TTableScan& scan, TProblem& problem) {
+// collection could not hold it: it is left out, unless it is all that is left. A plan's choice
+// of it, which the plan tells the person beforehand (CheckPlan), is refused instead.
+bool leaveOutSingleValues(TTableScan& scan, const TImportOptions& options, TProblem& problem) {
     std::vector<std::size_t> single;
     for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
         if (scan.ValueColumns[c].Values.Texts.size() < 2) {
@@ -783,8 +828,8 @@ bool leaveOutSingleValues(TTableScan& scan, TProblem& problem) {
         const std::vector<std::string>& texts = column.Values.Texts;
         return texts.empty() ? std::string("no value") : "the value " + QuotedText(texts[0]);
     };
-    if (single.size() == scan.ValueColumns.size()) {
-        const TImportedColumn& column = scan.ValueColumns.front();
+    if (single.size() == scan.ValueColumns.size() || !options.Columns.empty()) {
+        const TImportedColumn& column = scan.ValueColumns[single.front()];
         const std::vector<std::string>& texts = column.Values.Texts;
         problem = TProblem{0, "column " + QuotedText(column.Name) + " holds " +
                                   (texts.empty() ? std::string("no value")
@@ -856,11 +901,11 @@ bool scanOnce(const TOpenedTable& table, const TImportOptions& options, TTableSc
                     : scan.MissingAs      ? "no row has a result"
                                           : "every row has a missing value");
     }
-    if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
+    if (!settle(scan.Result, true, options, scan, problem)) {
         return false;
     }
     joinEmptyResultIntervals(scan);
-    if (!settleValueColumns(scan, problem)) {
+    if (!settleValueColumns(scan, options, problem)) {
         return false;
     }
     dropUnusedResults(scan);
@@ -870,7 +915,7 @@ bool scanOnce(const TOpenedTable& table, const TImportOptions& options, TTableSc
         return fail("the result column " + QuotedText(scan.Result.Name) + " holds " +
                     plural(results, "result", "results") + "; a collection needs at least two");
     }
-    if (!leaveOutSingleValues(scan, problem)) {
+    if (!leaveOutSingleValues(scan, options, problem)) {
         return false;
     }
     addRemarks(scan);
@@ -888,8 +933,9 @@ bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableS
     bool fewResults = false;
     std::size_t results = 0;
     const bool scanned = scanOnce(table, options, scan, problem, progress, fewResults, results);
-    if (scanned || !fewResults || options.MissingAs || !table.Bytes().Rereadable() ||
-        (progress != nullptr && progress->Cancelled)) {
+    // A plan's choice to leave such rows out is told the person beforehand (CheckPlan).
+    if (scanned || !fewResults || options.MissingAs || !options.Columns.empty() ||
+        !table.Bytes().Rereadable() || (progress != nullptr && progress->Cancelled)) {
         return scanned;
     }
     // The rows are kept after all, each missing cell of a value set a value of its own.
