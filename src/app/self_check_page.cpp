@@ -23,17 +23,6 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 
-// "Ratings: outlook 2, temperature 1, wind 0", the value sets in order.
-QString RatingsText(const BayesU::TDefinitions& definitions, const BayesU::TChosens& chosens) {
-    QStringList ratings;
-    const std::size_t sets = std::min(definitions.ValueSets.size(), chosens.size());
-    for (std::size_t k = 0; k < sets; ++k) {
-        ratings << FromUtf8(definitions.ValueSets[k].Name.view()) + QLatin1Char(' ') +
-                       QString::number(chosens[k].Rating);
-    }
-    return QStringLiteral("Ratings: ") + ratings.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 SelfCheckPage::SelfCheckPage(QWidget* parent) : Page(parent) {
@@ -97,7 +86,7 @@ void SelfCheckPage::start() {
     cancel();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     SummaryLabel->setText(QStringLiteral("Checking every case against the others\u2026"));
-    RatingsLabel->setText(RatingsText(collection_->Definitions, chosens_));
+    RatingsLabel->setText(FromUtf8(BayesU::RatingsText(collection_->Definitions, chosens_)));
     ConfusionData->setRows({}, {});
     ProgressBar->setValue(0);
     CancelButton->setEnabled(true);

@@ -2,6 +2,7 @@
 // opened on the Calculation page, Cancel, judging again after a reload or new ratings, copy.
 
 #include "calculation_grid_model.h"
+#include "confusion_model.h"
 #include "grid_copy.h"
 #include "gui_test.h"
 #include "main_form.h"

@@ -3,6 +3,7 @@
 #include "exact_product.h"
 #include "lowered_key.h"
 #include "message_text.h"
+#include "row_score.h"
 #include "score_table.h"
 #include "shares.h"
 #include "text_rules.h"
@@ -241,34 +242,9 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
 
 // The row as the Shares page decides it: every product an exact fraction.
 void TJudge::decideExactly(TJudgeScratch& scratch, TJudgement& judgement) const {
-    const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
-    const std::size_t setCount = judgement.Values.size();
-    TResultLists& lists = scratch.Lists;
-    if (lists.size() != knowledgeBase.Results.size()) {
-        lists.assign(knowledgeBase.Results.size(), TResultList{});
-        for (std::size_t r = 0; r < lists.size(); ++r) {
-            lists[r].Count = knowledgeBase.Results[r].Count;
-            lists[r].Name = knowledgeBase.Results[r].Name;
-            for (std::size_t s = 0; s < setCount; ++s) {
-                lists[r].EntryCounts.push_back({0, knowledgeBase.Entries[s].Name});
-            }
-        }
-    }
-    scratch.Ratings.resize(setCount);
-    for (std::size_t s = 0; s < setCount; ++s) {
-        const std::uint32_t value = judgement.Values[s];
-        const bool counted = chosens_[s].Rating > 0 && value != kLeftOut;
-        scratch.Ratings[s] = {counted ? static_cast<std::int32_t>(value) : 0,
-                              counted ? chosens_[s].Rating : std::uint8_t{0}};
-        if (!counted) {
-            continue;
-        }
-        const std::vector<TResultCount>& counts = knowledgeBase.Entries[s].Values[value].Results;
-        for (std::size_t r = 0; r < lists.size(); ++r) {
-            lists[r].EntryCounts[s].Count = counts[r].Count;
-        }
-    }
-    const TShares shares = ComputeShares(lists, scratch.Ratings);
+    RowResultLists(collection_->KnowledgeBase, chosens_, judgement.Values, scratch.Lists,
+                   scratch.Ratings);
+    const TShares shares = ComputeShares(scratch.Lists, scratch.Ratings);
     switch (shares.Verdict) {
     case TSharesVerdict::Top:
     case TSharesVerdict::Tie:
@@ -285,10 +261,20 @@ void TJudge::decideExactly(TJudgeScratch& scratch, TJudgement& judgement) const 
     }
 }
 
+void TJudge::formProducts(TJudgement& judgement) const {
+    judgement.Products = ProductTexts(judgement, options_.DecimalSeparator);
+}
+
 // Each declared result's product as the Calculation page forms it: factor by factor, each a
 // multiplication and a division in long double, a factor over no cases skipped.
-void TJudge::formProducts(TJudgement& judgement) const {
+std::vector<std::string> TJudge::ProductTexts(const TJudgement& judgement,
+                                              std::string_view decimalSeparator) const {
+    std::vector<std::string> products;
+    if (judgement.Verdict == TVerdict::NotJudged) {
+        return products;
+    }
     const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
+    products.reserve(knowledgeBase.Results.size());
     for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
         const std::uint32_t cases = knowledgeBase.Results[r].Count;
         long double product = 1.0L;
@@ -304,8 +290,9 @@ void TJudge::formProducts(TJudgement& judgement) const {
                     (product * static_cast<long double>(weight)) / static_cast<long double>(cases);
             }
         }
-        judgement.Products.push_back(FormatProduct(product, options_.DecimalSeparator));
+        products.push_back(FormatProduct(product, decimalSeparator));
     }
+    return products;
 }
 
 std::string PredictionText(const TJudge& judge, const TJudgement& judgement) {

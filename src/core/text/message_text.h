@@ -22,6 +22,10 @@ bool IsEscapedCodePoint(std::uint32_t codePoint);
 // when the first byte does not begin one.
 std::size_t DecodeUtf8(std::string_view bytes, std::uint32_t& codePoint);
 
+// The first bytes of Text, at most Most of them, ending before a character's start so that no
+// character is cut in two.
+std::string_view Utf8Prefix(std::string_view text, std::size_t most);
+
 // EscapedText in double quotation marks, for a message that names a text. A long text is cut
 // at a character's start after kQuotedBytes bytes and marked with "..." after the closing
 // mark, since a value may be a whole file long.
