@@ -124,8 +124,8 @@ void CheckImport(std::string_view bytes, const TImportOptions& options, std::uin
 
     RowsSink rows(run.Scan);
     TProblem readProblem;
-    const TTableBytes source(TTableSource{"fuzz.table", bytes}, true);
-    Require(ReadTable(source, run.Scan.Format, run.Scan.Read, rows, readProblem),
+    const TOpenedTable source(TTableSource{"fuzz.table", bytes}, true);
+    Require(ReadTable(source.Bytes(), run.Scan.Format, run.Scan.Read, rows, readProblem),
             "a table that was imported does not read again", readProblem.Reason);
     Require(rows.Rows.size() == run.Scan.Cases, "cases and rows differ");
     std::vector<std::string> names;
@@ -142,8 +142,12 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
     TImportOptions options;
     switch (choice & 3) {
     case 1:
-        options.Bins = {
-            TBinKind::EqualFrequency, static_cast<std::size_t>(2 + (choice >> 2 & 3)), {}};
+        // The last of the counts stands for the cut points by the results.
+        options.Bins = (choice >> 2 & 3) == 3
+                           ? EntropyBinning()
+                           : TBinning{TBinKind::EqualFrequency,
+                                      static_cast<std::size_t>(2 + (choice >> 2 & 3)),
+                                      {}};
         break;
     case 2:
         options.Bins = {TBinKind::EqualWidth, static_cast<std::size_t>(2 + (choice >> 2 & 3)), {}};
@@ -170,8 +174,8 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const TTableBytes source(TTableSource{"fuzz.table", bytes}, true);
-    const TTableFormat format = source.DetectFormat();
+    const TOpenedTable source(TTableSource{"fuzz.table", bytes}, true);
+    const TTableFormat format = source.Format();
 
     // The chunks a table is read in never show.
     const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 7;
@@ -192,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Once more with the result from the first column and the second left out.
         HeaderSink header;
         TProblem ignored;
-        ReadTable(source, format, drawn.Read, header, ignored);
+        ReadTable(source.Bytes(), format, drawn.Read, header, ignored);
         if (header.Names.size() >= 3 && !header.Names[0].empty() && !header.Names[1].empty()) {
             TImportOptions chosen = drawn;
             chosen.ResultColumn = header.Names[0];

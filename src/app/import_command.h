@@ -21,8 +21,8 @@ class UserDialogs;
 // dialog), asks where to save the collection (offering the table's name
 // with the extension .tessaro) and saves it; a table of kProgressBytes or more is read and
 // imported under a progress box with Cancel. Returns the saved collection file, or nothing
-// when the person cancelled or the table was refused, which it has said. A file that cannot
-// be read or written throws TableImport::IoError.
+// when the person cancelled, the table was refused or a file could not be read or written,
+// which it has said.
 std::optional<QString> ImportTable(UserDialogs& dialogs);
 
 // Smaller tables are read in a blink, where a progress box would only flash.

@@ -106,6 +106,8 @@ int binningEntry(TBinKind kind) {
         return static_cast<int>(BinningEntry::EqualWidth);
     case TBinKind::Cuts:
         return static_cast<int>(BinningEntry::Cuts);
+    case TBinKind::Entropy:
+        return static_cast<int>(BinningEntry::Entropy);
     case TBinKind::None:
         break;
     }
@@ -223,7 +225,8 @@ void ImportDialog::addColumnRow(QWidget& grid, QGridLayout& gridLayout, std::siz
     controls.Binning = new QComboBox(&grid);
     controls.Binning->addItems({QStringLiteral("Equal frequency bins"),
                                 QStringLiteral("Equal width bins"), QStringLiteral("Not binned"),
-                                QStringLiteral("Cut points")});
+                                QStringLiteral("Cut points"),
+                                QStringLiteral("Cut where the results change")});
     controls.Binning->setCurrentIndex(binningEntry(column.Binning.Kind));
     controls.Binning->setAccessibleName(QStringLiteral("Binning of %1").arg(name));
     controls.Bins = new QSpinBox(&grid);
@@ -288,6 +291,9 @@ void ImportDialog::binningChosen(std::size_t column) {
         break;
     case BinningEntry::None:
         binning = {TBinKind::None, 0, {}};
+        break;
+    case BinningEntry::Entropy:
+        binning = TableImport::EntropyBinning();
         break;
     case BinningEntry::Cuts: {
         // Blanks between the numbers are the person's to type.

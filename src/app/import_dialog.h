@@ -70,6 +70,6 @@ class ImportDialog : public QDialog {
 
 // The combo box entries, in order, as the role and binning controls show them.
 enum class RoleEntry { ValueSet, Result, LeftOut };
-enum class BinningEntry { EqualFrequency, EqualWidth, None, Cuts };
+enum class BinningEntry { EqualFrequency, EqualWidth, None, Cuts, Entropy };
 
 } // namespace MainF

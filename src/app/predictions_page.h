@@ -3,6 +3,7 @@
 #include "page.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -116,6 +117,10 @@ class PredictionsPage : public Page {
 
     QScrollArea* evaluation_ = nullptr;
     QString table_;
+    // The work runs on a pool of its own: Qt converts and scales images on its global pool and
+    // waits for them there, so work that held the global pool's only thread (a machine of one
+    // processor) would freeze the window until it ended.
+    QThreadPool workers_;
     QFutureWatcher<Outcome> watcher_;
     bool running_ = false;
     std::shared_ptr<std::atomic<bool>> cancel_;

@@ -54,7 +54,7 @@ void ProgressBox::Run(const std::function<void(TableImport::TProgress&)>& work) 
         accept();
     });
     // Errors are carried back as they are, not as Qt's wrapper of an unknown exception.
-    watcher.setFuture(QtConcurrent::run([this, &work, &progress] {
+    watcher.setFuture(QtConcurrent::run(&workers_, [this, &work, &progress] {
         try {
             work(progress);
         } catch (...) {

@@ -9,6 +9,7 @@
 #include "table_reading.h"
 
 #include <QDialog>
+#include <QThreadPool>
 
 #include <atomic>
 #include <exception>
@@ -42,6 +43,10 @@ class ProgressBox : public QDialog {
   private:
     static constexpr int kSteps = 1000;
 
+    // The work runs on a pool of its own: Qt converts and scales images on its global pool and
+    // waits for them there, so work that held the global pool's only thread (a machine of one
+    // processor) would freeze the window until it ended.
+    QThreadPool workers_;
     QTimer* timer_ = nullptr;
     std::atomic<int> done_{0};
     std::atomic<bool> cancelled_{false};

@@ -106,7 +106,7 @@ void SelfCheckPage::start() {
         promise.addResult(
             BayesU::RunSelfCheck(collection->KnowledgeBase, collection->Codes, chosens, control));
     };
-    watcher_.setFuture(QtConcurrent::run(std::move(run)));
+    watcher_.setFuture(QtConcurrent::run(&workers_, std::move(run)));
 }
 
 void SelfCheckPage::cancel() {

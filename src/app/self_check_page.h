@@ -3,6 +3,7 @@
 #include "page.h"
 
 #include <QFutureWatcher>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -58,6 +59,10 @@ class SelfCheckPage : public Page {
     void start();
     void showOutcome();
 
+    // The work runs on a pool of its own: Qt converts and scales images on its global pool and
+    // waits for them there, so work that held the global pool's only thread (a machine of one
+    // processor) would freeze the window until it ended.
+    QThreadPool workers_;
     QFutureWatcher<Outcome> watcher_;
     bool running_ = false; // from the start until the outcome is shown
     std::shared_ptr<std::atomic<bool>> cancel_;

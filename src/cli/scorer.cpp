@@ -203,7 +203,7 @@ int RunScorer(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return Ok;
         }
         return run(*options, out, err, style, data);
-    } catch (const CollectionIoError& ioError) {
+    } catch (const IoError& ioError) {
         err << "tessaro-score: " << ioError.what() << '\n';
         return InputOutputError;
     } catch (const std::bad_alloc&) {

@@ -45,7 +45,7 @@ struct TLoadResult {
 
 // Reads the file (LoadCollection's rules), checks and counts it in one pass over its cases
 // (CheckAndCount) and numbers its cases (EncodeCases). A file that cannot be read throws
-// CollectionIoError.
+// IoError.
 TLoadResult LoadCheckCount(const std::string& FileName);
 // The same over bytes already in memory.
 TLoadResult ReadCheckCount(std::string_view Bytes);

@@ -13,8 +13,10 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <chrono>
@@ -202,7 +204,13 @@ class UserDialogsTest : public QObject {
 
     // The work runs beside the window, whose box shows how far it has come; Cancel asks it to
     // stop and the box stays until it has.
+    // Also where Qt's own pool has one thread, as on a machine of one processor: Qt paints
+    // through that pool, so work that took its thread would freeze the box.
     void progressBoxShowsTheWorkOfAnotherThreadAndCancelStopsIt() {
+        QThreadPool* qtPool = QThreadPool::globalInstance();
+        const int qtThreads = qtPool->maxThreadCount();
+        qtPool->setMaxThreadCount(1);
+        const auto restore = qScopeGuard([&] { qtPool->setMaxThreadCount(qtThreads); });
         QtUserDialogs dialogs(&window_);
         bool stayedOpen = false;
         WhenShown<ProgressBox>([&](ProgressBox& box) {

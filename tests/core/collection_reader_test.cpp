@@ -563,7 +563,7 @@ TEST_F(LoadCollectionFiles, AFileThatCannotBeOpenedThrows) {
     try {
         LoadCollection(path, collection);
         FAIL() << "no error";
-    } catch (const CollectionIoError& error) {
+    } catch (const IoError& error) {
         EXPECT_EQ(error.path(), path);
         EXPECT_EQ(error.reason(), std::generic_category().message(EACCES));
         EXPECT_EQ(std::string(error.what()), "cannot read \"" + path + "\": " + error.reason());
@@ -638,14 +638,16 @@ TEST(Problem, FormatsLikeACompiler) {
     EXPECT_EQ(FormatProblem("zoo.txt", {7, "no case"}), "zoo.txt:7: no case");
     EXPECT_EQ(FormatProblem("dir/zoo.txt", {0, "fewer than two results"}),
               "dir/zoo.txt: fewer than two results");
-    const CollectionIoError error("/x/zoo.txt", "Permission denied");
+    const IoError error("/x/zoo.txt", "Permission denied");
     EXPECT_STREQ(error.what(), "cannot read \"/x/zoo.txt\": Permission denied");
     EXPECT_EQ(error.path(), "/x/zoo.txt");
     EXPECT_EQ(error.reason(), "Permission denied");
     // The path in the message is quoted as any text is; path() keeps it as given.
-    const CollectionIoError odd("/x/a\tb\x1B.txt", "Permission denied");
+    const IoError odd("/x/a\tb\x1B.txt", "Permission denied");
     EXPECT_STREQ(odd.what(), "cannot read \"/x/a\\tb\\x1B.txt\": Permission denied");
     EXPECT_EQ(odd.path(), "/x/a\tb\x1B.txt");
+    const IoError written("/x/out.tessaro", "No space left on device", IoError::TAction::Write);
+    EXPECT_STREQ(written.what(), "cannot write \"/x/out.tessaro\": No space left on device");
 }
 
 } // namespace

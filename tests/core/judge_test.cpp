@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -295,54 +296,20 @@ TEST(Judge, ColumnsAreMatchedToValueSetsByTheSameTextRule) {
               (std::vector<RowTexts>{{"heavy", "no", "66.7 %", "judged", "", ""}}));
 }
 
-struct LayoutFault {
-    const char* What;
-    std::vector<std::string> Columns;
-    std::string Actual;
-    TJudge::TFault Fault;
-    std::string Reason;
-};
-
-class LayoutFaults : public testing::TestWithParam<LayoutFault> {};
-
-TEST_P(LayoutFaults, AreRefusedAtTheHead) {
-    const LayoutFault& fault = GetParam();
-    TextTable table(fault.Columns, {});
-    TJudgeOptions options;
-    options.ActualColumn = fault.Actual;
-    const TPredictions predictions = Predict(Loaded(Fruit), table, {}, options);
+// Two columns that are one value set leave the table unjudged at its head.
+TEST(Judge, TwoColumnsOfOneValueSetAreRefusedAtTheHead) {
+    TextTable table({"colour", "size", "COLOUR"}, {});
+    const TPredictions predictions = Predict(Loaded(Fruit), table, {}, {});
     EXPECT_EQ(predictions.Outcome, TJudgeOutcome::Refused);
-    EXPECT_EQ(predictions.Fault, fault.Fault);
+    EXPECT_EQ(predictions.Fault, TJudge::TFault::SetTwice);
     EXPECT_EQ(predictions.Problem.Line, 1u);
-    EXPECT_EQ(predictions.Problem.Reason, fault.Reason);
+    EXPECT_EQ(predictions.Problem.Reason,
+              "the columns \"colour\" and \"COLOUR\" are both the value set \"colour\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Judge, LayoutFaults,
-    testing::Values(LayoutFault{"a value set twice",
-                                {"colour", "size", "COLOUR"},
-                                "",
-                                TJudge::TFault::SetTwice,
-                                "the columns \"colour\" and \"COLOUR\" are both the value set "
-                                "\"colour\""},
-                    LayoutFault{"no such actual column",
-                                {"colour", "size"},
-                                "result",
-                                TJudge::TFault::NoActualColumn,
-                                "no column \"result\""}),
-    [](const testing::TestParamInfo<LayoutFault>& param) {
-        std::string name = param.param.What;
-        for (char& c : name) {
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
-    });
-
 TEST(Judge, AnActualColumnNamedLikeAValueSetIsTheActualOnly) {
-    TextTable table({"colour", "size"}, {{"blue", "yes"}});
-    TJudgeOptions options;
-    options.ActualColumn = "SIZE";
-    const TPredictions predictions = Predict(Loaded(Fruit), table, {}, options);
+    TextTable table({"colour", "size"}, {{"blue", "yes"}}, 1);
+    const TPredictions predictions = Predict(Loaded(Fruit), table, {}, {});
     ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
     EXPECT_EQ(predictions.Judge->Layout().ActualColumn, 1u);
     EXPECT_EQ(Texts(predictions),
@@ -429,6 +396,26 @@ TEST(Judge, TiesAndCloseProductsAreDecidedExactly) {
     const TJudgement clear = JudgeOne(HandCounts(9, {2, 3}, 5, {3, 1}));
     EXPECT_EQ(clear.Top, (std::vector<std::uint32_t>{1}));
     EXPECT_FALSE(clear.Exact);
+}
+
+// Sixteen results of one or two cases tie at a product of 1, four more have 0: each holds
+// 6.25 % of the sum, on the edge of a tenth, so the sum is added up exactly.
+TEST(Judge, ATieOnTheEdgeOfATenthTakesTheExactSumOfEveryProduct) {
+    TKnowledgeBase kb;
+    TValue value{String("v"), {}};
+    for (std::uint32_t r = 0; r < 20; ++r) {
+        const std::uint32_t cases = r < 8 ? 1 : r < 16 ? 2 : 3;
+        kb.Results.push_back({cases, String("r" + std::to_string(r))});
+        value.Results.push_back({r < 16 ? cases : 0});
+    }
+    kb.Entries.push_back({String("s0"), {value}});
+    const TJudgement judged = JudgeOne(kb);
+    EXPECT_EQ(judged.Verdict, TVerdict::Tie);
+    std::vector<std::uint32_t> tied(16);
+    std::iota(tied.begin(), tied.end(), 0u);
+    EXPECT_EQ(judged.Top, tied);
+    EXPECT_EQ(judged.ShareTenths, 63u);
+    EXPECT_TRUE(judged.Exact);
 }
 
 // The same decisions whether the products are screened in double (up to 31 rated value

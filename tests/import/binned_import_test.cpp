@@ -15,14 +15,17 @@ using TestSupport::ImportRun;
 const std::string kLengths = "length,kind\n"
                              "4.4,a\n5.1,a\n5.8,b\n6.0,b\n6.3,c\n7.7,c\n?,a\n";
 
+// The row whose length is missing is left out, so that every case has an interval.
 TImportOptions Binned(TBinKind kind, std::size_t count) {
     TImportOptions options;
     options.Bins = {kind, count, {}};
+    options.MissingAs.reset();
     return options;
 }
 
 TImportOptions CutAt(std::vector<double> cuts) {
     TImportOptions options;
+    options.MissingAs.reset();
     options.ColumnBins = {{"LENGTH", {TBinKind::Cuts, 0, std::move(cuts)}}};
     return options;
 }
@@ -138,16 +141,17 @@ TEST(MissingCells, BecomeAValueOfTheirOwnWhenAskedFor) {
                                       "6.3,storm,b\n,calm,a\n7.7,UNKNOWN,b\n",
                                       "t.csv", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Scan.Cases, 7u);
-    EXPECT_EQ(run.Scan.RowsLeftOut, 0u);
+    // A row without a result is left out all the same: a case needs one.
+    EXPECT_EQ(run.Scan.Cases, 6u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
+    EXPECT_NE(run.Collection.find("{ a | b }\n"), std::string::npos) << run.Collection;
     // The value comes after the column's own values, unless one of them is the same text.
-    EXPECT_NE(run.Collection.find("{ a | b | unknown }\n"), std::string::npos) << run.Collection;
     EXPECT_NE(run.Collection.find("length = 6.2 or more\nlength = unknown\n"), std::string::npos)
         << run.Collection;
     EXPECT_NE(run.Collection.find("wind = calm\nwind = storm\nwind = UNKNOWN\n[a]"),
               std::string::npos)
         << run.Collection;
-    EXPECT_NE(run.Collection.find("[a]\nlength = < 5.4\nwind = UNKNOWN\n"), std::string::npos)
+    EXPECT_NE(run.Collection.find("[a]\nlength = < 6\nwind = UNKNOWN\n"), std::string::npos)
         << run.Collection;
     std::string problem;
     ASSERT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
@@ -244,3 +248,90 @@ TEST(ResultColumn, WithAValueOfItsOwnInMostRowsIsRemarked) {
 }
 
 } // namespace
+
+// Sixty rows: "size" 1 to 60 with the result a up to 20, b from 21 to 40 and a again from 41;
+// "spread" 1 to 20 three times over, so that each of its numbers has two rows of a and one of
+// b, which tells nothing; "colour" a text.
+std::string sizesTable() {
+    std::string table = "size,spread,colour,kind\n";
+    for (int row = 1; row <= 60; ++row) {
+        table += std::to_string(row) + "," + std::to_string(1 + row % 20) + "," +
+                 (row % 3 == 0 ? "red" : "blue") + "," + (row <= 20 || row > 40 ? "a" : "b") + "\n";
+    }
+    return table;
+}
+
+TImportOptions ByResults() {
+    TImportOptions options;
+    options.Bins = EntropyBinning();
+    return options;
+}
+
+// Cut where the results change; a column whose numbers tell nothing about them is left out
+// with a remark, its cells gone from every case, whether the table is read whole or in pieces.
+TEST(CutByTheResults, BinsAtTheChangesAndLeavesOutAColumnThatTellsNothing) {
+    const std::string table = sizesTable();
+    const ImportRun run = ImportBytes(table, "sizes.csv", ByResults());
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    ASSERT_EQ(run.Scan.ValueColumns.size(), 2u);
+    EXPECT_EQ(run.Scan.ValueColumns[0].Name, "size");
+    EXPECT_EQ(run.Scan.ValueColumns[0].Values.Texts,
+              (std::vector<std::string>{"< 21", "21 to < 41", "41 or more"}));
+    EXPECT_EQ(run.Scan.ValueColumns[1].Name, "colour");
+    EXPECT_EQ(run.Collection.find("spread"), std::string::npos) << run.Collection;
+    EXPECT_NE(run.Collection.find("[a]\nsize = < 21\ncolour = blue\n[a]\nsize = < 21\ncolour = "
+                                  "blue\n[a]\nsize = < 21\ncolour = red\n"),
+              std::string::npos)
+        << run.Collection;
+    EXPECT_NE(run.Collection.find("[b]\nsize = 21 to < 41\ncolour = red\n"), std::string::npos);
+    // (and the hint that "size" may number the rows)
+    ASSERT_EQ(run.Scan.Remarks.size(), 2u);
+    EXPECT_EQ(run.Scan.Remarks[0].Window,
+              "column \"spread\" is left out: the results do not change with its numbers enough "
+              "to cut them, so it tells nothing about them");
+    std::string problem;
+    const auto counted = TestSupport::LoadCheckAndCount(run.Collection, problem);
+    ASSERT_TRUE(counted) << problem;
+    EXPECT_EQ(counted->Entries.size(), 2u);
+
+    for (const std::uint64_t at : {30U, 200U, 400U}) {
+        TImportOptions pieces = ByResults();
+        pieces.Pieces.Targets = {at, at + 150};
+        const ImportRun cut = ImportBytes(table, "sizes.csv", pieces);
+        ASSERT_TRUE(cut.Ok) << cut.Problem;
+        EXPECT_GE(cut.Scan.Pieces.size(), 2u);
+        EXPECT_EQ(cut.Collection, run.Collection) << "cut at " << at;
+    }
+}
+
+// When no column would be left, the table is still imported: binned by frequency, and said so.
+TEST(CutByTheResults, BinByFrequencyWhenNothingElseWouldBeLeft) {
+    TImportOptions options = ByResults();
+    options.SkipColumns = {"size", "colour"};
+    const ImportRun run = ImportBytes(sizesTable(), "sizes.csv", options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    ASSERT_EQ(run.Scan.ValueColumns.size(), 1u);
+    EXPECT_EQ(run.Scan.ValueColumns[0].Values.Texts.size(), kDefaultBins);
+    ASSERT_EQ(run.Scan.Remarks.size(), 1u);
+    EXPECT_EQ(run.Scan.Remarks[0].Text,
+              "the results do not change with the numbers of \"spread\" enough to cut them, and "
+              "nothing else is left to import: binned into 3 intervals of about as many cells "
+              "each instead");
+}
+
+// A missing cell keeps its row and becomes the value asked for, beside the intervals; a row
+// without a result is left out.
+TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
+    std::string table = sizesTable();
+    table += "?,3,red,b\n7,4,blue,?\n";
+    TImportOptions options = ByResults();
+    options.MissingAs = "unknown";
+    const ImportRun run = ImportBytes(table, "sizes.csv", options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.Cases, 61u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
+    EXPECT_EQ(run.Scan.ValueColumns[0].Values.Texts,
+              (std::vector<std::string>{"< 21", "21 to < 41", "41 or more", "unknown"}));
+    EXPECT_NE(run.Collection.find("[b]\nsize = unknown\ncolour = red\n"), std::string::npos)
+        << run.Collection;
+}

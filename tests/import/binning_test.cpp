@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,96 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"equal_width_of_one_number", {{3, 5}}, {TBinKind::EqualWidth, 3, {}}, {}},
         CutCase{
             "own_cuts_as_given", {{1, 1}, {9, 1}}, {TBinKind::Cuts, 0, {2.5, 4.9}}, {2.5, 4.9}}));
+
+// A column's numbers with the results of their cells: per number, its cells of each result.
+struct ResultRuns {
+    std::vector<double> Numbers;
+    std::vector<std::uint64_t> Counts; // Numbers.size() x results
+};
+
+// The numbers First..Last, each with one cell per result as Results(number) says.
+ResultRuns oneCellEach(int first, int last, std::size_t results,
+                       const std::function<std::size_t(int)>& resultOf) {
+    ResultRuns runs;
+    for (int number = first; number <= last; ++number) {
+        runs.Numbers.push_back(number);
+        std::vector<std::uint64_t> counts(results, 0);
+        counts[resultOf(number)] = 1;
+        runs.Counts.insert(runs.Counts.end(), counts.begin(), counts.end());
+    }
+    return runs;
+}
+
+struct EntropyCase {
+    const char* name;
+    ResultRuns runs;
+    std::size_t results;
+    std::vector<double> expected;
+};
+
+void PrintTo(const EntropyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EntropyCutPoints : public ::testing::TestWithParam<EntropyCase> {};
+
+TEST_P(EntropyCutPoints, LieWhereTheResultsChangeAndOnlyThere) {
+    const EntropyCase& c = GetParam();
+    EXPECT_EQ(EntropyCuts(c.runs.Numbers, c.runs.Counts, c.results), c.expected);
+}
+
+// Six numbers of five cells each, the first two of one result, the next two of another, ...
+ResultRuns threeRuns() {
+    return {{1, 2, 3, 4, 5, 6}, {5, 0, 0, 5, 0, 0, 0, 5, 0, 0, 5, 0, 0, 0, 5, 0, 0, 5}};
+}
+
+// Twenty numbers whose cells lean a little to one result below 10.5 and to the other above:
+// Cells x 3 against Cells x 2.
+ResultRuns leaning(std::uint64_t cells) {
+    ResultRuns runs;
+    for (int number = 1; number <= 20; ++number) {
+        runs.Numbers.push_back(number);
+        runs.Counts.push_back(number <= 10 ? 3 * cells : 2 * cells);
+        runs.Counts.push_back(number <= 10 ? 2 * cells : 3 * cells);
+    }
+    return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, EntropyCutPoints,
+    ::testing::Values(
+        // a below 21, b from 21 to 40, a again from 41: cut at both changes, each a short
+        // decimal between the numbers it separates.
+        EntropyCase{"two_results_changing_at_known_numbers",
+                    oneCellEach(1, 60, 2, [](int n) { return n <= 20 || n > 40 ? 0U : 1U; }),
+                    2,
+                    {21, 41}},
+        EntropyCase{"three_results_in_runs", threeRuns(), 3, {3, 5}},
+        EntropyCase{
+            "one_change_between_two_numbers_of_many_cells", {{1.2, 1.8}, {50, 0, 0, 50}}, 2, {1.5}},
+        // Every other number: no cut makes either side purer by enough to pay for itself.
+        EntropyCase{"alternating_results",
+                    oneCellEach(1, 40, 2, [](int n) { return static_cast<std::size_t>(n % 2); }),
+                    2,
+                    {}},
+        EntropyCase{"one_result_only", oneCellEach(1, 10, 1, [](int) { return 0U; }), 1, {}},
+        // The same lean pays for a cut only once there are cells enough to trust it.
+        EntropyCase{"a_weak_lean_in_few_cells", leaning(1), 2, {}},
+        EntropyCase{"the_same_lean_in_many_cells", leaning(8), 2, {11}},
+        EntropyCase{"one_number", {{7}, {3, 4}}, 2, {}}));
+
+// Results drawn at random have nothing to do with the numbers, and the stop keeps nearly
+// every such column in one interval.
+TEST(EntropyCutPoints, StopOnNoise) {
+    int columnsCut = 0;
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        std::mt19937 random(seed);
+        const ResultRuns noise =
+            oneCellEach(1, 200, 2, [&random](int) { return std::size_t{random() % 2}; });
+        columnsCut += EntropyCuts(noise.Numbers, noise.Counts, 2).empty() ? 0 : 1;
+    }
+    EXPECT_LE(columnsCut, 2);
+}
 
 TEST(IntervalTexts, NameEachIntervalWithoutEqualsInRisingOrder) {
     EXPECT_EQ(IntervalTexts(std::vector<double>{5.8, 6.4}),

@@ -1,10 +1,13 @@
+#include "csv_byte_classes.h"
 #include "csv_reader.h"
 #include "table_dump.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,6 +190,46 @@ TEST(CsvReadingAtRandom, PlainRecordsReadAsTheGeneralPathReadsThem) {
         const std::string whole = DumpCsv(bytes, options);
         ASSERT_EQ(whole, DumpCsv(bytes, options, 1)) << bytes;
         ASSERT_EQ(whole, DumpCsv(bytes, options, 64)) << bytes;
+    }
+}
+
+// The bytes a plain record stops at are found alike in a full block of 64 (compared sixteen at
+// a time) and in the short block at the end (compared one by one): the separator in use, LF,
+// a quote and every byte outside ASCII, but not another separator, a CR or a tab.
+TEST(CsvSpecialBytes, FindsTheSameBytesInFullAndShortBlocks) {
+    const std::map<std::size_t, char> placed = {
+        {0, ';'},    {5, ','},      {9, '\t'},     {20, '\r'}, {63, '\n'},
+        {64, '"'},   {100, '\xFF'}, {127, '\x80'}, {128, ';'}, {130, ','},
+        {131, '\n'}, {140, '"'},    {149, '\xC3'},
+    };
+    struct Row {
+        char separator;
+        std::size_t size;
+        std::vector<std::size_t> found;
+    };
+    const std::vector<Row> rows = {
+        {';', 150, {0, 63, 64, 100, 127, 128, 131, 140, 149}},
+        {',', 150, {5, 63, 64, 100, 127, 130, 131, 140, 149}},
+        {'\t', 150, {9, 63, 64, 100, 127, 131, 140, 149}},
+        // Cut inside the second block: everything past 64 is read one by one.
+        {';', 101, {0, 63, 64, 100}},
+        {',', 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("separator ") + row.separator + ", " + std::to_string(row.size) +
+                     " bytes");
+        std::string text(row.size, 'x');
+        for (const auto& [at, byte] : placed) {
+            if (at < row.size) {
+                text[at] = byte;
+            }
+        }
+        TableImport::SpecialBytes specials(text, TableImport::CsvSpecials{row.separator});
+        std::vector<std::size_t> found;
+        for (std::size_t at = 0; specials.next(at);) {
+            found.push_back(at);
+        }
+        EXPECT_EQ(found, row.found);
     }
 }
 

@@ -123,7 +123,8 @@ TEST_F(OutputFiles, ADeviceIsWrittenDirectly) {
         full.Commit();
         FAIL() << "/dev/full took a write";
     } catch (const IoError& error) {
-        EXPECT_EQ(error.what(), std::string("/dev/full: No space left on device"));
+        EXPECT_EQ(IoErrorText(error), "/dev/full: No space left on device");
+        EXPECT_EQ(error.action(), IoError::TAction::Write);
     }
 }
 
@@ -222,13 +223,15 @@ TEST_F(TableInputs, AStreamReadRowByRowIsNotCopied) {
         ::close(ends[1]);
     });
     const std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
-    TableReader reader(TTableSource{path, std::nullopt});
+    TTableRows table(TTableSource{path, std::nullopt});
+    BayesU::TTableHead head;
     TProblem problem;
-    ASSERT_TRUE(reader.ReadHeader(problem)) << problem.Reason;
-    TTableRow row;
+    ASSERT_TRUE(table.ReadHead(head, problem)) << problem.Reason;
+    std::size_t line = 0;
+    std::vector<BayesU::TCell> cells;
     std::vector<std::string> rows;
-    while (reader.NextRow(row, problem)) {
-        rows.push_back(std::to_string(row.Line) + ": " + std::string(row.Fields[0].Text));
+    while (table.NextRow(line, cells, problem)) {
+        rows.push_back(std::to_string(line) + ": " + std::string(cells[0].Text));
     }
     writer.join();
     ::close(ends[0]);

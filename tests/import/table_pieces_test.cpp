@@ -114,7 +114,7 @@ TEST(TablePieces, ProposeThePlanOfOneReading) {
     std::mt19937 random(9);
     for (int table = 0; table < 8; ++table) {
         const std::string bytes = RandomTable(random, false);
-        const TTableBytes source(TTableSource{"t.csv", bytes}, true);
+        const TOpenedTable source(TTableSource{"t.csv", bytes}, true);
         TImportPlan plan;
         TProblem problem;
         ASSERT_TRUE(ProposePlan(source, {}, plan, problem)) << problem.Reason;
@@ -142,7 +142,7 @@ TEST_F(PiecesInFiles, AreWrittenEachAtItsPlace) {
     const std::string output = (dir_ / "t.tessaro").string();
     for (const std::vector<std::uint64_t>& targets :
          std::vector<std::vector<std::uint64_t>>{{bytes.size() / 2}, {100, 400, 900}}) {
-        const TTableBytes source(TTableSource{table, std::nullopt}, false);
+        const TOpenedTable source(TTableSource{table, std::nullopt}, false);
         TTableScan scan;
         TProblem problem;
         ASSERT_TRUE(ScanTable(source, Cut(targets), scan, problem)) << problem.Reason;
@@ -164,7 +164,7 @@ TEST(TablePieces, ReadAsOneReadingWhenThreadsCannotBeStarted) {
             TImportOptions options =
                 Cut({bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4});
             auto started = std::make_shared<std::atomic<int>>(0);
-            options.Pieces.StartThread = [started, threads](std::function<void()> body) {
+            options.Pieces.Start = [started, threads](std::function<void()> body) {
                 if (started->fetch_add(1) >= threads) {
                     throw std::system_error(
                         std::make_error_code(std::errc::resource_unavailable_try_again));

@@ -19,7 +19,7 @@ namespace Records {
 // always starts empty. True when the whole file was read without a syntax failure and the last
 // case has at least one assignment; on false, Collection keeps what the lines before the
 // failing one stored. A missing path or one that is not a regular file gives false; a file that
-// cannot be opened or read throws BayesU::CollectionIoError.
+// cannot be opened or read throws BayesU::IoError.
 bool LoadCollection(const std::string& FileName, TValueCollection& Collection,
                     BayesU::TProblem* Problem = nullptr);
 // The same rules over bytes already in memory.

@@ -1,15 +1,11 @@
 #include "judge.h"
 
+#include "distinct_results.h"
 #include "exact_product.h"
-#include "lowered_key.h"
 #include "message_text.h"
-#include "row_score.h"
+#include "product.h"
 #include "score_table.h"
-#include "shares.h"
 #include "text_rules.h"
-
-#include <algorithm>
-#include <unordered_set>
 
 namespace BayesU {
 
@@ -24,31 +20,15 @@ std::string Lowered(std::string_view text) {
     return LowerCase(Trim(text));
 }
 
-// The table's columns matched to the value sets by name (the actual column, when one is
-// named, by name too); every other column is carried through. False, with the fault and the
-// problem, when the named actual column is missing or two columns are one value set.
-bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head,
-                   const std::string& actualColumn, TTableLayout& layout, TJudge::TFault& fault,
-                   TProblem& problem) {
+// The table's columns matched to the value sets by name; the actual column, which the head
+// names, is none of them, and every other column is carried through. False, with the fault and
+// the problem, when two columns are one value set.
+bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head, TTableLayout& layout,
+                   TJudge::TFault& fault, TProblem& problem) {
     const std::size_t setCount = definitions.ValueSets.size();
     layout.Columns = head.Columns;
     layout.Line = head.Line;
     layout.ActualColumn = head.ActualColumn;
-    if (!actualColumn.empty()) {
-        const std::string wanted = Lowered(actualColumn);
-        layout.ActualColumn = TTableLayout::kNoColumn;
-        for (std::size_t c = 0; c < head.Columns.size(); ++c) {
-            if (Lowered(head.Columns[c]) == wanted) {
-                layout.ActualColumn = c;
-                break;
-            }
-        }
-        if (layout.ActualColumn == TTableLayout::kNoColumn) {
-            fault = TJudge::TFault::NoActualColumn;
-            problem = {head.Line, "no column " + QuotedText(actualColumn)};
-            return false;
-        }
-    }
     std::unordered_map<std::string, std::size_t> setOfName;
     for (std::size_t s = 0; s < setCount; ++s) {
         setOfName.emplace(std::string(definitions.ValueSets[s].Name.lowered()), s);
@@ -94,7 +74,7 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
     judge.chosens_ = chosens;
     judge.chosens_.resize(setCount, TChosen{0, 0});
 
-    if (!LayOutColumns(definitions, head, options.ActualColumn, judge.layout_, fault, problem)) {
+    if (!LayOutColumns(definitions, head, judge.layout_, fault, problem)) {
         return std::nullopt;
     }
 
@@ -106,20 +86,15 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
                                       static_cast<std::uint32_t>(v));
         }
     }
-    // A repeated result is the same result: its first declaration stands for it.
     const TResults& results = knowledgeBase.Results;
-    judge.distinctOf_.resize(results.size());
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        const auto [at, added] = judge.resultOf_.emplace(std::string(results[r].Name.lowered()),
-                                                         static_cast<std::uint32_t>(r));
-        if (added) {
-            judge.distinctOf_[r] = static_cast<std::uint32_t>(judge.distinct_.size());
-            judge.distinct_.push_back(static_cast<std::uint32_t>(r));
-            if (results[r].Count > 0) {
-                judge.candidates_.push_back(static_cast<std::uint32_t>(r));
-            }
-        } else {
-            judge.distinctOf_[r] = judge.distinctOf_[at->second];
+    const TDistinctResults distinct = BayesU::DistinctResults(
+        results.size(), [&](std::size_t r) -> const String& { return results[r].Name; });
+    judge.distinctOf_ = distinct.Of;
+    judge.distinct_ = distinct.First;
+    for (const std::uint32_t r : distinct.First) {
+        judge.resultOf_.emplace(std::string(results[r].Name.lowered()), r);
+        if (results[r].Count > 0) {
+            judge.candidates_.push_back(r);
         }
     }
 
@@ -228,71 +203,49 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
         judgement.Verdict = TVerdict::NotJudged;
         return;
     }
-    if (!screen_.Decide(judgement.Values, scratch.Screen, judgement)) {
-        judgement.Exact = true;
-        decideExactly(scratch, judgement);
-    }
+    screen_.Decide(judgement.Values, scratch.Screen, judgement);
     if (options_.Products) {
-        formProducts(judgement);
+        formProducts(scratch, judgement);
     }
     judgement.Right = judgement.Verdict == TVerdict::Top &&
                       judgement.Actual == TActualKind::Declared &&
                       judgement.Top.front() == judgement.ActualResult;
 }
 
-// The row as the Shares page decides it: every product an exact fraction.
-void TJudge::decideExactly(TJudgeScratch& scratch, TJudgement& judgement) const {
-    RowResultLists(collection_->KnowledgeBase, chosens_, judgement.Values, scratch.Lists,
-                   scratch.Ratings);
-    const TShares shares = ComputeShares(scratch.Lists, scratch.Ratings);
-    switch (shares.Verdict) {
-    case TSharesVerdict::Top:
-    case TSharesVerdict::Tie:
-        judgement.Verdict = shares.Verdict == TSharesVerdict::Top ? TVerdict::Top : TVerdict::Tie;
-        for (const std::size_t r : shares.TopRows) {
-            judgement.Top.push_back(static_cast<std::uint32_t>(r));
-        }
-        judgement.ShareTenths = shares.Rows[shares.TopRows.front()].Tenths;
-        break;
-    case TSharesVerdict::AllZero:
-    case TSharesVerdict::NoResult:
-        judgement.Verdict = TVerdict::None;
-        break;
-    }
+void TJudge::formProducts(TJudgeScratch& scratch, TJudgement& judgement) const {
+    productTexts(scratch.Factors, judgement, options_.DecimalSeparator, judgement.Products);
 }
 
-void TJudge::formProducts(TJudgement& judgement) const {
-    judgement.Products = ProductTexts(judgement, options_.DecimalSeparator);
-}
-
-// Each declared result's product as the Calculation page forms it: factor by factor, each a
-// multiplication and a division in long double, a factor over no cases skipped.
 std::vector<std::string> TJudge::ProductTexts(const TJudgement& judgement,
                                               std::string_view decimalSeparator) const {
     std::vector<std::string> products;
-    if (judgement.Verdict == TVerdict::NotJudged) {
-        return products;
-    }
-    const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
-    products.reserve(knowledgeBase.Results.size());
-    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
-        const std::uint32_t cases = knowledgeBase.Results[r].Count;
-        long double product = 1.0L;
-        if (cases > 0) {
-            for (const std::size_t s : rated_) {
-                const std::uint32_t value = judgement.Values[s];
-                if (value == kLeftOut) {
-                    continue;
-                }
-                const std::uint32_t count = knowledgeBase.Entries[s].Values[value].Results[r].Count;
-                const auto weight = static_cast<std::int64_t>(chosens_[s].Rating) * count;
-                product =
-                    (product * static_cast<long double>(weight)) / static_cast<long double>(cases);
-            }
-        }
-        products.push_back(FormatProduct(product, decimalSeparator));
+    if (judgement.Verdict != TVerdict::NotJudged) {
+        std::vector<TFactor> factors;
+        productTexts(factors, judgement, decimalSeparator, products);
     }
     return products;
+}
+
+// Each declared result's product as the Calculation page forms it.
+void TJudge::productTexts(std::vector<TFactor>& factors, const TJudgement& judgement,
+                          std::string_view decimalSeparator,
+                          std::vector<std::string>& products) const {
+    const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
+    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
+        const std::uint32_t cases = knowledgeBase.Results[r].Count;
+        factors.clear();
+        for (const std::size_t s : rated_) {
+            const std::uint32_t value = judgement.Values[s];
+            if (value == kLeftOut) {
+                continue;
+            }
+            const std::uint32_t count = knowledgeBase.Entries[s].Values[value].Results[r].Count;
+            if (const auto factor = RatedFactor(chosens_[s].Rating, count, cases)) {
+                factors.push_back(*factor);
+            }
+        }
+        products.push_back(FormatProduct(Product(factors), decimalSeparator));
+    }
 }
 
 std::string PredictionText(const TJudge& judge, const TJudgement& judgement) {

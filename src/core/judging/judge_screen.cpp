@@ -2,9 +2,6 @@
 
 #include "judge.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace BayesU {
 
 namespace {
@@ -19,51 +16,58 @@ constexpr std::size_t kMostFactorsInDouble = 31;
 TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
                            const std::vector<std::uint32_t>& candidates,
                            const std::vector<std::size_t>& rated, const TChosens& chosens)
-    : candidates_(candidates), rated_(rated) {
-    usable_ = rated.size() <= kMostFactors && !candidates.empty();
-    if (!usable_) {
+    : knowledgeBase_(&knowledgeBase), candidates_(candidates), rated_(rated) {
+    for (const std::size_t s : rated) {
+        ratings_.push_back(chosens[s].Rating);
+    }
+    if (rated.size() > kMostFactors || candidates.empty()) {
+        width_ = TWidth::Exact;
         return;
     }
-    narrow_ = rated.size() <= kMostFactorsInDouble;
+    width_ = rated.size() <= kMostFactorsInDouble ? TWidth::Narrow : TWidth::Wide;
     // A row of factors per value: one per candidate, then factors of 1 up to a multiple of four,
     // so that the products are always formed four at a time.
     stride_ = (candidates.size() + 3) / 4 * 4;
     std::vector<long double> factors;
-    for (const std::size_t s : rated) {
+    for (std::size_t f = 0; f < rated.size(); ++f) {
+        const std::size_t s = rated[f];
         firstValue_.push_back(factors.size() / stride_);
-        const unsigned rating = chosens[s].Rating;
         for (const TValue& value : knowledgeBase.Entries[s].Values) {
             for (const std::uint32_t r : candidates) {
-                // One rounding: r · n and N are exact in long double.
-                factors.push_back(
-                    static_cast<long double>(std::uint64_t{rating} * value.Results[r].Count) /
-                    static_cast<long double>(knowledgeBase.Results[r].Count));
+                const std::optional<TFactor> factor = RatedFactor(
+                    ratings_[f], value.Results[r].Count, knowledgeBase.Results[r].Count);
+                factors.push_back(ScreenFactor(*factor)); // a candidate has cases
             }
             factors.resize(factors.size() + stride_ - candidates.size(), 1.0L);
         }
     }
-    if (narrow_) {
-        // One more rounding, from the quotient in long double to double: within 2^-53 still.
+    if (width_ == TWidth::Narrow) {
         factors_.assign(factors.begin(), factors.end());
     } else {
         wideFactors_ = std::move(factors);
     }
 }
 
-bool TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
-                          TJudgement& judgement) const {
-    if (!usable_) {
-        return false;
+void TJudgeScreen::exactFactors(std::size_t c, const std::vector<std::uint32_t>& values,
+                                std::vector<TFactor>& factors) const {
+    factors.clear();
+    const std::uint32_t r = candidates_[c];
+    const std::uint32_t cases = knowledgeBase_->Results[r].Count;
+    for (std::size_t f = 0; f < rated_.size(); ++f) {
+        const std::uint32_t value = values[rated_[f]];
+        if (value == kLeftOut) {
+            continue;
+        }
+        const std::uint32_t count =
+            knowledgeBase_->Entries[rated_[f]].Values[value].Results[r].Count;
+        factors.push_back(*RatedFactor(ratings_[f], count, cases));
     }
-    return narrow_
-               ? decide(factors_, values, scratch.Products, scratch.Rows, judgement)
-               : decide(wideFactors_, values, scratch.WideProducts, scratch.WideRows, judgement);
 }
 
 template <class Float>
-bool TJudgeScreen::decide(const std::vector<Float>& factors,
-                          const std::vector<std::uint32_t>& values, std::vector<Float>& products,
-                          std::vector<const Float*>& rows, TJudgement& judgement) const {
+std::size_t
+TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uint32_t>& values,
+                   std::vector<Float>& products, std::vector<const Float*>& rows) const {
     rows.resize(rated_.size());
     std::size_t factorCount = 0;
     for (std::size_t f = 0; f < rated_.size(); ++f) {
@@ -92,51 +96,89 @@ bool TJudgeScreen::decide(const std::vector<Float>& factors,
         products[c + 2] = p2;
         products[c + 3] = p3;
     }
-    const std::size_t candidateCount = candidates_.size();
-    std::size_t top = 0;
-    for (std::size_t c = 1; c < candidateCount; ++c) {
-        if (products[c] > products[top]) {
-            top = c;
+    return factorCount;
+}
+
+void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
+                          TJudgement& judgement) const {
+    switch (width_) {
+    case TWidth::Narrow: {
+        // A factor is rounded to long double, then to double: two roundings; then a
+        // multiplication per factor.
+        const std::size_t m = form(factors_, values, scratch.Products, scratch.Rows);
+        decide(TProductScreen<double>(3 * m), scratch.Products, values, scratch, judgement);
+        return;
+    }
+    case TWidth::Wide: {
+        const std::size_t m = form(wideFactors_, values, scratch.WideProducts, scratch.WideRows);
+        decide(TProductScreen<long double>(2 * m), scratch.WideProducts, values, scratch,
+               judgement);
+        return;
+    }
+    case TWidth::Exact:
+        break;
+    }
+    // Too many factors for the screen: only whether a product is 0 is told here, by its counts.
+    std::vector<double>& products = scratch.Products;
+    products.assign(candidates_.size(), 1.0);
+    for (std::size_t c = 0; c < candidates_.size(); ++c) {
+        for (std::size_t f = 0; f < rated_.size(); ++f) {
+            const std::uint32_t value = values[rated_[f]];
+            if (value != kLeftOut &&
+                knowledgeBase_->Entries[rated_[f]].Values[value].Results[candidates_[c]].Count ==
+                    0) {
+                products[c] = 0;
+                break;
+            }
         }
     }
-    const Float highest = products[top];
-    // A factor is 0 exactly when its count is: a product of 0 is exact.
-    if (highest == 0) {
+    decide(TProductScreen<double>::Off(), products, values, scratch, judgement);
+}
+
+template <class Float>
+void TJudgeScreen::decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
+                          const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
+                          TJudgement& judgement) const {
+    const std::size_t candidateCount = candidates_.size();
+    std::vector<std::uint32_t>& top = scratch.Top;
+    const TTopFound found = FindTop(
+        screen, candidateCount, [&](std::size_t c) { return products[c]; },
+        [&](std::size_t c, std::vector<TFactor>& factors) { exactFactors(c, values, factors); },
+        scratch.Decide, top);
+    judgement.Exact = found.Exact;
+    if (found.Kind == TTopKind::None) {
         judgement.Verdict = TVerdict::None;
-        return true;
+        return;
     }
-    // Each product is m factors, each rounded at most twice, multiplied with m - 1 roundings:
-    // within a factor (1 + u)^(3m) of the true one, u being half the type's epsilon. Two
-    // products further apart than ((1 + u) / (1 - u))^(6m), about 1 + 12mu, are in their true
-    // order; the slack of 1 + 16mu + 16u leaves room for the comparison's own rounding.
-    constexpr Float u = std::numeric_limits<Float>::epsilon() / 2;
-    const Float slack = 1 + 16 * static_cast<Float>(factorCount + 1) * u;
+    judgement.Verdict = found.Kind == TTopKind::Top ? TVerdict::Top : TVerdict::Tie;
+    for (const std::uint32_t c : top) {
+        judgement.Top.push_back(candidates_[c]);
+    }
     Float sum = 0;
     for (std::size_t c = 0; c < candidateCount; ++c) {
-        if (c != top && products[c] * slack >= highest) {
-            return false;
-        }
         sum += products[c];
     }
-    // The share in tenths of a percent, rounded half up: 1000 · top / sum + 1/2, taken on in
-    // double (the quotient is at least 1 / candidates), whose conversion to an integer is one
-    // instruction where long double's changes the rounding mode twice. It carries the
-    // products' error, the sum's (a rounding per term), the division's and the double's own:
-    // a value that close to a rounding edge is worked out exactly.
-    const double tenths = 1000.0 * static_cast<double>(highest / sum) + 0.5;
-    constexpr double v = 0x1p-53;
-    const double error =
-        tenths * 8.0 * static_cast<double>(3 * factorCount + candidateCount + 8) * v;
-    // Positive: the conversion rounds down.
-    const auto tenthsDown = static_cast<std::uint64_t>(tenths);
-    const auto whole = static_cast<double>(tenthsDown);
-    if (tenths - whole <= error || whole + 1 - tenths <= error) {
-        return false;
+    if (const std::optional<std::uint64_t> tenths =
+            screen.ShareTenths(products[top.front()], sum, candidateCount)) {
+        judgement.ShareTenths = *tenths;
+        return;
     }
-    judgement.Verdict = TVerdict::Top;
-    judgement.Top.push_back(candidates_[top]);
-    judgement.ShareTenths = tenthsDown;
-    return true;
+    // Too close to the edge of a tenth for the screen: the share of the exact sum.
+    judgement.Exact = true;
+    std::vector<TFactor>& factors = scratch.Decide.Factors;
+    TExactSum sumOfAll;
+    for (std::size_t c = 0; c < candidateCount; ++c) {
+        if (products[c] > 0) {
+            exactFactors(c, values, factors);
+            sumOfAll.Add(factors);
+        }
+    }
+    exactFactors(top.front(), values, factors);
+    const TExactProduct highest = ExactProduct(factors);
+    mpq_class share(highest.Numerator, highest.Denominator);
+    share.canonicalize();
+    share /= sumOfAll.Value();
+    judgement.ShareTenths = PercentTenths(share.get_num(), share.get_den());
 }
 
 } // namespace BayesU

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "choices.h"
+#include "exact_product.h"
 #include "knowledge_base.h"
+#include "top_decider.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,44 +13,55 @@ namespace BayesU {
 
 struct TJudgement;
 
-// Room of one thread for the screen.
+// Room of one thread for deciding rows.
 struct TScreenScratch {
     std::vector<double> Products;
     std::vector<long double> WideProducts;
     std::vector<const double*> Rows;
     std::vector<const long double*> WideRows;
+    TDecideScratch Decide;
+    std::vector<std::uint32_t> Top;
 };
 
-// The floating-point screen of a judge: it decides a row's top result and its share where the
-// rounding of the arithmetic cannot change them, so that only the rows whose products lie that
-// close need exact fractions. Every factor r · n / N is made once per value set, value and
-// candidate; a row's products are then a multiplication per rated value set. Up to 31 factors,
+// How a judge decides a row's top result and its share: every candidate's product formed in
+// floating point from factors r · n / N made once per value set, value and candidate (a
+// multiplication per rated value set and row), then decided through the top decider, which
+// takes exact fractions only for the products the rounding leaves in doubt. Up to 31 factors,
 // each at least 2^-32 and at most 2, double holds every product; up to 480, long double does;
-// beyond, the screen decides nothing.
+// beyond, every product above 0 is compared exactly.
 class TJudgeScreen {
   public:
     TJudgeScreen() = default;
     // Candidates: the results with cases, each text once; Rated: the value sets with a rating.
+    // The knowledge base must outlive the screen.
     TJudgeScreen(const TKnowledgeBase& knowledgeBase, const std::vector<std::uint32_t>& candidates,
                  const std::vector<std::size_t>& rated, const TChosens& chosens);
 
-    // For a row's values (per value set, an index or kLeftOut): its verdict, top and share into
-    // Judgement, or false when they are for exact fractions to decide.
-    bool Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
+    // For a row's values (per value set, an index or kLeftOut): its verdict, top, share and
+    // whether exact fractions were needed, into Judgement.
+    void Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
                 TJudgement& judgement) const;
 
   private:
+    // Per candidate, its product for the row's rated values, formed in Float.
     template <class Float>
-    bool decide(const std::vector<Float>& factors, const std::vector<std::uint32_t>& values,
-                std::vector<Float>& products, std::vector<const Float*>& rows,
+    std::size_t form(const std::vector<Float>& factors, const std::vector<std::uint32_t>& values,
+                     std::vector<Float>& products, std::vector<const Float*>& rows) const;
+    template <class Float>
+    void decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
+                const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
                 TJudgement& judgement) const;
+    // Candidate c's factors for the row's values, for the exact fractions.
+    void exactFactors(std::size_t c, const std::vector<std::uint32_t>& values,
+                      std::vector<TFactor>& factors) const;
 
+    const TKnowledgeBase* knowledgeBase_ = nullptr;
     std::vector<std::uint32_t> candidates_;
     std::vector<std::size_t> rated_;
+    std::vector<unsigned> ratings_;       // per rated value set
     std::vector<std::size_t> firstValue_; // per rated value set, its first value's row
     std::size_t stride_ = 0;              // factors per row: the candidates, rounded up to four
-    bool usable_ = false;
-    bool narrow_ = false; // double will do
+    enum class TWidth { Exact, Wide, Narrow } width_ = TWidth::Exact;
     std::vector<double> factors_;
     std::vector<long double> wideFactors_;
 };

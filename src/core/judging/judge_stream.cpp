@@ -1,7 +1,8 @@
 #include "judge_stream.h"
 
+#include "processors.h"
+
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 namespace BayesU {
@@ -23,7 +24,7 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
     problem = {};
     std::size_t threads = control.Threads;
     if (threads == 0) {
-        threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+        threads = std::min(UsableProcessors(), kMostThreads);
     }
     const std::size_t batchRows =
         control.BatchRows > 0 ? control.BatchRows : TJudgeControl::kBatchRows;

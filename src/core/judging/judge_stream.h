@@ -17,7 +17,7 @@ struct TJudgeControl {
     std::function<void(std::size_t rows)> Progress;
     // Set from anywhere to stop; JudgeRows then returns Cancelled.
     const std::atomic<bool>* Cancel = nullptr;
-    // How many threads judge; 0: one per core.
+    // How many threads judge; 0: one per processor this process may use, up to 8.
     std::size_t Threads = 0;
     // Starts those threads (FanOut): the judging goes on with fewer when the system gives fewer.
     TThreadStarter Start = StartThread;

@@ -1,5 +1,10 @@
 #include "row_score.h"
 
+#include "case_results.h"
+
+#include <cstdint>
+#include <span>
+
 namespace BayesU {
 
 TChosens RowChosens(const TJudge& judge, const TJudgement& judgement, const TChosens& kept) {
@@ -21,6 +26,10 @@ TChosens RowChosens(const TJudge& judge, const TJudgement& judgement, const TCho
     return chosens;
 }
 
+namespace {
+
+// The result lists of a row's values and the ratings they are counted with (Ratings', 0 where
+// the row has no value), as the Shares page would have them for these choices.
 void RowResultLists(const TKnowledgeBase& knowledgeBase, const TChosens& ratings,
                     std::span<const std::uint32_t> values, TResultLists& lists,
                     TChosens& rowRatings) {
@@ -51,6 +60,8 @@ void RowResultLists(const TKnowledgeBase& knowledgeBase, const TChosens& ratings
         }
     }
 }
+
+} // namespace
 
 TShares RowShares(const TJudge& judge, const TJudgement& judgement) {
     if (judgement.Verdict == TVerdict::NotJudged) {

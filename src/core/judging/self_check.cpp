@@ -1,20 +1,18 @@
 #include "self_check.h"
 
 #include "bayes_string.h"
+#include "distinct_results.h"
 #include "exact_product.h"
 #include "flat_map.h"
-#include "lowered_key.h"
 #include "number_text.h"
+#include "processors.h"
+#include "top_decider.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <cstddef>
-#include <iterator>
 #include <optional>
-#include <thread>
-#include <unordered_map>
 
 namespace BayesU {
 
@@ -79,8 +77,7 @@ struct Setup {
     std::vector<std::uint32_t> Cases;      // per candidate, its cases
     std::vector<Rated> Factors;
     FlatCounts Counts;
-    bool Screen = true;
-    long double Slack = 1.0L;
+    TProductScreen<long double> Screen = TProductScreen<long double>::Off();
     // Per candidate, N^m and (N - 1)^m for its count N: the divisor of its product, without
     // and with the case at hand taken out (used with the screen only).
     std::vector<std::array<long double, 2>> Powers;
@@ -103,10 +100,9 @@ struct Scored {
 
 // Scratch room of one thread.
 struct Room {
-    std::vector<std::uint64_t> Weights;
     std::vector<Scored> Positive;
-    std::vector<Scored> Close;
-    std::vector<TExactProduct> Exact;
+    TDecideScratch Decide;
+    std::vector<std::uint32_t> Top;
 };
 
 // The candidate's case count once the case itself is taken out.
@@ -115,26 +111,20 @@ std::uint32_t CasesWithout(const Setup& setup, std::uint32_t candidate, std::uin
     return n >= mine ? n - mine : 0;
 }
 
-// The weights r · n of a candidate's factors into Room.Weights; false when one is 0 or the
-// candidate has no case left, so that its product is 0 and it is no candidate for the top.
-bool Weigh(const Setup& setup, const std::uint32_t* values, std::uint32_t candidate,
-           std::uint32_t mine, Room& room) {
-    if (CasesWithout(setup, candidate, mine) == 0) {
-        return false;
-    }
-    const std::uint32_t result = setup.Candidates[candidate];
+// A candidate's factors for the exact fractions, with the case itself taken out of the counts
+// (mine = 1) or not; used only for a product above 0.
+void FactorsOf(const Setup& setup, const std::uint32_t* values, const Scored& scored,
+               std::vector<TFactor>& factors) {
+    factors.clear();
+    const std::uint32_t result = setup.Candidates[scored.Candidate];
+    const std::uint32_t cases = CasesWithout(setup, scored.Candidate, scored.Mine);
     for (std::size_t f = 0; f < setup.Factors.size(); ++f) {
         const Rated& factor = setup.Factors[f];
-        const std::uint32_t n = setup.Counts.Without(factor.Set, values[f], result, mine);
-        if (n == 0) {
-            return false;
-        }
-        room.Weights[f] = std::uint64_t{factor.Rating} * n;
+        const std::uint32_t n = setup.Counts.Without(factor.Set, values[f], result, scored.Mine);
+        factors.push_back(*RatedFactor(factor.Rating, n, cases));
     }
-    return true;
 }
 
-// The candidate's product, or nothing when it is 0.
 // The candidate's product, or nothing when it is 0. The usual path of every case: one loop
 // over the factors, no weight kept.
 std::optional<Scored> Score(const Setup& setup, const std::uint32_t* values,
@@ -143,6 +133,7 @@ std::optional<Scored> Score(const Setup& setup, const std::uint32_t* values,
         return std::nullopt;
     }
     const std::uint32_t result = setup.Candidates[candidate];
+    const std::uint32_t cases = CasesWithout(setup, candidate, mine);
     // The weights multiplied, then divided once by the power of N made per candidate.
     long double product = 1.0L;
     for (std::size_t f = 0; f < setup.Factors.size(); ++f) {
@@ -151,33 +142,23 @@ std::optional<Scored> Score(const Setup& setup, const std::uint32_t* values,
         if (n == 0) {
             return std::nullopt;
         }
-        product *= static_cast<long double>(std::uint64_t{factor.Rating} * n);
+        product *= static_cast<long double>(RatedFactor(factor.Rating, n, cases)->Weight);
     }
     // Without the screen only whether a product is 0 counts here, and that is exact (the
     // weights alone may then leave the range of long double).
-    return Scored{candidate, mine, setup.Screen ? product / setup.Powers[candidate][mine] : 1.0L};
-}
-
-TExactProduct Exactly(const Setup& setup, const std::uint32_t* values, const Scored& scored,
-                      Room& room) {
-    Weigh(setup, values, scored.Candidate, scored.Mine, room);
-    return ExactProduct(room.Weights, CasesWithout(setup, scored.Candidate, scored.Mine));
+    return Scored{candidate, mine,
+                  setup.Screen.On() ? product / setup.Powers[candidate][mine] : 1.0L};
 }
 
 // -1, 0 or 1 as a's product is below, equal to or above b's; exactly, where the screen cannot
 // tell (Exact is set then).
 int Compare(const Setup& setup, const std::uint32_t* values, const Scored& a, const Scored& b,
             Room& room, bool& exact) {
-    if (setup.Screen) {
-        if (a.Screened > b.Screened * setup.Slack) {
-            return 1;
-        }
-        if (a.Screened * setup.Slack < b.Screened) {
-            return -1;
-        }
-    }
-    exact = true;
-    return CompareExact(Exactly(setup, values, a, room), Exactly(setup, values, b, room));
+    return BayesU::Compare(
+        setup.Screen, a.Screened, b.Screened,
+        [&](std::vector<TFactor>& factors) { FactorsOf(setup, values, a, factors); },
+        [&](std::vector<TFactor>& factors) { FactorsOf(setup, values, b, factors); }, room.Decide,
+        exact);
 }
 
 // The candidates of the highest product among some: how many (at most 3 told apart), the
@@ -195,55 +176,26 @@ struct Top {
 
 // The top of Room.Positive, leaving out the candidate Except.
 Top FindTop(const Setup& setup, const std::uint32_t* values, std::uint32_t except, Room& room) {
+    const std::vector<Scored>& positive = room.Positive;
+    const TTopFound found = BayesU::FindTop(
+        setup.Screen, positive.size(),
+        [&](std::size_t k) {
+            return positive[k].Candidate != except ? positive[k].Screened : 0.0L;
+        },
+        [&](std::size_t k, std::vector<TFactor>& factors) {
+            FactorsOf(setup, values, positive[k], factors);
+        },
+        room.Decide, room.Top);
     Top top;
-    long double highest = -1;
-    std::size_t at = 0;
-    for (std::size_t k = 0; k < room.Positive.size(); ++k) {
-        if (room.Positive[k].Candidate != except && room.Positive[k].Screened > highest) {
-            highest = room.Positive[k].Screened;
-            at = k;
-        }
-    }
-    if (highest < 0) {
+    if (found.Kind == TTopKind::None) {
         return top;
     }
-    // Only the products within the screen's slack of the highest can be the top; mostly the
-    // highest is alone there.
-    auto close = [&](const Scored& scored) {
-        return scored.Candidate != except &&
-               (!setup.Screen || scored.Screened * setup.Slack >= highest);
-    };
-    if (std::count_if(room.Positive.begin(), room.Positive.end(), close) == 1) {
-        top.Size = 1;
-        top.Members[0] = room.Positive[at].Candidate;
-        top.Value = room.Positive[at];
-        return top;
+    top.Size = static_cast<std::uint32_t>(std::min<std::size_t>(room.Top.size(), 3));
+    for (std::size_t k = 0; k < room.Top.size() && k < top.Members.size(); ++k) {
+        top.Members[k] = positive[room.Top[k]].Candidate;
     }
-    room.Close.clear();
-    std::copy_if(room.Positive.begin(), room.Positive.end(), std::back_inserter(room.Close), close);
-    top.Exact = true;
-    room.Exact.clear();
-    for (const Scored& scored : room.Close) {
-        room.Exact.push_back(Exactly(setup, values, scored, room));
-    }
-    // One pass: a higher product starts the top anew, an equal one joins it.
-    std::size_t best = 0;
-    top.Size = 1;
-    top.Members[0] = room.Close[0].Candidate;
-    for (std::size_t k = 1; k < room.Exact.size(); ++k) {
-        const int order = CompareExact(room.Exact[k], room.Exact[best]);
-        if (order > 0) {
-            best = k;
-            top.Size = 1;
-            top.Members[0] = room.Close[k].Candidate;
-        } else if (order == 0) {
-            if (top.Size < 2) {
-                top.Members[top.Size] = room.Close[k].Candidate;
-            }
-            top.Size = std::min<std::uint32_t>(top.Size + 1, 3);
-        }
-    }
-    top.Value = room.Close[best];
+    top.Value = positive[room.Top.front()];
+    top.Exact = found.Exact;
     return top;
 }
 
@@ -407,17 +359,12 @@ Setup MakeSetup(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
                 const TChosens& chosens, std::vector<std::uint32_t>& rows) {
     Setup setup;
     const TResults& results = knowledgeBase.Results;
-    // A repeated result is the same result: its first declaration stands for it.
-    std::unordered_map<LoweredKey, std::uint32_t, LoweredKeyHash> candidateOf;
-    setup.RowOf.resize(results.size());
-    for (std::size_t r = 0; r < results.size(); ++r) {
-        const auto [at, added] = candidateOf.try_emplace(
-            LoweredKey(results[r].Name), static_cast<std::uint32_t>(setup.Candidates.size()));
-        if (added) {
-            setup.Candidates.push_back(static_cast<std::uint32_t>(r));
-            setup.Cases.push_back(results[r].Count);
-        }
-        setup.RowOf[r] = at->second;
+    const TDistinctResults distinct = DistinctResults(
+        results.size(), [&](std::size_t r) -> const String& { return results[r].Name; });
+    setup.RowOf = distinct.Of;
+    setup.Candidates = distinct.First;
+    for (const std::uint32_t r : distinct.First) {
+        setup.Cases.push_back(results[r].Count);
     }
     rows = setup.Candidates;
 
@@ -430,18 +377,13 @@ Setup MakeSetup(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
     }
     const std::size_t m = setup.Factors.size();
     setup.Counts = Flatten(knowledgeBase);
-    setup.Screen = m <= kMostFactorsForScreen;
-    // Each product is formed from numbers that long double holds exactly (weights below 2^34,
-    // counts below 2^32) as (w1 · ... · wm) / N^m: m - 1 multiplications for the weights, m - 1
-    // for the power of N (made once per result) and one division, each rounded to nearest with
-    // a relative error of at most u = 2^-64. A computed product is so the true one times a
-    // factor between ((1 - u) / (1 + u))^m and ((1 + u) / (1 - u))^m. Neither part leaves the
+    // Each product is formed as (w1 · ... · wm) / N^m: m - 1 multiplications for the weights,
+    // m - 1 for the power of N (made once per result) and one division, from numbers that long
+    // double holds exactly (weights below 2^34, counts below 2^32). Neither part leaves the
     // range of long double: 480 weights make less than 2^16320, 480 counts less than 2^15360.
-    // When a computed product exceeds another by more than ((1 + u) / (1 - u))^(2m), about
-    // 1 + 4mu, the true products are in the same order. The slack of 1 + 8mu (exact in long
-    // double) leaves room for the rounding of the comparison's own multiplication; only
-    // candidates within it of the top are compared as exact fractions.
-    setup.Slack = 1.0L + 8.0L * static_cast<long double>(m) * std::ldexp(1.0L, -64);
+    if (m <= kMostFactorsForScreen) {
+        setup.Screen = TProductScreen<long double>(2 * m);
+    }
     for (const std::uint32_t count : setup.Cases) {
         std::array<long double, 2> powers{1.0L, 1.0L};
         for (std::uint32_t mine = 0; mine < 2 && mine <= count; ++mine) {
@@ -514,7 +456,7 @@ constexpr std::size_t kReportEvery = 1 << 14;
 std::size_t threadCount(const TSelfCheckControl& control, std::size_t caseCount) {
     std::size_t threads = control.Threads;
     if (threads == 0) {
-        threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+        threads = std::min(UsableProcessors(), kMostThreads);
         threads = std::min(threads, std::max<std::size_t>(caseCount / kCasesPerThread, 1));
     }
     return std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(caseCount, 1));
@@ -525,11 +467,7 @@ struct CheckRun {
     CheckRun(const Setup& setup, const TCaseCodes& codes, const TSelfCheckControl& control,
              std::size_t threads, std::size_t columns)
         : Prepared(setup), Codes(codes), Control(control), Threads(threads), Columns(columns),
-          Rooms(threads) {
-        for (Room& room : Rooms) {
-            room.Weights.resize(setup.Factors.size());
-        }
-    }
+          Rooms(threads) {}
 
     bool Cancelled() const {
         return Control.Cancel != nullptr && Control.Cancel->load(std::memory_order_relaxed);

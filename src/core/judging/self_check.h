@@ -54,7 +54,8 @@ struct TSelfCheckControl {
     std::function<void(std::size_t done, std::size_t total)> Progress;
     // Set from anywhere to stop; the check then returns nothing.
     const std::atomic<bool>* Cancel = nullptr;
-    // How many threads share the cases; 0: one per core for a large collection, else one.
+    // How many threads share the cases; 0: one per processor this process may use (up to 8)
+    // for a large collection, else one.
     std::size_t Threads = 0;
     // Starts those threads (FanOut): the check runs on fewer when the system gives fewer.
     TThreadStarter Start = StartThread;

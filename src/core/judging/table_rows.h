@@ -107,7 +107,7 @@ class TRowSource {
     // The next row: the line it starts on and one cell per column, whose texts stay valid until
     // the next call. False at the end of the table (Problem's reason empty) or when the table is
     // refused (Problem says where and why). A table that cannot be read throws
-    // CollectionIoError.
+    // IoError.
     virtual bool NextRow(std::size_t& line, std::vector<TCell>& cells, TProblem& problem) = 0;
     // Adds about Rows more rows to Batch (a source that reads in chunks may add the rest of
     // its chunk): false, with the rows before it added, at the end of the table or when it is

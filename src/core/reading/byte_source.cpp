@@ -55,7 +55,7 @@ void ReadAt(int descriptor, const std::string& name, std::uint64_t start, std::u
             if (errno == EINTR) {
                 continue;
             }
-            throw CollectionIoError(name, systemReason());
+            throw IoError(name, systemReason());
         }
         // A file that shrank ends where it ends now.
         if (count == 0 || !feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
@@ -75,7 +75,7 @@ void TFileSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk
     errno = 0;
     const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        throw CollectionIoError(path_, systemReason());
+        throw IoError(path_, systemReason());
     }
     const std::unique_ptr<const int, DescriptorCloser> closer(&descriptor);
     ReadAt(descriptor, path_, 0, Begin, End, Chunk, Feed);
@@ -113,7 +113,7 @@ void TDescriptorSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t
             if (errno == EINTR) {
                 continue;
             }
-            throw CollectionIoError(name_, systemReason());
+            throw IoError(name_, systemReason());
         }
         if (count == 0 || !Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
             return;

@@ -18,7 +18,7 @@ class TByteSource {
     virtual ~TByteSource() = default;
     virtual std::uint64_t Size() const = 0;
     // Hands the bytes of [Begin, End) to Feed in order, in chunks of at most Chunk bytes,
-    // until Feed returns false. I/O errors throw CollectionIoError.
+    // until Feed returns false. I/O errors throw IoError.
     virtual void Read(std::uint64_t Begin, std::uint64_t End, std::size_t Chunk,
                       const std::function<bool(std::string_view)>& Feed) const = 0;
 };

@@ -36,7 +36,7 @@ bool LoadCollection(const std::string& FileName, TCompactCollection& Compact, TP
         if (error == ENOENT || error == ENOTDIR) {
             return refuse(Problem, "no such file");
         }
-        throw CollectionIoError(FileName, std::generic_category().message(error));
+        throw IoError(FileName, std::generic_category().message(error));
     }
     if (S_ISDIR(status.st_mode)) {
         return refuse(Problem, "is a directory");

@@ -13,7 +13,7 @@ namespace BayesU {
 // on false, Compact keeps what the lines before the failing one stored. A path that is missing
 // or is not a regular file (a directory, a FIFO, a device) gives false without being opened.
 // A path that cannot be looked at for another reason (a loop of symbolic links, a folder that
-// may not be searched), or a file that cannot be opened or read, throws CollectionIoError.
+// may not be searched), or a file that cannot be opened or read, throws IoError.
 bool LoadCollection(const std::string& FileName, TCompactCollection& Compact,
                     TProblem* Problem = nullptr);
 

@@ -1,71 +1,14 @@
 #pragma once
 
+#include "byte_scanner.h"
+
 #include <algorithm>
-#include <bit>
 #include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace BayesU {
-
-// The LFs of a chunk, in order, found 64 bytes at a time as a mask with a bit per byte: a few
-// instructions per line instead of a call to memchr for each (docs/performance.md, "line
-// ends").
-class LineEnds {
-  public:
-    explicit LineEnds(std::string_view bytes) noexcept : bytes_(bytes) { load(); }
-
-    // The place of the next LF; false when there is none.
-    bool next(std::size_t& at) noexcept {
-        while (mask_ == 0) {
-            block_ += kBlock;
-            if (block_ >= bytes_.size()) {
-                return false;
-            }
-            load();
-        }
-        at = block_ + static_cast<std::size_t>(std::countr_zero(mask_));
-        mask_ &= mask_ - 1;
-        return true;
-    }
-
-  private:
-    static constexpr std::size_t kBlock = 64;
-
-    void load() noexcept {
-        const char* p = bytes_.data() + block_;
-        mask_ = 0;
-#if defined(__SSE2__)
-        if (block_ + kBlock <= bytes_.size()) {
-            const __m128i lf = _mm_set1_epi8('\n');
-            for (int i = 0; i < 4; ++i) {
-                const __m128i sixteen =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-                const auto bits =
-                    static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, lf)));
-                mask_ |= std::uint64_t{bits} << (16 * i);
-            }
-            return;
-        }
-#endif
-        const std::size_t n = std::min(kBlock, bytes_.size() - block_);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (p[i] == '\n') {
-                mask_ |= std::uint64_t{1} << i;
-            }
-        }
-    }
-
-    std::string_view bytes_;
-    std::size_t block_ = 0;
-    std::uint64_t mask_ = 0;
-};
 
 // Cuts the bytes of a collection file, fed in chunks of any size, into its lines and hands
 // each line to Sink (bool(std::string_view), false stops the reading). Lines end at LF or

@@ -15,8 +15,9 @@ std::string FormatProblem(const std::string& fileName, const TProblem& problem) 
     return text;
 }
 
-CollectionIoError::CollectionIoError(std::string path, std::string reason)
-    : std::runtime_error("cannot read " + QuotedText(path) + ": " + reason), path_(std::move(path)),
-      reason_(std::move(reason)) {}
+IoError::IoError(std::string path, std::string reason, TAction action)
+    : std::runtime_error((action == TAction::Read ? "cannot read " : "cannot write ") +
+                         QuotedText(path) + ": " + reason),
+      path_(std::move(path)), reason_(std::move(reason)), action_(action) {}
 
 } // namespace BayesU

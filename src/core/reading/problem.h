@@ -19,17 +19,22 @@ struct TProblem {
 // "zoo.txt:7: reason", or "zoo.txt: reason" without a line.
 std::string FormatProblem(const std::string& fileName, const TProblem& problem);
 
-// A file that exists but cannot be opened or read. what() names the path (quoted as
-// QuotedText quotes it) and the operating system's reason; path() is the path as given.
-class CollectionIoError : public std::runtime_error {
+// A file that cannot be opened, read or written, for every reader and writer of the programs:
+// path() as given and the operating system's reason(). what() says it as the scorer and the
+// window do, "cannot read "zoo.txt": reason" or "cannot write …" (the path quoted as
+// QuotedText quotes it); the importer words its own message from path() and reason().
+class IoError : public std::runtime_error {
   public:
-    CollectionIoError(std::string path, std::string reason);
+    enum class TAction { Read, Write };
+    IoError(std::string path, std::string reason, TAction action = TAction::Read);
     const std::string& path() const noexcept { return path_; }
     const std::string& reason() const noexcept { return reason_; }
+    TAction action() const noexcept { return action_; }
 
   private:
     std::string path_;
     std::string reason_;
+    TAction action_;
 };
 
 } // namespace BayesU

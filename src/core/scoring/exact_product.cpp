@@ -1,25 +1,73 @@
 #include "exact_product.h"
 
+#include <algorithm>
+
 namespace BayesU {
 
-TExactProduct ExactProduct(std::span<const std::uint64_t> weights, std::uint32_t cases) {
-    TExactProduct product;
-    mpz_class w;
-    for (const std::uint64_t weight : weights) {
-        // mpz_class takes unsigned long, which is 64 bits on the platforms built for; a
-        // weight is at most 2 · (2^32 - 1) anyway.
-        w = static_cast<unsigned long>(weight);
-        product.Numerator *= w;
+namespace {
+
+// mpz_class takes unsigned long, which is 64 bits on the platforms built for.
+static_assert(sizeof(unsigned long) >= sizeof(std::uint64_t));
+
+void MultiplyWeights(mpz_class& into, std::span<const TFactor> factors) {
+    for (const TFactor& factor : factors) {
+        mpz_mul_ui(into.get_mpz_t(), into.get_mpz_t(), static_cast<unsigned long>(factor.Weight));
     }
-    mpz_pow_ui(product.Denominator.get_mpz_t(),
-               mpz_class(static_cast<unsigned long>(cases)).get_mpz_t(),
-               static_cast<unsigned long>(weights.size()));
+}
+
+void MultiplyDivisors(mpz_class& into, std::span<const TFactor> factors) {
+    for (const TFactor& factor : factors) {
+        mpz_mul_ui(into.get_mpz_t(), into.get_mpz_t(), static_cast<unsigned long>(factor.Divisor));
+    }
+}
+
+void Fill(TExactProduct& product, std::span<const TFactor> factors) {
+    product.Numerator = 1;
+    product.Denominator = 1;
+    MultiplyWeights(product.Numerator, factors);
+    MultiplyDivisors(product.Denominator, factors);
+}
+
+} // namespace
+
+TExactProduct ExactProduct(std::span<const TFactor> factors) {
+    TExactProduct product;
+    Fill(product, factors);
     return product;
 }
 
-int CompareExact(const TExactProduct& a, const TExactProduct& b) {
-    const int sign = cmp(a.Numerator * b.Denominator, b.Numerator * a.Denominator);
+int TExactComparer::Compare(std::span<const TFactor> a, std::span<const TFactor> b) {
+    // The same factors make the same product: no arithmetic needed.
+    if (std::equal(a.begin(), a.end(), b.begin(), b.end())) {
+        return 0;
+    }
+    // wa / Na against wb / Nb, all above 0 but the weights: wa · Nb against wb · Na.
+    left_ = 1;
+    MultiplyWeights(left_, a);
+    MultiplyDivisors(left_, b);
+    right_ = 1;
+    MultiplyWeights(right_, b);
+    MultiplyDivisors(right_, a);
+    const int sign = cmp(left_, right_);
     return (sign > 0) - (sign < 0);
+}
+
+void TExactSum::Add(std::span<const TFactor> factors) {
+    Fill(product_, factors);
+    if (product_.Numerator == 0) {
+        return;
+    }
+    numeratorOf_[product_.Denominator] += product_.Numerator;
+}
+
+mpq_class TExactSum::Value() const {
+    mpq_class sum = 0;
+    for (const auto& [denominator, numerator] : numeratorOf_) {
+        mpq_class part(numerator, denominator);
+        part.canonicalize();
+        sum += part;
+    }
+    return sum;
 }
 
 std::uint64_t PercentTenths(const mpz_class& a, const mpz_class& b) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "product.h"
+
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,19 +12,40 @@
 
 namespace BayesU {
 
-// A product of rated factors w / N with the same N for every factor, kept as the exact
-// rational (w1 · w2 · ... · wm) / N^m. Floating point cannot tell two products that differ in
-// the last bit from two that are equal; this can.
+// A product of factors kept as the exact rational (w1 · w2 · ... · wm) / (N1 · N2 · ... · Nm).
+// Floating point cannot tell two products that differ in the last bit from two that are
+// equal; this can.
 struct TExactProduct {
     mpz_class Numerator = 1;
     mpz_class Denominator = 1;
 };
 
-// The weights are r · n; cases is N, above 0.
-TExactProduct ExactProduct(std::span<const std::uint64_t> weights, std::uint32_t cases);
+TExactProduct ExactProduct(std::span<const TFactor> factors);
 
-// -1, 0 or 1 as a is below, equal to or above b, by cross-multiplying.
-int CompareExact(const TExactProduct& a, const TExactProduct& b);
+// Exact comparisons of products, the room for their numbers kept from one to the next so that
+// comparing many costs no allocation.
+class TExactComparer {
+  public:
+    // -1, 0 or 1 as the product of a is below, equal to or above the product of b.
+    int Compare(std::span<const TFactor> a, std::span<const TFactor> b);
+
+  private:
+    mpz_class left_;
+    mpz_class right_;
+};
+
+// The exact sum of many products. Products of the same denominator (results of as many cases)
+// are added as integers, so a sum over a million results of a few case counts costs a
+// multiplication or two per product, not a fraction each.
+class TExactSum {
+  public:
+    void Add(std::span<const TFactor> factors);
+    mpq_class Value() const;
+
+  private:
+    std::map<mpz_class, mpz_class> numeratorOf_; // by denominator
+    TExactProduct product_;
+};
 
 // The rational a / b as a percentage rounded half up to tenths (b > 0): 875 for 87.5 %.
 std::uint64_t PercentTenths(const mpz_class& a, const mpz_class& b);

@@ -124,23 +124,23 @@ std::string FormatProduct(long double product, std::string_view decimalSeparator
 
 void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
                    const TChosens& chosens, TScoreRow& row) {
-    const std::uint32_t N = cases;
     row.Factors.clear();
-    row.Product = 1.0L;
+    row.Terms.clear();
     // A value set without a choice is left out, like one rated 0.
     for (std::size_t k = 0; k < counts.size() && k < chosens.size(); ++k) {
         const unsigned r = chosens[k].Rating;
         if (r == 0) {
             continue;
         }
-        const std::uint32_t n = counts[k];
-        // 64 bits hold r * n exactly; the long double takes it without rounding.
-        const std::int64_t w = N > 0 ? static_cast<std::int64_t>(r) * n : 0;
-        if (N > 0) {
-            row.Product = (row.Product * static_cast<long double>(w)) / static_cast<long double>(N);
+        const std::optional<TFactor> factor = RatedFactor(r, counts[k], cases);
+        if (factor) {
+            row.Terms.push_back(*factor);
         }
-        row.Factors.push_back({FactorText(r, n, N), true, w});
+        // Without cases the cell still shows its fraction, of weight 0.
+        row.Factors.push_back({FactorText(r, counts[k], cases), true,
+                               factor ? static_cast<std::int64_t>(factor->Weight) : 0});
     }
+    row.Product = Product(row.Terms);
 }
 
 TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& valueSets,

@@ -3,6 +3,7 @@
 #include "case_results.h"
 #include "choices.h"
 #include "collection.h"
+#include "product.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +41,7 @@ TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& v
 // factor cell of every rated value set, in value-set order, and the product.
 struct TScoreRow {
     std::vector<TScoreCell> Factors;
+    std::vector<TFactor> Terms; // the factors of the product: none for a result without cases
     long double Product = 1.0L;
 };
 

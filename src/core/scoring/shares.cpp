@@ -1,24 +1,21 @@
 #include "shares.h"
 
+#include "distinct_results.h"
 #include "exact_product.h"
-#include "lowered_key.h"
-#include "text_rules.h"
-
-#include <optional>
-#include <unordered_set>
+#include "top_decider.h"
 
 namespace BayesU {
 
 namespace {
 
-std::vector<std::uint64_t> RatedWeights(const TResultList& list, const TChosens& chosens) {
-    std::vector<std::uint64_t> weights;
+void RatedFactors(const TResultList& list, const TChosens& chosens, std::vector<TFactor>& factors) {
+    factors.clear();
     for (std::size_t k = 0; k < list.EntryCounts.size() && k < chosens.size(); ++k) {
-        if (chosens[k].Rating > 0) {
-            weights.push_back(std::uint64_t{chosens[k].Rating} * list.EntryCounts[k].Count);
+        if (const auto factor =
+                RatedFactor(chosens[k].Rating, list.EntryCounts[k].Count, list.Count)) {
+            factors.push_back(*factor);
         }
     }
-    return weights;
 }
 
 } // namespace
@@ -26,61 +23,72 @@ std::vector<std::uint64_t> RatedWeights(const TResultList& list, const TChosens&
 TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) {
     TShares shares;
     shares.Rows.resize(resultLists.size());
-    std::vector<std::optional<mpq_class>> products(resultLists.size());
-    mpq_class sum = 0;
-    bool anyCases = false;
-    // The texts of the results so far, so that a repeated result is found by one lookup.
-    std::unordered_set<LoweredKey, LoweredKeyHash> seen;
+    const TDistinctResults distinct = DistinctResults(
+        resultLists.size(), [&](std::size_t j) -> const String& { return resultLists[j].Name; });
+    // The candidates: the results with cases, each text once.
+    std::vector<std::uint32_t> candidates;
     for (std::size_t j = 0; j < resultLists.size(); ++j) {
-        const TResultList& list = resultLists[j];
-        const bool repeated = !seen.insert(LoweredKey(list.Name)).second;
-        if (list.Count == 0) {
+        if (resultLists[j].Count == 0) {
             shares.Rows[j].Kind = TShareKind::NoCases;
-            continue;
-        }
-        if (repeated) {
+        } else if (!distinct.IsFirst(j)) {
             shares.Rows[j].Kind = TShareKind::Repeated;
-            continue;
+        } else {
+            candidates.push_back(static_cast<std::uint32_t>(j));
         }
-        anyCases = true;
-        const TExactProduct exact = ExactProduct(RatedWeights(list, chosens), list.Count);
-        mpq_class product(exact.Numerator, exact.Denominator);
-        product.canonicalize();
-        sum += product;
-        products[j] = std::move(product);
     }
-    if (!anyCases) {
+    if (candidates.empty()) {
         shares.Verdict = TSharesVerdict::NoResult;
         return shares;
     }
+
+    // Every share is an exact fraction of the exact sum; the top is decided as everywhere.
+    std::vector<TFactor> factors;
+    std::vector<mpq_class> products(candidates.size());
+    std::vector<long double> screened(candidates.size());
+    mpq_class sum = 0;
+    std::size_t factorCount = 0;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        RatedFactors(resultLists[candidates[c]], chosens, factors);
+        factorCount = factors.size();
+        const TExactProduct exact = ExactProduct(factors);
+        products[c] = mpq_class(exact.Numerator, exact.Denominator);
+        products[c].canonicalize();
+        sum += products[c];
+        screened[c] = Product(factors);
+    }
     if (sum == 0) {
-        for (std::size_t j = 0; j < resultLists.size(); ++j) {
-            if (products[j]) {
-                shares.Rows[j].Kind = TShareKind::NoSum;
-            }
+        for (const std::uint32_t j : candidates) {
+            shares.Rows[j].Kind = TShareKind::NoSum;
         }
         shares.Verdict = TSharesVerdict::AllZero;
         return shares;
     }
-
-    mpq_class top = 0;
-    for (const auto& product : products) {
-        if (product && *product > top) {
-            top = *product;
-        }
-    }
-    for (std::size_t j = 0; j < resultLists.size(); ++j) {
-        if (!products[j]) {
-            continue;
-        }
-        TShareRow& row = shares.Rows[j];
-        mpq_class share = *products[j] / sum;
+    // The shown product takes two roundings a factor; beyond this many factors it may leave
+    // the range of long double.
+    constexpr std::size_t kMostScreenedFactors = 480;
+    const auto screen = factorCount <= kMostScreenedFactors
+                            ? TProductScreen<long double>(2 * factorCount)
+                            : TProductScreen<long double>::Off();
+    TDecideScratch scratch;
+    std::vector<std::uint32_t> top;
+    FindTop(
+        screen, candidates.size(),
+        [&](std::size_t c) { return screen.On()       ? screened[c]
+                                    : products[c] > 0 ? 1.0L
+                                                      : 0.0L; },
+        [&](std::size_t c, std::vector<TFactor>& into) {
+            RatedFactors(resultLists[candidates[c]], chosens, into);
+        },
+        scratch, top);
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        TShareRow& row = shares.Rows[candidates[c]];
+        const mpq_class share = products[c] / sum;
         row.Tenths = PercentTenths(share.get_num(), share.get_den());
         row.Fraction = static_cast<long double>(share.get_d());
-        if (*products[j] == top) {
-            row.Top = true;
-            shares.TopRows.push_back(j);
-        }
+    }
+    for (const std::uint32_t c : top) {
+        shares.Rows[candidates[c]].Top = true;
+        shares.TopRows.push_back(candidates[c]);
     }
     shares.Verdict = shares.TopRows.size() > 1 ? TSharesVerdict::Tie : TSharesVerdict::Top;
     return shares;

@@ -382,7 +382,7 @@ bool CsvReader::emptyRecord(const char* record) const noexcept {
 // needs more than that, with At at its start.
 bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
     const char* const base = bytes.data() + at;
-    SpecialBytes specials(bytes.substr(at), separator_);
+    SpecialBytes specials(bytes.substr(at), CsvSpecials{separator_});
     // Kept in locals: a store into a field could, for all the compiler knows, change the
     // members, which it would then read again for every field.
     const char separator = separator_;

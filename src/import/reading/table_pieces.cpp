@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <future>
 #include <thread>
 
@@ -13,48 +12,7 @@ namespace TableImport {
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
-constexpr std::size_t kLookAhead = std::size_t{64} << 10;
 constexpr std::size_t kMostPieces = 64;
-
-// One piece per core.
-std::size_t piecesToRead() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostPieces);
-}
-
-// The cuts: each target moved forward to the start of the next line; none at the very start
-// or end, none twice.
-std::vector<std::uint64_t> cutsOf(const TTableBytes& bytes, const TPieceOptions& options) {
-    const std::uint64_t size = bytes.Size();
-    std::vector<std::uint64_t> targets = options.Targets;
-    if (targets.empty() && size >= options.ParallelBytes) {
-        const std::size_t cores = piecesToRead();
-        for (std::size_t i = 1; i < cores; ++i) {
-            targets.push_back(size / cores * i);
-        }
-    }
-    std::sort(targets.begin(), targets.end());
-    std::vector<std::uint64_t> cuts;
-    for (const std::uint64_t target : targets) {
-        if (target == 0 || target >= size || (!cuts.empty() && target < cuts.back())) {
-            continue;
-        }
-        std::uint64_t at = target - 1;
-        std::uint64_t cut = size;
-        bytes.Read(at, size, kLookAhead, [&](std::string_view chunk) {
-            if (const void* lf = std::memchr(chunk.data(), '\n', chunk.size())) {
-                cut = at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - chunk.data()) +
-                      1;
-                return false;
-            }
-            at += chunk.size();
-            return true;
-        });
-        if (cut < size && (cuts.empty() || cut > cuts.back())) {
-            cuts.push_back(cut);
-        }
-    }
-    return cuts;
-}
 
 // How a piece's reading ended.
 enum class TEnd {
@@ -125,12 +83,16 @@ class FirstPieceSink : public TTableSink {
 // What every piece shares: the bytes, how far they have been read, whether to stop.
 class Reading {
   public:
+    // Made on the thread that reads the table, which alone may tell the progress.
     Reading(const TTableBytes& bytes, TProgress* progress, bool stopWhenNotUtf8)
-        : bytes_(bytes), progress_(progress), stopWhenNotUtf8_(stopWhenNotUtf8) {}
+        : bytes_(bytes), progress_(progress), stopWhenNotUtf8_(stopWhenNotUtf8),
+          caller_(std::this_thread::get_id()) {}
 
     // Feeds [From, To) to the reader; false once the reading stops, with the reason in Piece.
-    // Reports: this is the calling thread, which alone may tell the progress.
-    bool Feed(Piece& piece, std::uint64_t from, std::uint64_t to, bool reports) {
+    // On the calling thread, whichever piece it reads, each chunk is reported, so that a
+    // cancel is heard however many pieces there are.
+    bool Feed(Piece& piece, std::uint64_t from, std::uint64_t to) {
+        const bool reports = std::this_thread::get_id() == caller_;
         bool goOn = true;
         bytes_.Read(from, to, kChunk, [&](std::string_view chunk) {
             goOn = piece.Reader->feed(chunk);
@@ -168,16 +130,17 @@ class Reading {
     const TTableBytes& bytes_;
     TProgress* progress_;
     bool stopWhenNotUtf8_;
+    std::thread::id caller_;
     std::atomic<std::uint64_t> done_{0};
     std::atomic<bool> cancelled_{false};
 };
 
 // Reads a piece from Begin on until a record starts at a cut from Cut on, or the table ends.
 void readOn(Reading& reading, Piece& piece, const std::vector<Piece>& pieces, std::size_t cut,
-            std::uint64_t from, bool reports, std::uint64_t size) {
+            std::uint64_t from, std::uint64_t size) {
     for (;; ++cut) {
         const std::uint64_t to = cut < pieces.size() ? pieces[cut].Begin : size;
-        if (!reading.Feed(piece, from, to, reports)) {
+        if (!reading.Feed(piece, from, to)) {
             return;
         }
         if (to == size) {
@@ -197,12 +160,15 @@ void readOn(Reading& reading, Piece& piece, const std::vector<Piece>& pieces, st
 // reads on until it ends.
 std::vector<Piece> piecesOf(const TTableBytes& bytes, const TPieceOptions& pieceOptions,
                             std::uint64_t size) {
-    const std::vector<std::uint64_t> cuts =
-        bytes.Seekable() ? cutsOf(bytes, pieceOptions) : std::vector<std::uint64_t>{};
+    // Whether a record starts at a line start only the reading before it can tell: every line
+    // may start a piece.
+    const std::vector<BayesU::TPieceCut> cuts =
+        bytes.Seekable() ? BayesU::CutIntoPieces(bytes, pieceOptions, kMostPieces, {})
+                         : std::vector<BayesU::TPieceCut>{};
     std::vector<Piece> pieces(cuts.size() + 1);
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        pieces[k].Begin = k == 0 ? 0 : cuts[k - 1];
-        pieces[k].End = k < cuts.size() ? cuts[k] : size;
+        pieces[k].Begin = k == 0 ? 0 : cuts[k - 1].Offset;
+        pieces[k].End = k < cuts.size() ? cuts[k].Offset : size;
     }
     return pieces;
 }
@@ -214,7 +180,7 @@ void readLaterPiece(Reading& reading, Piece& piece, const Start& header,
     piece.Sink = header.Skeleton->Fork();
     piece.Reader = std::make_unique<CsvReader>(*piece.Sink, options);
     piece.Reader->StartAfterHeader(header.Separator, header.Columns, 1);
-    if (!reading.Feed(piece, piece.Begin, piece.End, false)) {
+    if (!reading.Feed(piece, piece.Begin, piece.End)) {
         return;
     }
     if (piece.End == size) {
@@ -262,7 +228,7 @@ bool mergeInOrder(Reading& reading, std::vector<Piece>& pieces, TPieceSink& sink
         if (how == TEnd::RowStart) {
             const auto next = startingAt(piece.Reached);
             if (next->How == TEnd::GaveUp || next->How == TEnd::Skipped) {
-                readOn(reading, piece, pieces, pieces.size(), piece.Reached, true, size);
+                readOn(reading, piece, pieces, pieces.size(), piece.Reached, size);
                 continue;
             }
         }
@@ -298,7 +264,7 @@ bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPie
                 // The later pieces wait for the header: they hear of it, or of its absence,
                 // however the first piece ends.
                 try {
-                    readOn(reading, pieces[0], pieces, 1, 0, true, size);
+                    readOn(reading, pieces[0], pieces, 1, 0, size);
                 } catch (...) {
                     first.Publish(nullptr);
                     throw;
@@ -310,7 +276,7 @@ bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPie
                 readLaterPiece(reading, pieces[k], *header, options, size);
             }
         },
-        pieceOptions.StartThread);
+        pieceOptions.Start);
 
     outcome.Separator = pieces[0].Reader->separator();
     outcome.Notes = pieces[0].Reader->notes();

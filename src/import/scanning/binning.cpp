@@ -95,6 +95,98 @@ std::vector<double> equalWidthCuts(std::span<const TNumberCount> numbers, std::s
     return cuts;
 }
 
+// Sum of c log2 c over Counts: with it, the entropy of n cells is log2 n - sum / n.
+double countLogs(std::span<const double> counts) {
+    double sum = 0;
+    for (const double count : counts) {
+        if (count > 0) {
+            sum += count * std::log2(count);
+        }
+    }
+    return sum;
+}
+
+double entropy(double cells, double logs) {
+    return cells > 0 ? std::log2(cells) - logs / cells : 0;
+}
+
+std::size_t present(std::span<const double> counts) {
+    return static_cast<std::size_t>(
+        std::count_if(counts.begin(), counts.end(), [](double count) { return count > 0; }));
+}
+
+// log2(3^k - 2), without 3^k overflowing for many results.
+double logThreeToThePowerLessTwo(std::size_t k) {
+    const double power = static_cast<double>(k) * std::log2(3.0);
+    return k < 30 ? std::log2(std::pow(3.0, static_cast<double>(k)) - 2) : power;
+}
+
+// The numbers [Begin, End) of a column, to be cut or not.
+struct Range {
+    std::size_t Begin = 0;
+    std::size_t End = 0;
+};
+
+// Where the range is best cut (the first number of its upper side), when a cut there pays for
+// itself; 0 otherwise.
+std::size_t bestCut(Range range, std::span<const std::uint64_t> resultCounts, std::size_t results,
+                    std::vector<double>& total, std::vector<double>& below,
+                    std::vector<double>& above) {
+    total.assign(results, 0);
+    for (std::size_t i = range.Begin; i < range.End; ++i) {
+        for (std::size_t r = 0; r < results; ++r) {
+            total[r] += static_cast<double>(resultCounts[i * results + r]);
+        }
+    }
+    double cells = 0;
+    for (const double count : total) {
+        cells += count;
+    }
+    below.assign(results, 0);
+    double cellsBelow = 0;
+    // The best cut so far: cells x the entropy left once cut there (both sides' sum), each
+    // side's entropy and how many results it holds.
+    double leastSpread = std::numeric_limits<double>::infinity();
+    std::size_t cut = 0;
+    double lower = 0;
+    double upper = 0;
+    std::size_t resultsBelow = 0;
+    std::size_t resultsAbove = 0;
+    for (std::size_t at = range.Begin + 1; at < range.End; ++at) {
+        for (std::size_t r = 0; r < results; ++r) {
+            const auto count = static_cast<double>(resultCounts[(at - 1) * results + r]);
+            below[r] += count;
+            cellsBelow += count;
+            above[r] = total[r] - below[r];
+        }
+        const double cellsAbove = cells - cellsBelow;
+        const double entropyBelow = entropy(cellsBelow, countLogs(below));
+        const double entropyAbove = entropy(cellsAbove, countLogs(above));
+        const double spread = cellsBelow * entropyBelow + cellsAbove * entropyAbove;
+        if (spread < leastSpread) {
+            leastSpread = spread;
+            cut = at;
+            lower = entropyBelow;
+            upper = entropyAbove;
+            resultsBelow = present(below);
+            resultsAbove = present(above);
+        }
+    }
+    if (cut == 0 || cells < 2) {
+        return 0;
+    }
+    const double whole = entropy(cells, countLogs(total));
+    const std::size_t resultsAll = present(total);
+    const double gain = whole - leastSpread / cells;
+    // What the cut costs to tell: where it lies among the cells, and which results each side
+    // holds.
+    const double delta =
+        logThreeToThePowerLessTwo(resultsAll) -
+        (static_cast<double>(resultsAll) * whole - static_cast<double>(resultsBelow) * lower -
+         static_cast<double>(resultsAbove) * upper);
+    return gain > (std::log2(cells - 1) + delta) / cells ? cut : 0;
+}
+
 bool startsWithNoCase(std::string_view text, std::string_view prefix) noexcept {
     if (text.size() < prefix.size()) {
         return false;
@@ -213,8 +305,43 @@ std::vector<double> ComputeCuts(std::span<const TNumberCount> numbers, const TBi
         return numbers.empty() ? std::vector<double>{} : equalFrequencyCuts(numbers, binning.Count);
     case TBinKind::EqualWidth:
         return numbers.empty() ? std::vector<double>{} : equalWidthCuts(numbers, binning.Count);
+    case TBinKind::Entropy:
+        // The results are needed: EntropyCuts.
+        return {};
     }
     return {};
+}
+
+std::vector<double> EntropyCuts(std::span<const double> numbers,
+                                std::span<const std::uint64_t> resultCounts, std::size_t results) {
+    std::vector<double> cuts;
+    if (results == 0 || resultCounts.size() != numbers.size() * results) {
+        return cuts;
+    }
+    std::vector<double> total;
+    std::vector<double> below;
+    std::vector<double> above(results, 0);
+    // Ranges still to look at; a stack, not recursion, since a column of many numbers may be
+    // cut many times over.
+    std::vector<Range> ranges{Range{0, numbers.size()}};
+    while (!ranges.empty()) {
+        const Range range = ranges.back();
+        ranges.pop_back();
+        if (range.End - range.Begin < 2) {
+            continue;
+        }
+        const std::size_t cut = bestCut(range, resultCounts, results, total, below, above);
+        if (cut == 0) {
+            continue;
+        }
+        const double low = numbers[cut - 1];
+        const double high = numbers[cut];
+        cuts.push_back(shortDecimal(low, high, low + (high - low) / 2));
+        ranges.push_back(Range{range.Begin, cut});
+        ranges.push_back(Range{cut, range.End});
+    }
+    std::sort(cuts.begin(), cuts.end());
+    return cuts;
 }
 
 std::vector<std::string> IntervalTexts(std::span<const double> cuts) {

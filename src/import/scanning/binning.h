@@ -31,19 +31,33 @@ enum class TBinKind {
     EqualFrequency, // Count bins with about as many cells each
     EqualWidth,     // Count bins of the same width between the least and the greatest number
     Cuts,           // the person's own cut points
+    Entropy,        // cut where the results change, as long as a cut pays for itself
 };
 
 struct TBinning {
     TBinKind Kind = TBinKind::None;
-    std::size_t Count = 0;    // EqualFrequency and EqualWidth
+    // EqualFrequency and EqualWidth: the bins. A column of at most Count distinct numbers (of
+    // kDefaultBins for Entropy) keeps them as its values.
+    std::size_t Count = 0;
     std::vector<double> Cuts; // Cuts: rising, each the lower bound of the next interval
 };
 
-// Bins made when nobody chose: a few, so that each holds enough cases to count.
+// Bins by frequency or width when nobody chose how many: a few, so that each holds enough
+// cases to count. A column of at most so many numbers keeps them as its values.
 inline constexpr std::size_t kDefaultBins = 3;
 
-inline TBinning DefaultBinning() {
+inline TBinning EntropyBinning() {
+    return TBinning{TBinKind::Entropy, kDefaultBins, {}};
+}
+
+inline TBinning DefaultFrequencyBinning() {
     return TBinning{TBinKind::EqualFrequency, kDefaultBins, {}};
+}
+
+// Cut where the results change: on eleven tables of others' making it judged unseen rows
+// better than three bins of about as many cells each (README, "How well it predicts").
+inline TBinning DefaultBinning() {
+    return EntropyBinning();
 }
 
 // One distinct number of a column and how many cells hold it.
@@ -58,6 +72,16 @@ struct TNumberCount {
 // of equal width that would hold no number still counts). Cuts of a TBinKind::Cuts are
 // returned as given.
 std::vector<double> ComputeCuts(std::span<const TNumberCount> numbers, const TBinning& binning);
+
+// The cut points that part the results best (TBinKind::Entropy): Numbers are a column's
+// distinct numbers, rising, and ResultCounts holds for each of them, one after the other, how
+// many of its cells go with each of the Results results. A range of numbers is cut where the
+// cells on the two sides have the least entropy of their results, and each side again, as
+// long as the information a cut gains is worth more than it costs to tell (the
+// minimum-description-length stop); no cut at all when the results do not change with the
+// numbers. Each cut is a short decimal between the two numbers it separates.
+std::vector<double> EntropyCuts(std::span<const double> numbers,
+                                std::span<const std::uint64_t> resultCounts, std::size_t results);
 
 // The interval texts for Cuts (rising): one more text than cuts.
 std::vector<std::string> IntervalTexts(std::span<const double> cuts);

@@ -41,7 +41,8 @@ void RowCodes::spill() {
         folder_ = TemporaryFolder();
         descriptor_ = OpenUnnamedFile(folder_);
         if (descriptor_ < 0) {
-            throw IoError(folder_, "cannot keep the rows read: " + reason(errno));
+            throw IoError(folder_, "cannot keep the rows read: " + reason(errno),
+                          IoError::TAction::Write);
         }
     }
     std::string_view rest(buffer_.data(), used_);
@@ -51,7 +52,8 @@ void RowCodes::spill() {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError(folder_, "cannot keep the rows read: " + reason(errno));
+            throw IoError(folder_, "cannot keep the rows read: " + reason(errno),
+                          IoError::TAction::Write);
         }
         rest.remove_prefix(static_cast<std::size_t>(written));
     }

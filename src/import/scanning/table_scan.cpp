@@ -1,8 +1,10 @@
 #include "table_scan.h"
 
 #include "collection_texts.h"
+#include "column_roles.h"
 #include "file_names.h"
 #include "message_text.h"
+#include "scan_codes.h"
 #include "text_rules.h"
 
 #include <algorithm>
@@ -118,17 +120,6 @@ class ScanSink : public TPieceSink {
     std::shared_ptr<RowCodes> codes_;
 };
 
-std::vector<std::size_t> matching(const std::vector<TColumn>& columns, const std::string& name) {
-    std::vector<std::size_t> found;
-    const std::string lowered = BayesU::LowerCase(name);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (!columns[i].Name.empty() && BayesU::LowerCase(columns[i].Name) == lowered) {
-            found.push_back(i);
-        }
-    }
-    return found;
-}
-
 // The choices from the options' names: the result column, the columns left out, the bins.
 bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& choices,
                       TProblem& problem) {
@@ -142,14 +133,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         choices = options_.Columns;
         return true;
     }
-    // Separators at the end of every line (as some programs write them) give unnamed empty
-    // columns, which are no part of the table.
-    std::size_t named = columns.size();
-    if (header.DeclaresValues == false) {
-        while (named > 0 && columns[named - 1].Name.empty()) {
-            --named;
-        }
-    }
+    const std::size_t named = NamedColumns(header);
     if (named == 0) {
         return fail(problem, header.Line, "the header line names no column");
     }
@@ -159,7 +143,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         scan_.UnnamedEmpty.push_back(i);
     }
     for (const std::string& name : options_.SkipColumns) {
-        const std::vector<std::size_t> found = matching(columns, name);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, name);
         if (found.empty()) {
             return fail(problem, header.Line,
                         "there is no column " + QuotedText(name) + " to leave out");
@@ -169,7 +153,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         }
     }
     for (const TColumnBinning& own : options_.ColumnBins) {
-        const std::vector<std::size_t> found = matching(columns, own.Column);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, own.Column);
         if (found.empty()) {
             return fail(problem, header.Line,
                         "there is no column " + QuotedText(own.Column) +
@@ -179,15 +163,19 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
             choices[i].Binning = own.Binning;
         }
     }
-    std::size_t result = named - 1;
+    std::size_t result = ResultColumn(header);
     if (options_.ResultColumn.empty()) {
+        if (result == kNoColumn) {
+            return fail(problem, header.Line,
+                        "no column can hold the results; name the result column with --result");
+        }
         if (choices[result].Role == TColumnRole::LeftOut) {
             return fail(problem, header.Line,
                         "the last column, which holds the results, is left out; name the "
                         "result column with --result");
         }
     } else {
-        const std::vector<std::size_t> found = matching(columns, options_.ResultColumn);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, options_.ResultColumn);
         if (found.size() != 1) {
             return fail(problem, header.Line,
                         (found.empty() ? "there is no column " : "more than one column is named ") +
@@ -352,18 +340,19 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
                             ", which has no name in the header line");
         }
     }
+    // A case needs its result; a missing value becomes MissingAs when there is one.
+    bool missing = fields[scan_.Result.Index].Missing;
     if (!scan_.MissingAs) {
-        bool missing = fields[scan_.Result.Index].Missing;
         for (const TImportedColumn& column : scan_.ValueColumns) {
             missing = missing || fields[column.Index].Missing;
         }
-        if (missing) {
-            if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
-                scan_.LeftOutLines.push_back(line);
-            }
-            ++scan_.RowsLeftOut;
-            return true;
+    }
+    if (missing) {
+        if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
+            scan_.LeftOutLines.push_back(line);
         }
+        ++scan_.RowsLeftOut;
+        return true;
     }
     RowCodes& codes = *codes_;
     char* out = codes.StartRow(imported_.size());
@@ -426,10 +415,47 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     }
 }
 
+// Whether the column's cut points are to be chosen by the results: it is binned so, and
+// holds numbers enough to bin.
+bool cutByResults(const TImportedColumn& column) {
+    return column.Binning.Kind == TBinKind::Entropy && column.Tally.AllNumbers() &&
+           column.Tally.NumberCounts().size() > column.Binning.Count;
+}
+
+// The cut points by the results of a column's numbers, from the cells of each of its spellings
+// with each result (CountByResult).
+std::vector<double> cutsByResults(const ColumnTally& tally, std::span<const std::uint64_t> byResult,
+                                  std::size_t results) {
+    std::vector<std::uint32_t> spellings;
+    for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
+        if (!std::isnan(tally.Numbers[i]) && tally.Counts[i] != 0) {
+            spellings.push_back(i);
+        }
+    }
+    std::sort(spellings.begin(), spellings.end(), [&tally](std::uint32_t a, std::uint32_t b) {
+        return tally.Numbers[a] < tally.Numbers[b];
+    });
+    // "5" and "5.0" are one number.
+    std::vector<double> numbers;
+    std::vector<std::uint64_t> counts;
+    for (const std::uint32_t i : spellings) {
+        if (numbers.empty() || numbers.back() != tally.Numbers[i]) {
+            numbers.push_back(tally.Numbers[i]);
+            counts.resize(counts.size() + results, 0);
+        }
+        const std::size_t at = counts.size() - results;
+        for (std::size_t r = 0; r < results; ++r) {
+            counts[at + r] += byResult[i * results + r];
+        }
+    }
+    return EntropyCuts(numbers, counts, results);
+}
+
 // The values of a column once all its cells are counted: intervals for a binned number
-// column, otherwise its spellings taken together by the same-text rule.
+// column, otherwise its spellings taken together by the same-text rule. ByResult: for a column
+// cut by the results, the cells of each spelling with each result (CountByResult).
 bool settle(TImportedColumn& column, bool isResult, const std::optional<std::string>& missingAs,
-            TTableScan& scan, TProblem& problem) {
+            TTableScan& scan, TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
     ColumnTally& tally = column.Tally;
     TColumnValues& values = column.Values;
     values = TColumnValues{};
@@ -454,7 +480,14 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
                     (binning.Kind == TBinKind::Cuts || numbers.size() > binning.Count);
     values.OfSpelling.resize(tally.Spellings.Size());
     if (values.Binned) {
-        values.Cuts = ComputeCuts(numbers, binning);
+        values.Cuts = binning.Kind == TBinKind::Entropy
+                          ? cutsByResults(tally, byResult, scan.Result.Values.Texts.size())
+                          : ComputeCuts(numbers, binning);
+        if (values.Cuts.empty()) {
+            // One interval: the column is left out (settleValueColumns).
+            values.OfSpelling.assign(tally.Spellings.Size(), TColumnValues::kNone);
+            return true;
+        }
         values.Texts = IntervalTexts(values.Cuts);
         values.Counts.assign(values.Texts.size(), 0);
         for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
@@ -573,12 +606,82 @@ void addRemarks(TTableScan& scan) {
     }
 }
 
+// The value columns' values, the result's settled. A column cut by the results into one
+// interval tells nothing about them and is left out, unless no other column would be left: then
+// such columns are binned by frequency, so that the table is still imported.
+bool settleValueColumns(TTableScan& scan, TProblem& problem) {
+    std::vector<std::size_t> byResults;
+    for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
+        if (cutByResults(scan.ValueColumns[c])) {
+            byResults.push_back(c);
+        }
+    }
+    const std::vector<std::vector<std::uint64_t>> counts = CountByResult(scan, byResults);
+    std::vector<std::size_t> oneInterval;
+    for (std::size_t c = 0, k = 0; c < scan.ValueColumns.size(); ++c) {
+        TImportedColumn& column = scan.ValueColumns[c];
+        const bool cut = k < byResults.size() && byResults[k] == c;
+        if (!settle(column, false, scan.MissingAs, scan, problem,
+                    cut ? std::span<const std::uint64_t>(counts[k++])
+                        : std::span<const std::uint64_t>())) {
+            return false;
+        }
+        if (cut && column.Values.Cuts.empty()) {
+            oneInterval.push_back(c);
+        }
+    }
+    if (oneInterval.empty()) {
+        return true;
+    }
+    if (oneInterval.size() == scan.ValueColumns.size()) {
+        std::string names;
+        for (TImportedColumn& column : scan.ValueColumns) {
+            names += (names.empty() ? "" : ", ") + QuotedText(column.Name);
+            column.Binning = DefaultFrequencyBinning();
+            if (!settle(column, false, scan.MissingAs, scan, problem)) {
+                return false;
+            }
+        }
+        const std::string text =
+            "the results do not change with the numbers of " + names +
+            " enough to cut them, and nothing else is left to import: " + "binned into " +
+            std::to_string(kDefaultBins) + " intervals of about as many cells each instead";
+        scan.Remarks.push_back(TRemark{text, text});
+        return true;
+    }
+    for (const std::size_t c : oneInterval) {
+        const std::string text = "column " + QuotedText(scan.ValueColumns[c].Name) +
+                                 " is left out: the results do not change with its numbers " +
+                                 "enough to cut them, so it tells nothing about them";
+        scan.Remarks.push_back(TRemark{text + " (--bins or --cut bins it all the same)", text});
+    }
+    LeaveOutValueColumns(scan, oneInterval);
+    return true;
+}
+
 } // namespace
 
-bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
+TProblem NotImportable(const TOpenedTable& table) {
+    switch (table.Kind()) {
+    case TTableKind::NotText:
+        return table.NotText();
+    case TTableKind::Collection:
+        return TProblem{0, "it is a collection file already: load it as it is"};
+    case TTableKind::Csv:
+    case TTableKind::Arff:
+        break;
+    }
+    return {};
+}
+
+bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress) {
-    problem = TProblem{};
-    const TTableFormat format = bytes.DetectFormat();
+    problem = NotImportable(table);
+    if (!problem.Reason.empty()) {
+        return false;
+    }
+    const TTableBytes& bytes = table.Bytes();
+    const TTableFormat format = table.Format();
     std::optional<ScanSink> sink;
     const auto freshSink = [&]() -> TPieceSink& {
         scan = TTableScan{};
@@ -603,15 +706,14 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
     };
     if (scan.Cases == 0) {
         return fail(scan.RowsLeftOut == 0 ? "the table has no row"
+                    : scan.MissingAs      ? "no row has a result"
                                           : "every row has a missing value");
     }
     if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
         return false;
     }
-    for (TImportedColumn& column : scan.ValueColumns) {
-        if (!settle(column, false, scan.MissingAs, scan, problem)) {
-            return false;
-        }
+    if (!settleValueColumns(scan, problem)) {
+        return false;
     }
     dropUnusedResults(scan);
     const std::size_t results = scan.Result.Values.Texts.size();
@@ -634,8 +736,8 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
 
 bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
                TProblem& problem) {
-    const TTableBytes bytes(source, options.Read.Encoding == TEncoding::Auto);
-    return ScanTable(bytes, options, scan, problem);
+    const TOpenedTable table(source, options.Read.Encoding == TEncoding::Auto);
+    return ScanTable(table, options, scan, problem);
 }
 
 } // namespace TableImport

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 namespace TableImport {
 
@@ -29,7 +30,13 @@ std::string forComment(std::string_view text) {
 
 std::string leftOutText(const TTableScan& scan) {
     if (scan.MissingAs) {
-        return "missing cells as \"" + forComment(*scan.MissingAs) + "\"";
+        const std::string text = "missing cells as \"" + forComment(*scan.MissingAs) + "\"";
+        if (scan.RowsLeftOut == 0) {
+            return text;
+        }
+        return text + ", " + std::to_string(scan.RowsLeftOut) +
+               (scan.RowsLeftOut == 1 ? " row without a result left out"
+                                      : " rows without a result left out");
     }
     if (scan.RowsLeftOut == 0) {
         return "no row left out";
@@ -155,12 +162,13 @@ class CaseWriter {
         written_ += text.size();
     }
 
-    // The cases of piece Piece; false when Goes says to stop.
+    // The cases of piece Piece; false when Goes says to stop. Goes is asked before the piece
+    // and at each flush, so that a piece whose cases fit the buffer is asked too.
     bool Cases(const TTableScan& scan, std::size_t piece, const std::function<bool()>& goes) {
         const std::vector<std::vector<Snippet>>& codes = lines_.Codes(piece);
         const char* text = lines_.Text();
         const std::size_t room = lines_.CaseRoom();
-        bool goOn = true;
+        bool goOn = goes();
         scan.Pieces[piece].Codes->Read([&](std::string_view block) {
             for (std::size_t at = 0; goOn && at < block.size();) {
                 if (used_ + room > buffer_.size()) {
@@ -276,6 +284,8 @@ bool WriteCollectionFile(const TTableScan& scan, const std::string& outputPath, 
     const std::uint64_t total = places.back();
     std::atomic<std::uint64_t> done{0};
     std::atomic<bool> stop{false};
+    // The calling thread reports, whichever pieces it takes after the first.
+    const std::thread::id caller = std::this_thread::get_id();
     BayesU::FanOut(scan.Pieces.size(), [&](std::size_t k) {
         std::uint64_t at = k == 0 ? 0 : places[k];
         CaseWriter writer(
@@ -293,7 +303,7 @@ bool WriteCollectionFile(const TTableScan& scan, const std::string& outputPath, 
             if (stop) {
                 return false;
             }
-            if (k == 0 && progress != nullptr && progress->Report &&
+            if (std::this_thread::get_id() == caller && progress != nullptr && progress->Report &&
                 !progress->Report(done, total)) {
                 progress->Cancelled = true;
                 stop = true;

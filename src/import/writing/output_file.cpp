@@ -46,19 +46,19 @@ std::string followLinks(const std::string& path) {
             if (errno == ENOENT) {
                 return at;
             }
-            throw IoError(path, reason(errno));
+            throw IoError(path, reason(errno), IoError::TAction::Write);
         }
         if (!S_ISLNK(status.st_mode)) {
             return at;
         }
         if (hops == kMostLinks) {
-            throw IoError(path, reason(ELOOP));
+            throw IoError(path, reason(ELOOP), IoError::TAction::Write);
         }
         std::vector<char> target(
             static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1);
         const ssize_t size = ::readlink(at.c_str(), target.data(), target.size());
         if (size < 0) {
-            throw IoError(path, reason(errno));
+            throw IoError(path, reason(errno), IoError::TAction::Write);
         }
         const std::string link(target.data(), static_cast<std::size_t>(size));
         at = link.starts_with('/') ? link : folderOf(at) + "/" + link;
@@ -77,18 +77,18 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     struct stat status {};
     if (::stat(target_.c_str(), &status) != 0) {
         if (errno != ENOENT) {
-            throw IoError(path_, reason(errno));
+            throw IoError(path_, reason(errno), IoError::TAction::Write);
         }
         openTemporary();
         return;
     }
     if (S_ISDIR(status.st_mode)) {
-        throw IoError(path_, reason(EISDIR));
+        throw IoError(path_, reason(EISDIR), IoError::TAction::Write);
     }
     if (!S_ISREG(status.st_mode)) {
         descriptor_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
         if (descriptor_ < 0) {
-            throw IoError(path_, reason(errno));
+            throw IoError(path_, reason(errno), IoError::TAction::Write);
         }
         return;
     }
@@ -117,10 +117,10 @@ void OutputFile::openTemporary() {
             return;
         }
         if (errno != EEXIST) {
-            throw IoError(path_, reason(errno));
+            throw IoError(path_, reason(errno), IoError::TAction::Write);
         }
     }
-    throw IoError(path_, reason(EEXIST));
+    throw IoError(path_, reason(EEXIST), IoError::TAction::Write);
 }
 
 OutputFile::~OutputFile() {
@@ -140,7 +140,7 @@ void OutputFile::Write(std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError(path_, reason(errno));
+            throw IoError(path_, reason(errno), IoError::TAction::Write);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -154,7 +154,7 @@ void OutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError(path_, reason(errno));
+            throw IoError(path_, reason(errno), IoError::TAction::Write);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
         offset += static_cast<std::uint64_t>(written);
@@ -164,7 +164,7 @@ void OutputFile::WriteAt(std::uint64_t offset, std::string_view bytes) {
 void OutputFile::Commit() {
     if (replaces_) {
         if (::fchmod(descriptor_, mode_) != 0) {
-            throw IoError(path_, reason(errno));
+            throw IoError(path_, reason(errno), IoError::TAction::Write);
         }
         // Only a privileged user may give a file away; the group may be kept where we belong
         // to it. Neither failing is a reason to keep the collection back.
@@ -176,13 +176,13 @@ void OutputFile::Commit() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (ownDescriptor_ && ::close(descriptor) != 0) {
-        throw IoError(path_, reason(errno));
+        throw IoError(path_, reason(errno), IoError::TAction::Write);
     }
     if (temporary_.empty()) {
         return;
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        throw IoError(path_, reason(errno));
+        throw IoError(path_, reason(errno), IoError::TAction::Write);
     }
     ForgetTemporaryFile(temporary_);
     temporary_.clear();
