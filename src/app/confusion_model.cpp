@@ -62,17 +62,15 @@ QVariant ConfusionModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     // The cells come by row, then column.
-    const auto at = std::lower_bound(cells_.begin(), cells_.end(), *place,
-                                     [](const BayesU::TConfusionCell& cell,
-                                        const BayesU::TConfusionPlace& wanted) {
-                                         return cell.Actual != wanted.Actual
-                                                    ? cell.Actual < wanted.Actual
-                                                    : cell.Column < wanted.Column;
-                                     });
+    const auto at = std::lower_bound(
+        cells_.begin(), cells_.end(), *place,
+        [](const BayesU::TConfusionCell& cell, const BayesU::TConfusionPlace& wanted) {
+            return cell.Actual != wanted.Actual ? cell.Actual < wanted.Actual
+                                                : cell.Column < wanted.Column;
+        });
     const std::size_t count =
-        at != cells_.end() && at->Actual == place->Actual && at->Column == place->Column
-            ? at->Count
-            : 0;
+        at != cells_.end() && at->Actual == place->Actual && at->Column == place->Column ? at->Count
+                                                                                         : 0;
     return static_cast<double>(count) / static_cast<double>(most_);
 }
 

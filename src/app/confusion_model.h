@@ -21,8 +21,8 @@ class ConfusionModel : public TextRowsModel {
     explicit ConfusionModel(QObject* parent = nullptr);
 
     // Nothing empties the table.
-    void setConfusion(const BayesU::TSelfCheck* confusion, const BayesU::TKnowledgeBase* knowledgeBase,
-                      std::string_view groupSeparator);
+    void setConfusion(const BayesU::TSelfCheck* confusion,
+                      const BayesU::TKnowledgeBase* knowledgeBase, std::string_view groupSeparator);
     // The cell of the confusion table a count of the grid stands for; nothing for the result
     // names.
     std::optional<BayesU::TConfusionPlace> placeAt(const QModelIndex& index) const;

@@ -43,7 +43,8 @@ QString ElidedLabel::shownText() const {
 }
 
 bool ElidedLabel::isElided() const {
-    return static_cast<std::size_t>(text().size()) > kShownBytes || shownText() != ShownOnOneLine(text());
+    return static_cast<std::size_t>(text().size()) > kShownBytes ||
+           shownText() != ShownOnOneLine(text());
 }
 
 QSize ElidedLabel::sizeHint() const {

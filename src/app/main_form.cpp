@@ -353,10 +353,9 @@ void TMainForm::ClassifyTableMenuItemClick() {
 namespace {
 
 bool SameRatings(const BayesU::TChosens& a, const BayesU::TChosens& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const BayesU::TChosen& x, const BayesU::TChosen& y) {
-                          return x.Rating == y.Rating;
-                      });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const BayesU::TChosen& x, const BayesU::TChosen& y) { return x.Rating == y.Rating; });
 }
 
 // "; temperature left out: the row has no value for it", or nothing.
@@ -425,9 +424,10 @@ void TMainForm::PredictionsTabSheetRowChosen(const BayesU::TPredictionRow& row) 
     RowShown = shown;
     ValueTypeListBoxClick();
     ValuesTabSheet->ShowChoicesSource(
-        shown->Judged ? ShownOnOneLine(QStringLiteral("Values of row %1 of %2").arg(row.Row).arg(table) +
-                                       LeftOutClause(judge, row.Judgement))
-                      : shown->Why,
+        shown->Judged
+            ? ShownOnOneLine(QStringLiteral("Values of row %1 of %2").arg(row.Row).arg(table) +
+                             LeftOutClause(judge, row.Judgement))
+            : shown->Why,
         true);
     QWidget* page = shown->Judged ? static_cast<QWidget*>(CalculationTabSheet) : ValuesTabSheet;
     {
@@ -487,13 +487,14 @@ void TMainForm::SavePredictionsMenuItemClick() {
     }
     const std::string path = QFile::encodeName(file->FileName).toStdString();
     const std::uint64_t rows = predictions->Rows.size();
-    dialogs_->runWithProgress(
-        QStringLiteral("Saving %1\u2026").arg(ShownOnOneLine(Cut(QFileInfo(file->FileName).fileName()))),
-        [&](TableImport::TProgress& progress) {
-            SavePredictionsCsv(*predictions, file->Products, path, [&](std::size_t written) {
-                return !progress.Report || progress.Report(written, rows);
-            });
-        });
+    dialogs_->runWithProgress(QStringLiteral("Saving %1\u2026")
+                                  .arg(ShownOnOneLine(Cut(QFileInfo(file->FileName).fileName()))),
+                              [&](TableImport::TProgress& progress) {
+                                  SavePredictionsCsv(
+                                      *predictions, file->Products, path, [&](std::size_t written) {
+                                          return !progress.Report || progress.Report(written, rows);
+                                      });
+                              });
 }
 
 void TMainForm::LoadCollectionFile(const QString& fileName) {
@@ -554,10 +555,11 @@ void TMainForm::ReloadCollectionFile() {
 
     const bool wasLoaded = Loaded();
     // The person's own choices carry over, not a judged row's.
-    BayesU::TChosens chosens = wasLoaded ? BayesU::CarriedChosens(Collection->Definitions,
-                                                                  OwnChosens ? *OwnChosens : Chosens,
-                                                                  collection->Definitions)
-                                         : BayesU::DefaultChosens(collection->KnowledgeBase);
+    BayesU::TChosens chosens =
+        wasLoaded
+            ? BayesU::CarriedChosens(Collection->Definitions, OwnChosens ? *OwnChosens : Chosens,
+                                     collection->Definitions)
+            : BayesU::DefaultChosens(collection->KnowledgeBase);
     int selected = 0;
     if (const std::optional<std::size_t> before = SelectedValueSet()) {
         const BayesU::String& name = Collection->Definitions.ValueSets[*before].Name;

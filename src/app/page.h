@@ -19,8 +19,8 @@ namespace MainF {
 struct ShownRow {
     QString Table; // the table's file name
     std::size_t Row = 0;
-    bool Judged = true; // false: a cell of the row is no value, and the row has no score
-    QString Why;        // one line: what the row comes to, or why it is not judged
+    bool Judged = true;      // false: a cell of the row is no value, and the row has no score
+    QString Why;             // one line: what the row comes to, or why it is not judged
     BayesU::TChosens Scored; // the choices the row's score is of
 };
 

@@ -1,7 +1,7 @@
 #include "page_table.h"
 
-#include "grid_view.h"
 #include "grid_roles.h"
+#include "grid_view.h"
 #include "long_text_tip.h"
 #include "palette_colours.h"
 

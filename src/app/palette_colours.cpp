@@ -69,7 +69,8 @@ QColor ConfusionShadeColour(const QPalette& palette, double share) {
     // The fewest cases still show; the most do not drown their number.
     constexpr double Least = 0.12;
     constexpr double Most = 0.8;
-    return Mixed(palette.color(QPalette::Base), palette.color(QPalette::Active, QPalette::Highlight),
+    return Mixed(palette.color(QPalette::Base),
+                 palette.color(QPalette::Active, QPalette::Highlight),
                  Least + (Most - Least) * std::min(share, 1.0));
 }
 

@@ -15,7 +15,8 @@ bool SavePredictionsCsv(const BayesU::TPredictions& predictions, bool products,
     const BayesU::TJudge& judge = *predictions.Judge;
     const BayesU::TTableLayout& layout = judge.Layout();
     std::ostringstream out;
-    ScoreCli::PredictionWriter writer(judge, out, ScoreCli::OutputFormat::Csv, {}, {products, true});
+    ScoreCli::PredictionWriter writer(judge, out, ScoreCli::OutputFormat::Csv, {},
+                                      {products, true});
     TableImport::OutputFile file(path);
 
     // The writer takes rows as the judging hands them over: a batch of cells, of which it reads

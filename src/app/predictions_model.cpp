@@ -66,8 +66,7 @@ std::vector<std::size_t> Longest(const std::vector<std::size_t>& lengths) {
     std::vector<std::size_t> order(lengths.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     const std::size_t kept = std::min(kWidestTexts, order.size());
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept),
-                      order.end(),
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
                       [&](std::size_t a, std::size_t b) { return lengths[a] > lengths[b]; });
     order.resize(kept);
     return order;
@@ -217,8 +216,7 @@ void PredictionsModel::applySort() {
             const BayesU::TShares shares = BayesU::RowShares(judge, rows[k].Judgement);
             const bool shared = result < shares.Rows.size() &&
                                 shares.Rows[result].Kind == BayesU::TShareKind::Share;
-            numbers.push_back(shared ? static_cast<std::int64_t>(shares.Rows[result].Tenths)
-                                     : -1);
+            numbers.push_back(shared ? static_cast<std::int64_t>(shares.Rows[result].Tenths) : -1);
         }
         break;
     }
@@ -460,7 +458,8 @@ QStringList PredictionsModel::widestTexts(Column column) const {
         texts << QStringLiteral("right") << QStringLiteral("wrong");
         break;
     case ColumnKind::Carried:
-        measured([&](const BayesU::TPredictionRow& row) { return row.Carried[column.Index].size(); });
+        measured(
+            [&](const BayesU::TPredictionRow& row) { return row.Carried[column.Index].size(); });
         break;
     case ColumnKind::Actual:
         measured([](const BayesU::TPredictionRow& row) { return row.ActualText.size(); });

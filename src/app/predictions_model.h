@@ -69,8 +69,17 @@ class PredictionsModel : public QAbstractTableModel {
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
   private:
-    enum class ColumnKind { Row, Carried, Prediction, Share, Status, LeftOut, Actual, Right,
-                            ResultShare };
+    enum class ColumnKind {
+        Row,
+        Carried,
+        Prediction,
+        Share,
+        Status,
+        LeftOut,
+        Actual,
+        Right,
+        ResultShare
+    };
     struct Column {
         ColumnKind Kind;
         std::size_t Index = 0; // Carried: which; ResultShare: which distinct result

@@ -23,6 +23,7 @@
 #include <QPromise>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -69,7 +70,7 @@ QString CellName(const BayesU::TJudge& judge, const BayesU::TConfusionPlace& cel
     const auto name = [&](std::size_t k) {
         return ShownOnOneLine(FromUtf8Cut(results[distinct[k]].Name.view(), BayesU::kQuotedBytes));
     };
-    const QString predicted = cell.Column < distinct.size() ? name(cell.Column)
+    const QString predicted = cell.Column < distinct.size()    ? name(cell.Column)
                               : cell.Column == distinct.size() ? QStringLiteral("tie")
                                                                : QStringLiteral("none");
     return QStringLiteral("Actual %1, predicted %2").arg(name(cell.Actual), predicted);
@@ -151,7 +152,8 @@ QWidget* PredictionsPage::createEvaluation() {
     DetailLabel = new ElidedLabel;
     column->addWidget(DetailLabel);
     // Cut where the page ends, never wider than it.
-    for (QWidget* line : {static_cast<QWidget*>(RatingsLabel), static_cast<QWidget*>(DetailLabel)}) {
+    for (QWidget* line :
+         {static_cast<QWidget*>(RatingsLabel), static_cast<QWidget*>(DetailLabel)}) {
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
     auto* tables = new QHBoxLayout;
@@ -425,11 +427,11 @@ void PredictionsPage::showOutcome() {
     NoticeLabel->setText(mismatch);
     NoticeLabel->setVisible(!mismatch.isEmpty());
     if (predictions.Outcome == BayesU::TJudgeOutcome::Refused) {
-        SummaryLabel->setText(
-            QStringLiteral("The table %1 cannot be judged: %2")
-                .arg(name, ShownOnOneLine(QFile::decodeName(
-                               BayesU::FormatProblem(BayesU::FileNamePart(path), predictions.Problem)
-                                   .c_str()))));
+        SummaryLabel->setText(QStringLiteral("The table %1 cannot be judged: %2")
+                                  .arg(name, ShownOnOneLine(QFile::decodeName(
+                                                 BayesU::FormatProblem(BayesU::FileNamePart(path),
+                                                                       predictions.Problem)
+                                                     .c_str()))));
         evaluation_->hide();
     } else {
         showEvaluation(predictions);
@@ -445,9 +447,10 @@ void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
     const std::string group = groupSeparator_.toStdString();
     const QString fileName = Cut(QFileInfo(table_).fileName());
     const bool actual = layout.ActualColumn != BayesU::TTableLayout::kNoColumn;
-    TableLabel->setText(actual ? fileName + QStringLiteral(": actual results in ") +
-                                     FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn]))
-                               : fileName + QStringLiteral(": no actual results"));
+    TableLabel->setText(actual
+                            ? fileName + QStringLiteral(": actual results in ") +
+                                  FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn]))
+                            : fileName + QStringLiteral(": no actual results"));
     RatingsLabel->setText(
         FromUtf8(BayesU::RatingsText(judge.Collection().Definitions, judge.Chosens())));
     QString summary;
@@ -462,9 +465,10 @@ void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
         ConfusionGrid->hide();
         RecallGrid->hide();
     } else {
-        SummaryLabel->setText(summary +
-                              FromUtf8(BayesU::SelfCheckSummary(evaluation.Confusion, separator, group)));
-        DetailLabel->setText(ShownOnOneLine(FromUtf8(BayesU::EvaluationRowsText(evaluation, group))));
+        SummaryLabel->setText(
+            summary + FromUtf8(BayesU::SelfCheckSummary(evaluation.Confusion, separator, group)));
+        DetailLabel->setText(
+            ShownOnOneLine(FromUtf8(BayesU::EvaluationRowsText(evaluation, group))));
         DetailLabel->show();
         const BayesU::TKnowledgeBase& knowledgeBase = judge.Collection().KnowledgeBase;
         ConfusionData->setConfusion(&evaluation.Confusion, &knowledgeBase, group);
@@ -495,10 +499,18 @@ void PredictionsPage::placeSplitter() {
     } else {
         const int wanted = evaluation_->widget()->sizeHint().height();
         const int rowHeight = PredictionsGrid->verticalHeader()->defaultSectionSize();
+        // Wide rows take a scroll bar's height of their room as well.
         const int rowsNeed = PredictionsGrid->horizontalHeader()->sizeHint().height() +
                              kRowsInView * rowHeight + 2 * PredictionsGrid->frameWidth() +
+                             PredictionsGrid->horizontalScrollBar()->sizeHint().height() +
                              FilterBox->sizeHint().height() + 6;
         height = std::min({wanted, room / 2, room - rowsNeed});
+        if (height < wanted) {
+            // Whole lines of the evaluation; what is left of one goes to the rows.
+            const int line =
+                RatingsLabel->sizeHint().height() + evaluation_->widget()->layout()->spacing();
+            height = std::max(line, height - height % line);
+        }
     }
     height = std::clamp(height, evaluation_->minimumHeight(), room);
     EvaluationSplitter->setSizes({height, room - height});
@@ -508,7 +520,8 @@ void PredictionsPage::placeSplitter() {
 // Only when the evaluation does not fit: the scroll area would show a bar with nothing to
 // scroll for a widget as high as itself.
 void PredictionsPage::showEvaluationScrollBar() {
-    const bool fits = EvaluationSplitter->sizes().value(0) >= evaluation_->widget()->sizeHint().height();
+    const bool fits =
+        EvaluationSplitter->sizes().value(0) >= evaluation_->widget()->sizeHint().height();
     evaluation_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
@@ -520,8 +533,8 @@ void PredictionsPage::resizeEvent(QResizeEvent* event) {
 void PredictionsPage::showShownRows() {
     const std::size_t all = PredictionsData->tableRows();
     ShownRowsLabel->setVisible(PredictionsData->predictions() != nullptr);
-    ShownRowsLabel->setText(QStringLiteral("%1 of %2 rows shown")
-                                .arg(count(PredictionsData->shownRows()), count(all)));
+    ShownRowsLabel->setText(
+        QStringLiteral("%1 of %2 rows shown").arg(count(PredictionsData->shownRows()), count(all)));
 }
 
 void PredictionsPage::chooseFilter() {

@@ -39,8 +39,7 @@ QVariant TextRowsModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return column < rows_[row].size() ? FromUtf8Cut(rows_[row][column]) : QString();
     case Qt::ToolTipRole:
-        return column < rows_[row].size() ? FromUtf8Cut(rows_[row][column], kTipBytes)
-                                          : QString();
+        return column < rows_[row].size() ? FromUtf8Cut(rows_[row][column], kTipBytes) : QString();
     case MarkedRole:
         return bool(marked_[row]);
     case Qt::FontRole:
@@ -65,7 +64,8 @@ QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int
         return FromUtf8Cut(text);
     case Qt::ToolTipRole:
         // Only a header that may not show whole says it again.
-        return text.size() > std::size_t{kMostColumnLetters} ? FromUtf8Cut(text, kTipBytes) : QVariant();
+        return text.size() > std::size_t{kMostColumnLetters} ? FromUtf8Cut(text, kTipBytes)
+                                                             : QVariant();
     default:
         return {};
     }

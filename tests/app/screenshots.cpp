@@ -7,7 +7,9 @@
 //     --pages A,B,...     only these of collection, values, calculation, shares, counts,
 //                         self-check, collection-filtered, stale, import (the import dialog
 //                         on the shipped CSV table), predictions (the shipped table of more
-//                         days judged, with the play-tennis example only)
+//                         days judged, with the play-tennis example; another table with
+//                         --table)
+//     --table PATH        the table the predictions page judges, shown at its last rows
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
 // The play-tennis example gets the classic question (a sunny, cool, humid and windy day, the
 // outlook counted twice); another collection is shown with its first values.
@@ -47,6 +49,7 @@ struct Options {
                       "counts",     "self-check", "collection-filtered", "stale",
                       "import",     "predictions"};
     QString Suffix;
+    QString Table;
     QString Collection;
     QString Folder;
 };
@@ -63,6 +66,8 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
             options.FitColumns = true;
         } else if (argument == QStringLiteral("--pages") && i + 1 < arguments.size()) {
             options.Pages = arguments[++i].split(QLatin1Char(','));
+        } else if (argument == QStringLiteral("--table") && i + 1 < arguments.size()) {
+            options.Table = arguments[++i];
         } else if (argument == QStringLiteral("--suffix") && i + 1 < arguments.size()) {
             options.Suffix = arguments[++i];
         } else if (argument.startsWith(QStringLiteral("--"))) {
@@ -230,19 +235,26 @@ bool Renderer::Render() {
     if (Wants(QStringLiteral("import"))) {
         saved = SaveImportDialog() && saved;
     }
-    if (playTennis && Wants(QStringLiteral("predictions"))) {
-        dialogs_.TableAnswers << ExamplePath(QStringLiteral("play-tennis-more-days.csv"));
+    if ((playTennis || !options_.Table.isEmpty()) && Wants(QStringLiteral("predictions"))) {
+        dialogs_.TableAnswers << (options_.Table.isEmpty()
+                                      ? ExamplePath(QStringLiteral("play-tennis-more-days.csv"))
+                                      : options_.Table);
         form_.FileMenuItem->ClassifyTableMenuItem->trigger();
         if (!QTest::qWaitFor([this] { return !form_.PredictionsTabSheet->isRunning(); }, 60000)) {
             std::fprintf(stderr, "the table was not judged\n");
             return false;
         }
-        // A wrong prediction among the selected rows shows the selection on a coloured row.
         QTableView* rows = form_.PredictionsTabSheet->PredictionsGrid;
         rows->setFocus();
-        rows->selectionModel()->select(
-            QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
-            QItemSelectionModel::ClearAndSelect);
+        if (options_.Table.isEmpty()) {
+            // A wrong prediction among the selected rows shows the selection on a coloured row.
+            rows->selectionModel()->select(
+                QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
+                QItemSelectionModel::ClearAndSelect);
+        } else {
+            // The last rows, whose numbers are the longest.
+            QTest::keyClick(rows, Qt::Key_End, Qt::ControlModifier);
+        }
         save(QStringLiteral("predictions"));
     }
     return saved && dialogs_.Messages.isEmpty();
@@ -284,7 +296,8 @@ int main(int argc, char* argv[]) {
     Options options;
     if (!ParseArguments(QApplication::arguments(), options)) {
         std::fprintf(stderr, "usage: tessaro_screenshots [--dark] [--first-start] "
-                             "[--fit-columns] [--pages A,B] [--suffix TEXT] COLLECTION "
+                             "[--fit-columns] [--pages A,B] [--table PATH] [--suffix TEXT] "
+                             "COLLECTION "
                              "OUTPUT_FOLDER\n");
         return 2;
     }

@@ -657,8 +657,8 @@ std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
     if (check.Results.size() > kMostResultsInConfusionTable) {
         rows.push_back({"actual", "predicted", "cases"});
         for (const TConfusionCell& cell : check.Cells) {
-            rows.push_back(
-                {name(cell.Actual), columnName(cell.Column), CountText(cell.Count, groupSeparator)});
+            rows.push_back({name(cell.Actual), columnName(cell.Column),
+                            CountText(cell.Count, groupSeparator)});
         }
         return rows;
     }
