@@ -65,20 +65,27 @@ class RowsSink : public TTableSink {
 
     bool Header(const TTableHeader&, TProblem&) override { return true; }
     bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
-        std::vector<std::string> texts;
         const auto all = columns();
+        // A column is binned when every present cell is a number, in a row left out as well.
+        bool leftOut = false;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const TField& field = fields[all[i]->Index];
+            leftOut = leftOut || (field.Missing && !scan_.MissingAs);
+            Require(field.Missing || !intervals_[i] || ParseNumber(field.Text).has_value(),
+                    "a binned column holds a text", std::string(field.Text));
+        }
+        if (leftOut) {
+            return true;
+        }
+        std::vector<std::string> texts;
         for (std::size_t i = 0; i < all.size(); ++i) {
             const TImportedColumn& column = *all[i];
             const TField& field = fields[column.Index];
             if (field.Missing) {
-                if (!scan_.MissingAs) {
-                    return true;
-                }
                 texts.push_back(*scan_.MissingAs);
             } else if (intervals_[i]) {
-                const auto number = ParseNumber(field.Text);
-                Require(number.has_value(), "a binned column holds a text");
-                texts.push_back(column.Values.Texts[intervals_[i]->Place(*number)]);
+                texts.push_back(
+                    column.Values.Texts[intervals_[i]->Place(*ParseNumber(field.Text))]);
             } else {
                 texts.emplace_back(field.Text);
             }

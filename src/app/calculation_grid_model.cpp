@@ -49,11 +49,13 @@ QVariant CalculationGridModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-// The factor columns are the rated value sets in order, as are the explained factors.
+// The factor columns (the prior's, then the rated value sets in order) are the explained
+// factors in order.
 QVariant CalculationGridModel::toolTip(std::size_t row, std::size_t column) const {
     const BayesU::TScore& score = *score_;
     if (column + 1 == score.Table.ColumnCount && row < score.Shares.Rows.size()) {
-        return FromUtf8(BayesU::ShareNote(score.Shares.Rows[row], decimalSeparator_.toStdString()));
+        return FromUtf8(BayesU::ShareNote(score.Shares.Rows[row], decimalSeparator_.toStdString(),
+                                          score.Options));
     }
     if (column == 0 || row >= score.Factors.size() || column > score.Factors[row].size()) {
         return {};

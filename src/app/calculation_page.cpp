@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace MainF {
 
 CalculationPage::CalculationPage(int rowHeight, int columnWidth, QWidget* parent) : Page(parent) {
@@ -50,6 +52,7 @@ void CalculationPage::Refresh(const PageState& state) {
             columns_.push_back(k);
         }
     }
+    firstFactor_ = state.Score->Table.FactorColumn;
     // The choices of a row that is not judged would show another row's score.
     const bool scored = !state.Row || state.Row->Judged;
     CalculationGridData->setScore(scored ? state.Score : nullptr, state.DecimalSeparator);
@@ -72,10 +75,11 @@ void CalculationPage::requestCasesOfCell(int column, int row) {
     BayesU::TCaseFilter filter;
     filter.Result =
         BayesU::CaseResultCode(collection_->KnowledgeBase, static_cast<std::size_t>(row));
-    // A factor cell names its value set's chosen value; the result and product cells the
-    // result alone.
-    if (column >= 1 && static_cast<std::size_t>(column) <= columns_.size()) {
-        const std::size_t k = columns_[static_cast<std::size_t>(column) - 1];
+    // A factor cell names its value set's chosen value; the result, prior and product cells
+    // the result alone.
+    const auto c = static_cast<std::size_t>(std::max(column, 0));
+    if (c >= firstFactor_ && c - firstFactor_ < columns_.size()) {
+        const std::size_t k = columns_[c - firstFactor_];
         filter.ValueSet = static_cast<std::uint32_t>(k);
         filter.Value = static_cast<std::uint32_t>(chosens_[k].ValueIndex);
     }

@@ -48,6 +48,7 @@ class CalculationPage : public Page {
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
     // The rated value sets, one per factor column, and the choices of the table shown.
     std::vector<std::size_t> columns_;
+    std::size_t firstFactor_ = 1; // the column of columns_[0], after the result's and the prior's
     BayesU::TChosens chosens_;
 };
 

@@ -12,6 +12,7 @@
 #include "grid_view.h"
 #include "handler_guard.h"
 #include "import_command.h"
+#include "model_menu.h"
 #include "predictions_file.h"
 #include "predictions_page.h"
 #include "self_check_page.h"
@@ -142,6 +143,8 @@ void TMainForm::CreateMenus() {
     FitColumnsMenuItem = ViewMenuItem->addAction(QStringLiteral("&Fit Columns"));
     FitColumnsMenuItem->setCheckable(true);
     FitColumnsMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    ModelMenuItem = new ModelMenu(this);
+    MainMenu->addMenu(ModelMenuItem);
     HelpMenuItem = new QAction(QStringLiteral("&?"), this);
     MainMenu->addAction(HelpMenuItem);
     AboutQtMenuItem = new QAction(QStringLiteral("About &Qt"), this);
@@ -233,6 +236,9 @@ void TMainForm::ConnectHandlers() {
             run(&TMainForm::ReloadMenuItemClick));
     connect(FitColumnsMenuItem, &QAction::triggered, this,
             run(&TMainForm::FitColumnsMenuItemClick));
+    connect(ModelMenuItem, &ModelMenu::changed, this, run(&TMainForm::ModelMenuItemChange));
+    connect(ModelMenuItem->SmoothingAlphaMenuItem, &QAction::triggered, this,
+            run(&TMainForm::SmoothingAlphaMenuItemClick));
     connect(HelpMenuItem, &QAction::triggered, this, run(&TMainForm::HelpMenuItemClick));
     connect(AboutQtMenuItem, &QAction::triggered, this, run(&TMainForm::AboutQtMenuItemClick));
     // The program selects with signals blocked, so these run for the person's changes only.
@@ -404,7 +410,8 @@ void TMainForm::PredictionsTabSheetRowChosen(const BayesU::TPredictionRow& row) 
         PredictionsTabSheet->predictions();
     if (!Collection || !predictions || !predictions->Judge ||
         &predictions->Judge->Collection() != Collection.get() ||
-        !SameRatings(predictions->Judge->Chosens(), Chosens)) {
+        !SameRatings(predictions->Judge->Chosens(), Chosens) ||
+        predictions->Judge->Options().Score != ModelMenuItem->options()) {
         return;
     }
     const BayesU::TJudge& judge = *predictions->Judge;
@@ -706,9 +713,9 @@ void TMainForm::PageControlChange() {
     }
     const QString decimalSeparator = QLocale().decimalPoint();
     // A judged row's score leaves out what the row leaves out.
-    std::optional<BayesU::TScore> score =
-        BayesU::ScoreChoices(Collection->Definitions, Collection->KnowledgeBase,
-                             RowShown ? RowShown->Scored : Chosens, decimalSeparator.toStdString());
+    std::optional<BayesU::TScore> score = BayesU::ScoreChoices(
+        Collection->Definitions, Collection->KnowledgeBase, RowShown ? RowShown->Scored : Chosens,
+        decimalSeparator.toStdString(), ModelMenuItem->options());
     if (!score) {
         dialogs_->showError(ErrorCaption(), QStringLiteral("Error while selecting case results."),
                             QString());
@@ -736,6 +743,38 @@ void TMainForm::FitColumnsMenuItemClick() {
     CollectionTabSheet->CollectionColumns->setFitting(fit);
     CalculationTabSheet->CalculationColumns->setFitting(fit);
     WriteFitColumns(fit);
+}
+
+void TMainForm::ModelMenuItemChange() {
+    PageControlChange();
+}
+
+void TMainForm::SmoothingAlphaMenuItemClick() {
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    const std::optional<QString> answer = dialogs_->askSmoothingAlpha(
+        FromUtf8(BayesU::SmoothingText(ModelMenuItem->alpha(), separator)));
+    if (!answer) {
+        return;
+    }
+    // Typed with the locale's decimal separator or with a point.
+    std::string text = answer->trimmed().toStdString();
+    if (separator != ".") {
+        for (std::size_t at = text.find(separator); at != std::string::npos;
+             at = text.find(separator, at + 1)) {
+            text.replace(at, separator.size(), ".");
+        }
+    }
+    std::string error;
+    const std::optional<BayesU::TSmoothing> alpha = BayesU::ParseSmoothing(text, error);
+    if (!alpha) {
+        dialogs_->showError(
+            ErrorCaption(), QStringLiteral("The smoothing was not changed."),
+            FromUtf8(BayesU::QuotedText(answer->toStdString())) +
+                QStringLiteral(" is not a decimal from 0 to 1000 with at most 6 digits after "
+                               "the decimal separator."));
+        return;
+    }
+    ModelMenuItem->setSmoothing(*alpha);
 }
 
 void TMainForm::HelpMenuItemClick() {

@@ -15,6 +15,9 @@
 // and keep the choices of the value sets and values that are still there. A refused reload
 // keeps the collection shown and says why in a bar across the top, which offers Reload.
 //
+// The Model menu's options (the class prior, the smoothing) go into every score; turning one
+// on or off refreshes the page shown.
+//
 // View > Fit Columns widens the two string grids' columns to their texts, from then on and in
 // later runs; otherwise they keep their first-start width.
 //
@@ -44,6 +47,7 @@ class CollectionPage;
 class CountsPage;
 class FileFollower;
 class FileMenu;
+class ModelMenu;
 class Page;
 class PredictionsPage;
 class SelfCheckPage;
@@ -68,6 +72,7 @@ class TMainForm : public QMainWindow {
     FileMenu* FileMenuItem = nullptr;
     QMenu* ViewMenuItem = nullptr;
     QAction* FitColumnsMenuItem = nullptr;
+    ModelMenu* ModelMenuItem = nullptr;
     QAction* HelpMenuItem = nullptr;
     // Beside "?", which shows the program's own about box on a click and has no items.
     QAction* AboutQtMenuItem = nullptr;
@@ -122,6 +127,9 @@ class TMainForm : public QMainWindow {
     void RatingTrackBarChange();
     void PageControlChange();
     void FitColumnsMenuItemClick();
+    // A Model option turned on or off: the page shown follows at once.
+    void ModelMenuItemChange();
+    void SmoothingAlphaMenuItemClick();
     void HelpMenuItemClick();
     void AboutQtMenuItemClick();
 

@@ -280,10 +280,13 @@ void PredictionsPage::setTable(const QString& fileName) {
 }
 
 void PredictionsPage::Refresh(const PageState& state) {
-    const bool same =
-        current_ && collection_ == state.Collection && SameRatings(chosens_, state.Chosens);
+    const BayesU::TScoreOptions options =
+        state.Score ? state.Score->Options : BayesU::TScoreOptions{};
+    const bool same = current_ && collection_ == state.Collection &&
+                      SameRatings(chosens_, state.Chosens) && options_ == options;
     collection_ = state.Collection;
     chosens_ = state.Chosens;
+    options_ = options;
     decimalSeparator_ = state.DecimalSeparator;
     groupSeparator_ = state.GroupSeparator;
     if (table_.isEmpty()) {
@@ -317,7 +320,7 @@ void PredictionsPage::start() {
     RunAgainButton->setEnabled(false);
 
     auto run = [path = QFile::encodeName(table_).toStdString(), collection = collection_,
-                chosens = chosens_, separator = decimalSeparator_.toStdString(),
+                chosens = chosens_, score = options_, separator = decimalSeparator_.toStdString(),
                 cancel = cancel_](QPromise<Outcome>& promise) {
         promise.setProgressRange(0, INT_MAX);
         Outcome outcome;
@@ -331,6 +334,7 @@ void PredictionsPage::start() {
                 options = input.JudgeOptions(collection->Definitions);
             }
             options.DecimalSeparator = separator;
+            options.Score = score;
             BayesU::TJudgeControl control;
             control.Cancel = cancel.get();
             control.Progress = [&promise](std::size_t done) {
@@ -447,10 +451,13 @@ void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
     const std::string group = groupSeparator_.toStdString();
     const QString fileName = Cut(QFileInfo(table_).fileName());
     const bool actual = layout.ActualColumn != BayesU::TTableLayout::kNoColumn;
-    TableLabel->setText(actual
-                            ? fileName + QStringLiteral(": actual results in ") +
-                                  FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn]))
-                            : fileName + QStringLiteral(": no actual results"));
+    // What the rows were judged with besides the ratings, when the Model menu adds anything.
+    const std::string options = BayesU::ScoreOptionsText(judge.Options().Score, separator);
+    TableLabel->setText((actual
+                             ? fileName + QStringLiteral(": actual results in ") +
+                                   FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn]))
+                             : fileName + QStringLiteral(": no actual results")) +
+                        (options.empty() ? QString() : QStringLiteral("; ") + FromUtf8(options)));
     RatingsLabel->setText(
         FromUtf8(BayesU::RatingsText(judge.Collection().Definitions, judge.Chosens())));
     QString summary;

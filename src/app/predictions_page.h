@@ -127,6 +127,7 @@ class PredictionsPage : public Page {
     // What the running or last judging was started with.
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
     BayesU::TChosens chosens_;
+    BayesU::TScoreOptions options_; // the prior and smoothing judged with
     QString decimalSeparator_;
     QString groupSeparator_;
     bool current_ = false; // the rows shown or being judged are those of collection_, chosens_

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace MainF {
@@ -120,6 +121,18 @@ void QtUserDialogs::runWithProgress(const QString& text,
                                     const std::function<void(TableImport::TProgress&)>& work) {
     ProgressBox box(text, window_);
     box.Run(work);
+}
+
+std::optional<QString> QtUserDialogs::askSmoothingAlpha(const QString& current) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(window_, QStringLiteral("Smoothing Alpha"),
+                              QStringLiteral("&Alpha, a decimal from 0 to 1000 (1 for Laplace):"),
+                              QLineEdit::Normal, current, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 void QtUserDialogs::showError(const QString& caption, const QString& text, const QString& detail) {

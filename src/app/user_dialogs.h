@@ -49,6 +49,8 @@ class UserDialogs {
     // Cancel is pressed. Returns when Work has ended; an exception it throws is thrown here.
     virtual void runWithProgress(const QString& text,
                                  const std::function<void(TableImport::TProgress&)>& work) = 0;
+    // The smoothing's alpha as the person types it, offering current; nothing on cancel.
+    virtual std::optional<QString> askSmoothingAlpha(const QString& current) = 0;
     // A modal error box with one OK button; detail, when not empty, stands under the text.
     virtual void showError(const QString& caption, const QString& text, const QString& detail) = 0;
     // A modal information box with one OK button.
@@ -77,6 +79,7 @@ class QtUserDialogs : public UserDialogs {
     // On a worker thread under a ProgressBox.
     void runWithProgress(const QString& text,
                          const std::function<void(TableImport::TProgress&)>& work) override;
+    std::optional<QString> askSmoothingAlpha(const QString& current) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
     void showAboutQt() override;

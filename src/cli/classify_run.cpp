@@ -76,6 +76,7 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
     }
     TJudgeOptions judgeOptions = input.JudgeOptions(loaded->Definitions);
     judgeOptions.Products = options.products;
+    judgeOptions.Score = options.score;
     TJudge::TFault fault = TJudge::TFault::None;
     const std::optional<TJudge> judge =
         TJudge::Make(std::move(loaded), chosens, input.Head(), judgeOptions, fault, problem);

@@ -55,19 +55,22 @@ TLoadResult ReadCheckCount(const TByteSource& Source) {
 
 std::optional<TScore> ScoreChoices(const TDefinitions& Definitions,
                                    const TKnowledgeBase& KnowledgeBase, const TChosens& Chosens,
-                                   std::string_view DecimalSeparator) {
+                                   std::string_view DecimalSeparator,
+                                   const TScoreOptions& Options) {
     TScore score;
+    score.Options = Options;
     score.Assigns = ChosenAssigns(Definitions, Chosens);
     if (!SelectCaseResults(KnowledgeBase, score.Assigns, score.ResultLists)) {
         return std::nullopt;
     }
+    const TScoreModel model = MakeScoreModel(KnowledgeBase, Options);
     score.Table =
-        BuildScoreTable(score.ResultLists, Definitions.ValueSets, Chosens, DecimalSeparator);
-    score.Shares = ComputeShares(score.ResultLists, Chosens);
+        BuildScoreTable(score.ResultLists, Definitions.ValueSets, Chosens, DecimalSeparator, model);
+    score.Shares = ComputeShares(score.ResultLists, Chosens, model);
     score.Verdict = SharesVerdictText(score.Shares, score.ResultLists, DecimalSeparator);
     score.Factors.reserve(score.ResultLists.size());
     for (std::size_t r = 0; r < score.ResultLists.size(); ++r) {
-        score.Factors.push_back(ExplainResult(KnowledgeBase, Chosens, r, DecimalSeparator));
+        score.Factors.push_back(ExplainResult(KnowledgeBase, Chosens, r, DecimalSeparator, model));
     }
     return score;
 }

@@ -9,6 +9,7 @@
 #include "explanation.h"
 #include "knowledge_base.h"
 #include "problem.h"
+#include "score_options.h"
 #include "score_table.h"
 #include "shares.h"
 
@@ -55,19 +56,22 @@ TLoadResult ReadCheckCount(const TByteSource& Source);
 // Everything that is shown of one set of choices, computed once: the score and what explains
 // it.
 struct TScore {
+    TScoreOptions Options;    // the prior and the smoothing the score was made with
     TValueAssigns Assigns;    // the chosen value of every value set (ChosenAssigns)
     TResultLists ResultLists; // per result its cases, and those with each chosen value
     TScoreTable Table;        // the factors "rating * count / cases" and the products
     TShares Shares;           // each product's share of the sum, the top decided exactly
     std::string Verdict;      // the line that names the top (SharesVerdictText)
-    // Per result, its rated factors in words (ExplainResult).
+    // Per result, its factors in words (ExplainResult): the prior's first when it is on, then
+    // the rated value sets', as the table's columns.
     std::vector<std::vector<TFactorExplanation>> Factors;
 };
 
-// The score for the chosen values and ratings; nothing when the selection fails
-// (SelectCaseResults), as it does for choices that do not fit the value sets.
+// The score for the chosen values and ratings with the options; nothing when the selection
+// fails (SelectCaseResults), as it does for choices that do not fit the value sets.
 std::optional<TScore> ScoreChoices(const TDefinitions& Definitions,
                                    const TKnowledgeBase& KnowledgeBase, const TChosens& Chosens,
-                                   std::string_view DecimalSeparator);
+                                   std::string_view DecimalSeparator,
+                                   const TScoreOptions& Options = {});
 
 } // namespace BayesU

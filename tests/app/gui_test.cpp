@@ -1,4 +1,5 @@
 #include "gui_test.h"
+#include "source_tree.h"
 
 #include "main_form.h"
 
@@ -95,6 +96,11 @@ FakeDialogs::askPredictionsSaveFile(const QString& suggested) {
     return PredictionsFile{*answer, SaveWithProducts};
 }
 
+std::optional<QString> FakeDialogs::askSmoothingAlpha(const QString& current) {
+    OfferedAlphas << current;
+    return takeAnswer(AlphaAnswers);
+}
+
 void FakeDialogs::showError(const QString& caption, const QString& text, const QString& detail) {
     Messages << RecordedMessage{QStringLiteral("error"), caption, text, detail};
 }
@@ -137,7 +143,7 @@ QList<QStringList> GridDump(const QAbstractItemModel& model) {
 }
 
 QString ExamplePath(const QString& name) {
-    return QStringLiteral(TESSARO_SOURCE_DIR "/examples/") + name;
+    return QString::fromStdString(TestSupport::SourceDir() + "/examples/") + name;
 }
 
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path) {

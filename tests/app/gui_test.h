@@ -72,6 +72,10 @@ class FakeDialogs : public UserDialogs {
     QStringList ProgressTexts;
     int ProgressReports = 0;
     int CancelAtReport = 0;
+    // Answers for askSmoothingAlpha, in order; null stands for Cancel. What it offered, call by
+    // call.
+    QStringList AlphaAnswers;
+    QStringList OfferedAlphas;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
@@ -83,6 +87,7 @@ class FakeDialogs : public UserDialogs {
     std::optional<PredictionsFile> askPredictionsSaveFile(const QString& suggested) override;
     void runWithProgress(const QString& text,
                          const std::function<void(TableImport::TProgress&)>& work) override;
+    std::optional<QString> askSmoothingAlpha(const QString& current) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
     // Recorded as a message of the kind "about-qt".

@@ -3,6 +3,7 @@
 // random tables, and the stream that shares the rows among threads.
 #include "BayesU.h"
 #include "reference_judge.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +155,7 @@ TPredictions Predict(const std::shared_ptr<const TLoadedCollection>& loaded, TRo
 }
 
 TEST(Judge, PlayTennisJudgesItsOwnFourteenDays) {
-    const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.txt";
+    const std::string path = TestSupport::SourceDir() + "/examples/play-tennis.txt";
     const TLoadResult load = LoadCheckCount(path);
     ASSERT_EQ(load.Outcome, TLoadOutcome::Loaded);
     const std::string bytes = FileText(path);
@@ -357,7 +358,7 @@ TKnowledgeBase HandCounts(std::uint32_t na, std::vector<std::uint32_t> a, std::u
     return kb;
 }
 
-TJudgement JudgeOne(const TKnowledgeBase& kb) {
+TJudgement JudgeOne(const TKnowledgeBase& kb, const TScoreOptions& score = {}) {
     std::vector<std::string> columns;
     std::vector<std::string> cells;
     for (const TEntry& entry : kb.Entries) {
@@ -365,7 +366,9 @@ TJudgement JudgeOne(const TKnowledgeBase& kb) {
         cells.push_back("v");
     }
     TextTable table(columns, {cells});
-    const TPredictions predictions = Predict(HandLoaded(kb), table);
+    TJudgeOptions options;
+    options.Score = score;
+    const TPredictions predictions = Predict(HandLoaded(kb), table, {}, options);
     EXPECT_EQ(predictions.Rows.size(), 1u);
     return predictions.Rows.empty() ? TJudgement() : predictions.Rows[0].Judgement;
 }
@@ -440,6 +443,26 @@ TEST(Judge, CloseProductsAreDecidedExactlyWithManyValueSetsToo) {
         EXPECT_EQ(clear.Top, (std::vector<std::uint32_t>{0}));
         EXPECT_EQ(clear.ShareTenths, 667u);
         EXPECT_FALSE(clear.Exact);
+    }
+}
+
+// Smoothed factors reach far lower than plain ones: with alpha = 0.000001 and no case of the
+// value among 2^32 - 1, a factor is about 2^-52. Twenty-one of them are below the least double,
+// 320 below the least long double, which the screens must leave to exact fractions, whatever
+// the prior adds.
+TEST(Judge, SmoothedFactorsTooSmallForTheScreensAreDecidedExactly) {
+    for (const bool prior : {false, true}) {
+        for (const std::size_t sets : {std::size_t{14}, std::size_t{21}, std::size_t{320}}) {
+            SCOPED_TRACE(std::to_string(sets) + (prior ? " with the prior" : ""));
+            const std::vector<std::uint32_t> none(sets, 0);
+            // b's cases are fewer: each of its factors larger by a part in 2^32, which outweighs
+            // the prior's part in 2^32 for a from the second factor on.
+            const TJudgement judged = JudgeOne(HandCounts(4294967295u, none, 4294967294u, none),
+                                               {prior, TSmoothing{1, 6}});
+            EXPECT_EQ(judged.Verdict, TVerdict::Top);
+            EXPECT_EQ(judged.Top, (std::vector<std::uint32_t>{1}));
+            EXPECT_EQ(judged.ShareTenths, 500u);
+        }
     }
 }
 
@@ -564,6 +587,9 @@ void ExpectSame(const TJudgement& judged, const ReferenceJudgement& reference,
 TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
     Random random(20260118);
     std::size_t exact = 0;
+    // Plain, then with each of the options of the score, on the same tables.
+    const std::vector<TScoreOptions> scoreOptions{
+        {}, {true, std::nullopt}, {false, TSmoothing{1, 0}}, {true, TSmoothing{25, 2}}};
     for (int trial = 0; trial < 300; ++trial) {
         unsigned resultCount = 0;
         unsigned setCount = 0;
@@ -576,40 +602,46 @@ TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
         }
         std::vector<std::string> columns;
         std::vector<std::vector<std::string>> rows;
-        TextTable table = RandomTable(random, resultCount, setCount, columns, rows);
-        TJudgeOptions options;
-        options.Products = true;
-        const TPredictions predictions = Predict(loaded, table, chosens, options);
-        ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
-        ASSERT_EQ(predictions.Rows.size(), rows.size());
+        RandomTable(random, resultCount, setCount, columns, rows);
+        for (std::size_t o = 0; o < scoreOptions.size(); ++o) {
+            const TScoreOptions& score = scoreOptions[o];
+            TextTable table(columns, rows, columns.size() - 1);
+            TJudgeOptions options;
+            options.Products = true;
+            options.Score = score;
+            const TPredictions predictions = Predict(loaded, table, chosens, options);
+            ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
+            ASSERT_EQ(predictions.Rows.size(), rows.size());
 
-        std::vector<ReferenceJudgement> references;
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            references.push_back(
-                ReferenceJudge(*loaded, chosens, columns, rows[k], columns.size() - 1));
-            const std::string what =
-                "trial " + std::to_string(trial) + ", row " + std::to_string(k) + "\n" + text;
-            ExpectSame(predictions.Rows[k].Judgement, references.back(), what);
-            exact += predictions.Rows[k].Judgement.Exact ? 1u : 0u;
-        }
-        const TestSupport::ReferenceEvaluation reference =
-            TestSupport::ReferenceEvaluate(loaded->KnowledgeBase, references);
-        const TEvaluation& evaluation = predictions.Evaluation;
-        const TSelfCheck& confusion = evaluation.Confusion;
-        EXPECT_EQ(evaluation.Rows, reference.Rows);
-        EXPECT_EQ(evaluation.NotJudged, reference.NotJudged);
-        EXPECT_EQ(evaluation.NoActual, reference.NoActual);
-        EXPECT_EQ(evaluation.UndeclaredActual, reference.UndeclaredActual);
-        EXPECT_EQ(confusion.Cases, reference.Cases);
-        EXPECT_EQ(confusion.Correct, reference.Correct);
-        EXPECT_EQ(confusion.Wrong, reference.Wrong);
-        EXPECT_EQ(confusion.Ties, reference.Ties);
-        EXPECT_EQ(confusion.NoPrediction, reference.None);
-        ASSERT_EQ(confusion.Results, reference.Results);
-        for (std::size_t a = 0; a < reference.Matrix.size(); ++a) {
-            for (std::size_t c = 0; c < reference.Matrix[a].size(); ++c) {
-                EXPECT_EQ(confusion.At(a, c), reference.Matrix[a][c])
-                    << "trial " << trial << ", cell " << a << ", " << c;
+            const std::string trialText =
+                "trial " + std::to_string(trial) + ", options " + std::to_string(o);
+            std::vector<ReferenceJudgement> references;
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                references.push_back(
+                    ReferenceJudge(*loaded, chosens, columns, rows[k], columns.size() - 1, score));
+                const std::string what = trialText + ", row " + std::to_string(k) + "\n" + text;
+                ExpectSame(predictions.Rows[k].Judgement, references.back(), what);
+                exact += predictions.Rows[k].Judgement.Exact ? 1u : 0u;
+            }
+            const TestSupport::ReferenceEvaluation reference =
+                TestSupport::ReferenceEvaluate(loaded->KnowledgeBase, references);
+            const TEvaluation& evaluation = predictions.Evaluation;
+            const TSelfCheck& confusion = evaluation.Confusion;
+            EXPECT_EQ(evaluation.Rows, reference.Rows);
+            EXPECT_EQ(evaluation.NotJudged, reference.NotJudged);
+            EXPECT_EQ(evaluation.NoActual, reference.NoActual);
+            EXPECT_EQ(evaluation.UndeclaredActual, reference.UndeclaredActual);
+            EXPECT_EQ(confusion.Cases, reference.Cases);
+            EXPECT_EQ(confusion.Correct, reference.Correct);
+            EXPECT_EQ(confusion.Wrong, reference.Wrong);
+            EXPECT_EQ(confusion.Ties, reference.Ties);
+            EXPECT_EQ(confusion.NoPrediction, reference.None);
+            ASSERT_EQ(confusion.Results, reference.Results);
+            for (std::size_t a = 0; a < reference.Matrix.size(); ++a) {
+                for (std::size_t c = 0; c < reference.Matrix[a].size(); ++c) {
+                    EXPECT_EQ(confusion.At(a, c), reference.Matrix[a][c])
+                        << trialText << ", cell " << a << ", " << c;
+                }
             }
         }
     }
@@ -661,13 +693,20 @@ TEST(Judge, ThreadsAndBatchesChangeNothing) {
     TextTable first(columns, all, columns.size() - 1);
     const TPredictions alone = Predict(loaded, first, {}, options, one);
 
+    // The threads are started once for the table, not for each of its batches.
     TJudgeControl many;
     many.Threads = 3;
     many.BatchRows = 7;
+    std::size_t started = 0;
+    many.Start = [&started](std::function<void()> body) {
+        ++started;
+        return StartThread(std::move(body));
+    };
     TextTable second(columns, all, columns.size() - 1);
     const TPredictions shared = Predict(loaded, second, {}, options, many);
     EXPECT_EQ(Dump(shared), Dump(alone));
     EXPECT_EQ(shared.Evaluation.Confusion.Cells, alone.Evaluation.Confusion.Cells);
+    EXPECT_EQ(started, 2u);
 
     // A system that gives no thread: the calling thread judges every batch.
     TJudgeControl refused = many;

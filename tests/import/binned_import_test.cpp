@@ -107,6 +107,95 @@ TEST(BinnedImport, AColumnWithATextCannotBeCut) {
                            "a number");
 }
 
+// Whether a column holds numbers is told by every present cell, also those of a row left out
+// for a missing cell elsewhere: the column's kind does not hang on which rows another column
+// leaves out, and the import agrees with the plan it proposes.
+TEST(BinnedImport, AColumnWithATextInARowLeftOutIsNotBinned) {
+    const std::string table = "length,wind,kind\n"
+                              "4.4,calm,a\n5.1,calm,a\nshort,,b\n5.8,storm,b\n6.0,calm,b\n"
+                              "6.3,storm,a\n7.7,calm,b\n";
+    const ImportRun run = ImportBytes(table, "t.csv", Binned(TBinKind::EqualFrequency, 3));
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
+    EXPECT_NE(run.Collection.find("}\nlength = 4.4\nlength = 5.1\nlength = 5.8\nlength = 6.0\n"
+                                  "length = 6.3\nlength = 7.7\nwind = "),
+              std::string::npos)
+        << run.Collection;
+
+    // Kept, the row makes the column text all the same.
+    TImportOptions kept = Binned(TBinKind::EqualFrequency, 3);
+    kept.MissingAs = "none";
+    const ImportRun keeping = ImportBytes(table, "t.csv", kept);
+    ASSERT_TRUE(keeping.Ok) << keeping.Problem;
+    EXPECT_NE(keeping.Collection.find("length = 5.1\nlength = short\nlength = 5.8\n"),
+              std::string::npos)
+        << keeping.Collection;
+
+    EXPECT_EQ(ImportBytes(table, "t.csv", CutAt({5})).Problem,
+              "4: column \"length\" is to be cut at numbers, but \"short\" is not a number");
+
+    const TOpenedTable source(TTableSource{"t.csv", table}, true);
+    TImportPlan plan;
+    TProblem problem;
+    ASSERT_TRUE(ProposePlan(source, {}, plan, problem)) << problem.Reason;
+    EXPECT_FALSE(plan.Columns[0].Numbers);
+}
+
+// An interval of the results that no row falls in would be a result without cases, which
+// scores above every other; left out, it would leave numbers that no result holds. It is joined
+// to its neighbour below (the lowest to the one above), so that every number has a result.
+TEST(BinnedImport, AnIntervalOfTheResultsWithoutRowsIsJoinedToItsNeighbour) {
+    const std::string table = "sky,score\nsun,1\nrain,2\nsun,3\nfog,10\nsun,9\n";
+    struct Row {
+        const char* name;
+        TImportOptions options;
+        std::string results;
+        std::string remark;
+    };
+    TImportOptions equalWidth = Binned(TBinKind::EqualWidth, 3);
+    TImportOptions topEmpty;
+    topEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {2, 4, 100}}}};
+    TImportOptions lowestEmpty;
+    lowestEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {0.5, 4, 5, 6}}}};
+    const std::vector<Row> rows = {
+        {"a middle one joins the one below", equalWidth, "{ < 7 | 7 or more }",
+         "the results' interval \"4 to < 7\" has no row and is joined to its neighbour, which "
+         "gives the results \"< 7\", \"7 or more\": a result without cases would score above "
+         "every other"},
+        {"the top one joins the one below", topEmpty, "{ < 2 | 2 to < 4 | 4 or more }",
+         "the results' interval \"100 or more\" has no row and is joined to its neighbour, "
+         "which gives the results \"< 2\", \"2 to < 4\", \"4 or more\": a result without "
+         "cases would score above every other"},
+        {"the lowest joins the one above, two in a row join one", lowestEmpty,
+         "{ < 6 | 6 or more }",
+         "the results' intervals \"< 0.5\", \"4 to < 5\", \"5 to < 6\" have no row and are "
+         "joined to their neighbours, which gives the results \"< 6\", \"6 or more\": a "
+         "result without cases would score above every other"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ImportRun run = ImportBytes(table, "t.csv", row.options);
+        ASSERT_TRUE(run.Ok) << run.Problem;
+        EXPECT_EQ(run.Collection.substr(run.Collection.find('{'),
+                                        run.Collection.find('\n', run.Collection.find('{')) -
+                                            run.Collection.find('{')),
+                  row.results);
+        std::vector<std::string> remarks;
+        for (const TRemark& remark : run.Scan.Remarks) {
+            remarks.push_back(remark.Text);
+        }
+        EXPECT_EQ(remarks, std::vector<std::string>{row.remark});
+        // Every number has a result to be placed in, as the judge places them.
+        const auto intervals = IntervalValues::FromValues(run.Scan.Result.Values.Texts);
+        ASSERT_TRUE(intervals.has_value());
+        for (const double number : {-5.0, 1.0, 4.0, 5.5, 9.0, 1000.0}) {
+            EXPECT_LT(intervals->Place(number), run.Scan.Result.Values.Texts.size());
+        }
+        std::string problem;
+        EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
+    }
+}
+
 // A numeric attribute is binned unless bins are turned off, and then it is refused.
 TEST(BinnedImport, AnArffNumericAttributeIsBinnedByDefault) {
     const std::string arff = "@relation r\n@attribute size numeric\n@attribute k {a,b}\n@data\n"

@@ -1,5 +1,6 @@
 #include "importer.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +222,7 @@ TEST_F(Importer, ManualsExampleWorksForAnOrdinaryUserOnAReadOnlyFolder) {
     const fs::path mine = dir_ / "mine";
     fs::create_directories(examples);
     fs::create_directories(mine);
-    fs::copy_file(std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.csv",
+    fs::copy_file(TestSupport::SourceDir() + "/examples/play-tennis.csv",
                   examples / "play-tennis.csv");
     fs::permissions(dir_, fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(examples, fs::perms::owner_read | fs::perms::owner_exec |
@@ -250,7 +251,7 @@ TEST_F(Importer, ManualsExampleWorksForAnOrdinaryUserOnAReadOnlyFolder) {
 // The day numbers tell nothing about the results, so the cut points by the results leave them
 // out; binned by frequency, they earn a hint.
 TEST_F(Importer, HintsAtAColumnThatNumbersTheRows) {
-    const std::string example = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.csv";
+    const std::string example = TestSupport::SourceDir() + "/examples/play-tennis.csv";
     const ImporterRun run = import({example, "--output", "-"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "tessaro-import: note: column \"day\" is left out: the results do not "

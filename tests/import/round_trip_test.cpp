@@ -1,6 +1,7 @@
 #include "TableImport.h"
 #include "import_support.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ using TestSupport::Counts;
 using TestSupport::CountsOf;
 using TestSupport::TableRow;
 
-const std::string kExamples = std::string(TESSARO_SOURCE_DIR) + "/examples/";
+const std::string kExamples = TestSupport::SourceDir() + "/examples/";
 
 // The rows of an example table, split by hand: the examples hold no quotes, and their first
 // column is the day, their last the result.

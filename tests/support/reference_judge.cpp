@@ -45,7 +45,8 @@ bool IsMissing(const std::string& text) {
 
 ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosens& chosens,
                                   const std::vector<std::string>& columns,
-                                  const std::vector<std::string>& cells, std::size_t actualColumn) {
+                                  const std::vector<std::string>& cells, std::size_t actualColumn,
+                                  const TScoreOptions& options) {
     const TDefinitions& definitions = loaded.Definitions;
     ReferenceJudgement judged;
     TChosens rowChosens(definitions.ValueSets.size(), TChosen{0, 0});
@@ -93,7 +94,7 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
         return judged;
     }
     const std::optional<TScore> score =
-        ScoreChoices(definitions, loaded.KnowledgeBase, rowChosens, ".");
+        ScoreChoices(definitions, loaded.KnowledgeBase, rowChosens, ".", options);
     if (!score) {
         return judged;
     }

@@ -51,12 +51,14 @@ struct ReferenceJudgement {
     std::uint32_t ActualResult = BayesU::kNoResult;
 };
 
-// One row, as the pages would show it once its values were chosen by hand.
+// One row, as the pages would show it once its values were chosen by hand, with the options
+// of the score.
 ReferenceJudgement ReferenceJudge(const BayesU::TLoadedCollection& loaded,
                                   const BayesU::TChosens& chosens,
                                   const std::vector<std::string>& columns,
                                   const std::vector<std::string>& cells,
-                                  std::size_t actualColumn = BayesU::TTableHead::kNoColumn);
+                                  std::size_t actualColumn = BayesU::TTableHead::kNoColumn,
+                                  const BayesU::TScoreOptions& options = {});
 
 // The evaluation of judged rows counted into a whole matrix: per distinct declared result (its
 // first declaration, in order) a row of its cases by predicted result, then "tie" and "none".

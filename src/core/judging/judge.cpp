@@ -103,7 +103,9 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
             judge.rated_.push_back(s);
         }
     }
-    judge.screen_ = TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_);
+    judge.model_ = MakeScoreModel(knowledgeBase, options.Score);
+    judge.screen_ =
+        TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_, judge.model_);
     judge.collection_ = std::move(collection);
     judge.options_ = std::move(options);
     return judge;
@@ -234,13 +236,19 @@ void TJudge::productTexts(std::vector<TFactor>& factors, const TJudgement& judge
     for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
         const std::uint32_t cases = knowledgeBase.Results[r].Count;
         factors.clear();
+        if (model_.Options.Prior) {
+            if (const auto prior = PriorFactor(cases, model_.AllCases)) {
+                factors.push_back(*prior);
+            }
+        }
         for (const std::size_t s : rated_) {
             const std::uint32_t value = judgement.Values[s];
             if (value == kLeftOut) {
                 continue;
             }
             const std::uint32_t count = knowledgeBase.Entries[s].Values[value].Results[r].Count;
-            if (const auto factor = RatedFactor(chosens_[s].Rating, count, cases)) {
+            if (const auto factor = RatedFactor(chosens_[s].Rating, count, cases,
+                                                model_.ValueCounts[s], model_.Options)) {
                 factors.push_back(*factor);
             }
         }

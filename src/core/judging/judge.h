@@ -6,6 +6,7 @@
 #include "judge_screen.h"
 #include "pipeline.h"
 #include "product.h"
+#include "score_options.h"
 #include "table_rows.h"
 
 #include <cstddef>
@@ -34,6 +35,8 @@ using TValuePlacer = std::function<std::optional<std::uint32_t>(std::string_view
 struct TJudgeOptions {
     // Every result's product as text, as the Calculation page shows it.
     bool Products = false;
+    // The class prior and the smoothing, as in every score.
+    TScoreOptions Score;
     std::string DecimalSeparator = ".";
     // Per value set, where a text that is no value of it may still belong; may be shorter than
     // the value sets or empty.
@@ -150,6 +153,7 @@ class TJudge {
     // The results with cases, each text once: the candidates for the top.
     std::vector<std::uint32_t> candidates_;
     std::vector<std::size_t> rated_; // the value sets with a rating above 0
+    TScoreModel model_;              // the options with the collection's counts they need
     TJudgeScreen screen_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "judge.h"
 
+#include <algorithm>
+
 namespace BayesU {
 
 namespace {
@@ -15,27 +17,42 @@ constexpr std::size_t kMostFactorsInDouble = 31;
 
 TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
                            const std::vector<std::uint32_t>& candidates,
-                           const std::vector<std::size_t>& rated, const TChosens& chosens)
-    : knowledgeBase_(&knowledgeBase), candidates_(candidates), rated_(rated) {
+                           const std::vector<std::size_t>& rated, const TChosens& chosens,
+                           const TScoreModel& model)
+    : knowledgeBase_(&knowledgeBase), model_(model), candidates_(candidates), rated_(rated),
+      prior_(model.Options.Prior) {
     for (const std::size_t s : rated) {
         ratings_.push_back(chosens[s].Rating);
     }
-    if (rated.size() > kMostFactors || candidates.empty()) {
+    const TScoreOptions& options = model.Options;
+    if (rated.size() > ScreenedFactorLimit(kMostFactors, options) || candidates.empty()) {
         width_ = TWidth::Exact;
         return;
     }
-    width_ = rated.size() <= kMostFactorsInDouble ? TWidth::Narrow : TWidth::Wide;
+    width_ = rated.size() <= ScreenedFactorLimit(kMostFactorsInDouble, options) ? TWidth::Narrow
+                                                                                : TWidth::Wide;
     // A row of factors per value: one per candidate, then factors of 1 up to a multiple of four,
-    // so that the products are always formed four at a time.
+    // so that the products are always formed four at a time. With the prior, a row of the
+    // candidates' priors comes first.
     stride_ = (candidates.size() + 3) / 4 * 4;
     std::vector<long double> factors;
+    if (prior_) {
+        for (const std::uint32_t r : candidates) {
+            // A candidate has cases, and so the collection.
+            factors.push_back(
+                ScreenFactor(*PriorFactor(knowledgeBase.Results[r].Count, model.AllCases)));
+        }
+        factors.resize(stride_, 1.0L);
+    }
     for (std::size_t f = 0; f < rated.size(); ++f) {
         const std::size_t s = rated[f];
         firstValue_.push_back(factors.size() / stride_);
+        const std::uint32_t values = model.ValueCounts[s];
         for (const TValue& value : knowledgeBase.Entries[s].Values) {
             for (const std::uint32_t r : candidates) {
-                const std::optional<TFactor> factor = RatedFactor(
-                    ratings_[f], value.Results[r].Count, knowledgeBase.Results[r].Count);
+                const std::optional<TFactor> factor =
+                    RatedFactor(ratings_[f], value.Results[r].Count, knowledgeBase.Results[r].Count,
+                                values, options);
                 factors.push_back(ScreenFactor(*factor)); // a candidate has cases
             }
             factors.resize(factors.size() + stride_ - candidates.size(), 1.0L);
@@ -53,6 +70,9 @@ void TJudgeScreen::exactFactors(std::size_t c, const std::vector<std::uint32_t>&
     factors.clear();
     const std::uint32_t r = candidates_[c];
     const std::uint32_t cases = knowledgeBase_->Results[r].Count;
+    if (prior_) {
+        factors.push_back(*PriorFactor(cases, model_.AllCases));
+    }
     for (std::size_t f = 0; f < rated_.size(); ++f) {
         const std::uint32_t value = values[rated_[f]];
         if (value == kLeftOut) {
@@ -60,7 +80,8 @@ void TJudgeScreen::exactFactors(std::size_t c, const std::vector<std::uint32_t>&
         }
         const std::uint32_t count =
             knowledgeBase_->Entries[rated_[f]].Values[value].Results[r].Count;
-        factors.push_back(*RatedFactor(ratings_[f], count, cases));
+        factors.push_back(
+            *RatedFactor(ratings_[f], count, cases, model_.ValueCounts[rated_[f]], model_.Options));
     }
 }
 
@@ -68,8 +89,11 @@ template <class Float>
 std::size_t
 TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uint32_t>& values,
                    std::vector<Float>& products, std::vector<const Float*>& rows) const {
-    rows.resize(rated_.size());
+    rows.resize(rated_.size() + 1);
     std::size_t factorCount = 0;
+    if (prior_) {
+        rows[factorCount++] = factors.data();
+    }
     for (std::size_t f = 0; f < rated_.size(); ++f) {
         const std::uint32_t value = values[rated_[f]];
         if (value != kLeftOut) {
@@ -118,18 +142,16 @@ void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScrat
     case TWidth::Exact:
         break;
     }
-    // Too many factors for the screen: only whether a product is 0 is told here, by its counts.
+    // Too many factors for the screen: only whether a product is 0 is told here, by its
+    // factors' weights.
     std::vector<double>& products = scratch.Products;
+    std::vector<TFactor>& factors = scratch.Decide.Factors;
     products.assign(candidates_.size(), 1.0);
     for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        for (std::size_t f = 0; f < rated_.size(); ++f) {
-            const std::uint32_t value = values[rated_[f]];
-            if (value != kLeftOut &&
-                knowledgeBase_->Entries[rated_[f]].Values[value].Results[candidates_[c]].Count ==
-                    0) {
-                products[c] = 0;
-                break;
-            }
+        exactFactors(c, values, factors);
+        if (std::any_of(factors.begin(), factors.end(),
+                        [](const TFactor& factor) { return factor.Weight == 0; })) {
+            products[c] = 0;
         }
     }
     decide(TProductScreen<double>::Off(), products, values, scratch, judgement);

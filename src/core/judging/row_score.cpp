@@ -1,6 +1,7 @@
 #include "row_score.h"
 
 #include "case_results.h"
+#include "score_options.h"
 
 #include <cstdint>
 #include <span>
@@ -69,9 +70,9 @@ TShares RowShares(const TJudge& judge, const TJudgement& judgement) {
     }
     TResultLists lists;
     TChosens ratings;
-    RowResultLists(judge.Collection().KnowledgeBase, judge.Chosens(), judgement.Values, lists,
-                   ratings);
-    return ComputeShares(lists, ratings);
+    const TKnowledgeBase& knowledgeBase = judge.Collection().KnowledgeBase;
+    RowResultLists(knowledgeBase, judge.Chosens(), judgement.Values, lists, ratings);
+    return ComputeShares(lists, ratings, MakeScoreModel(knowledgeBase, judge.Options().Score));
 }
 
 } // namespace BayesU

@@ -15,7 +15,8 @@ namespace BayesU {
 // value sets the row leaves out.
 TChosens RowChosens(const TJudge& judge, const TJudgement& judgement, const TChosens& kept);
 
-// Every declared result's share for a judged row, decided exactly as the Shares page does;
+// Every declared result's share for a judged row, with the judge's options of the score,
+// decided exactly as the Shares page does;
 // nothing (no rows) for a row that is not judged.
 TShares RowShares(const TJudge& judge, const TJudgement& judgement);
 

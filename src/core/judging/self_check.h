@@ -4,6 +4,7 @@
 #include "choices.h"
 #include "fan_out.h"
 #include "knowledge_base.h"
+#include "score_options.h"
 
 #include <atomic>
 #include <cstddef>
@@ -57,12 +58,18 @@ struct TSelfCheckControl {
     // How many threads share the cases; 0: one per processor this process may use (up to 8)
     // for a large collection, else one.
     std::size_t Threads = 0;
-    // Starts those threads (FanOut): the check runs on fewer when the system gives fewer.
+    // Starts those threads, once for the whole check (TThreadTeam): the check runs on fewer
+    // when the system gives fewer.
     TThreadStarter Start = StartThread;
 };
 
 // Runs the leave-one-out over every case with the ratings chosens[k].Rating (the chosen
-// values play no part). Nothing when cancelled.
+// values play no part) and the options of the score. The case is taken out of every count,
+// the prior's too: each result's prior is its cases among the others. Nothing when cancelled.
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                                       const TChosens& chosens, const TScoreOptions& options,
+                                       const TSelfCheckControl& control = {});
+// The plain score's.
 std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
                                        const TChosens& chosens,
                                        const TSelfCheckControl& control = {});

@@ -8,18 +8,6 @@
 
 namespace BayesU {
 
-std::string RatingsText(const TDefinitions& definitions, const TChosens& chosens) {
-    std::string text = "Ratings: ";
-    const std::size_t sets = std::min(definitions.ValueSets.size(), chosens.size());
-    for (std::size_t k = 0; k < sets; ++k) {
-        text += k > 0 ? ", " : "";
-        text += definitions.ValueSets[k].Name.view();
-        text += ' ';
-        text += std::to_string(chosens[k].Rating);
-    }
-    return text;
-}
-
 TChosens DefaultChosens(const TKnowledgeBase& knowledgeBase) {
     return TChosens(knowledgeBase.Entries.size(), TChosen{0, 1});
 }

@@ -4,7 +4,6 @@
 #include "knowledge_base.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace BayesU {
@@ -25,10 +24,6 @@ TChosens DefaultChosens(const TKnowledgeBase& knowledgeBase);
 // rated 1.
 TChosens CarriedChosens(const TDefinitions& before, const TChosens& beforeChosens,
                         const TDefinitions& after);
-
-// "Ratings: outlook 2, temperature 1, wind 0", the value sets in order: what a judging or a
-// check was made with.
-std::string RatingsText(const TDefinitions& definitions, const TChosens& chosens);
 
 // One assignment per value set k: its name and its value at chosens[k].ValueIndex.
 TValueAssigns ChosenAssigns(const TDefinitions& collection, const TChosens& chosens);

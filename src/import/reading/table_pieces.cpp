@@ -200,7 +200,8 @@ void takeEnd(const Piece& piece, bool first, std::size_t lines, TProblem& proble
     if (piece.How == TEnd::Failed && !first) {
         problem.Line += lines;
     }
-    if (piece.How == TEnd::NotUtf8 && !first) {
+    // Also for the first piece: its notes were taken before it read on past its own end.
+    if (piece.How == TEnd::NotUtf8) {
         outcome.Notes.NotUtf8Line = lines + piece.Reader->notes().NotUtf8Line;
     }
     if (piece.How == TEnd::Cancelled) {

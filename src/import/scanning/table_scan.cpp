@@ -352,6 +352,12 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
             scan_.LeftOutLines.push_back(line);
         }
         ++scan_.RowsLeftOut;
+        for (TImportedColumn* column : imported_) {
+            const TField& field = fields[column->Index];
+            if (!field.Missing && !column->Declared) {
+                column->Tally.SeeLeftOut(field.Text, line);
+            }
+        }
         return true;
     }
     RowCodes& codes = *codes_;
@@ -463,17 +469,12 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
     const TBinning& binning = column.Binning;
     const std::vector<TNumberCount> numbers =
         binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
-    if (binning.Kind == TBinKind::Cuts && tally.Texts != 0) {
-        std::string text;
-        for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
-            if (std::isnan(tally.Numbers[i]) && tally.FirstLines[i] == tally.FirstTextLine) {
-                text = tally.Spellings.Spelling(i);
-                break;
-            }
-        }
-        problem = TProblem{tally.FirstTextLine, "column " + QuotedText(column.Name) +
-                                                    " is to be cut at numbers, but " +
-                                                    QuotedText(text) + " is not a number"};
+    std::string text;
+    std::size_t textLine = 0;
+    if (binning.Kind == TBinKind::Cuts && tally.FirstText(text, textLine)) {
+        problem = TProblem{textLine, "column " + QuotedText(column.Name) +
+                                         " is to be cut at numbers, but " + QuotedText(text) +
+                                         " is not a number"};
         return false;
     }
     values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
@@ -532,6 +533,63 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
         values.Counts[values.OfMissing] += tally.Missing;
     }
     return true;
+}
+
+// Joins a list of quoted texts: "a", "b".
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        list += (list.empty() ? "" : ", ") + QuotedText(text);
+    }
+    return list;
+}
+
+// An interval of the results that no row falls in would be a result without cases, scored above
+// every other, and left out it would leave numbers that no result holds: it is joined to the
+// interval below it (the lowest to the one above), so that every number still has a result. A
+// row without its result is left out, so the results hold their intervals alone.
+void joinEmptyResultIntervals(TTableScan& scan) {
+    TColumnValues& values = scan.Result.Values;
+    const std::size_t intervals = values.Cuts.size() + 1;
+    if (!values.Binned || values.Cuts.empty() || values.Texts.size() != intervals) {
+        return;
+    }
+    std::vector<double> cuts;
+    std::vector<std::uint64_t> counts{values.Counts[0]};
+    std::vector<std::uint32_t> joined(intervals, 0); // per interval, the one it becomes
+    std::vector<std::string> empty;
+    for (std::size_t i = 0; i < intervals; ++i) {
+        if (values.Counts[i] == 0) {
+            empty.push_back(values.Texts[i]);
+        }
+        if (i == 0) {
+            continue;
+        }
+        if (values.Counts[i] != 0 && counts.back() != 0) {
+            cuts.push_back(values.Cuts[i - 1]);
+            counts.push_back(0);
+        }
+        counts.back() += values.Counts[i];
+        joined[i] = static_cast<std::uint32_t>(counts.size() - 1);
+    }
+    if (empty.empty()) {
+        return;
+    }
+    for (std::uint32_t& value : values.OfSpelling) {
+        value = joined[value];
+    }
+    values.Cuts = std::move(cuts);
+    values.Texts = IntervalTexts(values.Cuts);
+    values.Counts = std::move(counts);
+    const bool one = empty.size() == 1;
+    const std::string text =
+        std::string(one ? "the results' interval " : "the results' intervals ") +
+        quotedList(empty) +
+        (one ? " has no row and is joined to its neighbour"
+             : " have no row and are joined to their neighbours") +
+        ", which gives the results " + quotedList(values.Texts) +
+        ": a result without cases would score above every other";
+    scan.Remarks.push_back(TRemark{text, text});
 }
 
 // A declared result that no row has would be scored above every result that has cases, so it
@@ -712,6 +770,7 @@ bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableS
     if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
         return false;
     }
+    joinEmptyResultIntervals(scan);
     if (!settleValueColumns(scan, problem)) {
         return false;
     }
