@@ -52,7 +52,7 @@ void CalculationPage::Refresh(const PageState& state) {
             columns_.push_back(k);
         }
     }
-    firstFactor_ = state.Score->Table.FactorColumn;
+    firstFactor_ = state.Score ? state.Score->Table.FactorColumn : 1;
     // The choices of a row that is not judged would show another row's score.
     const bool scored = !state.Row || state.Row->Judged;
     CalculationGridData->setScore(scored ? state.Score : nullptr, state.DecimalSeparator);

@@ -34,7 +34,7 @@ class PlanSink : public TPieceSink {
   public:
     explicit PlanSink(TImportPlan& plan) : plan_(plan) {}
 
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         for (const TColumn& column : header.Columns) {
             TColumnProposal proposal;
             proposal.Name = column.Name;
@@ -52,11 +52,11 @@ class PlanSink : public TPieceSink {
         return true;
     }
 
-    bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
+    bool Row(std::size_t, std::span<const TCell> fields, TProblem&) override {
         ++plan_.Rows;
         if (plan_.Preview.size() < kPreviewRows) {
             std::vector<std::string>& texts = plan_.Preview.emplace_back();
-            for (const TField& field : fields) {
+            for (const TCell& field : fields) {
                 texts.emplace_back(field.Text);
             }
         }

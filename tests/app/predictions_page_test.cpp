@@ -66,7 +66,12 @@ const QStringList DaysHeader{"Row",    "id",       "Prediction",      "Share",
 class HugeHead : public BayesU::TRowSource {
   public:
     bool ReadHead(BayesU::TTableHead& head, BayesU::TProblem&) override {
-        head.Columns = {std::string(std::size_t{200} << 20, 'x'), "sky", "wind", "result"};
+        for (std::string name : {std::string(std::size_t{200} << 20, 'x'), std::string("sky"),
+                                 std::string("wind"), std::string("result")}) {
+            BayesU::TColumn column;
+            column.Name = std::move(name);
+            head.Columns.push_back(std::move(column));
+        }
         head.Line = 1;
         head.ActualColumn = 3;
         return true;

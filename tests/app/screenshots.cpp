@@ -11,6 +11,8 @@
 //                         --table)
 //     --table PATH        the table the predictions page judges, shown at its last rows
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
+//     --prior             Model > Class Prior turned on
+//     --smoothing ALPHA   Model > Smoothing turned on with alpha ALPHA
 // The play-tennis example gets the classic question (a sunny, cool, humid and windy day, the
 // outlook counted twice); another collection is shown with its first values.
 #include "collection_filter_bar.h"
@@ -18,6 +20,7 @@
 #include "gui_test.h"
 #include "import_dialog.h"
 #include "main_form.h"
+#include "model_menu.h"
 #include "predictions_page.h"
 #include "self_check_page.h"
 #include "stale_collection_bar.h"
@@ -50,6 +53,8 @@ struct Options {
                       "import",     "predictions"};
     QString Suffix;
     QString Table;
+    bool Prior = false;
+    QString Smoothing; // empty: off
     QString Collection;
     QString Folder;
 };
@@ -70,6 +75,10 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
             options.Table = arguments[++i];
         } else if (argument == QStringLiteral("--suffix") && i + 1 < arguments.size()) {
             options.Suffix = arguments[++i];
+        } else if (argument == QStringLiteral("--prior")) {
+            options.Prior = true;
+        } else if (argument == QStringLiteral("--smoothing") && i + 1 < arguments.size()) {
+            options.Smoothing = arguments[++i];
         } else if (argument.startsWith(QStringLiteral("--"))) {
             return false;
         } else {
@@ -297,8 +306,7 @@ int main(int argc, char* argv[]) {
     if (!ParseArguments(QApplication::arguments(), options)) {
         std::fprintf(stderr, "usage: tessaro_screenshots [--dark] [--first-start] "
                              "[--fit-columns] [--pages A,B] [--table PATH] [--suffix TEXT] "
-                             "COLLECTION "
-                             "OUTPUT_FOLDER\n");
+                             "[--prior] [--smoothing ALPHA] COLLECTION OUTPUT_FOLDER\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -313,6 +321,18 @@ int main(int argc, char* argv[]) {
     }
     if (options.FitColumns || !options.FirstStart) {
         form.FitColumnsMenuItem->trigger();
+    }
+    if (options.Prior) {
+        form.ModelMenuItem->PriorMenuItem->trigger();
+    }
+    if (!options.Smoothing.isEmpty()) {
+        // Asked for as the person types it.
+        dialogs.AlphaAnswers << options.Smoothing;
+        form.ModelMenuItem->SmoothingAlphaMenuItem->trigger();
+        if (!form.ModelMenuItem->SmoothingMenuItem->isChecked() || !dialogs.Messages.isEmpty()) {
+            std::fprintf(stderr, "the smoothing was not taken\n");
+            return 2;
+        }
     }
     form.OpenCollection(options.Collection);
     if (!form.Loaded()) {

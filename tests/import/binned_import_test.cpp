@@ -424,3 +424,26 @@ TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
     EXPECT_NE(run.Collection.find("[b]\nsize = unknown\ncolour = red\n"), std::string::npos)
         << run.Collection;
 }
+
+// With rows of a missing cell left out, which rows to keep is decided as they are read, before
+// the cuts are known: the rows left out only for the column found to tell nothing are named.
+TEST(CutByTheResults, SayWhichRowsStayLeftOutForAColumnLeftOutAfterwards) {
+    std::string table = sizesTable();
+    table += "5,,red,a\n45,,blue,a\n,,red,b\n";
+    TImportOptions options = ByResults();
+    options.MissingAs.reset();
+    for (const std::vector<std::uint64_t>& targets :
+         {std::vector<std::uint64_t>{}, std::vector<std::uint64_t>{table.size() - 20}}) {
+        options.Pieces.Targets = targets;
+        const ImportRun run = ImportBytes(table, "sizes.csv", options);
+        ASSERT_TRUE(run.Ok) << run.Problem;
+        EXPECT_EQ(run.Scan.Pieces.size(), targets.size() + 1);
+        EXPECT_EQ(run.Scan.RowsLeftOut, 3u);
+        ASSERT_FALSE(run.Scan.Remarks.empty());
+        EXPECT_EQ(run.Scan.Remarks[0].Text,
+                  "column \"spread\" is left out: the results do not change with its numbers "
+                  "enough to cut them, so it tells nothing about them; 2 rows left out only for "
+                  "a missing cell in it stay left out (--skip-column keeps them, --bins or --cut "
+                  "bins the column)");
+    }
+}

@@ -246,10 +246,10 @@ TEST(CsvLongLine, ReadsThroughChunksAsOneRow) {
     const std::string table = "a,b\nx," + value + "\n";
     struct Sink : TableImport::TTableSink {
         std::size_t Size = 0;
-        bool Header(const TableImport::TTableHeader&, TableImport::TProblem&) override {
+        bool Header(const TableImport::TTableHead&, TableImport::TProblem&) override {
             return true;
         }
-        bool Row(std::size_t, std::span<const TableImport::TField> fields,
+        bool Row(std::size_t, std::span<const TableImport::TCell> fields,
                  TableImport::TProblem&) override {
             Size = fields[1].Text.size();
             return true;

@@ -15,7 +15,7 @@ class Dump {
     void Head(const BayesU::TTableHead& head) {
         text_ = "header:";
         for (std::size_t i = 0; i < head.Columns.size(); ++i) {
-            text_ += (i == 0 ? " " : "|") + head.Columns[i];
+            text_ += (i == 0 ? " " : "|") + head.Columns[i].Name;
         }
         text_ += "\n";
     }

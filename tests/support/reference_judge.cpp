@@ -9,7 +9,9 @@ using namespace BayesU;
 bool TextTable::ReadHead(TTableHead& head, TProblem& problem) {
     problem = {};
     head = {};
-    head.Columns = columns_;
+    for (const std::string& name : columns_) {
+        head.Columns.emplace_back().Name = name;
+    }
     head.Line = 1;
     head.ActualColumn = actual_;
     return true;

@@ -26,7 +26,10 @@ std::string Lowered(std::string_view text) {
 bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head, TTableLayout& layout,
                    TJudge::TFault& fault, TProblem& problem) {
     const std::size_t setCount = definitions.ValueSets.size();
-    layout.Columns = head.Columns;
+    layout.Columns.clear();
+    for (const TColumn& column : head.Columns) {
+        layout.Columns.push_back(column.Name);
+    }
     layout.Line = head.Line;
     layout.ActualColumn = head.ActualColumn;
     std::unordered_map<std::string, std::size_t> setOfName;
@@ -36,8 +39,8 @@ bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head, TTab
     layout.SetOfColumn.assign(head.Columns.size(), TTableLayout::kNoColumn);
     layout.ColumnOfSet.assign(setCount, TTableLayout::kNoColumn);
     for (std::size_t c = 0; c < head.Columns.size(); ++c) {
-        const auto found =
-            c == layout.ActualColumn ? setOfName.end() : setOfName.find(Lowered(head.Columns[c]));
+        const auto found = c == layout.ActualColumn ? setOfName.end()
+                                                    : setOfName.find(Lowered(head.Columns[c].Name));
         if (found == setOfName.end()) {
             if (c != layout.ActualColumn) {
                 layout.Carried.push_back(c);
@@ -47,9 +50,9 @@ bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head, TTab
         const std::size_t s = found->second;
         if (layout.ColumnOfSet[s] != TTableLayout::kNoColumn) {
             fault = TJudge::TFault::SetTwice;
-            problem = {head.Line, "the columns " + QuotedText(head.Columns[layout.ColumnOfSet[s]]) +
-                                      " and " + QuotedText(head.Columns[c]) +
-                                      " are both the value set " +
+            problem = {head.Line, "the columns " +
+                                      QuotedText(layout.Columns[layout.ColumnOfSet[s]]) + " and " +
+                                      QuotedText(layout.Columns[c]) + " are both the value set " +
                                       QuotedText(definitions.ValueSets[s].Name.view())};
             return false;
         }

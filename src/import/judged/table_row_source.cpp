@@ -14,18 +14,18 @@ constexpr std::size_t kChunk = std::size_t{64} << 10;
 // the last named one.
 class BatchSink : public TTableSink {
   public:
-    TTableHeader Head;
+    TTableHead Head;
     bool HaveHead = false;
     std::size_t Width = 0;
     BayesU::TRowBatch* Target = nullptr;
 
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         Head = header;
         HaveHead = true;
         Width = NamedColumns(header);
         return true;
     }
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override {
         for (std::size_t c = Width; c < fields.size(); ++c) {
             if (!fields[c].Missing) {
                 problem = TProblem{line, "a value in column " + std::to_string(c + 1) +
@@ -97,10 +97,6 @@ TTableRows::TTableRows(const TTableSource& source, const TReadOptions& options)
 
 TTableRows::~TTableRows() = default;
 
-const TTableHeader& TTableRows::Header() const {
-    return reading_->Sink.Head;
-}
-
 char TTableRows::Separator() const {
     const auto* csv = std::get_if<CsvReader>(&reading_->Reader);
     return csv != nullptr ? csv->separator() : 0;
@@ -115,11 +111,8 @@ bool TTableRows::ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) {
         problem = r.Problem();
         return false;
     }
-    head = {};
-    for (std::size_t c = 0; c < r.Sink.Width; ++c) {
-        head.Columns.push_back(r.Sink.Head.Columns[c].Name);
-    }
-    head.Line = r.Sink.Head.Line;
+    head = r.Sink.Head;
+    head.Columns.resize(r.Sink.Width);
     problem = {};
     return true;
 }

@@ -51,8 +51,8 @@ class ScanSink : public TPieceSink {
     ScanSink(const TImportOptions& options, TTableScan& scan)
         : options_(options), scan_(scan), codes_(std::make_shared<RowCodes>()) {}
 
-    bool Header(const TTableHeader& header, TProblem& problem) override;
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override;
+    bool Header(const TTableHead& header, TProblem& problem) override;
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override;
     std::unique_ptr<TPieceSink> Fork() const override;
     void Merge(TPieceSink& later, std::size_t lineOffset) override;
     // Once every row is read: the piece this sink read itself comes first.
@@ -74,17 +74,16 @@ class ScanSink : public TPieceSink {
         problem = TProblem{line, std::move(reason)};
         return false;
     }
-    bool choose(const TTableHeader& header, std::vector<TColumnChoice>& choices, TProblem& problem);
-    bool checkChoices(const TTableHeader& header, const std::vector<TColumnChoice>& choices,
+    bool choose(const TTableHead& header, std::vector<TColumnChoice>& choices, TProblem& problem);
+    bool checkChoices(const TTableHead& header, const std::vector<TColumnChoice>& choices,
                       TProblem& problem);
-    bool importColumn(const TTableHeader& header, std::size_t index, const TColumnChoice& choice,
+    bool importColumn(const TTableHead& header, std::size_t index, const TColumnChoice& choice,
                       std::vector<std::string>& lowered, TProblem& problem);
     // The code of a cell (0 for a missing one, the number of its spelling + 1 otherwise),
     // counted. The usual cell, present and spelled as one before it, takes the short way: one
     // lookup and one count, inline in the row's loop.
-    [[gnu::always_inline]] bool count(TImportedColumn& column, const TField& field,
-                                      std::size_t line, TTextRole role, std::uint32_t& code,
-                                      TProblem& problem) {
+    [[gnu::always_inline]] bool count(TImportedColumn& column, const TCell& field, std::size_t line,
+                                      TTextRole role, std::uint32_t& code, TProblem& problem) {
         if (!field.Missing && !column.Declared) {
             code = column.Tally.CountSeen(field.Text);
             if (code != 0) {
@@ -93,7 +92,7 @@ class ScanSink : public TPieceSink {
         }
         return countOther(column, field, line, role, code, problem);
     }
-    bool countOther(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
+    bool countOther(TImportedColumn& column, const TCell& field, std::size_t line, TTextRole role,
                     std::uint32_t& code, TProblem& problem);
     // The columns a row is counted in, the result first.
     void pointAtColumns() {
@@ -121,7 +120,7 @@ class ScanSink : public TPieceSink {
 };
 
 // The choices from the options' names: the result column, the columns left out, the bins.
-bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& choices,
+bool ScanSink::choose(const TTableHead& header, std::vector<TColumnChoice>& choices,
                       TProblem& problem) {
     const std::vector<TColumn>& columns = header.Columns;
     if (!options_.Columns.empty()) {
@@ -192,7 +191,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
 }
 
 // One result column, and no column imported that is not a category.
-bool ScanSink::checkChoices(const TTableHeader& header, const std::vector<TColumnChoice>& choices,
+bool ScanSink::checkChoices(const TTableHead& header, const std::vector<TColumnChoice>& choices,
                             TProblem& problem) {
     const std::vector<TColumn>& columns = header.Columns;
     const auto results = std::count_if(choices.begin(), choices.end(), [](const auto& choice) {
@@ -221,7 +220,7 @@ bool ScanSink::checkChoices(const TTableHeader& header, const std::vector<TColum
 
 // Column Index as the result or a value set, with the values the header declares for it.
 // Lowered holds the value sets' names so far, lower-cased.
-bool ScanSink::importColumn(const TTableHeader& header, std::size_t index,
+bool ScanSink::importColumn(const TTableHead& header, std::size_t index,
                             const TColumnChoice& choice, std::vector<std::string>& lowered,
                             TProblem& problem) {
     const TColumn& column = header.Columns[index];
@@ -270,7 +269,7 @@ bool ScanSink::importColumn(const TTableHeader& header, std::size_t index,
     return true;
 }
 
-bool ScanSink::Header(const TTableHeader& header, TProblem& problem) {
+bool ScanSink::Header(const TTableHead& header, TProblem& problem) {
     scan_.Columns = header.Columns.size();
     std::vector<TColumnChoice> choices;
     if (!choose(header, choices, problem) || !checkChoices(header, choices, problem)) {
@@ -304,7 +303,7 @@ bool ScanSink::declare(TImportedColumn& column, const std::string& text, TTextRo
     return true;
 }
 
-bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::size_t line,
+bool ScanSink::countOther(TImportedColumn& column, const TCell& field, std::size_t line,
                           TTextRole role, std::uint32_t& code, TProblem& problem) {
     if (field.Missing) {
         column.Tally.CountMissing(line);
@@ -332,7 +331,7 @@ bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::siz
     return true;
 }
 
-bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& problem) {
+bool ScanSink::Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) {
     for (const std::size_t unnamed : scan_.UnnamedEmpty) {
         if (!fields[unnamed].Missing) {
             return fail(problem, line,
@@ -343,9 +342,18 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
     // A case needs its result; a missing value becomes MissingAs when there is one.
     bool missing = fields[scan_.Result.Index].Missing;
     if (!scan_.MissingAs) {
-        for (const TImportedColumn& column : scan_.ValueColumns) {
-            missing = missing || fields[column.Index].Missing;
+        TImportedColumn* alone = nullptr;
+        std::size_t missingValues = 0;
+        for (TImportedColumn& column : scan_.ValueColumns) {
+            if (fields[column.Index].Missing) {
+                alone = &column;
+                ++missingValues;
+            }
         }
+        if (missingValues == 1 && !missing) {
+            ++alone->RowsLeftOutForItAlone;
+        }
+        missing = missing || missingValues != 0;
     }
     if (missing) {
         if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
@@ -353,7 +361,7 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
         }
         ++scan_.RowsLeftOut;
         for (TImportedColumn* column : imported_) {
-            const TField& field = fields[column->Index];
+            const TCell& field = fields[column->Index];
             if (!field.Missing && !column->Declared) {
                 column->Tally.SeeLeftOut(field.Text, line);
             }
@@ -414,6 +422,9 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     scan_.Pieces.push_back(std::move(piece));
     scan_.Cases += from.Cases;
     scan_.RowsLeftOut += from.RowsLeftOut;
+    for (std::size_t c = 0; c < scan_.ValueColumns.size(); ++c) {
+        scan_.ValueColumns[c].RowsLeftOutForItAlone += from.ValueColumns[c].RowsLeftOutForItAlone;
+    }
     for (const std::size_t line : from.LeftOutLines) {
         if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
             scan_.LeftOutLines.push_back(line + lineOffset);
@@ -708,10 +719,22 @@ bool settleValueColumns(TTableScan& scan, TProblem& problem) {
         return true;
     }
     for (const std::size_t c : oneInterval) {
-        const std::string text = "column " + QuotedText(scan.ValueColumns[c].Name) +
+        const TImportedColumn& column = scan.ValueColumns[c];
+        const std::string text = "column " + QuotedText(column.Name) +
                                  " is left out: the results do not change with its numbers " +
                                  "enough to cut them, so it tells nothing about them";
-        scan.Remarks.push_back(TRemark{text + " (--bins or --cut bins it all the same)", text});
+        // Which rows to keep was decided as they were read, before the cuts were known.
+        const std::uint64_t rows = column.RowsLeftOutForItAlone;
+        const std::string rowsText = rows == 0 ? std::string()
+                                               : "; " + plural(rows, "row", "rows") +
+                                                     " left out only for a missing cell in it " +
+                                                     (rows == 1 ? "stays" : "stay") + " left out";
+        scan.Remarks.push_back(TRemark{
+            text + rowsText +
+                (rows == 0 ? " (--bins or --cut bins it all the same)"
+                           : " (--skip-column keeps them, --bins or --cut bins the column)"),
+            text + rowsText +
+                (rows == 0 ? "" : "; import it again with the column left out to keep them")});
     }
     LeaveOutValueColumns(scan, oneInterval);
     return true;

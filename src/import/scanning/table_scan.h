@@ -90,6 +90,9 @@ struct TImportedColumn {
     bool Numeric = false;  // ARFF: a numeric attribute, whose cells must be numbers
     ColumnTally Tally;
     TColumnValues Values;
+    // Rows left out for a missing cell in this column and no other imported one: rows that a
+    // reading without the column would have kept.
+    std::uint64_t RowsLeftOutForItAlone = 0;
 };
 
 // The rows of one piece of the table as the scan kept them for the writing: one code per
@@ -118,6 +121,9 @@ struct TTableScan {
     std::size_t Columns = 0;
     TImportedColumn Result;
     std::vector<TImportedColumn> ValueColumns; // in table order
+    // The places in the table of the value columns left out once the table was read, for
+    // telling nothing about the results.
+    std::vector<std::size_t> LeftOutOnceRead;
     // Columns after the last named one that have no name: every cell of them must be empty.
     std::vector<std::size_t> UnnamedEmpty;
     std::optional<std::string> MissingAs;
