@@ -74,6 +74,10 @@ QColor ConfusionShadeColour(const QPalette& palette, double share) {
                  Least + (Most - Least) * std::min(share, 1.0));
 }
 
+QColor FaultTextColour(const QPalette& palette) {
+    return Mixed(palette.color(QPalette::WindowText), WrongTint, 0.4);
+}
+
 QColor WarningColour(const QPalette& palette) {
     return Mixed(palette.color(QPalette::Window), WarningTint, 0.2);
 }

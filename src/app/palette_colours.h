@@ -35,6 +35,9 @@ QColor PredictionMarkColour(const QPalette& palette, bool right);
 // most cases stand out at a glance on a light and a dark palette alike.
 QColor ConfusionShadeColour(const QPalette& palette, double share);
 
+// A reason beside a field why its text cannot be used: the window's text with red in it.
+QColor FaultTextColour(const QPalette& palette);
+
 // The bar that warns that the collection shown is not the file as it is now: its ground and its
 // edge.
 QColor WarningColour(const QPalette& palette);

@@ -8,8 +8,8 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FromUtf8Cut(std::string_view text, std::size_t most) {
-    const std::string_view kept = BayesU::Utf8Prefix(text, most);
+QString FromUtf8Cut(std::string_view text, std::size_t bytes) {
+    const std::string_view kept = BayesU::CutAtCharacter(text, bytes);
     QString shown = FromUtf8(kept);
     if (kept.size() < text.size()) {
         shown += QChar(0x2026);
@@ -17,12 +17,12 @@ QString FromUtf8Cut(std::string_view text, std::size_t most) {
     return shown;
 }
 
-QString Cut(const QString& text, qsizetype most) {
-    if (text.size() <= most) {
+QString Cut(const QString& text, qsizetype units) {
+    if (text.size() <= units) {
         return text;
     }
     // A surrogate pair is one character: it stays whole or goes whole.
-    qsizetype end = most;
+    qsizetype end = units;
     if (end > 0 && text.at(end).isLowSurrogate()) {
         --end;
     }
@@ -36,6 +36,15 @@ QString ShownOnOneLine(const QString& text) {
     // A label breaks its line at these as at a line end, which the escapes above let through.
     shown.replace(QChar::LineSeparator, QStringLiteral("\\u2028"));
     shown.replace(QChar::ParagraphSeparator, QStringLiteral("\\u2029"));
+    return shown;
+}
+
+QString ShownCut(std::string_view text, std::size_t bytes) {
+    const std::string_view kept = BayesU::CutAtCharacter(text, bytes);
+    QString shown = ShownOnOneLine(FromUtf8(kept));
+    if (kept.size() < text.size()) {
+        shown += QChar(0x2026);
+    }
     return shown;
 }
 

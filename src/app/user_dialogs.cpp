@@ -84,8 +84,9 @@ std::optional<QString> QtUserDialogs::askTableToClassify(const QString& folder) 
     return file;
 }
 
-bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
-    ImportDialog dialog(tableName, plan, window_);
+bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
+                                  const ReadTableAgain& readAgain) {
+    ImportDialog dialog(tableName, plan, readAgain, window_);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -14,9 +14,16 @@ class QWidget;
 namespace TableImport {
 struct TImportPlan;
 struct TProgress;
+struct TReadOptions;
 } // namespace TableImport
 
 namespace MainF {
+
+// Reads the table of an import dialog again with other read options (other missing markers):
+// true with the new plan; false with why it could not be read (empty when the person
+// cancelled the reading).
+using ReadTableAgain = std::function<bool(const TableImport::TReadOptions& options,
+                                          TableImport::TImportPlan& plan, QString& why)>;
 
 class UserDialogs {
   public:
@@ -32,9 +39,11 @@ class UserDialogs {
     // The table (CSV, ARFF or a collection file) whose rows to judge, or nothing on cancel;
     // the dialog opens in Folder (the collection's) unless it is empty.
     virtual std::optional<QString> askTableToClassify(const QString& folder) = 0;
-    // The import dialog, starting from Plan, the table's proposal: true with Plan as the
-    // person chose it, false on Cancel.
-    virtual bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) = 0;
+    // The import dialog, starting from Plan (the table's proposal, or the person's choices
+    // when it comes back after a refusal), which reads the table again through ReadAgain:
+    // true with Plan as the person chose it, false on Cancel.
+    virtual bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
+                               const ReadTableAgain& readAgain) = 0;
     // Where to save an imported collection, offering Suggested; nothing on cancel.
     virtual std::optional<QString> askCollectionSaveFile(const QString& suggested) = 0;
     // Where to save the predictions shown, offering Suggested, and whether with every result's
@@ -72,7 +81,8 @@ class QtUserDialogs : public UserDialogs {
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
     std::optional<QString> askTableToClassify(const QString& folder) override;
-    bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
+    bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
+                       const ReadTableAgain& readAgain) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     // The choice of products is the dialog's second file type.
     std::optional<PredictionsFile> askPredictionsSaveFile(const QString& suggested) override;

@@ -61,6 +61,7 @@ std::optional<QString> takeAnswer(QStringList& answers) {
 } // namespace
 
 std::optional<QString> FakeDialogs::askTableFile() {
+    ImportDialogsForTable = 0;
     return takeAnswer(TableAnswers);
 }
 
@@ -69,10 +70,12 @@ std::optional<QString> FakeDialogs::askTableToClassify(const QString& folder) {
     return takeAnswer(TableAnswers);
 }
 
-bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
+bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
+                                const ReadTableAgain& readAgain) {
     ProposedPlans << plan;
-    ImportDialog dialog(tableName, plan, nullptr);
-    const bool ok = !OnImportDialog || OnImportDialog(dialog);
+    ImportDialog dialog(tableName, plan, readAgain, nullptr);
+    const bool ok = OnImportDialog ? OnImportDialog(dialog) : ImportDialogsForTable == 0;
+    ++ImportDialogsForTable;
     dialog.Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     if (dialog.result() != QDialog::Accepted) {
         return false;

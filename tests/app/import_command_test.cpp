@@ -112,13 +112,18 @@ class ImportCommandTest : public WindowTest {
         dialogs->SaveAnswers.clear();
         dialogs->ProgressTexts.clear();
         dialogs->CancelAtReport = 0;
+        // The dialog comes back after the cancel, with its choices; Cancel there ends it.
         dialogs->OnImportDialog = [this](ImportDialog&) {
+            if (dialogs->ImportDialogsForTable != 0) {
+                return false;
+            }
             dialogs->CancelAtReport = dialogs->ProgressReports + 1;
             return true;
         };
         Import(table, saved);
         QCOMPARE(dialogs->ProgressTexts, (QStringList{QStringLiteral("Reading big.csv…"),
                                                       QStringLiteral("Importing big.csv…")}));
+        QCOMPARE(dialogs->ProposedPlans.size(), 2);
         QVERIFY(dialogs->ProgressReports >= dialogs->CancelAtReport);
         QCOMPARE(ReadAll(saved), QByteArray("before\n"));
         QVERIFY(dialogs->Messages.isEmpty());

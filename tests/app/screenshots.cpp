@@ -6,9 +6,10 @@
 //     --fit-columns       View > Fit Columns turned on
 //     --pages A,B,...     only these of collection, values, calculation, shares, counts,
 //                         self-check, collection-filtered, stale, import (the import dialog
-//                         on the shipped CSV table), predictions (the shipped table of more
-//                         days judged, with the play-tennis example; another table with
-//                         --table)
+//                         on the shipped CSV table), import-choices (the dialog with a binned
+//                         column's intervals and a refused value for missing cells), predictions
+//                         (the shipped table of more days judged, with the play-tennis example;
+//                         another table with --table)
 //     --table PATH        the table the predictions page judges, shown at its last rows
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
 //     --prior             Model > Class Prior turned on
@@ -26,11 +27,14 @@
 #include "stale_collection_bar.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -39,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace MainF;
 
@@ -48,9 +53,9 @@ struct Options {
     bool Dark = false;
     bool FirstStart = false;
     bool FitColumns = false;
-    QStringList Pages{"collection", "values",     "calculation",         "shares",
-                      "counts",     "self-check", "collection-filtered", "stale",
-                      "import",     "predictions"};
+    QStringList Pages{"collection", "values",         "calculation",         "shares",
+                      "counts",     "self-check",     "collection-filtered", "stale",
+                      "import",     "import-choices", "predictions"};
     QString Suffix;
     QString Table;
     bool Prior = false;
@@ -129,7 +134,8 @@ class Renderer {
     bool Wants(const QString& page) const { return options_.Pages.contains(page); }
 
     bool Render();
-    bool SaveImportDialog();
+    bool SaveImportDialog(const QString& name, const QString& example,
+                          const std::function<void(ImportDialog&)>& change);
 
   private:
     TMainForm& form_;
@@ -242,7 +248,25 @@ bool Renderer::Render() {
         save(QStringLiteral("stale"));
     }
     if (Wants(QStringLiteral("import"))) {
-        saved = SaveImportDialog() && saved;
+        // As File > Import Table opens it on the shipped CSV table.
+        saved = SaveImportDialog(QStringLiteral("import"), QStringLiteral("play-tennis.csv"),
+                                 [](ImportDialog&) {}) &&
+                saved;
+    }
+    if (Wants(QStringLiteral("import-choices"))) {
+        // The day binned, with its intervals beside it, and a value for the missing
+        // temperature that the column holds already, refused beside its field.
+        saved =
+            SaveImportDialog(
+                QStringLiteral("import-choices"), QStringLiteral("play-tennis-more-days.csv"),
+                [](ImportDialog& dialog) {
+                    dialog.Columns[0].Role->setCurrentIndex(static_cast<int>(RoleEntry::ValueSet));
+                    dialog.Columns[0].Binning->setCurrentIndex(
+                        static_cast<int>(BinningEntry::EqualFrequency));
+                    dialog.MissingAsValue->setChecked(true);
+                    dialog.MissingValue->setText(QStringLiteral("hot"));
+                }) &&
+            saved;
     }
     if ((playTennis || !options_.Table.isEmpty()) && Wants(QStringLiteral("predictions"))) {
         dialogs_.TableAnswers << (options_.Table.isEmpty()
@@ -269,10 +293,10 @@ bool Renderer::Render() {
     return saved && dialogs_.Messages.isEmpty();
 }
 
-// The import dialog as File > Import Table opens it on the shipped CSV table.
-bool Renderer::SaveImportDialog() {
-    const std::string table =
-        QFile::encodeName(ExamplePath(QStringLiteral("play-tennis.csv"))).toStdString();
+// The import dialog on a shipped table, after Change.
+bool Renderer::SaveImportDialog(const QString& name, const QString& example,
+                                const std::function<void(ImportDialog&)>& change) {
+    const std::string table = QFile::encodeName(ExamplePath(example)).toStdString();
     const TableImport::TOpenedTable opened(TableImport::TTableSource{table, std::nullopt}, true);
     TableImport::TImportPlan plan;
     TableImport::TProblem problem;
@@ -280,14 +304,14 @@ bool Renderer::SaveImportDialog() {
         std::fprintf(stderr, "the example table has no plan\n");
         return false;
     }
-    ImportDialog dialog(QStringLiteral("play-tennis.csv"), plan, &form_);
+    ImportDialog dialog(example, plan, {}, &form_);
+    change(dialog);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) {
         return false;
     }
     const QString path =
-        QDir(options_.Folder)
-            .filePath(QStringLiteral("import") + options_.Suffix + QStringLiteral(".png"));
+        QDir(options_.Folder).filePath(name + options_.Suffix + QStringLiteral(".png"));
     if (!dialog.grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;

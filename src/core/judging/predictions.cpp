@@ -56,7 +56,7 @@ template <class Names> std::string NameList(const Names& names) {
             return text + ", ...";
         }
         text += listed > 0 ? ", " : "";
-        text += EscapedText(Utf8Prefix(name.view(), kQuotedBytes));
+        text += EscapedText(CutAtCharacter(name.view(), kQuotedBytes));
         ++listed;
     }
     return text;

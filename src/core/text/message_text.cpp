@@ -106,11 +106,11 @@ std::string EscapedText(std::string_view text) {
     return out;
 }
 
-std::string_view Utf8Prefix(std::string_view text, std::size_t most) {
-    if (text.size() <= most) {
+std::string_view CutAtCharacter(std::string_view text, std::size_t bytes) noexcept {
+    if (text.size() <= bytes) {
         return text;
     }
-    std::size_t end = most;
+    std::size_t end = bytes;
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
         --end;
     }
@@ -119,7 +119,7 @@ std::string_view Utf8Prefix(std::string_view text, std::size_t most) {
 
 std::string QuotedText(std::string_view text) {
     const bool cut = text.size() > kQuotedBytes;
-    text = Utf8Prefix(text, kQuotedBytes);
+    text = CutAtCharacter(text, kQuotedBytes);
     std::string result = "\"";
     result += EscapedText(text);
     result += cut ? "\"..." : "\"";

@@ -22,9 +22,9 @@ bool IsEscapedCodePoint(std::uint32_t codePoint);
 // when the first byte does not begin one.
 std::size_t DecodeUtf8(std::string_view bytes, std::uint32_t& codePoint);
 
-// The first bytes of Text, at most Most of them, ending before a character's start so that no
-// character is cut in two.
-std::string_view Utf8Prefix(std::string_view text, std::size_t most);
+// The longest beginning of Text of at most Bytes bytes that ends before a character's start:
+// a text cut there stays UTF-8 wherever it was.
+std::string_view CutAtCharacter(std::string_view text, std::size_t bytes) noexcept;
 
 // EscapedText in double quotation marks, for a message that names a text. A long text is cut
 // at a character's start after kQuotedBytes bytes and marked with "..." after the closing
