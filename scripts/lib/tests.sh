@@ -3,11 +3,11 @@
 
 # run_tests NAME PRESET JOBS: runs every test of build/PRESET, JOBS at a time, with the
 # processor count faked when FAKE_PROCESSORS is set (tests/support/fake_processors.cpp). The
-# output goes to build/PRESET/tests.log; printed are the output of each test that failed and
+# output goes to build/PRESET/ctest.log; printed are the output of each test that failed and
 # ctest's totals, whose "N tests failed out of M" .ci/run counts. Returns ctest's status.
 run_tests() {
     local name=$1 preset=$2 jobs=$3 status=0
-    local log=$root/build/$preset/tests.log
+    local log=$root/build/$preset/ctest.log
     local fake=()
     if [ -n "${FAKE_PROCESSORS:-}" ]; then
         fake=(env "LD_PRELOAD=$root/build/$preset/tests/support/libtessaro_fake_processors.so"
