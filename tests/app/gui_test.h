@@ -81,7 +81,7 @@ class FakeDialogs : public UserDialogs {
     // Answered from TableAnswers as well.
     std::optional<QString> askTableToClassify() override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
-                       const ReadTableAgain& readAgain) override;
+                       const ImportReading& reading) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     void runWithProgress(const QString& text,
                          const std::function<void(TableImport::TProgress&)>& work) override;
