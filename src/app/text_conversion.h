@@ -23,5 +23,10 @@ inline constexpr std::size_t kTipBytes = 4000;
 // A text from a file (UTF-8) cut before it reaches a widget: at most Bytes of its bytes, cut at a
 // character's start and marked with "…", then shown on one line as ShownOnOneLine shows it.
 QString ShownCut(std::string_view text, std::size_t bytes = kShownBytes);
+// The same cut for a grid's cell or header, which shows its text as it is (a copy of the cells
+// gives what they hold).
+QString FromUtf8Cut(std::string_view text, std::size_t bytes = kShownBytes);
+// The same for a text already made a QString, counted in UTF-16 units.
+QString Cut(const QString& text, qsizetype units = kShownBytes);
 
 } // namespace MainF

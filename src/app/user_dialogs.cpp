@@ -73,9 +73,9 @@ std::optional<QString> QtUserDialogs::askTableFile() {
     return file;
 }
 
-std::optional<QString> QtUserDialogs::askTableToClassify() {
+std::optional<QString> QtUserDialogs::askTableToClassify(const QString& folder) {
     const QString file = QFileDialog::getOpenFileName(
-        window_, QStringLiteral("Classify Table"), QString(),
+        window_, QStringLiteral("Classify Table"), folder,
         QStringLiteral(
             "Tables and collections (*.csv *.tsv *.txt *.arff *.tessaro);;All Files (*)"));
     if (file.isEmpty()) {
@@ -102,6 +102,20 @@ std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& sugge
         return std::nullopt;
     }
     return file;
+}
+
+std::optional<UserDialogs::PredictionsFile>
+QtUserDialogs::askPredictionsSaveFile(const QString& suggested) {
+    const QString plain = QStringLiteral("Predictions (*.csv)");
+    const QString withProducts = QStringLiteral("Predictions with every product (*.csv)");
+    QString chosen = plain;
+    const QString file = QFileDialog::getSaveFileName(
+        window_, QStringLiteral("Save Predictions"), suggested,
+        plain + QStringLiteral(";;") + withProducts + QStringLiteral(";;All Files (*)"), &chosen);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return PredictionsFile{file, chosen == withProducts};
 }
 
 void QtUserDialogs::runWithProgress(const QString& text,

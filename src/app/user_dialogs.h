@@ -53,8 +53,9 @@ class UserDialogs {
     virtual void rememberCollectionFile(const QString& fileName) = 0;
     // The table (CSV or ARFF) to import, or nothing when the person cancels.
     virtual std::optional<QString> askTableFile() = 0;
-    // The table (CSV, ARFF or a collection file) whose rows to judge, or nothing on cancel.
-    virtual std::optional<QString> askTableToClassify() = 0;
+    // The table (CSV, ARFF or a collection file) whose rows to judge, or nothing on cancel;
+    // the dialog opens in Folder (the collection's) unless it is empty.
+    virtual std::optional<QString> askTableToClassify(const QString& folder) = 0;
     // The import dialog, starting from Plan (the table's proposal, or the person's choices
     // when it comes back after a refusal), which reads the table again through Reading:
     // true with Plan as the person chose it, false on Cancel.
@@ -62,6 +63,13 @@ class UserDialogs {
                                const ImportReading& reading) = 0;
     // Where to save an imported collection, offering Suggested; nothing on cancel.
     virtual std::optional<QString> askCollectionSaveFile(const QString& suggested) = 0;
+    // Where to save the predictions shown, offering Suggested, and whether with every result's
+    // product; nothing on cancel.
+    struct PredictionsFile {
+        QString FileName;
+        bool Products = false;
+    };
+    virtual std::optional<PredictionsFile> askPredictionsSaveFile(const QString& suggested) = 0;
     // Runs Work, which may take long, while a box with Text shows its progress and offers
     // Cancel; Work reports through the TProgress it is given, whose report answers false once
     // Cancel is pressed. Returns when Work has ended; an exception it throws is thrown here.
@@ -89,10 +97,12 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
-    std::optional<QString> askTableToClassify() override;
+    std::optional<QString> askTableToClassify(const QString& folder) override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
                        const ImportReading& reading) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
+    // The choice of products is the dialog's second file type.
+    std::optional<PredictionsFile> askPredictionsSaveFile(const QString& suggested) override;
     // On a worker thread under a ProgressBox.
     void runWithProgress(const QString& text,
                          const std::function<void(TableImport::TProgress&)>& work) override;

@@ -65,7 +65,8 @@ std::optional<QString> FakeDialogs::askTableFile() {
     return takeAnswer(TableAnswers);
 }
 
-std::optional<QString> FakeDialogs::askTableToClassify() {
+std::optional<QString> FakeDialogs::askTableToClassify(const QString& folder) {
+    ClassifyFolders << folder;
     return takeAnswer(TableAnswers);
 }
 
@@ -86,6 +87,16 @@ bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPl
 std::optional<QString> FakeDialogs::askCollectionSaveFile(const QString& suggested) {
     SuggestedSaves << suggested;
     return takeAnswer(SaveAnswers);
+}
+
+std::optional<UserDialogs::PredictionsFile>
+FakeDialogs::askPredictionsSaveFile(const QString& suggested) {
+    SuggestedSaves << suggested;
+    const std::optional<QString> answer = takeAnswer(SaveAnswers);
+    if (!answer) {
+        return std::nullopt;
+    }
+    return PredictionsFile{*answer, SaveWithProducts};
 }
 
 std::optional<QString> FakeDialogs::askSmoothingAlpha(const QString& current) {

@@ -53,6 +53,11 @@ class FakeDialogs : public UserDialogs {
     // Answers for askTableFile and askCollectionSaveFile, in order; null stands for Cancel.
     QStringList TableAnswers;
     QStringList SaveAnswers;
+    // The folders askTableToClassify opened in, call by call.
+    QStringList ClassifyFolders;
+    // askPredictionsSaveFile answers from SaveAnswers, with the products chosen when this is
+    // set.
+    bool SaveWithProducts = false;
     // What askCollectionSaveFile offered, call by call.
     QStringList SuggestedSaves;
     // Answers askImportPlan: gets the real import dialog as the table's plan opens it, never
@@ -79,10 +84,11 @@ class FakeDialogs : public UserDialogs {
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
     // Answered from TableAnswers as well.
-    std::optional<QString> askTableToClassify() override;
+    std::optional<QString> askTableToClassify(const QString& folder) override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
                        const ImportReading& reading) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
+    std::optional<PredictionsFile> askPredictionsSaveFile(const QString& suggested) override;
     void runWithProgress(const QString& text,
                          const std::function<void(TableImport::TProgress&)>& work) override;
     std::optional<QString> askSmoothingAlpha(const QString& current) override;

@@ -8,8 +8,9 @@
 //                         self-check, collection-filtered, stale, import (the import dialog
 //                         on the shipped CSV table), import-choices (the dialog with a binned
 //                         column's intervals and a refused value for missing cells), predictions
-//                         (the shipped table of more days judged, with the play-tennis example
-//                         only)
+//                         (the shipped table of more days judged, with the play-tennis example;
+//                         another table with --table)
+//     --table PATH        the table the predictions page judges, shown at its last rows
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
 //     --prior             Model > Class Prior turned on
 //     --smoothing ALPHA   Model > Smoothing turned on with alpha ALPHA
@@ -56,6 +57,7 @@ struct Options {
                       "counts",     "self-check",     "collection-filtered", "stale",
                       "import",     "import-choices", "predictions"};
     QString Suffix;
+    QString Table;
     bool Prior = false;
     QString Smoothing; // empty: off
     QString Collection;
@@ -74,6 +76,8 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
             options.FitColumns = true;
         } else if (argument == QStringLiteral("--pages") && i + 1 < arguments.size()) {
             options.Pages = arguments[++i].split(QLatin1Char(','));
+        } else if (argument == QStringLiteral("--table") && i + 1 < arguments.size()) {
+            options.Table = arguments[++i];
         } else if (argument == QStringLiteral("--suffix") && i + 1 < arguments.size()) {
             options.Suffix = arguments[++i];
         } else if (argument == QStringLiteral("--prior")) {
@@ -264,19 +268,26 @@ bool Renderer::Render() {
                 }) &&
             saved;
     }
-    if (playTennis && Wants(QStringLiteral("predictions"))) {
-        dialogs_.TableAnswers << ExamplePath(QStringLiteral("play-tennis-more-days.csv"));
+    if ((playTennis || !options_.Table.isEmpty()) && Wants(QStringLiteral("predictions"))) {
+        dialogs_.TableAnswers << (options_.Table.isEmpty()
+                                      ? ExamplePath(QStringLiteral("play-tennis-more-days.csv"))
+                                      : options_.Table);
         form_.FileMenuItem->ClassifyTableMenuItem->trigger();
         if (!QTest::qWaitFor([this] { return !form_.PredictionsTabSheet->isRunning(); }, 60000)) {
             std::fprintf(stderr, "the table was not judged\n");
             return false;
         }
-        // A wrong prediction among the selected rows shows the selection on a coloured row.
         QTableView* rows = form_.PredictionsTabSheet->PredictionsGrid;
         rows->setFocus();
-        rows->selectionModel()->select(
-            QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
-            QItemSelectionModel::ClearAndSelect);
+        if (options_.Table.isEmpty()) {
+            // A wrong prediction among the selected rows shows the selection on a coloured row.
+            rows->selectionModel()->select(
+                QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
+                QItemSelectionModel::ClearAndSelect);
+        } else {
+            // The last rows, whose numbers are the longest.
+            QTest::keyClick(rows, Qt::Key_End, Qt::ControlModifier);
+        }
         save(QStringLiteral("predictions"));
     }
     return saved && dialogs_.Messages.isEmpty();
@@ -318,8 +329,8 @@ int main(int argc, char* argv[]) {
     Options options;
     if (!ParseArguments(QApplication::arguments(), options)) {
         std::fprintf(stderr, "usage: tessaro_screenshots [--dark] [--first-start] "
-                             "[--fit-columns] [--pages A,B] [--suffix TEXT] [--prior] "
-                             "[--smoothing ALPHA] COLLECTION OUTPUT_FOLDER\n");
+                             "[--fit-columns] [--pages A,B] [--table PATH] [--suffix TEXT] "
+                             "[--prior] [--smoothing ALPHA] COLLECTION OUTPUT_FOLDER\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

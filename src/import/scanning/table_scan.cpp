@@ -432,6 +432,10 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     }
 }
 
+// The most counts of a spelling with a result kept for one column cut by the results (8 bytes
+// each).
+constexpr std::size_t kMostCountsByResult = std::size_t{1} << 24;
+
 // Whether the column's cut points are to be chosen by the results: it is binned so, and
 // holds numbers enough to bin.
 bool cutByResults(const TImportedColumn& column) {
@@ -706,10 +710,25 @@ void addRemarks(TTableScan& scan) {
 // such columns are binned by frequency, so that the table is still imported.
 bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProblem& problem) {
     std::vector<std::size_t> byResults;
+    const std::size_t results = scan.Result.Values.Texts.size();
     for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
-        if (cutByResults(scan.ValueColumns[c])) {
-            byResults.push_back(c);
+        TImportedColumn& column = scan.ValueColumns[c];
+        if (!cutByResults(column)) {
+            continue;
         }
+        // The cells of each spelling with each result are counted, and the cuts looked for,
+        // in time and memory of spellings x results: past a bound, bins by frequency.
+        if (column.Tally.Spellings.Size() >
+            kMostCountsByResult / std::max<std::size_t>(results, 1)) {
+            column.Binning = DefaultFrequencyBinning();
+            const std::string text =
+                "column " + QuotedText(column.Name) + " has too many distinct " + "numbers for " +
+                plural(results, "result", "results") + " to be cut by them: binned into " +
+                std::to_string(kDefaultBins) + " intervals of about as many cells each instead";
+            scan.Remarks.push_back(TRemark{text, text});
+            continue;
+        }
+        byResults.push_back(c);
     }
     const std::vector<std::vector<std::uint64_t>> counts = CountByResult(scan, byResults);
     std::vector<std::size_t> oneInterval;
