@@ -3,21 +3,23 @@
 # gone) and judged or imported as the file it came from; a stream of bytes that is no text, such
 # as /dev/zero, is refused at once, in little memory and without copying it anywhere.
 #
-#   streams.sh TESSARO-SCORE TESSARO-IMPORT SCRATCH-FOLDER EXAMPLES-FOLDER [MEMORY-LIMIT-KB]
+#   streams.sh TESSARO-SCORE TESSARO-IMPORT SCRATCH-FOLDER EXAMPLES-FOLDER [KIB|none]
 #
-# Without a memory limit (the sanitizers' builds, whose shadow memory needs more address space
-# than any such limit leaves) /dev/zero is still refused, only not under a limit.
+# KIB: the limit of virtual memory for the refusals (400000 when not given); none: no limit.
 set -u
 score=$1
 import=$2
 dir=$3
 examples=$4
-limit=${5:-unlimited}
+limit=${5:-400000}
 mkdir -p "$dir"
 rm -f "$dir"/*
 model=$examples/play-tennis.txt
 table=$examples/play-tennis.csv
 failed=0
+limit_memory() {
+    [ "$limit" = none ] || ulimit -v "$limit"
+}
 fail() {
     echo "$1"
     failed=1
@@ -47,13 +49,13 @@ tail -n +2 "$dir/out.tessaro" | cmp -s - "$(tail -n +2 "$dir/expected.tessaro" >
 # temporary folder left as it was.
 if [ -c /dev/zero ]; then
     mkdir -p "$dir/tmp"
-    (ulimit -v "$limit" && exec timeout 20 "$score" "$model" --classify /dev/zero) \
+    (limit_memory && exec timeout 20 "$score" "$model" --classify /dev/zero) \
         > "$dir/out.txt" 2> "$dir/err.txt"
     status=$?
     [ "$status" -eq 1 ] || fail "--classify /dev/zero: exit status $status"
     grep -q 'no text table' "$dir/err.txt" ||
         fail "--classify /dev/zero: $(head -c 200 "$dir/err.txt")"
-    (ulimit -v "$limit" && TMPDIR=$dir/tmp exec timeout 20 "$import" /dev/zero --output "$dir/z") \
+    (limit_memory && TMPDIR=$dir/tmp exec timeout 20 "$import" /dev/zero --output "$dir/z") \
         > "$dir/out.txt" 2> "$dir/err.txt"
     status=$?
     [ "$status" -eq 1 ] || fail "import /dev/zero: exit status $status"

@@ -447,3 +447,20 @@ TEST(CutByTheResults, SayWhichRowsStayLeftOutForAColumnLeftOutAfterwards) {
                   "bins the column)");
     }
 }
+
+// The cuts by the results take time and memory of numbers x results: a column of too many
+// numbers for its many results is binned by frequency, and said so.
+TEST(CutByTheResults, BinByFrequencyPastTheirBound) {
+    std::string table = "size,id\n";
+    for (int row = 0; row < 10000; ++row) {
+        table += std::to_string(row % 2000) + ".5,r" + std::to_string(row) + "\n";
+    }
+    const ImportRun run = ImportBytes(table, "ids.csv", ByResults());
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.ValueColumns.at(0).Values.Texts,
+              (std::vector<std::string>{"< 667", "667 to < 1333", "1333 or more"}));
+    ASSERT_FALSE(run.Scan.Remarks.empty());
+    EXPECT_EQ(run.Scan.Remarks[0].Text,
+              "column \"size\" has too many distinct numbers for 10000 results to be cut by them: "
+              "binned into 3 intervals of about as many cells each instead");
+}

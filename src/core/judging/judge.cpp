@@ -217,10 +217,25 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
                       judgement.Top.front() == judgement.ActualResult;
 }
 
-// Each declared result's product as the Calculation page forms it.
 void TJudge::formProducts(TJudgeScratch& scratch, TJudgement& judgement) const {
+    productTexts(scratch.Factors, judgement, options_.DecimalSeparator, judgement.Products);
+}
+
+std::vector<std::string> TJudge::ProductTexts(const TJudgement& judgement,
+                                              std::string_view decimalSeparator) const {
+    std::vector<std::string> products;
+    if (judgement.Verdict != TVerdict::NotJudged) {
+        std::vector<TFactor> factors;
+        productTexts(factors, judgement, decimalSeparator, products);
+    }
+    return products;
+}
+
+// Each declared result's product as the Calculation page forms it.
+void TJudge::productTexts(std::vector<TFactor>& factors, const TJudgement& judgement,
+                          std::string_view decimalSeparator,
+                          std::vector<std::string>& products) const {
     const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
-    std::vector<TFactor>& factors = scratch.Factors;
     for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
         const std::uint32_t cases = knowledgeBase.Results[r].Count;
         factors.clear();
@@ -240,7 +255,7 @@ void TJudge::formProducts(TJudgeScratch& scratch, TJudgement& judgement) const {
                 factors.push_back(*factor);
             }
         }
-        judgement.Products.push_back(FormatProduct(Product(factors), options_.DecimalSeparator));
+        products.push_back(FormatProduct(Product(factors), decimalSeparator));
     }
 }
 

@@ -128,12 +128,18 @@ class TJudge {
     // Judges one row, one cell per column of the head. Any number of threads may judge at
     // once, each with a scratch of its own.
     void Judge(std::span<const TCell> cells, TJudgeScratch& scratch, TJudgement& judgement) const;
+    // Every declared result's product for a judged row's values, as text (none for a row not
+    // judged): what TJudgeOptions::Products keeps, with another decimal separator if need be.
+    std::vector<std::string> ProductTexts(const TJudgement& judgement,
+                                          std::string_view decimalSeparator) const;
 
   private:
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
     std::uint32_t actualCode(std::string_view text) const;
     void formProducts(TJudgeScratch& scratch, TJudgement& judgement) const;
+    void productTexts(std::vector<TFactor>& factors, const TJudgement& judgement,
+                      std::string_view decimalSeparator, std::vector<std::string>& products) const;
 
     std::shared_ptr<const TLoadedCollection> collection_;
     TChosens chosens_;

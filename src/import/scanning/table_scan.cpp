@@ -432,6 +432,10 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     }
 }
 
+// The most counts of a spelling with a result kept for one column cut by the results (8 bytes
+// each).
+constexpr std::size_t kMostCountsByResult = std::size_t{1} << 24;
+
 // Whether the column's cut points are to be chosen by the results: it is binned so, and
 // holds numbers enough to bin.
 bool cutByResults(const TImportedColumn& column) {
@@ -468,33 +472,30 @@ std::vector<double> cutsByResults(const ColumnTally& tally, std::span<const std:
     return EntropyCuts(numbers, counts, results);
 }
 
-// The values of a column once all its cells are counted: intervals for a binned number
-// column, otherwise its spellings taken together by the same-text rule. ByResult: for a column
-// cut by the results, the cells of each spelling with each result (CountByResult).
-bool settle(TImportedColumn& column, bool isResult, const std::optional<std::string>& missingAs,
-            TTableScan& scan, TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
-    ColumnTally& tally = column.Tally;
-    TColumnValues& values = column.Values;
+} // namespace
+
+bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult,
+                  const TBinning& binning, const std::optional<std::string>& missingAs,
+                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem,
+                  std::span<const std::uint64_t> byResult, std::size_t results) {
     values = TColumnValues{};
     const std::string kind = isResult ? "result " : "value ";
-    const TBinning& binning = column.Binning;
     const std::vector<TNumberCount> numbers =
         binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
     std::string text;
     std::size_t textLine = 0;
     if (binning.Kind == TBinKind::Cuts && tally.FirstText(text, textLine)) {
-        problem = TProblem{textLine, "column " + QuotedText(column.Name) +
-                                         " is to be cut at numbers, but " + QuotedText(text) +
-                                         " is not a number"};
+        problem =
+            TProblem{textLine, "column " + QuotedText(name) + " is to be cut at numbers, but " +
+                                   QuotedText(text) + " is not a number"};
         return false;
     }
     values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
                     (binning.Kind == TBinKind::Cuts || numbers.size() > binning.Count);
     values.OfSpelling.resize(tally.Spellings.Size());
     if (values.Binned) {
-        values.Cuts = binning.Kind == TBinKind::Entropy
-                          ? cutsByResults(tally, byResult, scan.Result.Values.Texts.size())
-                          : ComputeCuts(numbers, binning);
+        values.Cuts = binning.Kind == TBinKind::Entropy ? cutsByResults(tally, byResult, results)
+                                                        : ComputeCuts(numbers, binning);
         if (values.Cuts.empty()) {
             // One interval: the column is left out (settleValueColumns).
             values.OfSpelling.assign(tally.Spellings.Size(), TColumnValues::kNone);
@@ -518,11 +519,10 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
                 values.Texts.emplace_back(spelling);
                 values.Counts.push_back(0);
             } else {
-                scan.Notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
-                                     QuotedText(spelling) + " in column " +
-                                     QuotedText(column.Name) + " is taken as " +
-                                     QuotedText(values.Texts[found->second]) +
-                                     " (letter case does not matter)");
+                notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
+                                QuotedText(spelling) + " in column " + QuotedText(name) +
+                                " is taken as " + QuotedText(values.Texts[found->second]) +
+                                " (letter case does not matter)");
             }
             values.OfSpelling[i] = found->second;
             values.Counts[found->second] += tally.Counts[i];
@@ -534,6 +534,7 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
              i < values.Texts.size() && values.OfMissing == TColumnValues::kNone; ++i) {
             if (BayesU::LowerCase(values.Texts[i]) == key) {
                 values.OfMissing = i;
+                values.MissingJoinsAValue = true;
             }
         }
         if (values.OfMissing == TColumnValues::kNone) {
@@ -546,24 +547,10 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
     return true;
 }
 
-// Joins a list of quoted texts: "a", "b".
-std::string quotedList(const std::vector<std::string>& texts) {
-    std::string list;
-    for (const std::string& text : texts) {
-        list += (list.empty() ? "" : ", ") + QuotedText(text);
-    }
-    return list;
-}
-
-// An interval of the results that no row falls in would be a result without cases, scored above
-// every other, and left out it would leave numbers that no result holds: it is joined to the
-// interval below it (the lowest to the one above), so that every number still has a result. A
-// row without its result is left out, so the results hold their intervals alone.
-void joinEmptyResultIntervals(TTableScan& scan) {
-    TColumnValues& values = scan.Result.Values;
+std::vector<std::string> JoinEmptyIntervals(TColumnValues& values) {
     const std::size_t intervals = values.Cuts.size() + 1;
     if (!values.Binned || values.Cuts.empty() || values.Texts.size() != intervals) {
-        return;
+        return {};
     }
     std::vector<double> cuts;
     std::vector<std::uint64_t> counts{values.Counts[0]};
@@ -584,7 +571,7 @@ void joinEmptyResultIntervals(TTableScan& scan) {
         joined[i] = static_cast<std::uint32_t>(counts.size() - 1);
     }
     if (empty.empty()) {
-        return;
+        return {};
     }
     for (std::uint32_t& value : values.OfSpelling) {
         value = joined[value];
@@ -592,6 +579,44 @@ void joinEmptyResultIntervals(TTableScan& scan) {
     values.Cuts = std::move(cuts);
     values.Texts = IntervalTexts(values.Cuts);
     values.Counts = std::move(counts);
+    return empty;
+}
+
+namespace {
+
+// The values of a column once all its cells are counted. ByResult: for a column cut by the
+// results, the cells of each spelling with each result (CountByResult).
+bool settle(TImportedColumn& column, bool isResult, const TImportOptions& options, TTableScan& scan,
+            TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
+    if (!SettleValues(column.Tally, column.Name, isResult, column.Binning, scan.MissingAs,
+                      column.Values, scan.Notes, problem, byResult,
+                      scan.Result.Values.Texts.size())) {
+        return false;
+    }
+    if (options.MissingAsMustBeNew && column.Values.MissingJoinsAValue) {
+        problem = TProblem{0, "the value for a missing cell " + QuotedText(*scan.MissingAs) +
+                                  " is a value of column " + QuotedText(column.Name) + " already"};
+        return false;
+    }
+    return true;
+}
+
+// Joins a list of quoted texts: "a", "b".
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        list += (list.empty() ? "" : ", ") + QuotedText(text);
+    }
+    return list;
+}
+
+// The results' intervals that no row falls in, joined to their neighbours, told in a remark.
+void joinEmptyResultIntervals(TTableScan& scan) {
+    TColumnValues& values = scan.Result.Values;
+    const std::vector<std::string> empty = JoinEmptyIntervals(values);
+    if (empty.empty()) {
+        return;
+    }
     const bool one = empty.size() == 1;
     const std::string text =
         std::string(one ? "the results' interval " : "the results' intervals ") +
@@ -668,9 +693,14 @@ void addRemarks(TTableScan& scan) {
         if (scan.Cases >= kRowsForOwnValues && used == scan.Cases) {
             const std::string text =
                 "every row has a value of its own in column " + QuotedText(column.Name);
+            // The window's person chose the column's intervals, in which the rows share
+            // values; the command line's note is on the column as the table writes it.
+            const bool ownValues = !column.Values.Binned || column.Values.Texts.size() >= used;
             scan.Remarks.push_back(TRemark{text + "; --skip-column leaves it out",
-                                           text + ", which tells nothing about the results; "
-                                                  "import it again with the column left out"});
+                                           ownValues
+                                               ? text + ", which tells nothing about the results; "
+                                                        "import it again with the column left out"
+                                               : std::string()});
         }
     }
 }
@@ -678,19 +708,34 @@ void addRemarks(TTableScan& scan) {
 // The value columns' values, the result's settled. A column cut by the results into one
 // interval tells nothing about them and is left out, unless no other column would be left: then
 // such columns are binned by frequency, so that the table is still imported.
-bool settleValueColumns(TTableScan& scan, TProblem& problem) {
+bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProblem& problem) {
     std::vector<std::size_t> byResults;
+    const std::size_t results = scan.Result.Values.Texts.size();
     for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
-        if (cutByResults(scan.ValueColumns[c])) {
-            byResults.push_back(c);
+        TImportedColumn& column = scan.ValueColumns[c];
+        if (!cutByResults(column)) {
+            continue;
         }
+        // The cells of each spelling with each result are counted, and the cuts looked for,
+        // in time and memory of spellings x results: past a bound, bins by frequency.
+        if (column.Tally.Spellings.Size() >
+            kMostCountsByResult / std::max<std::size_t>(results, 1)) {
+            column.Binning = DefaultFrequencyBinning();
+            const std::string text =
+                "column " + QuotedText(column.Name) + " has too many distinct " + "numbers for " +
+                plural(results, "result", "results") + " to be cut by them: binned into " +
+                std::to_string(kDefaultBins) + " intervals of about as many cells each instead";
+            scan.Remarks.push_back(TRemark{text, text});
+            continue;
+        }
+        byResults.push_back(c);
     }
     const std::vector<std::vector<std::uint64_t>> counts = CountByResult(scan, byResults);
     std::vector<std::size_t> oneInterval;
     for (std::size_t c = 0, k = 0; c < scan.ValueColumns.size(); ++c) {
         TImportedColumn& column = scan.ValueColumns[c];
         const bool cut = k < byResults.size() && byResults[k] == c;
-        if (!settle(column, false, scan.MissingAs, scan, problem,
+        if (!settle(column, false, options, scan, problem,
                     cut ? std::span<const std::uint64_t>(counts[k++])
                         : std::span<const std::uint64_t>())) {
             return false;
@@ -707,7 +752,7 @@ bool settleValueColumns(TTableScan& scan, TProblem& problem) {
         for (TImportedColumn& column : scan.ValueColumns) {
             names += (names.empty() ? "" : ", ") + QuotedText(column.Name);
             column.Binning = DefaultFrequencyBinning();
-            if (!settle(column, false, scan.MissingAs, scan, problem)) {
+            if (!settle(column, false, options, scan, problem)) {
                 return false;
             }
         }
@@ -790,11 +835,11 @@ bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableS
                     : scan.MissingAs      ? "no row has a result"
                                           : "every row has a missing value");
     }
-    if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
+    if (!settle(scan.Result, true, options, scan, problem)) {
         return false;
     }
     joinEmptyResultIntervals(scan);
-    if (!settleValueColumns(scan, problem)) {
+    if (!settleValueColumns(scan, options, problem)) {
         return false;
     }
     dropUnusedResults(scan);
