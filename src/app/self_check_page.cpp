@@ -23,24 +23,6 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 
-// "Ratings: outlook 2, temperature 1, wind 0", the value sets in order, then the options of
-// the score when there are any ("; class prior, smoothing α = 1").
-QString RatingsText(const BayesU::TDefinitions& definitions, const BayesU::TChosens& chosens,
-                    const BayesU::TScoreOptions& options, const QString& decimalSeparator) {
-    QStringList ratings;
-    const std::size_t sets = std::min(definitions.ValueSets.size(), chosens.size());
-    for (std::size_t k = 0; k < sets; ++k) {
-        ratings << FromUtf8(definitions.ValueSets[k].Name.view()) + QLatin1Char(' ') +
-                       QString::number(chosens[k].Rating);
-    }
-    QString text = QStringLiteral("Ratings: ") + ratings.join(QStringLiteral(", "));
-    if (!options.Plain()) {
-        text += QStringLiteral("; ") +
-                FromUtf8(BayesU::ScoreOptionsText(options, decimalSeparator.toStdString()));
-    }
-    return text;
-}
-
 } // namespace
 
 SelfCheckPage::SelfCheckPage(QWidget* parent) : Page(parent) {
@@ -105,8 +87,8 @@ void SelfCheckPage::start() {
     cancel();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     SummaryLabel->setText(QStringLiteral("Checking every case against the others\u2026"));
-    RatingsLabel->setText(
-        RatingsText(collection_->Definitions, chosens_, options_, decimalSeparator_));
+    RatingsLabel->setText(FromUtf8(BayesU::RatingsText(collection_->Definitions, chosens_, options_,
+                                                       decimalSeparator_.toStdString())));
     ConfusionData->setRows({}, {});
     ProgressBar->setValue(0);
     CancelButton->setEnabled(true);

@@ -73,9 +73,9 @@ std::optional<QString> QtUserDialogs::askTableFile() {
     return file;
 }
 
-std::optional<QString> QtUserDialogs::askTableToClassify() {
+std::optional<QString> QtUserDialogs::askTableToClassify(const QString& folder) {
     const QString file = QFileDialog::getOpenFileName(
-        window_, QStringLiteral("Classify Table"), QString(),
+        window_, QStringLiteral("Classify Table"), folder,
         QStringLiteral(
             "Tables and collections (*.csv *.tsv *.txt *.arff *.tessaro);;All Files (*)"));
     if (file.isEmpty()) {
@@ -84,8 +84,9 @@ std::optional<QString> QtUserDialogs::askTableToClassify() {
     return file;
 }
 
-bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
-    ImportDialog dialog(tableName, plan, window_);
+bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
+                                  const ImportReading& reading) {
+    ImportDialog dialog(tableName, plan, reading, window_);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -101,6 +102,20 @@ std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& sugge
         return std::nullopt;
     }
     return file;
+}
+
+std::optional<UserDialogs::PredictionsFile>
+QtUserDialogs::askPredictionsSaveFile(const QString& suggested) {
+    const QString plain = QStringLiteral("Predictions (*.csv)");
+    const QString withProducts = QStringLiteral("Predictions with every product (*.csv)");
+    QString chosen = plain;
+    const QString file = QFileDialog::getSaveFileName(
+        window_, QStringLiteral("Save Predictions"), suggested,
+        plain + QStringLiteral(";;") + withProducts + QStringLiteral(";;All Files (*)"), &chosen);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return PredictionsFile{file, chosen == withProducts};
 }
 
 void QtUserDialogs::runWithProgress(const QString& text,

@@ -260,7 +260,7 @@ class FileMenuTest : public WindowTest {
         QCOMPARE(WithoutOwnAccelerator(windowWide), QStringList());
         QStringList fileMenu = Texts(*form->FileMenuItem);
         fileMenu.removeAll(QString()); // the separator
-        QCOMPARE(fileMenu.size(), 7);
+        QCOMPARE(fileMenu.size(), 8);
         QCOMPARE(WithoutOwnAccelerator(fileMenu), QStringList());
     }
 

@@ -6,8 +6,11 @@
 //     --fit-columns       View > Fit Columns turned on
 //     --pages A,B,...     only these of collection, values, calculation, shares, counts,
 //                         self-check, collection-filtered, stale, import (the import dialog
-//                         on the shipped CSV table), predictions (the shipped table of more
-//                         days judged, with the play-tennis example only)
+//                         on the shipped CSV table), import-choices (the dialog with a binned
+//                         column's intervals and a refused value for missing cells), predictions
+//                         (the shipped table of more days judged, with the play-tennis example;
+//                         another table with --table)
+//     --table PATH        the table the predictions page judges, shown at its last rows
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
 //     --prior             Model > Class Prior turned on
 //     --smoothing ALPHA   Model > Smoothing turned on with alpha ALPHA
@@ -24,11 +27,14 @@
 #include "stale_collection_bar.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -37,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace MainF;
 
@@ -46,10 +53,11 @@ struct Options {
     bool Dark = false;
     bool FirstStart = false;
     bool FitColumns = false;
-    QStringList Pages{"collection", "values",     "calculation",         "shares",
-                      "counts",     "self-check", "collection-filtered", "stale",
-                      "import",     "predictions"};
+    QStringList Pages{"collection", "values",         "calculation",         "shares",
+                      "counts",     "self-check",     "collection-filtered", "stale",
+                      "import",     "import-choices", "predictions"};
     QString Suffix;
+    QString Table;
     bool Prior = false;
     QString Smoothing; // empty: off
     QString Collection;
@@ -68,6 +76,8 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
             options.FitColumns = true;
         } else if (argument == QStringLiteral("--pages") && i + 1 < arguments.size()) {
             options.Pages = arguments[++i].split(QLatin1Char(','));
+        } else if (argument == QStringLiteral("--table") && i + 1 < arguments.size()) {
+            options.Table = arguments[++i];
         } else if (argument == QStringLiteral("--suffix") && i + 1 < arguments.size()) {
             options.Suffix = arguments[++i];
         } else if (argument == QStringLiteral("--prior")) {
@@ -124,7 +134,8 @@ class Renderer {
     bool Wants(const QString& page) const { return options_.Pages.contains(page); }
 
     bool Render();
-    bool SaveImportDialog();
+    bool SaveImportDialog(const QString& name, const QString& example,
+                          const std::function<void(ImportDialog&)>& change);
 
   private:
     TMainForm& form_;
@@ -237,30 +248,55 @@ bool Renderer::Render() {
         save(QStringLiteral("stale"));
     }
     if (Wants(QStringLiteral("import"))) {
-        saved = SaveImportDialog() && saved;
+        // As File > Import Table opens it on the shipped CSV table.
+        saved = SaveImportDialog(QStringLiteral("import"), QStringLiteral("play-tennis.csv"),
+                                 [](ImportDialog&) {}) &&
+                saved;
     }
-    if (playTennis && Wants(QStringLiteral("predictions"))) {
-        dialogs_.TableAnswers << ExamplePath(QStringLiteral("play-tennis-more-days.csv"));
+    if (Wants(QStringLiteral("import-choices"))) {
+        // The day binned, with its intervals beside it, and a value for the missing
+        // temperature that the column holds already, refused beside its field.
+        saved =
+            SaveImportDialog(
+                QStringLiteral("import-choices"), QStringLiteral("play-tennis-more-days.csv"),
+                [](ImportDialog& dialog) {
+                    dialog.Columns[0].Role->setCurrentIndex(static_cast<int>(RoleEntry::ValueSet));
+                    dialog.Columns[0].Binning->setCurrentIndex(
+                        static_cast<int>(BinningEntry::EqualFrequency));
+                    dialog.MissingAsValue->setChecked(true);
+                    dialog.MissingValue->setText(QStringLiteral("hot"));
+                }) &&
+            saved;
+    }
+    if ((playTennis || !options_.Table.isEmpty()) && Wants(QStringLiteral("predictions"))) {
+        dialogs_.TableAnswers << (options_.Table.isEmpty()
+                                      ? ExamplePath(QStringLiteral("play-tennis-more-days.csv"))
+                                      : options_.Table);
         form_.FileMenuItem->ClassifyTableMenuItem->trigger();
         if (!QTest::qWaitFor([this] { return !form_.PredictionsTabSheet->isRunning(); }, 60000)) {
             std::fprintf(stderr, "the table was not judged\n");
             return false;
         }
-        // A wrong prediction among the selected rows shows the selection on a coloured row.
         QTableView* rows = form_.PredictionsTabSheet->PredictionsGrid;
         rows->setFocus();
-        rows->selectionModel()->select(
-            QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
-            QItemSelectionModel::ClearAndSelect);
+        if (options_.Table.isEmpty()) {
+            // A wrong prediction among the selected rows shows the selection on a coloured row.
+            rows->selectionModel()->select(
+                QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
+                QItemSelectionModel::ClearAndSelect);
+        } else {
+            // The last rows, whose numbers are the longest.
+            QTest::keyClick(rows, Qt::Key_End, Qt::ControlModifier);
+        }
         save(QStringLiteral("predictions"));
     }
     return saved && dialogs_.Messages.isEmpty();
 }
 
-// The import dialog as File > Import Table opens it on the shipped CSV table.
-bool Renderer::SaveImportDialog() {
-    const std::string table =
-        QFile::encodeName(ExamplePath(QStringLiteral("play-tennis.csv"))).toStdString();
+// The import dialog on a shipped table, after Change.
+bool Renderer::SaveImportDialog(const QString& name, const QString& example,
+                                const std::function<void(ImportDialog&)>& change) {
+    const std::string table = QFile::encodeName(ExamplePath(example)).toStdString();
     const TableImport::TOpenedTable opened(TableImport::TTableSource{table, std::nullopt}, true);
     TableImport::TImportPlan plan;
     TableImport::TProblem problem;
@@ -268,14 +304,14 @@ bool Renderer::SaveImportDialog() {
         std::fprintf(stderr, "the example table has no plan\n");
         return false;
     }
-    ImportDialog dialog(QStringLiteral("play-tennis.csv"), plan, &form_);
+    ImportDialog dialog(example, plan, {}, &form_);
+    change(dialog);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) {
         return false;
     }
     const QString path =
-        QDir(options_.Folder)
-            .filePath(QStringLiteral("import") + options_.Suffix + QStringLiteral(".png"));
+        QDir(options_.Folder).filePath(name + options_.Suffix + QStringLiteral(".png"));
     if (!dialog.grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -293,8 +329,8 @@ int main(int argc, char* argv[]) {
     Options options;
     if (!ParseArguments(QApplication::arguments(), options)) {
         std::fprintf(stderr, "usage: tessaro_screenshots [--dark] [--first-start] "
-                             "[--fit-columns] [--pages A,B] [--suffix TEXT] [--prior] "
-                             "[--smoothing ALPHA] COLLECTION OUTPUT_FOLDER\n");
+                             "[--fit-columns] [--pages A,B] [--table PATH] [--suffix TEXT] "
+                             "[--prior] [--smoothing ALPHA] COLLECTION OUTPUT_FOLDER\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

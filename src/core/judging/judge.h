@@ -41,6 +41,10 @@ struct TJudgeOptions {
     // Per value set, where a text that is no value of it may still belong; may be shorter than
     // the value sets or empty.
     std::vector<TValuePlacer> Placers;
+    // The value a missing cell stands for (a collection's "// missing cells:" line): in a value
+    // set that has a value of that text, a missing cell is that value; everywhere else, and in
+    // the actual results, a missing cell is left out.
+    std::optional<std::string> MissingValue;
 };
 
 // How a table's columns meet the value sets: each value set is the column of the same name,
@@ -73,8 +77,8 @@ enum class TActualKind {
 // What one row of a table comes to.
 struct TJudgement {
     TVerdict Verdict = TVerdict::NotJudged;
-    // Per value set, the index of the row's value, or kLeftOut (no column, an empty cell or
-    // "?"): the choices that show the row on the Values page.
+    // Per value set, the index of the row's value, or kLeftOut (no column, or a missing cell
+    // that stands for no value): the choices that show the row on the Values page.
     std::vector<std::uint32_t> Values;
     // The value sets with a rating above 0 that the row leaves out, in value-set order; each
     // counts as if rated 0.
@@ -128,12 +132,18 @@ class TJudge {
     // Judges one row, one cell per column of the head. Any number of threads may judge at
     // once, each with a scratch of its own.
     void Judge(std::span<const TCell> cells, TJudgeScratch& scratch, TJudgement& judgement) const;
+    // Every declared result's product for a judged row's values, as text (none for a row not
+    // judged): what TJudgeOptions::Products keeps, with another decimal separator if need be.
+    std::vector<std::string> ProductTexts(const TJudgement& judgement,
+                                          std::string_view decimalSeparator) const;
 
   private:
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
     std::uint32_t actualCode(std::string_view text) const;
     void formProducts(TJudgeScratch& scratch, TJudgement& judgement) const;
+    void productTexts(std::vector<TFactor>& factors, const TJudgement& judgement,
+                      std::string_view decimalSeparator, std::vector<std::string>& products) const;
 
     std::shared_ptr<const TLoadedCollection> collection_;
     TChosens chosens_;
@@ -142,6 +152,8 @@ class TJudge {
     // Per value set, its values by their lower-cased text.
     std::vector<std::unordered_map<std::string, std::uint32_t>> valueOf_;
     std::unordered_map<std::string, std::uint32_t> resultOf_; // first declared of a text
+    // Per value set, the value of a missing cell (kLeftOut: none).
+    std::vector<std::uint32_t> missingValue_;
     std::vector<std::uint32_t> distinct_;
     std::vector<std::uint32_t> distinctOf_;
     // The results with cases, each text once: the candidates for the top.

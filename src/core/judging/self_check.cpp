@@ -4,6 +4,7 @@
 #include "distinct_results.h"
 #include "exact_product.h"
 #include "flat_map.h"
+#include "number_text.h"
 #include "processors.h"
 #include "top_decider.h"
 
@@ -669,9 +670,11 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
     return check;
 }
 
-std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator) {
-    std::string text = std::to_string(check.Cases) + (check.Cases == 1 ? " case: " : " cases: ");
-    text += std::to_string(check.Correct) + " correct";
+std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator,
+                             std::string_view groupSeparator) {
+    const auto count = [groupSeparator](std::size_t n) { return CountText(n, groupSeparator); };
+    std::string text = count(check.Cases) + (check.Cases == 1 ? " case: " : " cases: ");
+    text += count(check.Correct) + " correct";
     if (check.Cases > 0) {
         text += " (" +
                 PercentText(PercentTenths(mpz_class(static_cast<unsigned long>(check.Correct)),
@@ -679,14 +682,15 @@ std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSe
                             decimalSeparator) +
                 ")";
     }
-    text += ", " + std::to_string(check.Wrong) + " wrong, ";
-    text += std::to_string(check.Ties) + (check.Ties == 1 ? " tie, " : " ties, ");
-    text += std::to_string(check.NoPrediction) + " without a prediction";
+    text += ", " + count(check.Wrong) + " wrong, ";
+    text += count(check.Ties) + (check.Ties == 1 ? " tie, " : " ties, ");
+    text += count(check.NoPrediction) + " without a prediction";
     return text;
 }
 
 std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
-                                                    const TKnowledgeBase& knowledgeBase) {
+                                                    const TKnowledgeBase& knowledgeBase,
+                                                    std::string_view groupSeparator) {
     auto name = [&](std::size_t row) {
         return std::string(knowledgeBase.Results[check.Results[row]].Name.view());
     };
@@ -699,8 +703,8 @@ std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
     if (check.Results.size() > kMostResultsInConfusionTable) {
         rows.push_back({"actual", "predicted", "cases"});
         for (const TConfusionCell& cell : check.Cells) {
-            rows.push_back(
-                {name(cell.Actual), columnName(cell.Column), std::to_string(cell.Count)});
+            rows.push_back({name(cell.Actual), columnName(cell.Column),
+                            CountText(cell.Count, groupSeparator)});
         }
         return rows;
     }
@@ -715,7 +719,7 @@ std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
         rows.push_back(std::move(row));
     }
     for (const TConfusionCell& cell : check.Cells) {
-        rows[cell.Actual + 1][cell.Column + 1] = std::to_string(cell.Count);
+        rows[cell.Actual + 1][cell.Column + 1] = CountText(cell.Count, groupSeparator);
     }
     return rows;
 }

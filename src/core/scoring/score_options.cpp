@@ -183,4 +183,20 @@ std::string WeightText(std::int64_t weight, const TScoreOptions& options) {
                        options.Smoothing ? options.Smoothing->Scale : 0, ".");
 }
 
+std::string RatingsText(const TDefinitions& definitions, const TChosens& chosens,
+                        const TScoreOptions& options, std::string_view decimalSeparator) {
+    std::string text = "Ratings: ";
+    const std::size_t sets = std::min(definitions.ValueSets.size(), chosens.size());
+    for (std::size_t k = 0; k < sets; ++k) {
+        text += k > 0 ? ", " : "";
+        text += definitions.ValueSets[k].Name.view();
+        text += ' ';
+        text += std::to_string(chosens[k].Rating);
+    }
+    if (!options.Plain()) {
+        text += "; " + ScoreOptionsText(options, decimalSeparator);
+    }
+    return text;
+}
+
 } // namespace BayesU

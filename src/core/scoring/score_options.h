@@ -104,6 +104,11 @@ bool ScoresResultsWithoutCases(const TScoreOptions& options);
 // prior, smoothing α = 0.5", or nothing for the plain score.
 std::string ScoreOptionsText(const TScoreOptions& options, std::string_view decimalSeparator);
 
+// "Ratings: outlook 2, temperature 1, wind 0", the value sets in order, then the options when
+// there are any ("; class prior, smoothing α = 1"): what a judging or a check was made with.
+std::string RatingsText(const TDefinitions& definitions, const TChosens& chosens,
+                        const TScoreOptions& options = {}, std::string_view decimalSeparator = ".");
+
 // "9 / 14".
 std::string PriorText(std::uint64_t resultCases, std::uint64_t allCases);
 
