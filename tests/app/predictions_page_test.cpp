@@ -7,6 +7,7 @@
 #include "cli_options.h"
 #include "confusion_model.h"
 #include "grid_copy.h"
+#include "grid_roles.h"
 #include "gui_test.h"
 #include "main_form.h"
 #include "page_table.h"
@@ -642,8 +643,15 @@ class PredictionsPageTest : public WindowTest {
         const QString shown = page().PredictionsData->index(0, 1).data().toString();
         QVERIFY(shown.size() <= static_cast<qsizetype>(kShownBytes) + 1 &&
                 shown.endsWith(QChar(0x2026)));
-        QVERIFY(page().PredictionsData->index(0, 1).data(Qt::ToolTipRole).toString().size() <=
-                static_cast<qsizetype>(kTipBytes) + 1);
+        // A copy gives it whole; its tooltip as much as a tooltip shows.
+        QCOMPARE(page().PredictionsData->index(0, 1).data(FullTextRole).toString().size(),
+                 cell.size());
+        QTableView* grid = page().PredictionsGrid;
+        const QString tip = ShownTip(
+            TipAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center()));
+        QVERIFY2(tip.startsWith(QStringLiteral("yyy")) &&
+                     tip.size() <= static_cast<qsizetype>(kTipBytes) + 1,
+                 qPrintable(QString::number(tip.size())));
         QVERIFY(page().PredictionsGrid->horizontalHeader()->sectionSize(1) <=
                 kMostColumnLetters * page().PredictionsGrid->fontMetrics().averageCharWidth());
 
