@@ -335,9 +335,9 @@ class PredictionsPageTest : public WindowTest {
         // The sky is left out: fog, the person's own, stays chosen but does not count.
         QTest::newRow("a tie with a value set left out, by Enter")
             << true << 2 << true << QList<int>{2, 0} << QStringList{"Result", "wind", "Probability"}
-            << "Row 3 of days.csv: a tie of go, stay (50.0 % each); sky left out: the row has "
-               "no value for it"
-            << "Values of row 3 of days.csv; sky left out: the row has no value for it";
+            << "Row 3 of days.csv: a tie of go, stay (50.0 % each); sky left out: not in the "
+               "row"
+            << "Values of row 3 of days.csv; sky left out: not in the row";
         QTest::newRow("a cell that is no value")
             << false << 4 << false << QList<int>{2, 0} << QStringList{}
             << "Row 5 of days.csv is not judged: \"hail\" "
