@@ -141,8 +141,10 @@ bool TTableRows::NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,
         r.Early.Clear();
         r.EarlyTaken = 0;
         r.Sink.Target = &r.Early;
+        // The reading that ends the table may still bring rows: its last row without a line
+        // end, the rows before a refusal. They come first; the end once they are taken.
         while (r.Early.Size() == 0) {
-            if (!r.feed()) {
+            if (!r.feed() && r.Early.Size() == 0) {
                 problem = r.Problem();
                 return false;
             }
