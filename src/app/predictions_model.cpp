@@ -368,8 +368,8 @@ QVariant PredictionsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return shownText(row, columnAt(index.column()), kShownBytes);
-    case Qt::ToolTipRole:
-        return shownText(row, columnAt(index.column()), kTipBytes);
+    case FullTextRole:
+        return shownText(row, columnAt(index.column()), std::string_view::npos);
     case PredictionMarkRole:
         return static_cast<int>(MarkOf(row.Judgement));
     default:
@@ -419,6 +419,8 @@ QVariant PredictionsModel::headerData(int section, Qt::Orientation orientation, 
         return headerText(section, kShownBytes);
     case Qt::ToolTipRole:
         return headerText(section, kTipBytes);
+    case FullTextRole:
+        return headerText(section, std::string_view::npos);
     case ColumnTextsRole:
         return widestTexts(columnAt(section));
     default:

@@ -154,7 +154,7 @@ void SelfCheckPage::showOutcome() {
     std::vector<std::string> header = std::move(rows.front());
     rows.erase(rows.begin());
     ConfusionData->setRows(std::move(header), std::move(rows));
-    ConfusionGrid->resizeColumnsToContents();
+    FitColumns(*ConfusionGrid);
     ProgressBar->setValue(kProgressSteps);
     emit finished();
 }

@@ -67,7 +67,7 @@ void SharesPage::Refresh(const PageState& state) {
     const int top =
         score.Shares.TopRows.empty() ? 0 : static_cast<int>(score.Shares.TopRows.front());
     SharesData->setShares(score.Table, score.Shares, state.DecimalSeparator);
-    SharesGrid->resizeColumnsToContents();
+    FitColumns(*SharesGrid);
     SharesGrid->horizontalHeader()->setStretchLastSection(true);
 
     // The person's result stays chosen when it is still there; the top one otherwise.
