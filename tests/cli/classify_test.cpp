@@ -124,6 +124,29 @@ TEST_F(Classify, RowsAsCsvWithEveryProduct) {
     EXPECT_EQ(bare.Out.substr(0, 30), "1,no,66.7 %,judged,,no,right\r\n");
 }
 
+// Result names, carried cells and actual results that need quotes, in rows that are judged
+// with nothing left out (the rows most tables are made of), and an actual result that is no
+// declared one.
+TEST_F(Classify, CsvFieldsAreQuotedWhereTheyHoldSeparatorsQuotesOrLineEnds) {
+    const std::string collection =
+        write("q.tessaro", "{ say \"hi\", | no }\ncolour = red\ncolour = blue\n"
+                           "[say \"hi\",]\ncolour = red\n[no]\ncolour = blue\n");
+    const std::string table = write("q.csv", "note,colour,result\n\"a,b\",red,x\n"
+                                             "\"q\"\"uote\",blue,no\n"
+                                             "\"cr\rin\",red,\"say \"\"hi\"\",\"\n"
+                                             "\"l\nf\",blue,\nplain text,blue,NO\n");
+    const ScorerRun run =
+        Score({collection, "--classify", table, "--format", "csv", "--actual", "result"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out,
+              "note,prediction,share,status,left out,actual,right\r\n"
+              "\"a,b\",\"say \"\"hi\"\",\",100.0 %,judged,,x,\r\n"
+              "\"q\"\"uote\",no,100.0 %,judged,,no,right\r\n"
+              "\"cr\rin\",\"say \"\"hi\"\",\",100.0 %,judged,,\"say \"\"hi\"\",\",right\r\n"
+              "\"l\nf\",no,100.0 %,judged,,,\r\n"
+              "plain text,no,100.0 %,judged,,NO,right\r\n");
+}
+
 TEST_F(Classify, RowsAsJson) {
     const ScorerRun run = Run({"--classify", "CASES", "--format", "json"});
     EXPECT_EQ(run.Code, 0) << run.Err;

@@ -3,6 +3,7 @@
 #include "problem.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -64,12 +65,27 @@ struct TTableHead {
 class TRowBatch {
   public:
     void Clear() noexcept;
+    // Copies a chunk of the source's bytes that the rows about to be added are cut from, whole:
+    // the cells whose texts lie in it are then kept as views into the copy, one copy of the
+    // chunk instead of one per cell. Holds until the next call or Clear.
+    void Keep(std::string_view chunk) {
+        keptFrom_ = reinterpret_cast<std::uintptr_t>(chunk.data());
+        keptSize_ = 0;
+        kept_ = copy(chunk).data();
+        keptSize_ = chunk.size();
+    }
     // Appends a row. Every row of a table has as many cells as it has columns.
     void Add(std::size_t line, std::span<const TCell> cells) {
         lines_.push_back(line);
         width_ = cells.size();
         for (const auto& cell : cells) {
-            cells_.push_back({copy(cell.Text), cell.Missing});
+            // One compare tells a text inside the kept chunk (it wraps around below it).
+            const std::uintptr_t at =
+                reinterpret_cast<std::uintptr_t>(cell.Text.data()) - keptFrom_;
+            cells_.push_back({at < keptSize_ && cell.Text.size() <= keptSize_ - at
+                                  ? std::string_view(kept_ + at, cell.Text.size())
+                                  : copy(cell.Text),
+                              cell.Missing});
         }
     }
 
@@ -117,6 +133,9 @@ class TRowBatch {
     std::size_t block_ = 0; // the block being filled, + 1; 0 before the first
     char* next_ = nullptr;
     std::size_t free_ = 0;
+    std::uintptr_t keptFrom_ = 0; // where the kept chunk lies in the source, and its copy
+    std::size_t keptSize_ = 0;
+    const char* kept_ = nullptr;
     std::vector<TCell> cells_;
     std::vector<std::size_t> lines_;
     std::size_t width_ = 0;

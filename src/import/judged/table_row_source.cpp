@@ -59,6 +59,7 @@ struct TTableRows::Reading {
         Bytes.Read(Read, Read + kChunk, kChunk, [&](std::string_view chunk) {
             got = true;
             Read += chunk.size();
+            Sink.Target->Keep(chunk);
             goOn = std::visit([chunk](auto& reader) { return reader.feed(chunk); }, Reader);
             return goOn;
         });
