@@ -13,6 +13,16 @@
 
 namespace BayesU {
 
+// The most bytes one record of a table may hold (a line, or a quoted field with the line ends
+// it holds), which a reader gathers whole: past it the table is refused, so that memory stays
+// bounded by one record however long a line or an unclosed quote runs on. No table of data
+// comes near it: a row of 100,000 columns of ten bytes is a megabyte.
+inline constexpr std::size_t kMostRecordBytes = std::size_t{16} << 20;
+
+// The reason a reader refuses a record past kMostRecordBytes with.
+inline constexpr const char* kRecordTooLong =
+    "a line is longer than 16 MiB, the most a record of a table may hold";
+
 // One cell of a table's row, as its reader hands it over: its text (UTF-8 unless a table is read
 // as UTF-8 and its bytes are not), and whether it stands for no value at all, which the reader
 // alone decides, once for every path (for a CSV table a cell that is empty, "?" or a missing
