@@ -70,9 +70,11 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
         }
         return std::nullopt;
     }
-    // The dialog's own reading, with other missing markers: a failure is told in the dialog.
-    const ReadTableAgain readAgain = [&](const TableImport::TReadOptions& options,
-                                         TableImport::TImportPlan& again, QString& why) {
+    // The dialog's own readings: with other missing markers, a failure told in the dialog; and
+    // the import scanned to tell what the plan cannot foresee, for a table read in a blink.
+    ImportReading reading;
+    reading.Propose = [&](const TableImport::TReadOptions& options, TableImport::TImportPlan& again,
+                          QString& why) {
         try {
             if (propose(options, again)) {
                 return true;
@@ -84,11 +86,23 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
         }
         return false;
     };
+    if (!large) {
+        reading.Scan = [&](const TableImport::TImportPlan& chosen, TableImport::TTableScan& scan,
+                           TableImport::TProblem& refusal) {
+            try {
+                return TableImport::ScanTable(opened, TableImport::PlanOptions(chosen), scan,
+                                              refusal);
+            } catch (const TableImport::IoError& error) {
+                refusal = TableImport::TProblem{0, TableImport::IoErrorText(error)};
+                return false;
+            }
+        };
+    }
 
     // Whatever ends an attempt after the dialog (a cancelled save, a refusal, Cancel under the
     // progress box, a file that cannot be written) brings the dialog back with the person's
     // choices; only Cancel in the dialog ends the command.
-    while (dialogs.askImportPlan(fileName, plan, readAgain)) {
+    while (dialogs.askImportPlan(fileName, plan, reading)) {
         const std::optional<QString> saveName =
             dialogs.askCollectionSaveFile(fromPath(TableImport::DefaultCollectionPath(table)));
         if (!saveName) {

@@ -216,6 +216,18 @@ QString joined(const std::vector<std::string>& texts) {
     return shown.join(QStringLiteral(", "));
 }
 
+// The values a binned column comes in with, as the note beside it tells them.
+QString valuesNote(const TableImport::TColumnValues& values) {
+    if (!values.Binned) {
+        return QStringLiteral("Too few numbers to bin; its values: %1").arg(joined(values.Texts));
+    }
+    std::vector<std::string> intervals = values.Texts;
+    if (values.OfMissing != TableImport::TColumnValues::kNone) {
+        intervals.erase(intervals.begin() + values.OfMissing);
+    }
+    return QStringLiteral("Intervals: %1").arg(joined(intervals));
+}
+
 // A label for a reason beside a field, hidden while there is none.
 QLabel* reasonLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -243,8 +255,8 @@ void showReason(QLabel& label, const QString& reason) {
 } // namespace
 
 ImportDialog::ImportDialog(const QString& tableName, TableImport::TImportPlan plan,
-                           ReadTableAgain readAgain, QWidget* parent)
-    : QDialog(parent), plan_(std::move(plan)), readAgain_(std::move(readAgain)) {
+                           ImportReading reading, QWidget* parent)
+    : QDialog(parent), plan_(std::move(plan)), reading_(std::move(reading)) {
     setWindowTitle(QStringLiteral("Import Table"));
     auto* layout = new QVBoxLayout(this);
 
@@ -504,7 +516,7 @@ void ImportDialog::markersEdited() {
 void ImportDialog::readWithMarkers() {
     TableImport::TReadOptions options = plan_.Read;
     options.MissingMarkers = MarkersOf(MissingMarkers->text());
-    if (options.MissingMarkers == plan_.Read.MissingMarkers || !readAgain_) {
+    if (options.MissingMarkers == plan_.Read.MissingMarkers || !reading_.Propose) {
         return;
     }
     // The separator and the encoding are found again, as on the first reading.
@@ -512,7 +524,7 @@ void ImportDialog::readWithMarkers() {
     options.Encoding = TableImport::TEncoding::Auto;
     TableImport::TImportPlan again;
     QString why;
-    if (!readAgain_(options, again, why)) {
+    if (!reading_.Propose(options, again, why)) {
         markersError_ = why;
         refresh();
         return;
@@ -532,6 +544,7 @@ void ImportDialog::readWithMarkers() {
     again.MissingAs = plan_.MissingAs;
     plan_ = std::move(again);
     planned_.assign(plan_.Columns.size(), std::nullopt);
+    scanned_.reset();
     QAbstractItemModel* old = Preview->model();
     Preview->setModel(new PreviewModel(plan_, Preview));
     delete old;
@@ -557,6 +570,56 @@ const TableImport::TPlannedValues& ImportDialog::plannedValues(std::size_t colum
     return planned->Values;
 }
 
+// The import by the plan as it stands, scanned only, read again only when a choice changed.
+const ImportDialog::ScannedFor* ImportDialog::scannedImport() {
+    if (!reading_.Scan) {
+        return nullptr;
+    }
+    std::vector<TableImport::TColumnChoice> choices = TableImport::PlanOptions(plan_).Columns;
+    const auto same = [&](const ScannedFor& scanned) {
+        if (scanned.MissingAs != plan_.MissingAs || scanned.Choices.size() != choices.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < choices.size(); ++i) {
+            const TableImport::TColumnChoice& a = scanned.Choices[i];
+            const TableImport::TColumnChoice& b = choices[i];
+            if (a.Role != b.Role || a.Binning.Kind != b.Binning.Kind ||
+                a.Binning.Count != b.Binning.Count || a.Binning.Cuts != b.Binning.Cuts) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!scanned_ || !same(*scanned_)) {
+        ScannedFor scanned{std::move(choices), plan_.MissingAs, false, {}, {}};
+        scanned.Ok = reading_.Scan(plan_, scanned.Scan, scanned.Problem);
+        scanned_ = std::move(scanned);
+    }
+    return &*scanned_;
+}
+
+// What the scanned import gives column Column when the plan cannot foresee it: its values, or
+// nothing when the import leaves it out; nullptr when there is no scan to tell.
+std::optional<const TableImport::TColumnValues*> ImportDialog::scannedValues(std::size_t column) {
+    const TableImport::TPlannedValues& planned = plannedValues(column);
+    if (planned.Known || !planned.Problem.empty()) {
+        return std::nullopt;
+    }
+    const ScannedFor* scanned = scannedImport();
+    if (scanned == nullptr || !scanned->Ok) {
+        return std::nullopt;
+    }
+    if (scanned->Scan.Result.Index == column) {
+        return &scanned->Scan.Result.Values;
+    }
+    for (const TableImport::TImportedColumn& imported : scanned->Scan.ValueColumns) {
+        if (imported.Index == column) {
+            return &imported.Values;
+        }
+    }
+    return nullptr;
+}
+
 // What stands beside a column: why it cannot come in as chosen, else the intervals it gets,
 // else why it was proposed as it was.
 QString ImportDialog::columnNote(std::size_t column, const std::string& fault) {
@@ -573,20 +636,18 @@ QString ImportDialog::columnNote(std::size_t column, const std::string& fault) {
     }
     const TableImport::TPlannedValues& planned = plannedValues(column);
     if (!planned.Known) {
+        if (const auto scanned = scannedValues(column)) {
+            return *scanned == nullptr ? QStringLiteral("Left out on import: the results do not "
+                                                        "change with its numbers enough to cut "
+                                                        "them.")
+                                       : valuesNote(**scanned);
+        }
         return proposal.Binning.Kind == TBinKind::Entropy
                    ? QStringLiteral("Intervals: found on import, where the results change.")
                    : QStringLiteral("Intervals: found on import; too many numbers to tell "
                                     "before.");
     }
-    if (!planned.Values.Binned) {
-        return QStringLiteral("Too few numbers to bin; its values: %1")
-            .arg(joined(planned.Values.Texts));
-    }
-    std::vector<std::string> intervals = planned.Values.Texts;
-    if (planned.Values.OfMissing != TableImport::TColumnValues::kNone) {
-        intervals.erase(intervals.begin() + planned.Values.OfMissing);
-    }
-    return QStringLiteral("Intervals: %1").arg(joined(intervals));
+    return valuesNote(planned.Values);
 }
 
 // Counts, the binning controls, the reasons beside the fields and whether Import may be
@@ -645,6 +706,19 @@ void ImportDialog::refresh() {
                      ? sentence(faults.MissingAs)
                      : QStringLiteral("The value of a missing cell: %1.")
                            .arg(FromUtf8(faults.MissingAs));
+    }
+    // What the plan cannot foresee, a scan of the import tells, where there is one.
+    bool foreseen = true;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        foreseen = foreseen && (plan_.Columns[i].Role == TColumnRole::LeftOut || values[i].Known ||
+                                !values[i].Problem.empty());
+    }
+    if (reason.isEmpty() && !foreseen) {
+        const ScannedFor* scanned = scannedImport();
+        if (scanned != nullptr && !scanned->Ok) {
+            reason = QStringLiteral("The import would refuse this: %1.")
+                         .arg(FromUtf8(scanned->Problem.Reason));
+        }
     }
     showReason(*Reason, reason);
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(reason.isEmpty());

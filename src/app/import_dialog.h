@@ -38,8 +38,9 @@ class ImportDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // ReadAgain reads the table anew when the person changes its missing markers.
-    ImportDialog(const QString& tableName, TableImport::TImportPlan plan, ReadTableAgain readAgain,
+    // Reading reads the table anew when the person changes its missing markers, and scans the
+    // import to tell what the plan cannot foresee.
+    ImportDialog(const QString& tableName, TableImport::TImportPlan plan, ImportReading reading,
                  QWidget* parent);
 
     // The plan as the person has changed it so far.
@@ -91,12 +92,15 @@ class ImportDialog : public QDialog {
     void readWithMarkers();
     void showPlan();
     const TableImport::TPlannedValues& plannedValues(std::size_t column);
+    struct ScannedFor;
+    const ScannedFor* scannedImport();
+    std::optional<const TableImport::TColumnValues*> scannedValues(std::size_t column);
     QString columnNote(std::size_t column, const std::string& fault);
     void refresh();
     void paintFaults();
 
     TableImport::TImportPlan plan_;
-    ReadTableAgain readAgain_;
+    ImportReading reading_;
     // Per column: why its own cut points cannot be used; empty while they can.
     std::vector<QString> cutErrors_;
     // Per column: whether the person chose its role or binning, which a new reading keeps.
@@ -117,6 +121,16 @@ class ImportDialog : public QDialog {
         TableImport::TPlannedValues Values;
     };
     std::vector<std::optional<PlannedFor>> planned_;
+    // The import scanned for the choices it was scanned for, where the plan cannot foresee a
+    // column (cut points chosen by the results), for a table small enough to read again.
+    struct ScannedFor {
+        std::vector<TableImport::TColumnChoice> Choices;
+        std::optional<std::string> MissingAs;
+        bool Ok = false;
+        TableImport::TTableScan Scan;
+        TableImport::TProblem Problem;
+    };
+    std::optional<ScannedFor> scanned_;
 };
 
 } // namespace MainF

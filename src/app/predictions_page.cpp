@@ -331,7 +331,7 @@ void PredictionsPage::start() {
             BayesU::TJudgeOptions options;
             const bool headRead = input.ReadHead(collection->Definitions, problem, fault);
             if (headRead) {
-                options = input.JudgeOptions(collection->Definitions);
+                options = input.JudgeOptions(*collection);
             }
             options.DecimalSeparator = separator;
             options.Score = score;

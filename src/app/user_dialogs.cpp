@@ -85,8 +85,8 @@ std::optional<QString> QtUserDialogs::askTableToClassify(const QString& folder) 
 }
 
 bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
-                                  const ReadTableAgain& readAgain) {
-    ImportDialog dialog(tableName, plan, readAgain, window_);
+                                  const ImportReading& reading) {
+    ImportDialog dialog(tableName, plan, reading, window_);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -15,15 +15,32 @@ namespace TableImport {
 struct TImportPlan;
 struct TProgress;
 struct TReadOptions;
+struct TTableScan;
+} // namespace TableImport
+
+namespace BayesU {
+struct TProblem;
+}
+namespace TableImport {
+using BayesU::TProblem;
 } // namespace TableImport
 
 namespace MainF {
 
-// Reads the table of an import dialog again with other read options (other missing markers):
-// true with the new plan; false with why it could not be read (empty when the person
-// cancelled the reading).
-using ReadTableAgain = std::function<bool(const TableImport::TReadOptions& options,
-                                          TableImport::TImportPlan& plan, QString& why)>;
+// What an import dialog may read of its table again.
+struct ImportReading {
+    // The plan with other read options (other missing markers): true with the new plan; false
+    // with why it could not be read (empty when the person cancelled the reading).
+    std::function<bool(const TableImport::TReadOptions& options, TableImport::TImportPlan& plan,
+                       QString& why)>
+        Propose;
+    // The import by the plan scanned and not written, to tell what the plan cannot foresee (cut
+    // points chosen by the results): true with what it would write, false with its refusal.
+    // Empty for a table too large to be read again at every change.
+    std::function<bool(const TableImport::TImportPlan& plan, TableImport::TTableScan& scan,
+                       TableImport::TProblem& problem)>
+        Scan;
+};
 
 class UserDialogs {
   public:
@@ -40,10 +57,10 @@ class UserDialogs {
     // the dialog opens in Folder (the collection's) unless it is empty.
     virtual std::optional<QString> askTableToClassify(const QString& folder) = 0;
     // The import dialog, starting from Plan (the table's proposal, or the person's choices
-    // when it comes back after a refusal), which reads the table again through ReadAgain:
+    // when it comes back after a refusal), which reads the table again through Reading:
     // true with Plan as the person chose it, false on Cancel.
     virtual bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
-                               const ReadTableAgain& readAgain) = 0;
+                               const ImportReading& reading) = 0;
     // Where to save an imported collection, offering Suggested; nothing on cancel.
     virtual std::optional<QString> askCollectionSaveFile(const QString& suggested) = 0;
     // Where to save the predictions shown, offering Suggested, and whether with every result's
@@ -82,7 +99,7 @@ class QtUserDialogs : public UserDialogs {
     std::optional<QString> askTableFile() override;
     std::optional<QString> askTableToClassify(const QString& folder) override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
-                       const ReadTableAgain& readAgain) override;
+                       const ImportReading& reading) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     // The choice of products is the dialog's second file type.
     std::optional<PredictionsFile> askPredictionsSaveFile(const QString& suggested) override;

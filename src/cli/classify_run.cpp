@@ -74,7 +74,7 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
         }
         return Refused(path, problem, err);
     }
-    TJudgeOptions judgeOptions = input.JudgeOptions(loaded->Definitions);
+    TJudgeOptions judgeOptions = input.JudgeOptions(*loaded);
     judgeOptions.Products = options.products;
     judgeOptions.Score = options.score;
     TJudge::TFault fault = TJudge::TFault::None;

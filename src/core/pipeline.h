@@ -30,6 +30,9 @@ struct TLoadedCollection {
     TDefinitions Definitions;     // the value sets and declared results as Strings
     TKnowledgeBase KnowledgeBase; // the counts
     TCaseCodes Codes;             // the cases as numbers, read through the rows of Cases
+    // The value a missing cell of a table stands for when this collection judges it, as the
+    // file's "// missing cells:" line names it (missing_cells.h); nothing without one.
+    std::optional<std::string> MissingCells;
 };
 
 enum class TLoadOutcome {

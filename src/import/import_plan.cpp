@@ -111,6 +111,9 @@ class PlanSink : public TPieceSink {
             TColumnProposal proposal;
             proposal.Name = shown(column.Name, kPlanNameBytes);
             proposal.Numbers = column.Numeric;
+            // A nominal attribute's values are declared texts, numbers or not.
+            nominal_.push_back(!column.Declared.empty() ||
+                               (header.DeclaresValues && column.OtherType.empty()));
             proposal.OnlyBinned = column.Numeric;
             proposal.WhyNotValueSet = WhyNotHoldable(column.Name, TTextRole::Name);
             lowered.push_back(BayesU::LowerCase(column.Name));
@@ -192,6 +195,7 @@ class PlanSink : public TPieceSink {
         fork->declaredValues_ = declaredValues_;
         fork->missing_ = missing_;
         fork->result_ = result_;
+        fork->nominal_ = nominal_;
         return fork;
     }
 
@@ -256,12 +260,14 @@ class PlanSink : public TPieceSink {
             TColumnProposal& proposal = columns[i];
             const ColumnTally& tally = counts.Tallies[i];
             proposal.Distinct = std::min<std::uint64_t>(tally.Spellings.Size(), kPlanDistinct);
-            proposal.Numbers =
-                proposal.Numbers || (tally.Texts == 0 && tally.Spellings.Size() != 0);
+            proposal.Numbers = proposal.Numbers ||
+                               (!nominal_[i] && tally.Texts == 0 && tally.Spellings.Size() != 0);
             if (proposal.Numbers) {
                 const std::size_t distinctNumbers =
                     proposal.Many ? kPlanDistinct : tally.NumberCounts().size();
-                if (distinctNumbers > kDefaultBins) {
+                // Few numbers are intervals too, so that a number between them is placed later;
+                // the result is binned only when the person asks.
+                if (distinctNumbers > 1 && i != result_) {
                     proposal.Binning = DefaultBinning();
                 }
             }
@@ -379,6 +385,7 @@ class PlanSink : public TPieceSink {
     std::vector<bool> declaredValues_;
     std::vector<bool> missing_;      // the row's, reused
     std::size_t result_ = kNoColumn; // by the rule every path takes its results by
+    std::vector<bool> nominal_;      // per column: its values declared
 };
 
 // The kinds of rows the plan leaves out for a missing cell, as RowsLeftOut counts them, with

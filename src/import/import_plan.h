@@ -5,9 +5,9 @@
 // column_roles.h, the last that can hold results; a column whose
 // texts are all different, such as an id or numbers that count the rows, or that a
 // collection cannot hold, left out; a column of more distinct numbers than kDefaultBins
-// binned in kDefaultBins bins of about as many cells each); the person may change any
-// column's part or binning and the handling of missing cells; RunImport then imports by the
-// plan.
+// binned by DefaultBinning, cut where the results change; a missing cell the value
+// kMissingValue); the person may change any column's part or binning and the handling of
+// missing cells; RunImport then imports by the plan.
 //
 // A dialog uses it so:
 //
@@ -58,7 +58,7 @@ struct TPlanCounts;
 struct TColumnProposal {
     std::string Name; // cut after kPlanNameBytes
     TColumnRole Role = TColumnRole::ValueSet;
-    TBinning Binning; // EqualFrequency for a column of numbers with more of them than bins
+    TBinning Binning; // DefaultBinning for a column of numbers with more of them than bins
     // Every present cell a number (or an ARFF numeric attribute).
     bool Numbers = false;
     // Distinct texts; Many when there are more than the plan counts.

@@ -71,9 +71,9 @@ std::optional<QString> FakeDialogs::askTableToClassify(const QString& folder) {
 }
 
 bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
-                                const ReadTableAgain& readAgain) {
+                                const ImportReading& reading) {
     ProposedPlans << plan;
-    ImportDialog dialog(tableName, plan, readAgain, nullptr);
+    ImportDialog dialog(tableName, plan, reading, nullptr);
     const bool ok = OnImportDialog ? OnImportDialog(dialog) : ImportDialogsForTable == 0;
     ++ImportDialogsForTable;
     dialog.Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();

@@ -86,7 +86,7 @@ class FakeDialogs : public UserDialogs {
     // Answered from TableAnswers as well.
     std::optional<QString> askTableToClassify(const QString& folder) override;
     bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
-                       const ReadTableAgain& readAgain) override;
+                       const ImportReading& reading) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
     std::optional<PredictionsFile> askPredictionsSaveFile(const QString& suggested) override;
     void runWithProgress(const QString& text,

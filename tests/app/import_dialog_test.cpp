@@ -154,8 +154,8 @@ class ImportDialogTest : public WindowTest {
                                              R::ValueSet, R::ValueSet, R::Result}
                               << std::vector{B::Entropy, B::None, B::None,
                                              B::None,    B::None, B::None}
-                              << QStringLiteral(
-                                     "Intervals: found on import, where the results change.")
+                              << QStringLiteral("Left out on import: the results do not change "
+                                                "with its numbers enough to cut them.")
                               << QStringLiteral("Column \"day\" is left out: the results do not "
                                                 "change with its numbers enough to cut them, so "
                                                 "it tells nothing about them.")
@@ -458,6 +458,17 @@ class ImportDialogTest : public WindowTest {
                    ChooseBinning(d, 0, BinningEntry::EqualFrequency);
                })
             << "day" << QString();
+        // Cut by the import where the results change: the dialog scans the import to tell.
+        QByteArray parted = "size,wind,go\n";
+        for (int i = 0; i < 40; ++i) {
+            parted += QByteArray::number(i) + ".25," + (i % 2 == 0 ? "calm" : "storm") + "," +
+                      (i < 12   ? "p"
+                       : i < 30 ? "q"
+                                : "r") +
+                      "\n";
+        }
+        QTest::newRow("sizes cut where the results change")
+            << "parted.csv" << parted << DialogChange([](ImportDialog&) {}) << "size" << QString();
         QTest::newRow("sizes of the rows that keep their wind")
             << "sizes.csv" << sizes << DialogChange([](ImportDialog& d) {
                    ChooseBinning(d, 0, BinningEntry::EqualFrequency);
@@ -541,8 +552,9 @@ class ImportDialogTest : public WindowTest {
                               "The table is to be read again with the missing markers.",
                               "Press Enter to read the table again with these markers.",
                               "6 rows in the table, 2 left out for a missing cell.",
-                              "Intervals: found on import, where the results change.", "ok",
-                              "6 rows in the table, 2 left out for a missing cell.",
+                              "Left out on import: the results do not change with its numbers "
+                              "enough to cut them.",
+                              "ok", "6 rows in the table, 2 left out for a missing cell.",
                               "Intervals: < 3, 3 to < 6, 6 or more", "ok", "Left out"}));
         QVERIFY(!acceptedByEnter);
         QVERIFY(form->Loaded());

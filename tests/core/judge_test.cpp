@@ -96,7 +96,8 @@ TextTable FruitTable() {
                      3);
 }
 
-// The same rows as the cases of a collection file.
+// The same rows as the cases of a collection file, whose cells are missing where a case does
+// not name the value set.
 const std::string FruitCases = R"({ yes | no | maybe }
 id = 1
 colour = blue
@@ -123,7 +124,6 @@ colour = blue
 [maybe]
 id = 6
 colour = red
-size = ?
 )";
 
 // A judged row as its texts: the carried columns, the prediction, the share, the status, the
@@ -345,6 +345,43 @@ TEST(Judge, APlacerFindsTheValueOfATextThatIsNoneOfThem) {
     EXPECT_EQ(Texts(predictions), expected);
     // A value's own text needs no placing, and each text is placed once.
     EXPECT_EQ(asked.load(), 4);
+}
+
+// A collection that names a value for missing cells: a missing cell is that value in a set
+// that has it (rated like any other), left out in a set that has not; a missing actual cell is
+// no result even where a result has that text, since the import leaves out a row without its
+// result. A set without a column is left out as ever.
+TEST(Judge, AMissingCellIsTheValueTheCollectionNamesForIt) {
+    const auto weather = Loaded("// weather.csv, imported by tessaro-import\n"
+                                "// missing cells: absent\n"
+                                "{ go | stay | absent }\n"
+                                "sky = clear\nsky = absent\nwind = calm\nwind = storm\n"
+                                "fog = yes\nfog = no\n"
+                                "[go]\nsky = clear\nwind = calm\nfog = no\n"
+                                "[stay]\nsky = absent\nwind = storm\nfog = no\n"
+                                "[absent]\nsky = clear\nwind = storm\nfog = yes\n");
+    ASSERT_EQ(weather->MissingCells, std::optional<std::string>("absent"));
+    TextTable table({"sky", "wind", "result"}, {{"?", "storm", "stay"}, {"clear", "", ""}}, 2);
+    TJudgeOptions options;
+    options.MissingValue = weather->MissingCells;
+    const TPredictions predictions = Predict(weather, table, {}, options);
+    ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
+    // Row 1: sky absent, wind storm: stay. Row 2: wind left out (no "absent" wind), fog left
+    // out (no column), no actual result.
+    EXPECT_EQ(predictions.Rows[0].Judgement.Values, (std::vector<std::uint32_t>{1, 1, kLeftOut}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.Values,
+              (std::vector<std::uint32_t>{0, kLeftOut, kLeftOut}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.LeftOut, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.Actual, TActualKind::Missing);
+    EXPECT_EQ(Texts(predictions),
+              (std::vector<RowTexts>{{"stay", "100.0 %", "judged", "fog", "right"},
+                                     {"go, absent", "50.0 %", "tie", "wind, fog", ""}}));
+    // Without the option the same rows leave every missing cell out.
+    TextTable again({"sky", "wind", "result"}, {{"?", "storm", "stay"}, {"clear", "", ""}}, 2);
+    const TPredictions plain = Predict(weather, again, {}, {});
+    ASSERT_EQ(plain.Rows.size(), 2u);
+    EXPECT_EQ(plain.Rows[0].Judgement.Values, (std::vector<std::uint32_t>{kLeftOut, 1, kLeftOut}));
+    EXPECT_EQ(plain.Rows[1].Judgement.Actual, TActualKind::Missing);
 }
 
 // Counts made by hand: results a and b, one value set per count given.
@@ -615,10 +652,18 @@ TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
 
             const std::string trialText =
                 "trial " + std::to_string(trial) + ", options " + std::to_string(o);
+            // The reference gets the cells as the table's reader hands them.
+            TextTable again(columns, rows, columns.size() - 1);
+            TTableHead head;
+            TProblem problem;
+            ASSERT_TRUE(again.ReadHead(head, problem));
             std::vector<ReferenceJudgement> references;
+            std::size_t line = 0;
+            std::vector<TCell> cells;
             for (std::size_t k = 0; k < rows.size(); ++k) {
+                ASSERT_TRUE(again.NextRow(line, cells, problem));
                 references.push_back(
-                    ReferenceJudge(*loaded, chosens, columns, rows[k], columns.size() - 1, score));
+                    ReferenceJudge(*loaded, chosens, columns, cells, columns.size() - 1, score));
                 const std::string what = trialText + ", row " + std::to_string(k) + "\n" + text;
                 ExpectSame(predictions.Rows[k].Judgement, references.back(), what);
                 exact += predictions.Rows[k].Judgement.Exact ? 1u : 0u;

@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"a_tab_line_of_a_tab_table_is_a_row", "a\tb\n\t\n", "header 1: a|b\n2: ?|?\n"},
         CsvCase{"question_mark_is_missing_quoted_or_not", "a,b,c\n?,\"?\",??\n",
                 "header 1: a|b|c\n2: ?|?|??\n"},
+        CsvCase{"blanks_around_a_missing_cell_leave_it_missing", "a,b,c,d\n  ,\" \",\t? , x \n",
+                "header 1: a|b|c|d\n2: ?|?|?| x \n"},
         CsvCase{"a_long_line_across_chunks", "a,b\n" + std::string(5000, 'x') + ",y\n",
                 "header 1: a|b\n2: " + std::string(5000, 'x') + "|y\n"}));
 

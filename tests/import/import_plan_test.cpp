@@ -118,6 +118,7 @@ TEST_F(PlanRun, ImportsByThePlan) {
     std::ifstream in(output);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written.substr(written.find('\n') + 1),
+              "// missing cells: missing\n"
               "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\ntemp = missing\nplay = no\n"
               "play = yes\n"
               "[sunny]\ntemp = 75 or more\nplay = no\n[sunny]\ntemp = 75 or more\nplay = no\n"

@@ -40,7 +40,7 @@ std::string readFile(const fs::path& path) {
 const std::string kTable = "outlook,play\nsunny,no\nrain,yes\n,no\nrain,\n";
 const std::string kCollection = "// days.csv, imported by tessaro-import: 3 cases, results from "
                                 "column \"play\", missing cells as \"missing\", 1 row without "
-                                "a result left out\n"
+                                "a result left out\n// missing cells: missing\n"
                                 "{ no | yes }\noutlook = sunny\noutlook = rain\noutlook = missing\n"
                                 "[no]\noutlook = sunny\n[yes]\noutlook = rain\n"
                                 "[no]\noutlook = missing\n";
@@ -315,7 +315,7 @@ TEST_P(ImporterOptions, ShapeTheValuesAndSayWhatTheyDid) {
 
 const std::string kLengthsComment =
     "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", missing cells "
-    "as \"missing\", 1 row without a result left out\n{ a | b }\n";
+    "as \"missing\", 1 row without a result left out\n// missing cells: missing\n{ a | b }\n";
 const std::string kWinds = "wind = calm\nwind = NA\nwind = storm\n";
 const std::string kLeftOut = "tessaro-import: 1 row without a result left out (line 4)\n";
 
@@ -441,7 +441,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--missing-as", "unknown"},
                    0,
                    "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", "
-                   "missing cells as \"unknown\", 1 row without a result left out\n{ a | b }\n"
+                   "missing cells as \"unknown\", 1 row without a result left out\n// missing "
+                   "cells: unknown\n{ a | b }\n"
                    "length = < 6\nlength = 6 or more\nlength = unknown\n" +
                        kWinds,
                    "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
@@ -452,7 +453,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--missing-as=none", "--missing-marker=NA", "--bins=2", "--equal-width"},
                    0,
                    "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", "
-                   "missing cells as \"none\", 1 row without a result left out\n{ a | b }\n"
+                   "missing cells as \"none\", 1 row without a result left out\n// missing cells: "
+                   "none\n{ a | b }\n"
                    "length = < 6\nlength = 6 or more\nlength = none\n"
                    "wind = calm\nwind = storm\nwind = none\n",
                    "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
@@ -500,7 +502,7 @@ TEST_F(Importer, ReadsStandardInputAsDash) {
     EXPECT_EQ(Head(run.out),
               "// standard input, imported by tessaro-import: 6 cases, results from column "
               "\"kind\", missing cells as \"missing\", 1 row without a result left out\n"
-              "{ a | b }\n"
+              "// missing cells: missing\n{ a | b }\n"
               "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n"
               "length = missing\n" +
                   kWinds);

@@ -18,9 +18,9 @@
 
 namespace TestSupport {
 
-// A table held in memory, as a row source: a cell is missing when its text is empty or "?".
-// Its rows start on lines 2, 3, ...; RefuseAt refuses the table at that row (0-based) instead
-// of handing it out.
+// A table held in memory, as a row source whose reader calls a cell missing when its text is
+// empty or "?" (a reader's own rule, as every reader has one). Its rows start on lines 2, 3,
+// ...; RefuseAt refuses the table at that row (0-based) instead of handing it out.
 class TextTable : public BayesU::TRowSource {
   public:
     TextTable(std::vector<std::string> columns, std::vector<std::vector<std::string>> rows,
@@ -52,11 +52,12 @@ struct ReferenceJudgement {
 };
 
 // One row, as the pages would show it once its values were chosen by hand, with the options
-// of the score.
+// of the score: its cells as the table's reader handed them, a missing one left out because the
+// reader says so (or the collection's value for missing cells, where its value set has it).
 ReferenceJudgement ReferenceJudge(const BayesU::TLoadedCollection& loaded,
                                   const BayesU::TChosens& chosens,
                                   const std::vector<std::string>& columns,
-                                  const std::vector<std::string>& cells,
+                                  const std::vector<BayesU::TCell>& cells,
                                   std::size_t actualColumn = BayesU::TTableHead::kNoColumn,
                                   const BayesU::TScoreOptions& options = {});
 

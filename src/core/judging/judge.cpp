@@ -101,6 +101,16 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
         }
     }
 
+    judge.missingValue_.assign(setCount, kLeftOut);
+    if (options.MissingValue) {
+        const std::string missing = Lowered(*options.MissingValue);
+        for (std::size_t s = 0; s < setCount; ++s) {
+            const auto found = judge.valueOf_[s].find(missing);
+            if (found != judge.valueOf_[s].end()) {
+                judge.missingValue_[s] = found->second;
+            }
+        }
+    }
     for (std::size_t s = 0; s < setCount && s < knowledgeBase.Entries.size(); ++s) {
         if (judge.chosens_[s].Rating > 0) {
             judge.rated_.push_back(s);
@@ -114,11 +124,10 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
     return judge;
 }
 
+// A cell that its reader calls missing never comes here: whether a cell is missing is the
+// reader's to say (a quoted '?' of an ARFF table is a value, an unquoted one is not).
 std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
     const std::string_view trimmed = Trim(text);
-    if (IsMissingText(trimmed)) {
-        return kLeftOut;
-    }
     const auto found = valueOf_[set].find(LowerCase(trimmed));
     if (found != valueOf_[set].end()) {
         return found->second;
@@ -132,9 +141,6 @@ std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
 }
 
 std::uint32_t TJudge::actualCode(std::string_view text) const {
-    if (IsMissingText(text)) {
-        return kActualMissing;
-    }
     const auto found = resultOf_.find(Lowered(text));
     return found != resultOf_.end() ? found->second : kNoResult;
 }
@@ -159,7 +165,12 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     bool known = true;
     for (std::size_t s = 0; s < setCount; ++s) {
         const std::size_t column = layout_.ColumnOfSet[s];
-        if (column == TTableLayout::kNoColumn || column >= cells.size() || cells[column].Missing) {
+        const bool noColumn = column == TTableLayout::kNoColumn || column >= cells.size();
+        if (!noColumn && cells[column].Missing && missingValue_[s] != kLeftOut) {
+            judgement.Values[s] = missingValue_[s];
+            continue;
+        }
+        if (noColumn || cells[column].Missing) {
             if (chosens_[s].Rating > 0) {
                 judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
             }
@@ -173,12 +184,6 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
             code = valueCode(s, text);
             scratch.Cells[s].Add(text, code);
         }
-        if (code == kLeftOut) {
-            if (chosens_[s].Rating > 0) {
-                judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
-            }
-            continue;
-        }
         if (code == kUnknown) {
             known = false;
             judgement.Reason += judgement.Reason.empty() ? "" : "; ";
@@ -190,6 +195,8 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     }
     if (layout_.ActualColumn != TTableLayout::kNoColumn && layout_.ActualColumn < cells.size()) {
         const TCell& cell = cells[layout_.ActualColumn];
+        // A missing actual cell is no result, whatever the collection's value for missing
+        // cells: the import leaves out a row without its result.
         std::uint32_t code = kActualMissing;
         if (!cell.Missing) {
             if (const std::uint32_t* seen = scratch.Cells[setCount].Find(cell.Text)) {

@@ -41,6 +41,10 @@ struct TJudgeOptions {
     // Per value set, where a text that is no value of it may still belong; may be shorter than
     // the value sets or empty.
     std::vector<TValuePlacer> Placers;
+    // The value a missing cell stands for (a collection's "// missing cells:" line): in a value
+    // set that has a value of that text, a missing cell is that value; everywhere else, and in
+    // the actual results, a missing cell is left out.
+    std::optional<std::string> MissingValue;
 };
 
 // How a table's columns meet the value sets: each value set is the column of the same name,
@@ -73,8 +77,8 @@ enum class TActualKind {
 // What one row of a table comes to.
 struct TJudgement {
     TVerdict Verdict = TVerdict::NotJudged;
-    // Per value set, the index of the row's value, or kLeftOut (no column, an empty cell or
-    // "?"): the choices that show the row on the Values page.
+    // Per value set, the index of the row's value, or kLeftOut (no column, or a missing cell
+    // that stands for no value): the choices that show the row on the Values page.
     std::vector<std::uint32_t> Values;
     // The value sets with a rating above 0 that the row leaves out, in value-set order; each
     // counts as if rated 0.
@@ -148,6 +152,8 @@ class TJudge {
     // Per value set, its values by their lower-cased text.
     std::vector<std::unordered_map<std::string, std::uint32_t>> valueOf_;
     std::unordered_map<std::string, std::uint32_t> resultOf_; // first declared of a text
+    // Per value set, the value of a missing cell (kLeftOut: none).
+    std::vector<std::uint32_t> missingValue_;
     std::vector<std::uint32_t> distinct_;
     std::vector<std::uint32_t> distinctOf_;
     // The results with cases, each text once: the candidates for the top.

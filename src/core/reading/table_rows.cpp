@@ -6,11 +6,6 @@
 
 namespace BayesU {
 
-bool IsMissingText(std::string_view text) noexcept {
-    const std::string_view trimmed = Trim(text);
-    return trimmed.empty() || trimmed == "?";
-}
-
 void TRowBatch::Clear() noexcept {
     cells_.clear();
     lines_.clear();

@@ -14,15 +14,13 @@ namespace BayesU {
 
 // One cell of a table's row, as its reader hands it over: its text (UTF-8 unless a table is read
 // as UTF-8 and its bytes are not), and whether it stands for no value at all, which the reader
-// alone decides (for a CSV table an empty cell, "?" or a missing marker; for ARFF an unquoted
-// "?"; for a collection file's case a value set it does not name).
+// alone decides, once for every path (for a CSV table a cell that is empty, "?" or a missing
+// marker once blanks at its ends are trimmed; for ARFF an unquoted "?"; for a collection file's
+// case a value set it does not name).
 struct TCell {
     std::string_view Text;
     bool Missing = false;
 };
-
-// Whether a text stands for no value: nothing but blanks, or "?".
-bool IsMissingText(std::string_view text) noexcept;
 
 // One column of a table as its head declares it.
 struct TColumn {

@@ -111,9 +111,11 @@ BayesU::TRowSource& TTableToJudge::Rows() noexcept {
     return *reading_->After;
 }
 
-BayesU::TJudgeOptions TTableToJudge::JudgeOptions(const BayesU::TDefinitions& definitions) const {
+BayesU::TJudgeOptions
+TTableToJudge::JudgeOptions(const BayesU::TLoadedCollection& collection) const {
     BayesU::TJudgeOptions options;
-    options.Placers = IntervalPlacers(definitions);
+    options.Placers = IntervalPlacers(collection.Definitions);
+    options.MissingValue = collection.MissingCells;
     return options;
 }
 

@@ -412,8 +412,10 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
         // Stored member by member: a field built whole went through the stack.
         TCell& field = fields[count++];
         field.Text = std::string_view(base + fieldBegin, size);
+        // The rule of IsMissing, its usual cases first: a blank at an end takes the long way.
         field.Missing = size == 0 || (size == 1 && base[fieldBegin] == '?') ||
-                        (markers && texts_.IsMarker(field.Text));
+                        ((markers || byte(base[fieldBegin]) <= 32 || byte(base[end - 1]) <= 32) &&
+                         texts_.IsMissing(field.Text));
         fieldBegin = p + 1;
         if (!lineEnd) {
             continue;

@@ -187,6 +187,11 @@ bool ScanSink::choose(const TTableHead& header, std::vector<TColumnChoice>& choi
         }
     }
     choices[result].Role = TColumnRole::Result;
+    // A result is binned only at cut points of its own (--cut): --bins and the default are for
+    // the value sets.
+    if (choices[result].Binning.Kind != TBinKind::Cuts) {
+        choices[result].Binning = TBinning{};
+    }
     return true;
 }
 
@@ -204,7 +209,10 @@ bool ScanSink::checkChoices(const TTableHead& header, const std::vector<TColumnC
     std::string notNominal;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const bool binned = columns[i].Numeric && choices[i].Binning.Kind != TBinKind::None;
-        if (choices[i].Role != TColumnRole::LeftOut && !columns[i].OtherType.empty() && !binned) {
+        // Numbers that are results stay numbers, each a result of its own.
+        const bool numberResults = columns[i].Numeric && choices[i].Role == TColumnRole::Result;
+        if (choices[i].Role != TColumnRole::LeftOut && !columns[i].OtherType.empty() && !binned &&
+            !numberResults) {
             notNominal += (notNominal.empty() ? "" : ", ") + QuotedText(columns[i].Name) + " (" +
                           columns[i].OtherType + ")";
         }
@@ -439,8 +447,8 @@ constexpr std::size_t kMostCountsByResult = std::size_t{1} << 24;
 // Whether the column's cut points are to be chosen by the results: it is binned so, and
 // holds numbers enough to bin.
 bool cutByResults(const TImportedColumn& column) {
-    return column.Binning.Kind == TBinKind::Entropy && column.Tally.AllNumbers() &&
-           column.Tally.NumberCounts().size() > column.Binning.Count;
+    return column.Binning.Kind == TBinKind::Entropy && !column.Declared &&
+           column.Tally.AllNumbers() && column.Tally.NumberCounts().size() > column.Binning.Count;
 }
 
 // The cut points by the results of a column's numbers, from the cells of each of its spellings
@@ -490,12 +498,18 @@ bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult
                                    QuotedText(text) + " is not a number"};
         return false;
     }
+    // A column of a single number holds one value, whatever it is made of.
     values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
-                    (binning.Kind == TBinKind::Cuts || numbers.size() > binning.Count);
+                    (binning.Kind == TBinKind::Cuts || numbers.size() > 1);
     values.OfSpelling.resize(tally.Spellings.Size());
     if (values.Binned) {
-        values.Cuts = binning.Kind == TBinKind::Entropy ? cutsByResults(tally, byResult, results)
-                                                        : ComputeCuts(numbers, binning);
+        // Few numbers are each an interval of their own, by every binning but the person's
+        // own cuts: what bins would lump together there is nothing to lump.
+        const std::size_t most = binning.Kind == TBinKind::Entropy ? kDefaultBins : binning.Count;
+        values.Cuts = binning.Kind != TBinKind::Cuts && numbers.size() <= most
+                          ? CutsBetween(numbers)
+                      : binning.Kind == TBinKind::Entropy ? cutsByResults(tally, byResult, results)
+                                                          : ComputeCuts(numbers, binning);
         if (values.Cuts.empty()) {
             // One interval: the column is left out (settleValueColumns).
             values.OfSpelling.assign(tally.Spellings.Size(), TColumnValues::kNone);
@@ -588,9 +602,10 @@ namespace {
 // results, the cells of each spelling with each result (CountByResult).
 bool settle(TImportedColumn& column, bool isResult, const TImportOptions& options, TTableScan& scan,
             TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
-    if (!SettleValues(column.Tally, column.Name, isResult, column.Binning, scan.MissingAs,
-                      column.Values, scan.Notes, problem, byResult,
-                      scan.Result.Values.Texts.size())) {
+    // A nominal attribute's values are declared texts, numbers or not: never binned.
+    const TBinning binning = column.Declared ? TBinning{} : column.Binning;
+    if (!SettleValues(column.Tally, column.Name, isResult, binning, scan.MissingAs, column.Values,
+                      scan.Notes, problem, byResult, scan.Result.Values.Texts.size())) {
         return false;
     }
     if (options.MissingAsMustBeNew && column.Values.MissingJoinsAValue) {
@@ -683,6 +698,17 @@ void addRemarks(TTableScan& scan) {
                                  ": most cases have a result of their own; ";
         scan.Remarks.push_back(TRemark{text + "name the result column with --result",
                                        text + "another column may hold the results"});
+    }
+    // Numbers as results are kept as they are written; past a few of them they are likely a
+    // measurement, which cut points of the person's own make results of.
+    constexpr std::size_t kFewNumberResults = 10;
+    if (!scan.Result.Values.Binned && scan.Result.Tally.AllNumbers() &&
+        results > kFewNumberResults) {
+        const std::string text = "the results of column " + QuotedText(scan.Result.Name) + " are " +
+                                 std::to_string(results) + " numbers, each a result of its own";
+        scan.Remarks.push_back(
+            TRemark{text + "; --cut " + scan.Result.Name + "=CUTS makes intervals of them",
+                    text + "; cut points of your own make intervals of them"});
     }
     // A column such as a row number tells nothing about the result, and it makes the
     // collection no less valid, so it only earns a hint.
@@ -785,6 +811,43 @@ bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProble
     return true;
 }
 
+// A value set that holds one value in every row tells nothing about the results, and a
+// collection could not hold it: it is left out, unless it is all that is left. A plan's choice
+// of it, which the plan tells the person beforehand (CheckPlan), is refused instead.
+bool leaveOutSingleValues(TTableScan& scan, const TImportOptions& options, TProblem& problem) {
+    std::vector<std::size_t> single;
+    for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
+        if (scan.ValueColumns[c].Values.Texts.size() < 2) {
+            single.push_back(c);
+        }
+    }
+    if (single.empty()) {
+        return true;
+    }
+    const auto holds = [](const TImportedColumn& column) {
+        const std::vector<std::string>& texts = column.Values.Texts;
+        return texts.empty() ? std::string("no value") : "the value " + QuotedText(texts[0]);
+    };
+    if (single.size() == scan.ValueColumns.size() || !options.Columns.empty()) {
+        const TImportedColumn& column = scan.ValueColumns[single.front()];
+        const std::vector<std::string>& texts = column.Values.Texts;
+        problem = TProblem{0, "column " + QuotedText(column.Name) + " holds " +
+                                  (texts.empty() ? std::string("no value")
+                                                 : "only the value " + QuotedText(texts[0])) +
+                                  "; a value set needs at least two"};
+        return false;
+    }
+    for (const std::size_t c : single) {
+        const TImportedColumn& column = scan.ValueColumns[c];
+        const std::string text = "column " + QuotedText(column.Name) + " is left out: it holds " +
+                                 holds(column) +
+                                 " in every row, which tells nothing about the results";
+        scan.Remarks.push_back(TRemark{text, text});
+    }
+    LeaveOutValueColumns(scan, single);
+    return true;
+}
+
 } // namespace
 
 TProblem NotImportable(const TOpenedTable& table) {
@@ -800,12 +863,12 @@ TProblem NotImportable(const TOpenedTable& table) {
     return {};
 }
 
-bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
-               TProblem& problem, TProgress* progress) {
-    problem = NotImportable(table);
-    if (!problem.Reason.empty()) {
-        return false;
-    }
+namespace {
+
+// One reading of the table and what it comes to. FewResults: refused because the rows left out
+// for a missing cell leave fewer than two results, or none; Results says how many.
+bool scanOnce(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
+              TProblem& problem, TProgress* progress, bool& fewResults, std::size_t& results) {
     const TTableBytes& bytes = table.Bytes();
     const TTableFormat format = table.Format();
     std::optional<ScanSink> sink;
@@ -830,7 +893,10 @@ bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableS
         problem = TProblem{0, std::move(reason)};
         return false;
     };
+    fewResults = false;
+    results = 0;
     if (scan.Cases == 0) {
+        fewResults = scan.RowsLeftOut != 0;
         return fail(scan.RowsLeftOut == 0 ? "the table has no row"
                     : scan.MissingAs      ? "no row has a result"
                                           : "every row has a missing value");
@@ -843,21 +909,49 @@ bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableS
         return false;
     }
     dropUnusedResults(scan);
-    const std::size_t results = scan.Result.Values.Texts.size();
+    results = scan.Result.Values.Texts.size();
     if (results < 2) {
+        fewResults = scan.RowsLeftOut != 0;
         return fail("the result column " + QuotedText(scan.Result.Name) + " holds " +
                     plural(results, "result", "results") + "; a collection needs at least two");
     }
-    for (const TImportedColumn& column : scan.ValueColumns) {
-        const std::vector<std::string>& texts = column.Values.Texts;
-        if (texts.size() < 2) {
-            return fail("column " + QuotedText(column.Name) + " holds " +
-                        (texts.empty() ? std::string("no value")
-                                       : "only the value " + QuotedText(texts[0])) +
-                        "; a value set needs at least two (leave it out with --skip-column)");
-        }
+    if (!leaveOutSingleValues(scan, options, problem)) {
+        return false;
     }
     addRemarks(scan);
+    return true;
+}
+
+} // namespace
+
+bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
+               TProblem& problem, TProgress* progress) {
+    problem = NotImportable(table);
+    if (!problem.Reason.empty()) {
+        return false;
+    }
+    bool fewResults = false;
+    std::size_t results = 0;
+    const bool scanned = scanOnce(table, options, scan, problem, progress, fewResults, results);
+    // A plan's choice to leave such rows out is told the person beforehand (CheckPlan).
+    if (scanned || !fewResults || options.MissingAs || !options.Columns.empty() ||
+        !table.Bytes().Rereadable() || (progress != nullptr && progress->Cancelled)) {
+        return scanned;
+    }
+    // The rows are kept after all, each missing cell of a value set a value of its own.
+    TImportOptions keeping = options;
+    keeping.MissingAs = std::string(kMissingValue);
+    bool ignored = false;
+    std::size_t ignoredResults = 0;
+    if (!scanOnce(table, keeping, scan, problem, progress, ignored, ignoredResults)) {
+        return false;
+    }
+    const std::string text = "leaving out every row with a missing cell would leave " +
+                             plural(results, "result", "results") +
+                             ": a missing cell of a value set is the value " +
+                             QuotedText(kMissingValue) + " instead";
+    scan.Remarks.insert(scan.Remarks.begin(),
+                        TRemark{text + " (--missing-as names another)", text});
     return true;
 }
 

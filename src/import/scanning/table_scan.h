@@ -168,9 +168,13 @@ std::vector<std::string> JoinEmptyIntervals(TColumnValues& values);
 
 // Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
 // collection file can hold it: every name, value and result it would write, at least two
-// results, at least one value set of at least two values, at least one case. False with
-// Problem (the table's line, or 0 for the table as a whole) when it cannot, or when it is no
-// CSV or ARFF table. Throws IoError.
+// results, at least one value set of at least two values, at least one case. Without a plan's
+// choices (TImportOptions::Columns), a value set that holds one value in every row tells
+// nothing and is left out, and where leaving out the rows with a missing cell (no MissingAs)
+// would leave fewer than two results (or no row), the table is read again with the value
+// sets' missing cells as kMissingValue; each says so in a remark. False with
+// Problem (the table's line, or 0 for the table as a whole) when it cannot be imported, or when it
+// is no CSV or ARFF table. Throws IoError.
 bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress = nullptr);
 // The same from a source (a stream is copied as it is read, in case it must be read again as
