@@ -308,6 +308,11 @@ QLabel* ImportDialog::createNotes() {
     Notes = new QLabel(this);
     Notes->setTextFormat(Qt::PlainText);
     Notes->setWordWrap(true);
+    return Notes;
+}
+
+// What the reading noticed besides the columns, after each reading.
+void ImportDialog::showNotes() {
     QStringList notes;
     if (plan_.Notes.NotUtf8Line != 0) {
         notes << QStringLiteral("From line %1 on the table is not UTF-8: it is read as "
@@ -319,7 +324,6 @@ QLabel* ImportDialog::createNotes() {
     }
     Notes->setText(notes.join(QLatin1Char('\n')));
     Notes->setVisible(!notes.isEmpty());
-    return Notes;
 }
 
 QGroupBox* ImportDialog::createColumnsBox() {
@@ -445,6 +449,7 @@ bool ImportDialog::eventFilter(QObject* watched, QEvent* event) {
 
 // The controls as the plan has them, after the first reading and after every new one.
 void ImportDialog::showPlan() {
+    showNotes();
     for (std::size_t i = 0; i < Columns.size(); ++i) {
         const TableImport::TColumnProposal& column = plan_.Columns[i];
         ColumnControls& controls = Columns[i];

@@ -82,6 +82,7 @@ class ImportDialog : public QDialog {
 
   private:
     QLabel* createNotes();
+    void showNotes();
     QGroupBox* createColumnsBox();
     void addColumnRow(QWidget& grid, QGridLayout& gridLayout, std::size_t i);
     QGroupBox* createMissingBox();

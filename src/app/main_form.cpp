@@ -364,19 +364,17 @@ bool SameRatings(const BayesU::TChosens& a, const BayesU::TChosens& b) {
         [](const BayesU::TChosen& x, const BayesU::TChosen& y) { return x.Rating == y.Rating; });
 }
 
-// "; temperature left out: the row has no value for it", or nothing.
+// "; temperature left out: not in the row", or nothing.
 QString LeftOutClause(const BayesU::TJudge& judge, const BayesU::TJudgement& judgement) {
     if (judgement.LeftOut.empty()) {
         return {};
     }
-    const bool one = judgement.LeftOut.size() == 1;
     return QStringLiteral("; ") + FromUtf8Cut(BayesU::LeftOutText(judge, judgement)) +
-           (one ? QStringLiteral(" left out: the row has no value for it")
-                : QStringLiteral(" left out: the row has no values for them"));
+           QStringLiteral(" left out: not in the row");
 }
 
 // What a judged row comes to, on one line: "Row 6 of days.csv: no (63.3 %); temperature left
-// out: the row has no value for it".
+// out: not in the row".
 QString RowWhy(const BayesU::TJudge& judge, const BayesU::TPredictionRow& row, const QString& table,
                const QString& decimalSeparator) {
     const BayesU::TJudgement& judgement = row.Judgement;
@@ -607,7 +605,7 @@ void TMainForm::Install(std::shared_ptr<const BayesU::TLoadedCollection> collect
     QStringList names;
     names.reserve(static_cast<qsizetype>(Collection->Definitions.ValueSets.size()));
     for (const BayesU::TValueSet& valueSet : Collection->Definitions.ValueSets) {
-        names << FromUtf8(valueSet.Name.view());
+        names << FromUtf8Cut(valueSet.Name.view());
     }
     ValuesTabSheet->ShowValueSets(names, selectedValueSet);
     ValueTypeListBoxClick();
@@ -701,7 +699,8 @@ void TMainForm::RatingTrackBarChange() {
 void TMainForm::ShowMeaning(std::size_t valueSet, int valueIndex) {
     const BayesU::String& value =
         Collection->Definitions.ValueSets[valueSet].Values[static_cast<std::size_t>(valueIndex)];
-    ValuesTabSheet->ShowMeaning(FromUtf8(value.lowered()));
+    // As much as its tooltip shows: the label measures only what fits a screen.
+    ValuesTabSheet->ShowMeaning(FromUtf8Cut(value.lowered(), kTipBytes));
 }
 
 // Every page after Values is shown from the collection, the choices and their score, computed

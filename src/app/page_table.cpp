@@ -62,7 +62,7 @@ bool ShowTipWhenElided(QHelpEvent* event, QAbstractItemView* view,
     const int margins =
         2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     const int textRight = option.rect.left() + margins + option.fontMetrics.horizontalAdvance(text);
-    const QVariant tip = index.data(Qt::ToolTipRole);
+    const QVariant tip = index.data(FullTextRole);
     ShowTipWhenCut(*event, *view->viewport(), tip.isValid() ? tip.toString() : text, textRight,
                    option.rect.right());
     return true;

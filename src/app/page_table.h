@@ -4,6 +4,8 @@
 // table): rows as high as their text, columns as wide as their contents, a range of cells to
 // select and copy, and colours from the palette.
 
+#include "grid_roles.h"
+
 #include <QStyledItemDelegate>
 
 class QAction;
@@ -16,17 +18,14 @@ namespace MainF {
 // Sets the table up and returns its Copy (Ctrl+C, context menu), which the window connects.
 QAction* SetUpPageTable(QTableView& table);
 
-// The widest a page table's column grows when fitted: so many average letters of its font. A
-// longer text is cut with "…" and shows whole in its tooltip.
-inline constexpr int kMostColumnLetters = 40;
-
 // Every column as wide as its header and its texts (those the model names under
 // ColumnTextsRole as well as those Qt's own measure reads), but no wider than
 // kMostColumnLetters.
 void FitColumns(QTableView& table);
 
-// A delegate's help event for a cell whose text may be cut: the cell's tooltip (ToolTipRole,
-// else its text) when the text does not show whole, else no tooltip. True when handled.
+// A delegate's help event for a cell whose text may be cut: the cell's whole text
+// (FullTextRole, else its text) when it does not show whole, else no tooltip. True when
+// handled.
 bool ShowTipWhenElided(QHelpEvent* event, QAbstractItemView* view,
                        const QStyleOptionViewItem& option, const QModelIndex& index);
 

@@ -194,6 +194,7 @@ void PredictionsModel::applySort() {
     const std::vector<BayesU::TPredictionRow>& rows = predictions_->Rows;
     const Column column = columnAt(sortColumn_);
     std::vector<std::int64_t> numbers;
+    std::vector<long double> fractions;
     std::vector<std::string> texts;
     std::vector<std::string_view> views;
     const std::size_t n = shown_.size();
@@ -212,11 +213,10 @@ void PredictionsModel::applySort() {
     case ColumnKind::ResultShare: {
         const BayesU::TJudge& judge = *predictions_->Judge;
         const std::size_t result = judge.DistinctResults()[column.Index];
+        // The exact shares of a million rows take seconds; their floating-point fractions
+        // order the rows alike.
         for (const std::size_t k : shown_) {
-            const BayesU::TShares shares = BayesU::RowShares(judge, rows[k].Judgement);
-            const bool shared = result < shares.Rows.size() &&
-                                shares.Rows[result].Kind == BayesU::TShareKind::Share;
-            numbers.push_back(shared ? static_cast<std::int64_t>(shares.Rows[result].Tenths) : -1);
+            fractions.push_back(BayesU::RowShareFractions(judge, rows[k].Judgement)[result]);
         }
         break;
     }
@@ -253,6 +253,9 @@ void PredictionsModel::applySort() {
     const auto before = [&](std::size_t a, std::size_t b) {
         if (!numbers.empty()) {
             return descending ? numbers[b] < numbers[a] : numbers[a] < numbers[b];
+        }
+        if (!fractions.empty()) {
+            return descending ? fractions[b] < fractions[a] : fractions[a] < fractions[b];
         }
         const int compared = CompareTexts(views[a], views[b]);
         return descending ? compared > 0 : compared < 0;
@@ -368,8 +371,8 @@ QVariant PredictionsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return shownText(row, columnAt(index.column()), kShownBytes);
-    case Qt::ToolTipRole:
-        return shownText(row, columnAt(index.column()), kTipBytes);
+    case FullTextRole:
+        return shownText(row, columnAt(index.column()), std::string_view::npos);
     case PredictionMarkRole:
         return static_cast<int>(MarkOf(row.Judgement));
     default:
@@ -419,6 +422,8 @@ QVariant PredictionsModel::headerData(int section, Qt::Orientation orientation, 
         return headerText(section, kShownBytes);
     case Qt::ToolTipRole:
         return headerText(section, kTipBytes);
+    case FullTextRole:
+        return headerText(section, std::string_view::npos);
     case ColumnTextsRole:
         return widestTexts(columnAt(section));
     default:

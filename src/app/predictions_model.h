@@ -58,8 +58,7 @@ class PredictionsModel : public QAbstractTableModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    // Display: the text, cut where it could outgrow any screen. Tooltip: the text, cut only
-    // where no tooltip could show it.
+    // Display: the text, cut where it could outgrow any screen; FullTextRole: the whole text.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Horizontally also ColumnTextsRole: the column's widest texts, for fitting it.
     QVariant headerData(int section, Qt::Orientation orientation,

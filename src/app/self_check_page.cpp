@@ -87,8 +87,10 @@ void SelfCheckPage::start() {
     cancel();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     SummaryLabel->setText(QStringLiteral("Checking every case against the others\u2026"));
-    RatingsLabel->setText(FromUtf8(BayesU::RatingsText(collection_->Definitions, chosens_, options_,
-                                                       decimalSeparator_.toStdString())));
+    RatingsLabel->setText(
+        FromUtf8Cut(BayesU::RatingsText(collection_->Definitions, chosens_, options_,
+                                        decimalSeparator_.toStdString()),
+                    kTipBytes));
     ConfusionData->setRows({}, {});
     ProgressBar->setValue(0);
     CancelButton->setEnabled(true);
@@ -154,7 +156,7 @@ void SelfCheckPage::showOutcome() {
     std::vector<std::string> header = std::move(rows.front());
     rows.erase(rows.begin());
     ConfusionData->setRows(std::move(header), std::move(rows));
-    ConfusionGrid->resizeColumnsToContents();
+    FitColumns(*ConfusionGrid);
     ProgressBar->setValue(kProgressSteps);
     emit finished();
 }

@@ -1,5 +1,6 @@
 #include "text_rows_model.h"
 
+#include "grid_roles.h"
 #include "page_table.h"
 #include "text_conversion.h"
 
@@ -38,8 +39,8 @@ QVariant TextRowsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return column < rows_[row].size() ? FromUtf8Cut(rows_[row][column]) : QString();
-    case Qt::ToolTipRole:
-        return column < rows_[row].size() ? FromUtf8Cut(rows_[row][column], kTipBytes) : QString();
+    case FullTextRole:
+        return column < rows_[row].size() ? FromUtf8(rows_[row][column]) : QString();
     case MarkedRole:
         return bool(marked_[row]);
     case Qt::FontRole:
@@ -66,6 +67,8 @@ QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int
         // Only a header that may not show whole says it again.
         return text.size() > std::size_t{kMostColumnLetters} ? FromUtf8Cut(text, kTipBytes)
                                                              : QVariant();
+    case FullTextRole:
+        return FromUtf8(text);
     default:
         return {};
     }

@@ -18,7 +18,18 @@ bool HasActual(const TJudge& judge) {
 
 PredictionWriter::PredictionWriter(const TJudge& judge, std::ostream& out, OutputFormat format,
                                    const OutputStyle& style, ClassifyColumns columns)
-    : judge_(judge), out_(out), format_(format), style_(style), columns_(columns) {}
+    : judge_(judge), out_(out), format_(format), style_(style), columns_(columns) {
+    plainCsv_ = format_ == OutputFormat::Csv && !style_.terminal;
+    if (!plainCsv_) {
+        return;
+    }
+    for (const TResult& result : judge_.Collection().KnowledgeBase.Results) {
+        AppendCsvField(resultFields_.emplace_back(), result.Name.view());
+    }
+    for (std::uint64_t tenths = 0; tenths <= 1000; ++tenths) {
+        AppendCsvField(shareFields_.emplace_back(), PercentText(tenths, "."));
+    }
+}
 
 std::vector<std::string> PredictionWriter::headerFields() const {
     std::vector<std::string> header;
@@ -106,6 +117,41 @@ void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
     }
 }
 
+void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cells,
+                                    const TJudgement& judgement) const {
+    if (judgement.Verdict != TVerdict::Top || !judgement.LeftOut.empty() ||
+        judgement.ShareTenths >= shareFields_.size()) {
+        appendRow(out, cells, judgement);
+        return;
+    }
+    const TTableLayout& layout = judge_.Layout();
+    for (const std::size_t carried : layout.Carried) {
+        AppendCsvField(out, cells[carried].Text);
+        out += ',';
+    }
+    out += resultFields_[judgement.Top.front()];
+    out += ',';
+    out += shareFields_[judgement.ShareTenths];
+    out += ",judged,"; // and nothing left out
+    if (HasActual(judge_)) {
+        out += ',';
+        AppendCsvField(out, cells[layout.ActualColumn].Text);
+        out += judgement.Actual != TActualKind::Declared ? std::string_view(",")
+               : judgement.Right                         ? std::string_view(",right")
+                                                         : std::string_view(",wrong");
+    }
+    if (columns_.products) {
+        const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
+        for (std::size_t r = 0; r < results; ++r) {
+            out += ',';
+            if (r < judgement.Products.size()) {
+                AppendCsvField(out, judgement.Products[r]);
+            }
+        }
+    }
+    out += "\r\n";
+}
+
 void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t line,
                                   std::span<const TCell> cells, const TJudgement& judgement) const {
     const TTableLayout& layout = judge_.Layout();
@@ -186,6 +232,8 @@ void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std:
     for (std::size_t k = begin; k < end; ++k) {
         if (format_ == OutputFormat::Json) {
             appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k]);
+        } else if (plainCsv_) {
+            appendCsvRow(text, rows.Cells(k), judgements[k]);
         } else {
             appendRow(text, rows.Cells(k), judgements[k]);
         }

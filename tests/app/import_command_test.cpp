@@ -291,6 +291,8 @@ class ImportCommandTest : public WindowTest {
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages[0].Text,
                  QStringLiteral("The collection cannot replace the table it comes from."));
+        // The dialog came back for another place; Cancel there ended the command.
+        QCOMPARE(dialogs->ProposedPlans.size(), 2);
     }
 
     void unreadableTableIsReportedWithItsPathAndReason() {

@@ -7,6 +7,7 @@
 #include "cli_options.h"
 #include "confusion_model.h"
 #include "grid_copy.h"
+#include "grid_roles.h"
 #include "gui_test.h"
 #include "main_form.h"
 #include "page_table.h"
@@ -334,9 +335,9 @@ class PredictionsPageTest : public WindowTest {
         // The sky is left out: fog, the person's own, stays chosen but does not count.
         QTest::newRow("a tie with a value set left out, by Enter")
             << true << 2 << true << QList<int>{2, 0} << QStringList{"Result", "wind", "Probability"}
-            << "Row 3 of days.csv: a tie of go, stay (50.0 % each); sky left out: the row has "
-               "no value for it"
-            << "Values of row 3 of days.csv; sky left out: the row has no value for it";
+            << "Row 3 of days.csv: a tie of go, stay (50.0 % each); sky left out: not in the "
+               "row"
+            << "Values of row 3 of days.csv; sky left out: not in the row";
         QTest::newRow("a cell that is no value")
             << false << 4 << false << QList<int>{2, 0} << QStringList{}
             << "Row 5 of days.csv is not judged: \"hail\" "
@@ -609,6 +610,30 @@ class PredictionsPageTest : public WindowTest {
         QCOMPARE(ShownIds(), QStringList{"a3"});
     }
 
+    // With more results than a table can show, the confusion table lists the cells that hold
+    // cases; each is shaded and leads to its rows as a cell of the whole table does.
+    void aConfusionTableByCellsLeadsToItsRows() {
+        BayesU::TKnowledgeBase knowledgeBase;
+        BayesU::TSelfCheck confusion;
+        for (std::uint32_t r = 0; r <= BayesU::kMostResultsInConfusionTable; ++r) {
+            knowledgeBase.Results.push_back({1, BayesU::String("r" + std::to_string(r))});
+            confusion.Results.push_back(r);
+        }
+        confusion.Cells = {{0, 0, 5}, {3, confusion.TieColumn(), 2}};
+        ConfusionModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setConfusion(&confusion, &knowledgeBase, ",");
+        QCOMPARE(GridDump(model),
+                 (QList<QStringList>{
+                     {"actual", "predicted", "cases"}, {"r0", "r0", "5"}, {"r3", "tie", "2"}}));
+        QCOMPARE(model.placeAt(model.index(1, 0)),
+                 (std::optional<BayesU::TConfusionPlace>{{3, confusion.TieColumn()}}));
+        QCOMPARE(model.index(0, 2).data(ConfusionShadeRole).toDouble(), 1.0);
+        QCOMPARE(model.index(1, 2).data(ConfusionShadeRole).toDouble(), 0.4);
+        QVERIFY(!model.index(1, 0).data(ConfusionShadeRole).isValid());
+    }
+
     // The counts are shaded by how many cases they hold, under a light and a dark palette.
     void theConfusionTableIsShadedByItsCounts() {
         LoadWeatherAndClassifyDays();
@@ -642,8 +667,15 @@ class PredictionsPageTest : public WindowTest {
         const QString shown = page().PredictionsData->index(0, 1).data().toString();
         QVERIFY(shown.size() <= static_cast<qsizetype>(kShownBytes) + 1 &&
                 shown.endsWith(QChar(0x2026)));
-        QVERIFY(page().PredictionsData->index(0, 1).data(Qt::ToolTipRole).toString().size() <=
-                static_cast<qsizetype>(kTipBytes) + 1);
+        // A copy gives it whole; its tooltip as much as a tooltip shows.
+        QCOMPARE(page().PredictionsData->index(0, 1).data(FullTextRole).toString().size(),
+                 cell.size());
+        QTableView* grid = page().PredictionsGrid;
+        const QString tip = ShownTip(
+            TipAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center()));
+        QVERIFY2(tip.startsWith(QStringLiteral("yyy")) &&
+                     tip.size() <= static_cast<qsizetype>(kTipBytes) + 1,
+                 qPrintable(QString::number(tip.size())));
         QVERIFY(page().PredictionsGrid->horizontalHeader()->sectionSize(1) <=
                 kMostColumnLetters * page().PredictionsGrid->fontMetrics().averageCharWidth());
 

@@ -9,13 +9,15 @@
 //                         on the shipped CSV table), import-choices (the dialog with a binned
 //                         column's intervals and a refused value for missing cells), predictions
 //                         (the shipped table of more days judged, with the play-tennis example;
-//                         another table with --table)
+//                         another table with --table), why (its sixth row opened on the
+//                         Calculation page)
 //     --table PATH        the table the predictions page judges, shown at its last rows
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
 //     --prior             Model > Class Prior turned on
 //     --smoothing ALPHA   Model > Smoothing turned on with alpha ALPHA
 // The play-tennis example gets the classic question (a sunny, cool, humid and windy day, the
 // outlook counted twice); another collection is shown with its first values.
+#include "calculation_page.h"
 #include "collection_filter_bar.h"
 #include "grid_delegates.h"
 #include "gui_test.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyleFactory>
@@ -55,7 +58,7 @@ struct Options {
     bool FitColumns = false;
     QStringList Pages{"collection", "values",         "calculation",         "shares",
                       "counts",     "self-check",     "collection-filtered", "stale",
-                      "import",     "import-choices", "predictions"};
+                      "import",     "import-choices", "predictions",         "why"};
     QString Suffix;
     QString Table;
     bool Prior = false;
@@ -224,29 +227,6 @@ bool Renderer::Render() {
         save(QStringLiteral("collection-filtered"));
         form_.CollectionTabSheet->ShowAllCases();
     }
-    if (Wants(QStringLiteral("stale"))) {
-        // A copy of the collection, broken as a save in the middle of an edit leaves it.
-        const QTemporaryDir folder;
-        const QString copy = folder.filePath(QFileInfo(options_.Collection).fileName());
-        if (!QFile::copy(options_.Collection, copy)) {
-            std::fprintf(stderr, "cannot copy the collection\n");
-            return false;
-        }
-        form_.OpenCollection(copy);
-        Show(2);
-        QFile broken(copy);
-        if (!broken.open(QIODevice::Append) || broken.write("[yes]\noutlook = foggy\n") < 0) {
-            std::fprintf(stderr, "cannot break the copy\n");
-            return false;
-        }
-        broken.close();
-        form_.FileMenuItem->ReloadMenuItem->trigger();
-        if (!form_.StaleCollectionBanner->isVisible()) {
-            std::fprintf(stderr, "the broken copy is not reported\n");
-            return false;
-        }
-        save(QStringLiteral("stale"));
-    }
     if (Wants(QStringLiteral("import"))) {
         // As File > Import Table opens it on the shipped CSV table.
         saved = SaveImportDialog(QStringLiteral("import"), QStringLiteral("play-tennis.csv"),
@@ -289,6 +269,41 @@ bool Renderer::Render() {
             QTest::keyClick(rows, Qt::Key_End, Qt::ControlModifier);
         }
         save(QStringLiteral("predictions"));
+        if (options_.Table.isEmpty() && Wants(QStringLiteral("why"))) {
+            // The wrong row that leaves the temperature out, opened on the Calculation page.
+            rows->setCurrentIndex(rows->model()->index(5, 0));
+            QTest::keyClick(rows, Qt::Key_Return);
+            if (!form_.RowShown) {
+                std::fprintf(stderr, "the row's why is not shown\n");
+                return false;
+            }
+            save(QStringLiteral("why"));
+            form_.CalculationTabSheet->OwnChoicesButton->click();
+        }
+    }
+    // Last: the broken copy stays loaded.
+    if (Wants(QStringLiteral("stale"))) {
+        // A copy of the collection, broken as a save in the middle of an edit leaves it.
+        const QTemporaryDir folder;
+        const QString copy = folder.filePath(QFileInfo(options_.Collection).fileName());
+        if (!QFile::copy(options_.Collection, copy)) {
+            std::fprintf(stderr, "cannot copy the collection\n");
+            return false;
+        }
+        form_.OpenCollection(copy);
+        Show(2);
+        QFile broken(copy);
+        if (!broken.open(QIODevice::Append) || broken.write("[yes]\noutlook = foggy\n") < 0) {
+            std::fprintf(stderr, "cannot break the copy\n");
+            return false;
+        }
+        broken.close();
+        form_.FileMenuItem->ReloadMenuItem->trigger();
+        if (!form_.StaleCollectionBanner->isVisible()) {
+            std::fprintf(stderr, "the broken copy is not reported\n");
+            return false;
+        }
+        save(QStringLiteral("stale"));
     }
     return saved && dialogs_.Messages.isEmpty();
 }

@@ -7,6 +7,7 @@
 #include "scorer.h"
 #include "scratch_dir.h"
 #include "source_tree.h"
+#include "table_output.h"
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,29 @@ TEST(ScoreJson, ProductsAtTheEdgesOfTheDoubles) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScoreCli::JsonProduct(c.product), c.json) << static_cast<double>(c.product);
+    }
+}
+
+// The quoting check reads a field a word at a time: a comma, quote, CR or LF is found at every
+// place of fields of every length around the word's, among bytes of every value.
+TEST(CsvQuoting, ASpecialByteIsFoundWhereverItStands) {
+    for (std::size_t length = 0; length <= 25; ++length) {
+        for (int filler = 1; filler < 256; ++filler) {
+            const std::string plain(length, static_cast<char>(filler));
+            EXPECT_EQ(ScoreCli::CsvNeedsQuotes(plain),
+                      plain.find_first_of(",\"\r\n") != std::string::npos)
+                << length << " bytes of " << filler;
+        }
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char special : {',', '"', '\r', '\n'}) {
+                std::string field(length, '\xAC'); // a byte that xor ',' leaves at 0x80
+                field[at] = special;
+                EXPECT_TRUE(ScoreCli::CsvNeedsQuotes(field)) << length << " bytes, at " << at;
+                std::string written;
+                ScoreCli::AppendCsvField(written, field);
+                EXPECT_EQ(written.front(), '"');
+            }
+        }
     }
 }
 

@@ -621,6 +621,42 @@ void ExpectSame(const TJudgement& judged, const ReferenceJudgement& reference,
     EXPECT_EQ(judged.ActualResult, reference.ActualResult) << what;
 }
 
+// A judged row seen as a calculation, as the window shows its why: the score of its choices has
+// the row's products, its shares the row's top and share, and the fractions that order many
+// rows by a share agree with those shares.
+void ExpectTheRowsWhy(const TLoadedCollection& loaded, const TJudge& judge,
+                      const TJudgement& judged, const TChosens& chosens,
+                      const TScoreOptions& options, const std::string& what) {
+    if (judged.Verdict == TVerdict::NotJudged) {
+        EXPECT_TRUE(RowShares(judge, judged).Rows.empty()) << what;
+        return;
+    }
+    const TChosens rowChosens = RowChosens(judge, judged, chosens);
+    const std::optional<TScore> score =
+        ScoreChoices(loaded.Definitions, loaded.KnowledgeBase, rowChosens, ".", options);
+    ASSERT_TRUE(score) << what;
+    const TScoreTable& table = score->Table;
+    ASSERT_EQ(table.RowCount, judged.Products.size() + 1) << what;
+    for (std::size_t r = 0; r < judged.Products.size(); ++r) {
+        EXPECT_EQ(table.cell(table.ColumnCount - 1, r + 1).Text, judged.Products[r]) << what;
+    }
+    const TShares shares = RowShares(judge, judged);
+    if (judged.Verdict != TVerdict::None) {
+        EXPECT_EQ(shares.Rows[judged.Top.front()].Tenths, judged.ShareTenths) << what;
+    }
+    const std::vector<long double> fractions = RowShareFractions(judge, judged);
+    ASSERT_EQ(fractions.size(), shares.Rows.size()) << what;
+    for (std::size_t r = 0; r < fractions.size(); ++r) {
+        if (shares.Rows[r].Kind == TShareKind::Share) {
+            EXPECT_NEAR(static_cast<double>(fractions[r]) * 1000,
+                        static_cast<double>(shares.Rows[r].Tenths), 0.5 + 1e-9)
+                << what << "\nresult " << r;
+        } else {
+            EXPECT_EQ(fractions[r], -1.0L) << what << "\nresult " << r;
+        }
+    }
+}
+
 TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
     Random random(20260118);
     std::size_t exact = 0;
@@ -667,6 +703,8 @@ TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
                 const std::string what = trialText + ", row " + std::to_string(k) + "\n" + text;
                 ExpectSame(predictions.Rows[k].Judgement, references.back(), what);
                 exact += predictions.Rows[k].Judgement.Exact ? 1u : 0u;
+                ExpectTheRowsWhy(*loaded, *predictions.Judge, predictions.Rows[k].Judgement,
+                                 chosens, score, what);
             }
             const TestSupport::ReferenceEvaluation reference =
                 TestSupport::ReferenceEvaluate(loaded->KnowledgeBase, references);
@@ -863,6 +901,20 @@ TEST(Judge, ACollectionFileStreamsAcrossChunks) {
                   (std::vector<std::uint32_t>{c % 3 == 0 ? 2u : 0u, 1}));
     }
     EXPECT_EQ(predictions.Evaluation.Confusion.Cases, kCases);
+}
+
+// A collection file judged as a table holds one line at a time: a line past the most a record
+// of a table may hold is refused with its line, not gathered without end.
+TEST(Judge, ACollectionFileLineOfMoreThanARecordIsRefused) {
+    const std::string text = "{ yes | no }\ncolour = red\ncolour = blue\n[yes]\ncolour = " +
+                             std::string(kMostRecordBytes + 1, 'r') + "\n";
+    const TMemorySource bytes(text);
+    TCollectionRows cases(bytes);
+    const TPredictions predictions = Predict(Loaded(Fruit), cases);
+    EXPECT_EQ(predictions.Outcome, TJudgeOutcome::Refused);
+    EXPECT_EQ(predictions.Problem.Line, 5u);
+    EXPECT_EQ(predictions.Problem.Reason,
+              "a line is longer than 16 MiB, the most a record of a table may hold");
 }
 
 } // namespace

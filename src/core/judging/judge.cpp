@@ -238,10 +238,28 @@ std::vector<std::string> TJudge::ProductTexts(const TJudgement& judgement,
     return products;
 }
 
-// Each declared result's product as the Calculation page forms it.
+std::vector<long double> TJudge::ProductValues(const TJudgement& judgement) const {
+    std::vector<long double> products;
+    if (judgement.Verdict != TVerdict::NotJudged) {
+        std::vector<TFactor> factors;
+        forEachProduct(factors, judgement,
+                       [&](long double product) { products.push_back(product); });
+    }
+    return products;
+}
+
 void TJudge::productTexts(std::vector<TFactor>& factors, const TJudgement& judgement,
                           std::string_view decimalSeparator,
                           std::vector<std::string>& products) const {
+    forEachProduct(factors, judgement, [&](long double product) {
+        products.push_back(FormatProduct(product, decimalSeparator));
+    });
+}
+
+// Each declared result's product as the Calculation page forms it, in the results' order.
+template <class Take>
+void TJudge::forEachProduct(std::vector<TFactor>& factors, const TJudgement& judgement,
+                            Take&& take) const {
     const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
     for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
         const std::uint32_t cases = knowledgeBase.Results[r].Count;
@@ -262,7 +280,7 @@ void TJudge::productTexts(std::vector<TFactor>& factors, const TJudgement& judge
                 factors.push_back(*factor);
             }
         }
-        products.push_back(FormatProduct(Product(factors), decimalSeparator));
+        take(Product(factors));
     }
 }
 

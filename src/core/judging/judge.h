@@ -136,6 +136,8 @@ class TJudge {
     // judged): what TJudgeOptions::Products keeps, with another decimal separator if need be.
     std::vector<std::string> ProductTexts(const TJudgement& judgement,
                                           std::string_view decimalSeparator) const;
+    // The same products as numbers, for ordering rows by them.
+    std::vector<long double> ProductValues(const TJudgement& judgement) const;
 
   private:
     TJudge() = default;
@@ -144,6 +146,9 @@ class TJudge {
     void formProducts(TJudgeScratch& scratch, TJudgement& judgement) const;
     void productTexts(std::vector<TFactor>& factors, const TJudgement& judgement,
                       std::string_view decimalSeparator, std::vector<std::string>& products) const;
+    template <class Take>
+    void forEachProduct(std::vector<TFactor>& factors, const TJudgement& judgement,
+                        Take&& take) const;
 
     std::shared_ptr<const TLoadedCollection> collection_;
     TChosens chosens_;

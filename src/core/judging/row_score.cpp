@@ -64,6 +64,29 @@ void RowResultLists(const TKnowledgeBase& knowledgeBase, const TChosens& ratings
 
 } // namespace
 
+std::vector<long double> RowShareFractions(const TJudge& judge, const TJudgement& judgement) {
+    const TResults& results = judge.Collection().KnowledgeBase.Results;
+    std::vector<long double> fractions(results.size(), -1.0L);
+    const std::vector<long double> products = judge.ProductValues(judgement);
+    if (products.size() != results.size()) {
+        return fractions;
+    }
+    // A repeated result is the same result: its first declaration takes the share.
+    long double sum = 0;
+    for (const std::uint32_t r : judge.DistinctResults()) {
+        sum += results[r].Count > 0 ? products[r] : 0;
+    }
+    if (!(sum > 0)) {
+        return fractions;
+    }
+    for (const std::uint32_t r : judge.DistinctResults()) {
+        if (results[r].Count > 0) {
+            fractions[r] = products[r] / sum;
+        }
+    }
+    return fractions;
+}
+
 TShares RowShares(const TJudge& judge, const TJudgement& judgement) {
     if (judgement.Verdict == TVerdict::NotJudged) {
         return {};

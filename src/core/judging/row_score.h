@@ -20,4 +20,9 @@ TChosens RowChosens(const TJudge& judge, const TJudgement& judgement, const TCho
 // nothing (no rows) for a row that is not judged.
 TShares RowShares(const TJudge& judge, const TJudgement& judgement);
 
+// Per declared result its share of a judged row as a fraction from 0 to 1, in floating point,
+// or -1 where it takes none (a row not judged, a result without cases or repeated, every
+// product 0): to order many rows by a share fast, where RowShares would decide each exactly.
+std::vector<long double> RowShareFractions(const TJudge& judge, const TJudgement& judgement);
+
 } // namespace BayesU

@@ -13,6 +13,9 @@ void TRowBatch::Clear() noexcept {
     block_ = 0;
     next_ = nullptr;
     free_ = 0;
+    keptFrom_ = 0;
+    keptSize_ = 0;
+    kept_ = nullptr;
 }
 
 void TRowBatch::newBlock(std::size_t bytes) {

@@ -3,6 +3,7 @@
 #include "problem.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -11,6 +12,16 @@
 #include <vector>
 
 namespace BayesU {
+
+// The most bytes one record of a table may hold (a line, or a quoted field with the line ends
+// it holds), which a reader gathers whole: past it the table is refused, so that memory stays
+// bounded by one record however long a line or an unclosed quote runs on. No table of data
+// comes near it: a row of 100,000 columns of ten bytes is a megabyte.
+inline constexpr std::size_t kMostRecordBytes = std::size_t{16} << 20;
+
+// The reason a reader refuses a record past kMostRecordBytes with.
+inline constexpr const char* kRecordTooLong =
+    "a line is longer than 16 MiB, the most a record of a table may hold";
 
 // One cell of a table's row, as its reader hands it over: its text (UTF-8 unless a table is read
 // as UTF-8 and its bytes are not), and whether it stands for no value at all, which the reader
@@ -54,12 +65,27 @@ struct TTableHead {
 class TRowBatch {
   public:
     void Clear() noexcept;
+    // Copies a chunk of the source's bytes that the rows about to be added are cut from, whole:
+    // the cells whose texts lie in it are then kept as views into the copy, one copy of the
+    // chunk instead of one per cell. Holds until the next call or Clear.
+    void Keep(std::string_view chunk) {
+        keptFrom_ = reinterpret_cast<std::uintptr_t>(chunk.data());
+        keptSize_ = 0;
+        kept_ = copy(chunk).data();
+        keptSize_ = chunk.size();
+    }
     // Appends a row. Every row of a table has as many cells as it has columns.
     void Add(std::size_t line, std::span<const TCell> cells) {
         lines_.push_back(line);
         width_ = cells.size();
         for (const auto& cell : cells) {
-            cells_.push_back({copy(cell.Text), cell.Missing});
+            // One compare tells a text inside the kept chunk (it wraps around below it).
+            const std::uintptr_t at =
+                reinterpret_cast<std::uintptr_t>(cell.Text.data()) - keptFrom_;
+            cells_.push_back({at < keptSize_ && cell.Text.size() <= keptSize_ - at
+                                  ? std::string_view(kept_ + at, cell.Text.size())
+                                  : copy(cell.Text),
+                              cell.Missing});
         }
     }
 
@@ -107,6 +133,9 @@ class TRowBatch {
     std::size_t block_ = 0; // the block being filled, + 1; 0 before the first
     char* next_ = nullptr;
     std::size_t free_ = 0;
+    std::uintptr_t keptFrom_ = 0; // where the kept chunk lies in the source, and its copy
+    std::size_t keptSize_ = 0;
+    const char* kept_ = nullptr;
     std::vector<TCell> cells_;
     std::vector<std::size_t> lines_;
     std::size_t width_ = 0;
