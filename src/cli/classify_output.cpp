@@ -118,11 +118,14 @@ void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
     }
 }
 
-void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cells,
+void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
+                                    std::span<const TCell> cells,
                                     const TJudgement& judgement) const {
     if (judgement.Verdict != TVerdict::Top || !judgement.LeftOut.empty() ||
         judgement.ShareTenths >= shareFields_.size()) {
+        out.resize(used);
         appendRow(out, cells, judgement);
+        used = out.size();
         return;
     }
     const TTableLayout& layout = judge_.Layout();
@@ -146,9 +149,12 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
             plain = plain && !CsvNeedsQuotes(cells[layout.ActualColumn].Text);
         }
         if (plain) {
-            const std::size_t start = out.size();
-            out.resize(start + most);
-            char* at = out.data() + start;
+            // Room for many rows at a time: growing the text for each row filled it with
+            // zeros row by row.
+            if (out.size() - used < most) {
+                out.resize(std::max(2 * out.size(), used + most + 4096));
+            }
+            char* at = out.data() + used;
             const auto put = [&at](std::string_view text) {
                 std::memcpy(at, text.data(), text.size());
                 at += text.size();
@@ -167,10 +173,11 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
                 put(right);
             }
             put("\r\n");
-            out.resize(static_cast<std::size_t>(at - out.data()));
+            used = static_cast<std::size_t>(at - out.data());
             return;
         }
     }
+    out.resize(used);
     for (const std::size_t carried : layout.Carried) {
         AppendCsvField(out, cells[carried].Text);
         out += ',';
@@ -194,6 +201,7 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
         }
     }
     out += "\r\n";
+    used = out.size();
 }
 
 void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t line,
@@ -273,14 +281,19 @@ void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std:
     if (format_ == OutputFormat::Text && !started_) {
         return;
     }
+    // CSV rows are written up to Used, the text beyond it room for the next ones.
+    std::size_t used = text.size();
     for (std::size_t k = begin; k < end; ++k) {
         if (format_ == OutputFormat::Json) {
             appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k]);
         } else if (plainCsv_) {
-            appendCsvRow(text, rows.Cells(k), judgements[k]);
+            appendCsvRow(text, used, rows.Cells(k), judgements[k]);
         } else {
             appendRow(text, rows.Cells(k), judgements[k]);
         }
+    }
+    if (plainCsv_) {
+        text.resize(used);
     }
 }
 
