@@ -20,6 +20,9 @@ TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
     for (const std::size_t s : rated) {
         ratings_.push_back(chosens[s].Rating);
     }
+    for (const std::uint32_t r : candidates) {
+        cases_.push_back(knowledgeBase.Results[r].Count);
+    }
     if (rated.size() > kMostFactors || candidates.empty()) {
         width_ = TWidth::Exact;
         return;
@@ -48,19 +51,26 @@ TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
     }
 }
 
-void TJudgeScreen::exactFactors(std::size_t c, const std::vector<std::uint32_t>& values,
+void TJudgeScreen::countedFactors(const std::vector<std::uint32_t>& values,
+                                  TScreenScratch& scratch) const {
+    scratch.Ratings.clear();
+    scratch.Counts.clear();
+    for (std::size_t f = 0; f < rated_.size(); ++f) {
+        const std::uint32_t value = values[rated_[f]];
+        if (value != kLeftOut) {
+            scratch.Ratings.push_back(ratings_[f]);
+            scratch.Counts.push_back(
+                knowledgeBase_->Entries[rated_[f]].Values[value].Results.data());
+        }
+    }
+}
+
+void TJudgeScreen::exactFactors(std::size_t c, const TScreenScratch& scratch,
                                 std::vector<TFactor>& factors) const {
     factors.clear();
     const std::uint32_t r = candidates_[c];
-    const std::uint32_t cases = knowledgeBase_->Results[r].Count;
-    for (std::size_t f = 0; f < rated_.size(); ++f) {
-        const std::uint32_t value = values[rated_[f]];
-        if (value == kLeftOut) {
-            continue;
-        }
-        const std::uint32_t count =
-            knowledgeBase_->Entries[rated_[f]].Values[value].Results[r].Count;
-        factors.push_back(*RatedFactor(ratings_[f], count, cases));
+    for (std::size_t f = 0; f < scratch.Counts.size(); ++f) {
+        factors.push_back(*RatedFactor(scratch.Ratings[f], scratch.Counts[f][r].Count, cases_[c]));
     }
 }
 
@@ -101,18 +111,18 @@ TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uin
 
 void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
                           TJudgement& judgement) const {
+    countedFactors(values, scratch);
     switch (width_) {
     case TWidth::Narrow: {
         // A factor is rounded to long double, then to double: two roundings; then a
         // multiplication per factor.
         const std::size_t m = form(factors_, values, scratch.Products, scratch.Rows);
-        decide(TProductScreen<double>(3 * m), scratch.Products, values, scratch, judgement);
+        decide(TProductScreen<double>(3 * m), scratch.Products, scratch, judgement);
         return;
     }
     case TWidth::Wide: {
         const std::size_t m = form(wideFactors_, values, scratch.WideProducts, scratch.WideRows);
-        decide(TProductScreen<long double>(2 * m), scratch.WideProducts, values, scratch,
-               judgement);
+        decide(TProductScreen<long double>(2 * m), scratch.WideProducts, scratch, judgement);
         return;
     }
     case TWidth::Exact:
@@ -122,28 +132,24 @@ void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScrat
     std::vector<double>& products = scratch.Products;
     products.assign(candidates_.size(), 1.0);
     for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        for (std::size_t f = 0; f < rated_.size(); ++f) {
-            const std::uint32_t value = values[rated_[f]];
-            if (value != kLeftOut &&
-                knowledgeBase_->Entries[rated_[f]].Values[value].Results[candidates_[c]].Count ==
-                    0) {
+        for (const TResultCount* counts : scratch.Counts) {
+            if (counts[candidates_[c]].Count == 0) {
                 products[c] = 0;
                 break;
             }
         }
     }
-    decide(TProductScreen<double>::Off(), products, values, scratch, judgement);
+    decide(TProductScreen<double>::Off(), products, scratch, judgement);
 }
 
 template <class Float>
 void TJudgeScreen::decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
-                          const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
-                          TJudgement& judgement) const {
+                          TScreenScratch& scratch, TJudgement& judgement) const {
     const std::size_t candidateCount = candidates_.size();
     std::vector<std::uint32_t>& top = scratch.Top;
     const TTopFound found = FindTop(
         screen, candidateCount, [&](std::size_t c) { return products[c]; },
-        [&](std::size_t c, std::vector<TFactor>& factors) { exactFactors(c, values, factors); },
+        [&](std::size_t c, std::vector<TFactor>& factors) { exactFactors(c, scratch, factors); },
         scratch.Decide, top);
     judgement.Exact = found.Exact;
     if (found.Kind == TTopKind::None) {
@@ -169,11 +175,11 @@ void TJudgeScreen::decide(const TProductScreen<Float>& screen, const std::vector
     TExactSum sumOfAll;
     for (std::size_t c = 0; c < candidateCount; ++c) {
         if (products[c] > 0) {
-            exactFactors(c, values, factors);
+            exactFactors(c, scratch, factors);
             sumOfAll.Add(factors);
         }
     }
-    exactFactors(top.front(), values, factors);
+    exactFactors(top.front(), scratch, factors);
     const TExactProduct highest = ExactProduct(factors);
     mpq_class share(highest.Numerator, highest.Denominator);
     share.canonicalize();

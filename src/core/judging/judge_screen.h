@@ -21,6 +21,9 @@ struct TScreenScratch {
     std::vector<const long double*> WideRows;
     TDecideScratch Decide;
     std::vector<std::uint32_t> Top;
+    // The row's counted factors for the exact fractions: each one's rating and counts.
+    std::vector<unsigned> Ratings;
+    std::vector<const TResultCount*> Counts;
 };
 
 // How a judge decides a row's top result and its share: every candidate's product formed in
@@ -49,14 +52,15 @@ class TJudgeScreen {
                      std::vector<Float>& products, std::vector<const Float*>& rows) const;
     template <class Float>
     void decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
-                const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
-                TJudgement& judgement) const;
-    // Candidate c's factors for the row's values, for the exact fractions.
-    void exactFactors(std::size_t c, const std::vector<std::uint32_t>& values,
+                TScreenScratch& scratch, TJudgement& judgement) const;
+    // The row's counted factors into scratch, then candidate c's factors from them.
+    void countedFactors(const std::vector<std::uint32_t>& values, TScreenScratch& scratch) const;
+    void exactFactors(std::size_t c, const TScreenScratch& scratch,
                       std::vector<TFactor>& factors) const;
 
     const TKnowledgeBase* knowledgeBase_ = nullptr;
     std::vector<std::uint32_t> candidates_;
+    std::vector<std::uint32_t> cases_; // per candidate
     std::vector<std::size_t> rated_;
     std::vector<unsigned> ratings_;       // per rated value set
     std::vector<std::size_t> firstValue_; // per rated value set, its first value's row
