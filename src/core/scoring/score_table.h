@@ -4,6 +4,7 @@
 #include "choices.h"
 #include "collection.h"
 #include "product.h"
+#include "product_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,9 +54,5 @@ void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
 
 // "rating * count / cases" in plain decimal.
 std::string FactorText(unsigned rating, std::uint32_t count, std::uint32_t cases);
-
-// The product to 15 significant digits (half up), trailing zeros removed, in fixed notation
-// for 0 and for 0.0001 <= product < 1E15, otherwise scientific ("1.69350878084303E-5").
-std::string FormatProduct(long double product, std::string_view decimalSeparator);
 
 } // namespace BayesU
