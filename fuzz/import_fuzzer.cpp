@@ -65,20 +65,27 @@ class RowsSink : public TTableSink {
 
     bool Header(const TTableHeader&, TProblem&) override { return true; }
     bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
-        std::vector<std::string> texts;
         const auto all = columns();
+        // A column is binned when every present cell is a number, in a row left out as well.
+        bool leftOut = false;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const TField& field = fields[all[i]->Index];
+            leftOut = leftOut || (field.Missing && !scan_.MissingAs);
+            Require(field.Missing || !intervals_[i] || ParseNumber(field.Text).has_value(),
+                    "a binned column holds a text", std::string(field.Text));
+        }
+        if (leftOut) {
+            return true;
+        }
+        std::vector<std::string> texts;
         for (std::size_t i = 0; i < all.size(); ++i) {
             const TImportedColumn& column = *all[i];
             const TField& field = fields[column.Index];
             if (field.Missing) {
-                if (!scan_.MissingAs) {
-                    return true;
-                }
                 texts.push_back(*scan_.MissingAs);
             } else if (intervals_[i]) {
-                const auto number = ParseNumber(field.Text);
-                Require(number.has_value(), "a binned column holds a text");
-                texts.push_back(column.Values.Texts[intervals_[i]->Place(*number)]);
+                texts.push_back(
+                    column.Values.Texts[intervals_[i]->Place(*ParseNumber(field.Text))]);
             } else {
                 texts.emplace_back(field.Text);
             }
@@ -124,8 +131,8 @@ void CheckImport(std::string_view bytes, const TImportOptions& options, std::uin
 
     RowsSink rows(run.Scan);
     TProblem readProblem;
-    const TTableBytes source(TTableSource{"fuzz.table", bytes}, true);
-    Require(ReadTable(source, run.Scan.Format, run.Scan.Read, rows, readProblem),
+    const TOpenedTable source(TTableSource{"fuzz.table", bytes}, true);
+    Require(ReadTable(source.Bytes(), run.Scan.Format, run.Scan.Read, rows, readProblem),
             "a table that was imported does not read again", readProblem.Reason);
     Require(rows.Rows.size() == run.Scan.Cases, "cases and rows differ");
     std::vector<std::string> names;
@@ -174,8 +181,8 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const TTableBytes source(TTableSource{"fuzz.table", bytes}, true);
-    const TTableFormat format = source.DetectFormat();
+    const TOpenedTable source(TTableSource{"fuzz.table", bytes}, true);
+    const TTableFormat format = source.Format();
 
     // The chunks a table is read in never show.
     const std::size_t chunk = size == 0 ? 1 : 1 + data[0] % 7;
@@ -196,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Once more with the result from the first column and the second left out.
         HeaderSink header;
         TProblem ignored;
-        ReadTable(source, format, drawn.Read, header, ignored);
+        ReadTable(source.Bytes(), format, drawn.Read, header, ignored);
         if (header.Names.size() >= 3 && !header.Names[0].empty() && !header.Names[1].empty()) {
             TImportOptions chosen = drawn;
             chosen.ResultColumn = header.Names[0];

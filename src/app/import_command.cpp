@@ -36,8 +36,8 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
     // The name as the file system spells it, which need not be UTF-8.
     const std::string table = QFile::encodeName(*tableName).toStdString();
     // Read twice: once for the plan, once for the import.
-    const TableImport::TTableBytes bytes(TableImport::TTableSource{table, std::nullopt}, true);
-    const bool large = bytes.Size() >= kProgressBytes;
+    const TableImport::TOpenedTable opened(TableImport::TTableSource{table, std::nullopt}, true);
+    const bool large = opened.Bytes().Size() >= kProgressBytes;
     // A large table is read on a worker thread under a progress box, a small one right here.
     const auto withProgress = [&](const QString& text,
                                   const std::function<bool(TableImport::TProgress*)>& work) {
@@ -56,7 +56,7 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
     bool cancelled = false;
     const bool proposed = withProgress(
         QStringLiteral("Reading %1…").arg(fileName), [&](TableImport::TProgress* progress) {
-            const bool ok = TableImport::ProposePlan(bytes, {}, plan, problem, progress);
+            const bool ok = TableImport::ProposePlan(opened, {}, plan, problem, progress);
             cancelled = progress != nullptr && progress->Cancelled;
             return ok;
         });
@@ -85,7 +85,7 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
     TableImport::TTableScan scan;
     const bool imported = withProgress(
         QStringLiteral("Importing %1…").arg(fileName), [&](TableImport::TProgress* progress) {
-            const bool ok = TableImport::RunImport(bytes, plan, output, scan, problem, progress);
+            const bool ok = TableImport::RunImport(opened, plan, output, scan, problem, progress);
             cancelled = progress != nullptr && progress->Cancelled;
             return ok;
         });
@@ -106,7 +106,13 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
 
 QString ImportSummary(const TableImport::TTableScan& scan) {
     QStringList paragraphs;
-    if (scan.RowsLeftOut != 0) {
+    // With a value for missing cells, only the rows without a result are left out.
+    if (scan.RowsLeftOut != 0 && scan.MissingAs) {
+        paragraphs << (scan.RowsLeftOut == 1
+                           ? QStringLiteral("1 row without a result was left out.")
+                           : QStringLiteral("%1 rows without a result were left out.")
+                                 .arg(static_cast<qulonglong>(scan.RowsLeftOut)));
+    } else if (scan.RowsLeftOut != 0) {
         paragraphs << (scan.RowsLeftOut == 1
                            ? QStringLiteral("1 row with a missing value was left out.")
                            : QStringLiteral("%1 rows with a missing value were left out.")

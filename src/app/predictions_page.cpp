@@ -7,7 +7,6 @@
 #include "page_table.h"
 #include "palette_colours.h"
 #include "predictions_model.h"
-#include "table_actual_column.h"
 #include "text_conversion.h"
 #include "text_rows_model.h"
 
@@ -254,21 +253,29 @@ void PredictionsPage::start() {
         promise.setProgressRange(0, INT_MAX);
         Outcome outcome;
         try {
-            TableImport::TTableToJudge input(path);
+            TableImport::TTableToJudge input(TableImport::TTableSource{path, std::nullopt});
+            BayesU::TProblem problem;
+            TableImport::TTableToJudge::TFault fault = TableImport::TTableToJudge::TFault::None;
             BayesU::TJudgeOptions options;
-            options.DecimalSeparator = separator;
-            const bool table = input.Kind() == TableImport::TTableKind::Table;
-            if (table) {
-                options.Placers = TableImport::IntervalPlacers(collection->Definitions);
+            const bool headRead = input.ReadHead(collection->Definitions, problem, fault);
+            if (headRead) {
+                options = input.JudgeOptions(collection->Definitions);
             }
-            TableActualColumn rows(input.Rows(), collection->Definitions, table);
+            options.DecimalSeparator = separator;
             BayesU::TJudgeControl control;
             control.Cancel = cancel.get();
             control.Progress = [&promise](std::size_t done) {
                 promise.setProgressValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
             };
-            outcome.Predictions = std::make_shared<const BayesU::TPredictions>(
-                BayesU::PredictTable(collection, chosens, rows, std::move(options), control));
+            if (!headRead) {
+                BayesU::TPredictions refused;
+                refused.Problem = problem;
+                outcome.Predictions = std::make_shared<const BayesU::TPredictions>(refused);
+            } else {
+                outcome.Predictions =
+                    std::make_shared<const BayesU::TPredictions>(BayesU::PredictTable(
+                        collection, chosens, input.Rows(), std::move(options), control));
+            }
         } catch (const std::bad_alloc&) {
             outcome.Predictions.reset();
             outcome.Error = "not enough memory";

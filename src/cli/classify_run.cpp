@@ -46,15 +46,11 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
                 const OutputStyle& style) {
     const bool evaluate = !options.evaluate.empty();
     const std::string& path = evaluate ? options.evaluate : options.classify;
-    TableImport::TTableToJudge input(path);
-    TTableHead head;
-    TProblem problem;
-    if (!input.Rows().ReadHead(head, problem)) {
-        return Refused(path, problem, err);
-    }
-    TJudgeOptions judgeOptions;
-    judgeOptions.Products = options.products;
-    judgeOptions.ActualColumn = options.actual;
+    TableImport::TJudgedTableOptions tableOptions;
+    tableOptions.Actual = options.actual;
+    // --classify shows actual results only when asked; --evaluate counts against them.
+    tableOptions.ActualByRule = evaluate;
+    TableImport::TTableToJudge input(TableImport::TTableSource{path, std::nullopt}, tableOptions);
     std::string actualFrom;
     if (input.Kind() == TableImport::TTableKind::Collection) {
         if (!options.actual.empty()) {
@@ -63,26 +59,38 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
             return UsageError;
         }
         actualFrom = "the cases' results";
-    } else {
-        judgeOptions.Placers = TableImport::IntervalPlacers(loaded->Definitions);
-        if (evaluate && options.actual.empty() && !head.Columns.empty()) {
-            // As tessaro-import takes the results: from the last column.
-            judgeOptions.ActualColumn = head.Columns.back();
-        }
     }
-    TJudge::TFault fault = TJudge::TFault::None;
-    const std::optional<TJudge> judge =
-        TJudge::Make(std::move(loaded), chosens, head, judgeOptions, fault, problem);
-    if (!judge) {
-        if (fault == TJudge::TFault::NoActualColumn) {
-            err << "tessaro-score: --actual: the table has no column "
-                << QuotedText(judgeOptions.ActualColumn) << '\n';
+    TProblem problem;
+    TableImport::TTableToJudge::TFault tableFault = TableImport::TTableToJudge::TFault::None;
+    if (!input.ReadHead(loaded->Definitions, problem, tableFault)) {
+        if (tableFault == TableImport::TTableToJudge::TFault::NoActualColumn ||
+            tableFault == TableImport::TTableToJudge::TFault::ActualTwice) {
+            err << "tessaro-score: --actual: the table has "
+                << (tableFault == TableImport::TTableToJudge::TFault::NoActualColumn
+                        ? "no column "
+                        : "more than one column named ")
+                << QuotedText(options.actual) << '\n';
             return UnknownChoice;
         }
         return Refused(path, problem, err);
     }
+    TJudgeOptions judgeOptions = input.JudgeOptions(loaded->Definitions);
+    judgeOptions.Products = options.products;
+    TJudge::TFault fault = TJudge::TFault::None;
+    const std::optional<TJudge> judge =
+        TJudge::Make(std::move(loaded), chosens, input.Head(), judgeOptions, fault, problem);
+    if (!judge) {
+        return Refused(path, problem, err);
+    }
     if (actualFrom.empty() && judge->Layout().ActualColumn != TTableLayout::kNoColumn) {
         actualFrom = "column " + QuotedText(judge->Layout().Columns[judge->Layout().ActualColumn]);
+    } else if (actualFrom.empty()) {
+        const std::size_t column = input.RuleColumn();
+        actualFrom = column < input.Head().Columns.size()
+                         ? "none: the column " + QuotedText(input.Head().Columns[column]) +
+                               ", which would hold them, is a value set (--actual names their "
+                               "column)"
+                         : "none (--actual names their column)";
     }
 
     if (evaluate) {

@@ -210,6 +210,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value) {
                 return std::nullopt;
             }
+            // An empty value, as an unset shell variable gives, would read as no option at all.
+            if (value->empty()) {
+                error = std::string(name) +
+                        (name == "--actual" ? " needs a column name" : " needs a table");
+                return std::nullopt;
+            }
             (name == "--classify"   ? options.classify
              : name == "--evaluate" ? options.evaluate
                                     : options.actual) = *value;

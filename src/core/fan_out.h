@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace BayesU {
 
@@ -22,5 +24,31 @@ std::thread StartThread(std::function<void()> Body);
 // to the caller.
 void FanOut(std::size_t Count, const std::function<void(std::size_t Task)>& Task,
             const TThreadStarter& Start = StartThread);
+
+// Threads started once and then given one round of tasks after another, each round run as
+// FanOut runs its tasks: for work done in many short rounds (a batch of rows each), which would
+// otherwise start and end its threads again for every round.
+class TThreadTeam {
+  public:
+    // Starts up to Threads - 1 threads beside the calling one: fewer when the system gives
+    // fewer, down to the calling thread alone.
+    explicit TThreadTeam(std::size_t Threads, const TThreadStarter& Start = StartThread);
+    // Ends the threads; a round under way is finished first.
+    ~TThreadTeam();
+    TThreadTeam(const TThreadTeam&) = delete;
+    TThreadTeam& operator=(const TThreadTeam&) = delete;
+
+    // The threads that share a round, the calling one included.
+    std::size_t Size() const { return threads_.size() + 1; }
+
+    // Runs Task(0), ..., Task(Count - 1) as FanOut does, on the team's threads, and returns
+    // once every one of them is done with the round. Called on the thread that made the team.
+    void Run(std::size_t Count, const std::function<void(std::size_t Task)>& Task);
+
+  private:
+    struct Rounds;
+    std::unique_ptr<Rounds> rounds_;
+    std::vector<std::thread> threads_;
+};
 
 } // namespace BayesU

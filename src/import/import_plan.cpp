@@ -1,6 +1,7 @@
 #include "import_plan.h"
 
 #include "collection_texts.h"
+#include "column_roles.h"
 #include "message_text.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ class PlanSink : public TPieceSink {
             plan_.Columns.push_back(std::move(proposal));
         }
         tallies_.resize(header.Columns.size());
+        result_ = ResultColumn(header);
         return true;
     }
 
@@ -96,6 +98,7 @@ class PlanSink : public TPieceSink {
         auto fork = std::unique_ptr<PlanSink>(new PlanSink(std::make_unique<TImportPlan>(plan_)));
         fork->tallies_ = tallies_;
         fork->declaredNumbers_ = declaredNumbers_;
+        fork->result_ = result_;
         return fork;
     }
 
@@ -147,15 +150,10 @@ class PlanSink : public TPieceSink {
                 proposal.Why = "it has no name";
             }
         }
-        // The result: the last column that can be imported.
-        std::size_t result = columns.size() - 1;
-        while (result > 0 && !columns[result].Importable) {
-            --result;
-        }
         for (std::size_t i = 0; i < columns.size(); ++i) {
             TColumnProposal& proposal = columns[i];
             const std::uint64_t present = plan_.Rows - proposal.Missing;
-            if (i == result) {
+            if (i == result_) {
                 proposal.Role = TColumnRole::Result;
             } else if (!proposal.Importable) {
                 proposal.Role = TColumnRole::LeftOut;
@@ -201,14 +199,19 @@ class PlanSink : public TPieceSink {
     TImportPlan& plan_;
     std::vector<ColumnTally> tallies_;
     std::vector<bool> declaredNumbers_;
+    std::size_t result_ = kNoColumn; // by the rule every path takes its results by
 };
 
 } // namespace
 
-bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportPlan& plan,
+bool ProposePlan(const TOpenedTable& table, const TReadOptions& options, TImportPlan& plan,
                  TProblem& problem, TProgress* progress, const TPieceOptions& pieces) {
-    problem = TProblem{};
-    const TTableFormat format = bytes.DetectFormat();
+    problem = NotImportable(table);
+    if (!problem.Reason.empty()) {
+        return false;
+    }
+    const TTableBytes& bytes = table.Bytes();
+    const TTableFormat format = table.Format();
     std::optional<PlanSink> sink;
     const auto freshSink = [&]() -> TPieceSink& {
         plan = TImportPlan{};
@@ -228,13 +231,12 @@ bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportP
 }
 
 std::uint64_t RowsLeftOut(const TImportPlan& plan) {
-    if (plan.MissingAs) {
-        return 0;
-    }
     std::uint64_t rows = 0;
     for (const auto& [missing, count] : plan.MissingPatterns) {
         for (std::size_t i = 0; i < missing.size() && i < plan.Columns.size(); ++i) {
-            if (missing[i] && plan.Columns[i].Role != TColumnRole::LeftOut) {
+            const TColumnRole role = plan.Columns[i].Role;
+            if (missing[i] && (role == TColumnRole::Result ||
+                               (!plan.MissingAs && role == TColumnRole::ValueSet))) {
                 rows += count;
                 break;
             }
@@ -253,12 +255,12 @@ TImportOptions PlanOptions(const TImportPlan& plan) {
     return options;
 }
 
-bool RunImport(const TTableBytes& bytes, const TImportPlan& plan, const std::string& outputPath,
+bool RunImport(const TOpenedTable& table, const TImportPlan& plan, const std::string& outputPath,
                TTableScan& scan, TProblem& problem, TProgress* progress,
                const TPieceOptions& pieces) {
     TImportOptions options = PlanOptions(plan);
     options.Pieces = pieces;
-    return ScanTable(bytes, options, scan, problem, progress) &&
+    return ScanTable(table, options, scan, problem, progress) &&
            WriteCollectionFile(scan, outputPath, problem, progress);
 }
 

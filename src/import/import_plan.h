@@ -1,7 +1,8 @@
 #pragma once
 
 // What a person chooses before an import, and the import by that choice: ProposePlan reads a
-// table once and proposes a part for every column (the last column the result; a column whose
+// table once and proposes a part for every column (the result column by the rule of
+// column_roles.h, the last that can hold results; a column whose
 // texts are all different, such as an id or numbers that count the rows, or that a
 // collection cannot hold, left out; a column of more distinct numbers than kDefaultBins
 // binned in kDefaultBins bins of about as many cells each); the person may change any
@@ -10,12 +11,12 @@
 //
 // A dialog uses it so:
 //
-//   TTableBytes bytes(TTableSource{path, std::nullopt}, true); // true: read twice; a stream
-//                                                              // is copied once
+//   TOpenedTable table(TTableSource{path, std::nullopt}, true); // true: read twice; a stream
+//                                                               // is copied as it is read
 //   TImportPlan plan;
 //   TProblem problem;
-//   if (!ProposePlan(bytes, {}, plan, problem, &progress)) -> the table is refused:
-//       FormatProblem(bytes.Name(), problem)
+//   if (!ProposePlan(table, {}, plan, problem, &progress)) -> the table is refused:
+//       FormatProblem(table.Name(), problem)
 //   show plan.Preview (the first kPreviewRows rows), per column plan.Columns[i] (Name, Role,
 //       Binning, Numbers, Distinct/Many, Missing, Why; a column with Importable false is
 //       refused unless left out), plan.Rows, RowsLeftOut(plan), and plan.Notes (NotUtf8Line:
@@ -23,7 +24,7 @@
 //   on a change: set plan.Columns[i].Role (one column must be TColumnRole::Result) or
 //       .Binning (TBinKind::None keeps a number column's texts), or plan.MissingAs (a text
 //       for missing cells, nullopt to leave such rows out); RowsLeftOut(plan) again
-//   RunImport(bytes, plan, outputPath, scan, problem, &progress) -> false: refused (problem)
+//   RunImport(table, plan, outputPath, scan, problem, &progress) -> false: refused (problem)
 //       or cancelled (progress.Cancelled); true: scan.Cases, scan.RowsLeftOut, scan.Notes and
 //       scan.Remarks say what to tell the person
 //
@@ -72,21 +73,22 @@ struct TImportPlan {
     // How many rows miss exactly which cells (a bit per column), so that the rows left out
     // can be counted again for any choice of columns.
     std::map<std::vector<bool>, std::uint64_t> MissingPatterns;
-    // The value a missing cell becomes; without one, rows with a missing cell are left out.
-    std::optional<std::string> MissingAs;
+    // The value a missing cell of a value set becomes; without one, rows with a missing cell
+    // are left out. A row whose result is missing is left out either way.
+    std::optional<std::string> MissingAs = std::string(kMissingValue);
 };
 
 inline constexpr std::size_t kPreviewRows = 20;
 inline constexpr std::uint64_t kPlanDistinct = 65536;
 
 // Reads the table once and proposes a plan. False with Problem when the table cannot be read
-// as a table at all (a malformed CSV or ARFF). Throws IoError.
-bool ProposePlan(const TTableBytes& bytes, const TReadOptions& options, TImportPlan& plan,
+// as a table at all (no CSV or ARFF table, or a malformed one). Throws IoError.
+bool ProposePlan(const TOpenedTable& table, const TReadOptions& options, TImportPlan& plan,
                  TProblem& problem, TProgress* progress = nullptr,
                  const TPieceOptions& pieces = {});
 
-// The rows the plan leaves out: those with a missing cell in a column it imports (none with
-// MissingAs).
+// The rows the plan leaves out: those with a missing cell in a column it imports (with
+// MissingAs, those whose result is missing).
 std::uint64_t RowsLeftOut(const TImportPlan& plan);
 
 // The import options that carry out the plan.
@@ -95,7 +97,7 @@ TImportOptions PlanOptions(const TImportPlan& plan);
 // Imports by the plan into the file at OutputPath (OutputFile's rules), a large CSV table read
 // and written in pieces by Pieces. False with Problem when the table cannot be imported so, or
 // Progress cancelled; Scan tells what was written. Throws IoError.
-bool RunImport(const TTableBytes& bytes, const TImportPlan& plan, const std::string& outputPath,
+bool RunImport(const TOpenedTable& table, const TImportPlan& plan, const std::string& outputPath,
                TTableScan& scan, TProblem& problem, TProgress* progress = nullptr,
                const TPieceOptions& pieces = {});
 

@@ -23,11 +23,11 @@ const QByteArray Days = "sky,wind,go\n"
                         "rain,,stay\n"
                         "clear,storm,stay\n";
 
+// The missing wind is a value of its own.
 const QList<QStringList> DaysGrid{
-    {"Entry", "sky", "wind", "Result"},
-    {"1", "clear", "calm", "go"},
-    {"2", "rain", "calm", "stay"},
-    {"3", "clear", "storm", "stay"},
+    {"Entry", "sky", "wind", "Result"}, {"1", "clear", "calm", "go"},
+    {"2", "rain", "calm", "stay"},      {"3", "rain", "missing", "stay"},
+    {"4", "clear", "storm", "stay"},
 };
 
 // A table just past the size that is read under a progress box.
@@ -71,17 +71,15 @@ class ImportCommandTest : public WindowTest {
         QCOMPARE(dialogs->ProposedPlans.size(), 1);
         QCOMPARE(dialogs->ProposedPlans[0].Columns.size(), std::size_t{3});
         QCOMPARE(dialogs->SuggestedSaves, QStringList{folder->filePath("days.tessaro")});
-        QVERIFY(ReadAll(saved).startsWith("// days.csv, imported by tessaro-import: 3 cases"));
+        QVERIFY(ReadAll(saved).startsWith("// days.csv, imported by tessaro-import: 4 cases"));
         QVERIFY(form->Loaded());
         QVERIFY(form->PageControl->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [weather]"));
         QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData), DaysGrid);
         // File > Load Collection offers the saved file next.
         QCOMPARE(dialogs->Remembered, QStringList{saved});
-        QCOMPARE(dialogs->Messages.size(), 1);
-        QCOMPARE(dialogs->Messages[0].Kind, QStringLiteral("information"));
-        QCOMPARE(dialogs->Messages[0].Text,
-                 QStringLiteral("1 row with a missing value was left out."));
+        // The missing wind became a value: nothing left out, nothing to tell.
+        QCOMPARE(dialogs->Messages.size(), 0);
         // A small table is read without a progress box.
         QCOMPARE(dialogs->ProgressTexts, QStringList());
     }
@@ -151,6 +149,9 @@ class ImportCommandTest : public WindowTest {
             << "coded.csv" << coded << false
             << "Column \"code\" gives 11 results for 12 cases: most cases have a result of their "
                "own; another column may hold the results.";
+        QTest::newRow("a row without a result")
+            << "r.csv" << QByteArray("sky,go\nclear,go\nrain,stay\nrain,\n") << false
+            << "1 row without a result was left out.";
         QTest::newRow("a declared result without rows")
             << "d.arff"
             << QByteArray("@relation r\n@attribute sky {clear, rain}\n"
@@ -177,11 +178,24 @@ class ImportCommandTest : public WindowTest {
         QCOMPARE(dialogs->Messages[0].Text, told);
     }
 
-    void arffTableWithTheExampleBinsItsIntegerColumn() {
-        // The example's day is an integer attribute: it comes in as intervals of days.
+    void arffTableWithTheExampleCutsItsIntegerColumnByTheResults() {
+        // The example's day is an integer attribute, cut where the results change: they do not
+        // change with the day enough, so it is left out, and the window says so.
         const QString saved = folder->filePath(QStringLiteral("p.tessaro"));
         Import(ExamplePath(QStringLiteral("play-tennis.arff")), saved);
         QVERIFY(form->Loaded());
+        QVERIFY(!ReadAll(saved).contains("day ="));
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QVERIFY(dialogs->Messages[0].Text.startsWith(QStringLiteral("Column \"day\" is left out")));
+
+        // Binned by frequency, it comes in as intervals of days.
+        dialogs->Messages.clear();
+        dialogs->OnImportDialog = [](ImportDialog& dialog) {
+            dialog.Columns[0].Binning->setCurrentIndex(
+                static_cast<int>(BinningEntry::EqualFrequency));
+            return true;
+        };
+        Import(ExamplePath(QStringLiteral("play-tennis.arff")), saved);
         QVERIFY(ReadAll(saved).contains("day = < 6\nday = 6 to < 10\nday = 10 or more\n"));
     }
 
@@ -211,6 +225,22 @@ class ImportCommandTest : public WindowTest {
         QVERIFY(!QFile::exists(folder->filePath(QStringLiteral("b.tessaro"))));
         QVERIFY(form->Loaded());
         QCOMPARE(GridDump(*form->CollectionTabSheet->CollectionGridData), DaysGrid);
+    }
+
+    // Bytes that are no text are refused before the import dialog, whatever their name.
+    void aTableThatIsNoTextIsRefusedBeforeTheDialog() {
+        const QString binary =
+            WriteFile(QStringLiteral("binary.csv"), QByteArray("\x7F"
+                                                               "ELF\x02\x01\x01\0\0\0a,b\n",
+                                                               14));
+        Import(binary, folder->filePath(QStringLiteral("b.tessaro")));
+        QCOMPARE(dialogs->ProposedPlans.size(), 0);
+        QCOMPARE(dialogs->SuggestedSaves.size(), 0);
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QCOMPARE(dialogs->Messages[0].Detail,
+                 QStringLiteral("binary.csv: it is no text table: byte 8 is a NUL, as in a "
+                                "program or a picture"));
+        QVERIFY(!QFile::exists(folder->filePath(QStringLiteral("b.tessaro"))));
     }
 
     void cancelWritesAndLoadsNothing() {

@@ -71,23 +71,26 @@ class ImportDialogTest : public WindowTest {
         QTest::addColumn<QString>("whyDay");
         // What the window tells after the import.
         QTest::addColumn<QString>("told");
+        // Whether the collection has the day.
+        QTest::addColumn<bool>("dayKept");
         using R = RoleEntry;
         using B = BinningEntry;
         QTest::newRow("csv") << QStringLiteral("play-tennis.csv")
                              << std::vector{R::LeftOut,  R::ValueSet, R::ValueSet,
                                             R::ValueSet, R::ValueSet, R::Result}
-                             << std::vector{B::EqualFrequency, B::None, B::None,
-                                            B::None,           B::None, B::None}
-                             << QStringLiteral("every row has a value of its own") << QString();
+                             << std::vector{B::Entropy, B::None, B::None, B::None, B::None, B::None}
+                             << QStringLiteral("every row has a value of its own") << QString()
+                             << false;
         QTest::newRow("arff") << QStringLiteral("play-tennis.arff")
                               << std::vector{R::ValueSet, R::ValueSet, R::ValueSet,
                                              R::ValueSet, R::ValueSet, R::Result}
-                              << std::vector{B::EqualFrequency, B::None, B::None,
-                                             B::None,           B::None, B::None}
+                              << std::vector{B::Entropy, B::None, B::None,
+                                             B::None,    B::None, B::None}
                               << QString()
-                              << QStringLiteral("Every row has a value of its own in column "
-                                                "\"day\", which tells nothing about the results; "
-                                                "import it again with the column left out.");
+                              << QStringLiteral("Column \"day\" is left out: the results do not "
+                                                "change with its numbers enough to cut them, so "
+                                                "it tells nothing about them.")
+                              << false;
     }
     void defaultsOnTheExamples() {
         QFETCH(QString, example);
@@ -95,6 +98,7 @@ class ImportDialogTest : public WindowTest {
         QFETCH(std::vector<BinningEntry>, binnings);
         QFETCH(QString, whyDay);
         QFETCH(QString, told);
+        QFETCH(bool, dayKept);
         bool seen = false;
         dialogs->OnImportDialog = [&](ImportDialog& dialog) {
             seen = true;
@@ -141,14 +145,17 @@ class ImportDialogTest : public WindowTest {
             messages << message.Text;
         }
         QCOMPARE(messages.join("/"), told);
-        QCOMPARE(ReadAll(saved).contains("day ="), roles[0] != RoleEntry::LeftOut);
+        QCOMPARE(ReadAll(saved).contains("day ="), dayKept);
     }
 
-    // Leaving out the column with the missing cell, or naming a value for missing cells,
-    // keeps every row; the counts follow each change and the import obeys the last one.
+    // A missing cell is a value of its own unless rows with one are to be left out; leaving
+    // out the column with the missing cell, or naming a value for missing cells, keeps every
+    // row again. The counts follow each change and the import obeys the last one.
     void aChangeChangesTheRowsLeftOut() {
         QStringList counts;
         dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            counts << dialog.Counts->text();
+            dialog.LeaveRowsOut->setChecked(true);
             counts << dialog.Counts->text();
             ChooseRole(dialog, 1, RoleEntry::LeftOut);
             counts << dialog.Counts->text();
@@ -161,7 +168,8 @@ class ImportDialogTest : public WindowTest {
         };
         const QString saved = folder->filePath(QStringLiteral("days.tessaro"));
         Import(WriteFile(QStringLiteral("days.csv"), Days), saved);
-        QCOMPARE(counts, (QStringList{"4 rows in the table, 1 left out for a missing cell.",
+        QCOMPARE(counts, (QStringList{"4 rows in the table, 0 left out for a missing cell.",
+                                      "4 rows in the table, 1 left out for a missing cell.",
                                       "4 rows in the table, 0 left out for a missing cell.",
                                       "4 rows in the table, 1 left out for a missing cell.",
                                       "4 rows in the table, 0 left out for a missing cell."}));
@@ -267,24 +275,25 @@ class ImportDialogTest : public WindowTest {
     void eachTableStartsFromItsDefaults() {
         dialogs->OnImportDialog = [](ImportDialog& dialog) {
             ChooseRole(dialog, 1, RoleEntry::LeftOut);
-            dialog.MissingAsValue->setChecked(true);
+            dialog.LeaveRowsOut->setChecked(true);
             return true;
         };
         const QString table = WriteFile(QStringLiteral("days.csv"), Days);
         Import(table, folder->filePath(QStringLiteral("a.tessaro")));
         QVERIFY(form->Loaded());
         RoleEntry secondRole = RoleEntry::LeftOut;
-        bool secondLeavesOut = false;
+        bool secondKeepsRows = false;
         dialogs->OnImportDialog = [&](ImportDialog& dialog) {
             secondRole = static_cast<RoleEntry>(dialog.Columns[1].Role->currentIndex());
-            secondLeavesOut = dialog.LeaveRowsOut->isChecked();
+            secondKeepsRows = dialog.MissingAsValue->isChecked() &&
+                              dialog.MissingValue->text() == QStringLiteral("missing");
             return false;
         };
         Import(table, folder->filePath(QStringLiteral("b.tessaro")));
         QCOMPARE(dialogs->ProposedPlans.size(), 2);
         QVERIFY(secondRole == RoleEntry::ValueSet);
-        QVERIFY(secondLeavesOut);
-        QVERIFY(!dialogs->ProposedPlans[1].MissingAs);
+        QVERIFY(secondKeepsRows);
+        QCOMPARE(dialogs->ProposedPlans[1].MissingAs, std::optional<std::string>("missing"));
     }
 
     // The shipped CSV imported as the dialog proposes it judges its own cases as a collection

@@ -167,6 +167,13 @@ class PredictionsPageTest : public WindowTest {
             << "twice.csv" << QByteArray("sky,SKY,wind\nclear,clear,calm\n")
             << "The table \"twice.csv\" cannot be judged.\n"
             << "twice.csv:1: the columns \"sky\" and \"SKY\" are both the value set \"sky\"";
+        QTest::newRow("no text at all")
+            << "binary.csv"
+            << QByteArray("\x7F"
+                          "ELF\x02\x01\x01\0\0\0a,b\n",
+                          14)
+            << "The table \"binary.csv\" cannot be judged.\n"
+            << "binary.csv: it is no text table: byte 8 is a NUL, as in a program or a picture";
         QTest::newRow("no such file")
             << "" << QByteArray() << "The table \"gone.csv\" cannot be read: "
             << "No such file or directory";
@@ -184,6 +191,28 @@ class PredictionsPageTest : public WindowTest {
         QVERIFY2(text.startsWith(summary) && text.contains(reason), qPrintable(text));
         QCOMPARE(page().PredictionsData->rowCount(), 0);
         QVERIFY(dialogs->Messages.isEmpty());
+    }
+
+    // The actual results are the column the import takes its results from, as tessaro-score
+    // --evaluate takes them: the lines and columns of the table are read as every path reads
+    // them.
+    void theActualResultsAreTheImportsResults_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a separator ending every line")
+            << QByteArray("sky;wind;result;\nclear;calm;go;\nrain;calm;stay;\n");
+        QTest::newRow("old Mac line ends")
+            << QByteArray("sky,wind,result\rclear,calm,go\rrain,calm,stay\r");
+    }
+    void theActualResultsAreTheImportsResults() {
+        QFETCH(QByteArray, content);
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        QVERIFY(Classify(WriteFile(QStringLiteral("t.csv"), content)));
+        QCOMPARE(page().TableLabel->text(), QStringLiteral("t.csv: actual results in \"result\""));
+        QCOMPARE(GridDump(*page().PredictionsData),
+                 (QList<QStringList>{{"Row", "Prediction", "Share", "Status", "Left out",
+                                      "Actual (result)", "Right"},
+                                     {"1", "go", "100.0 %", "judged", "", "go", "right"},
+                                     {"2", "stay", "100.0 %", "judged", "", "stay", "right"}}));
     }
 
     void theFilterShowsOneKindOfRow_data() {

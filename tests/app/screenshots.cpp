@@ -252,10 +252,10 @@ bool Renderer::Render() {
 bool Renderer::SaveImportDialog() {
     const std::string table =
         QFile::encodeName(ExamplePath(QStringLiteral("play-tennis.csv"))).toStdString();
-    const TableImport::TTableBytes bytes(TableImport::TTableSource{table, std::nullopt}, true);
+    const TableImport::TOpenedTable opened(TableImport::TTableSource{table, std::nullopt}, true);
     TableImport::TImportPlan plan;
     TableImport::TProblem problem;
-    if (!TableImport::ProposePlan(bytes, {}, plan, problem)) {
+    if (!TableImport::ProposePlan(opened, {}, plan, problem)) {
         std::fprintf(stderr, "the example table has no plan\n");
         return false;
     }

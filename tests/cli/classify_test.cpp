@@ -219,6 +219,50 @@ TEST_F(Classify, TheSameRowsAsCsvArffAndCollectionFileComeToTheSame) {
               collection.Out.substr(collection.Out.find('\n')));
 }
 
+// Which column --evaluate counts against: the one the import would take its results from, by
+// position, the same for every path; never a value set. Each table judges its two rows.
+struct ActualFrom {
+    const char* Name;
+    std::string Table; // written as "t.csv"
+    std::string Head;  // the first two lines of the evaluation
+};
+
+void PrintTo(const ActualFrom& row, std::ostream* os) {
+    *os << row.Name;
+}
+
+class ActualsFrom : public Classify, public ::testing::WithParamInterface<ActualFrom> {};
+
+const std::string kBothJudged = "2 rows: 2 judged against their actual result, 0 not judged, 0 "
+                                "without an actual result, 0 whose actual result is not declared";
+
+TEST_P(ActualsFrom, TheColumnTheImportTakesItsResultsFrom) {
+    const ScorerRun run = Run({"--evaluate", write("t.csv", GetParam().Table)});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    const std::size_t second = run.Out.find('\n', run.Out.find('\n') + 1);
+    EXPECT_EQ(run.Out.substr(0, second), GetParam().Head);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActualsFrom,
+    ::testing::Values(
+        ActualFrom{"the_last_of_two_columns_of_one_name",
+                   "id,colour,size,id\n1,blue,large,no\n2,red,large,yes\n",
+                   "Actual results: column \"id\"\n" + kBothJudged},
+        ActualFrom{"a_separator_ending_every_line",
+                   "colour;size;result;\nblue;large;no;\nred;large;yes;\n",
+                   "Actual results: column \"result\"\n" + kBothJudged},
+        ActualFrom{"old_mac_line_ends", "colour,size,result\rblue,large,no\rred,large,yes\r",
+                   "Actual results: column \"result\"\n" + kBothJudged},
+        ActualFrom{"a_last_column_that_is_a_value_set",
+                   "result,colour,size\nno,blue,large\nyes,red,large\n",
+                   "Actual results: none: the column \"size\", which would hold them, is a "
+                   "value set (--actual names their column)\n2 rows: 0 judged against their actual "
+                   "result, "
+                   "0 not judged, 2 without an actual result, 0 whose actual result is not "
+                   "declared"}),
+    [](const auto& param) { return std::string(param.param.Name); });
+
 TEST_F(Classify, ANumberIsPlacedInTheIntervalThatHoldsIt) {
     // Interval values as tessaro-import makes them of a column of numbers.
     const std::string ages =
@@ -307,6 +351,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--actual", "play"},
                      3,
                      "tessaro-score: --actual: the table has no column \"play\"\n"},
+        TableRefusal{"an_actual_column_named_twice",
+                     "result,colour,result\nno,blue,yes\n",
+                     {"--actual", "RESULT"},
+                     3,
+                     "tessaro-score: --actual: the table has more than one column named "
+                     "\"RESULT\"\n"},
+        TableRefusal{"no_text_at_all",
+                     std::string("\x7F"
+                                 "ELF\x02\x01\x01\0\0\0,\n",
+                                 12),
+                     {},
+                     1,
+                     "tessaro-score: the table \"t.csv\" cannot be judged.\nPATH: it is no text "
+                     "table: byte 8 is a NUL, as in a program or a picture\n"},
         TableRefusal{"an_empty_table",
                      "",
                      {},

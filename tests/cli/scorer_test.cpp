@@ -357,6 +357,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {kSkyWind, "--self-check", "--shares"},
                   "--shares, --counts, --explain and --self-check exclude one another"},
         UsageCase{"classify_without_a_table", {kSkyWind, "--classify"}, "--classify needs a value"},
+        // As an unset shell variable gives it: not the score table, as if no option were there.
+        UsageCase{
+            "classify_of_an_empty_name", {kSkyWind, "--classify", ""}, "--classify needs a table"},
+        UsageCase{
+            "evaluate_of_an_empty_name", {kSkyWind, "--evaluate="}, "--evaluate needs a table"},
+        UsageCase{"actual_of_an_empty_name",
+                  {kSkyWind, "--evaluate", "t.csv", "--actual", ""},
+                  "--actual needs a column name"},
         UsageCase{"classify_and_evaluate",
                   {kSkyWind, "--classify", "t.csv", "--evaluate=t.csv"},
                   "--classify and --evaluate exclude one another"},

@@ -5,6 +5,7 @@
 // records.
 
 #include "BayesU.h"
+#include "collection_grammar.h"
 #include "line_memo.h"
 #include "pieces_checks.h"
 #include "scratch_dir.h"
@@ -140,6 +141,87 @@ TEST(ReadPieces, AFileCutAtEveryPlaceReadsAlike) {
             return;
         }
     }
+}
+
+// Where the cuts land, for the collection's rule (a plain case header, no piece after a
+// Ctrl+Z) and the table's (any line): each target moves to the next line start it may take,
+// before the next target, never to the very start or end, never twice.
+TEST(CutIntoPieces, MovesEachTargetToTheNextLineAPieceMayStartWith) {
+    const TPieceStarts anyLine{};
+    const TPieceStarts caseHeader{IsPlainCaseHeader, true};
+    const std::string longHeader = "[" + std::string(TPieceStarts::kLongestLine, 'g') + "]";
+    struct Row {
+        const char* name;
+        std::string text;
+        std::vector<std::uint64_t> targets;
+        const TPieceStarts& starts;
+        std::vector<std::uint64_t> cuts;
+        std::vector<std::string> lines;
+    };
+    const std::string table = "a,b\nxx,1\nyy,2\nzz,3\n"; // lines at 0, 4, 9, 14; 19 bytes
+    const std::string cases = "{go|stay}\nsky=a\n[go]\nsky=a\n[stay] = x\n[stay]\r\nsky=b\n";
+    // lines at 0, 10, 16, 21, 27, 38, 46
+    const std::vector<Row> rows = {
+        {"inside a line: the next line", table, {5}, anyLine, {9}, {""}},
+        {"at a line start: that line", table, {4}, anyLine, {4}, {""}},
+        {"the start: the first line after it", table, {0}, anyLine, {4}, {""}},
+        {"in the last line: none", table, {15}, anyLine, {}, {}},
+        {"two in one line: one cut", table, {5, 6}, anyLine, {9}, {""}},
+        {"out of order, sorted", table, {10, 1}, anyLine, {4, 14}, {"", ""}},
+        {"past the end: none", table, {19, 40}, anyLine, {}, {}},
+        {"a case header, not an assignment", cases, {11}, caseHeader, {16}, {"[go]"}},
+        {"not one that assigns, and its CR dropped", cases, {22}, caseHeader, {38}, {"[stay]"}},
+        {"none before the next target: dropped", cases, {11, 12}, caseHeader, {16}, {"[go]"}},
+        {"none after a Ctrl+Z", "{go|stay}\n\x1A\n[go]\nsky=a\n", {3}, caseHeader, {}, {}},
+        {"none longer than a cut line may be",
+         "{go|stay}\n" + longHeader + "\n[go]\n",
+         {3},
+         caseHeader,
+         {10 + longHeader.size() + 1},
+         {"[go]"}},
+        {"a last line without LF is never complete",
+         "{go|stay}\nsky=a\n[go]",
+         {3},
+         caseHeader,
+         {},
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TMemorySource source(row.text);
+        TPieceOptions options;
+        options.Targets = row.targets;
+        std::vector<std::uint64_t> cuts;
+        std::vector<std::string> lines;
+        for (const TPieceCut& cut : CutIntoPieces(source, options, 4, row.starts)) {
+            cuts.push_back(cut.Offset);
+            lines.push_back(cut.Line);
+        }
+        EXPECT_EQ(cuts, row.cuts);
+        EXPECT_EQ(lines, row.lines);
+    }
+    // Without targets, a text of ParallelBytes or more gets the pieces asked for, up to the
+    // reader's most.
+    std::string many;
+    for (int i = 0; i < 100; ++i) {
+        many += "row " + std::to_string(1000 + i) + "\n"; // 9 bytes a line
+    }
+    const TMemorySource source(many);
+    const auto offsets = [&source](const TPieceOptions& options, std::size_t most) {
+        std::vector<std::uint64_t> cuts;
+        for (const TPieceCut& cut : CutIntoPieces(source, options, most, TPieceStarts{})) {
+            cuts.push_back(cut.Offset);
+        }
+        return cuts;
+    };
+    TPieceOptions options;
+    options.ParallelBytes = many.size();
+    options.Pieces = 3;
+    EXPECT_EQ(offsets(options, 8), (std::vector<std::uint64_t>{306, 603}));
+    options.Pieces = 5;
+    EXPECT_EQ(offsets(options, 3), (std::vector<std::uint64_t>{306, 603}));
+    options.ParallelBytes = many.size() + 1;
+    EXPECT_EQ(offsets(options, 8), std::vector<std::uint64_t>{});
 }
 
 // Threads the system does not give: the pieces are then read on the threads it did give, or

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -183,6 +185,53 @@ TEST(FanOut, NoTasksRunNothing) {
     bool ran = false;
     FanOut(0, [&ran](std::size_t) { ran = true; });
     EXPECT_FALSE(ran);
+}
+
+// A team serves round after round on the threads it started once, each round running every
+// task once, whatever the number of tasks against the number of threads.
+TEST(ThreadTeam, RunsRoundAfterRoundOnThreadsStartedOnce) {
+    for (const std::size_t allowed : {0u, 1u, 3u}) {
+        SCOPED_TRACE(std::to_string(allowed) + " threads may start");
+        std::atomic<std::size_t> starts{0};
+        const TThreadStarter allowedOnly = StartingOnly(allowed, NoThreadLeft());
+        TThreadTeam team(4, [&](std::function<void()> body) {
+            ++starts;
+            return allowedOnly(std::move(body));
+        });
+        EXPECT_EQ(team.Size(), allowed + 1);
+        std::mutex mutex;
+        std::set<std::thread::id> where;
+        for (std::size_t round = 0; round < 200; ++round) {
+            const std::size_t count = std::size_t{1} + round % 9;
+            std::vector<std::atomic<int>> runs(count);
+            team.Run(count, [&](std::size_t task) {
+                ++runs[task];
+                const std::lock_guard lock(mutex);
+                where.insert(std::this_thread::get_id());
+            });
+            for (std::size_t task = 0; task < count; ++task) {
+                ASSERT_EQ(runs[task].load(), 1) << "round " << round << ", task " << task;
+            }
+        }
+        EXPECT_EQ(starts.load(), std::min<std::size_t>(allowed + 1, 3));
+        EXPECT_LE(where.size(), team.Size());
+        EXPECT_TRUE(where.count(std::this_thread::get_id()) == 1);
+    }
+}
+
+// A round's exception reaches the caller once the round is over; the next round runs whole.
+TEST(ThreadTeam, ARoundThatThrowsLeavesTheTeamReady) {
+    TThreadTeam team(3);
+    std::atomic<int> ranAfter{0};
+    EXPECT_THROW(team.Run(6,
+                          [](std::size_t task) {
+                              if (task == 2) {
+                                  throw std::runtime_error("task 2 failed");
+                              }
+                          }),
+                 std::runtime_error);
+    team.Run(6, [&](std::size_t) { ++ranAfter; });
+    EXPECT_EQ(ranAfter.load(), 6);
 }
 
 } // namespace

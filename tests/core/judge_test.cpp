@@ -296,54 +296,20 @@ TEST(Judge, ColumnsAreMatchedToValueSetsByTheSameTextRule) {
               (std::vector<RowTexts>{{"heavy", "no", "66.7 %", "judged", "", ""}}));
 }
 
-struct LayoutFault {
-    const char* What;
-    std::vector<std::string> Columns;
-    std::string Actual;
-    TJudge::TFault Fault;
-    std::string Reason;
-};
-
-class LayoutFaults : public testing::TestWithParam<LayoutFault> {};
-
-TEST_P(LayoutFaults, AreRefusedAtTheHead) {
-    const LayoutFault& fault = GetParam();
-    TextTable table(fault.Columns, {});
-    TJudgeOptions options;
-    options.ActualColumn = fault.Actual;
-    const TPredictions predictions = Predict(Loaded(Fruit), table, {}, options);
+// Two columns that are one value set leave the table unjudged at its head.
+TEST(Judge, TwoColumnsOfOneValueSetAreRefusedAtTheHead) {
+    TextTable table({"colour", "size", "COLOUR"}, {});
+    const TPredictions predictions = Predict(Loaded(Fruit), table, {}, {});
     EXPECT_EQ(predictions.Outcome, TJudgeOutcome::Refused);
-    EXPECT_EQ(predictions.Fault, fault.Fault);
+    EXPECT_EQ(predictions.Fault, TJudge::TFault::SetTwice);
     EXPECT_EQ(predictions.Problem.Line, 1u);
-    EXPECT_EQ(predictions.Problem.Reason, fault.Reason);
+    EXPECT_EQ(predictions.Problem.Reason,
+              "the columns \"colour\" and \"COLOUR\" are both the value set \"colour\"");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Judge, LayoutFaults,
-    testing::Values(LayoutFault{"a value set twice",
-                                {"colour", "size", "COLOUR"},
-                                "",
-                                TJudge::TFault::SetTwice,
-                                "the columns \"colour\" and \"COLOUR\" are both the value set "
-                                "\"colour\""},
-                    LayoutFault{"no such actual column",
-                                {"colour", "size"},
-                                "result",
-                                TJudge::TFault::NoActualColumn,
-                                "no column \"result\""}),
-    [](const testing::TestParamInfo<LayoutFault>& param) {
-        std::string name = param.param.What;
-        for (char& c : name) {
-            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        return name;
-    });
-
 TEST(Judge, AnActualColumnNamedLikeAValueSetIsTheActualOnly) {
-    TextTable table({"colour", "size"}, {{"blue", "yes"}});
-    TJudgeOptions options;
-    options.ActualColumn = "SIZE";
-    const TPredictions predictions = Predict(Loaded(Fruit), table, {}, options);
+    TextTable table({"colour", "size"}, {{"blue", "yes"}}, 1);
+    const TPredictions predictions = Predict(Loaded(Fruit), table, {}, {});
     ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
     EXPECT_EQ(predictions.Judge->Layout().ActualColumn, 1u);
     EXPECT_EQ(Texts(predictions),
@@ -695,13 +661,20 @@ TEST(Judge, ThreadsAndBatchesChangeNothing) {
     TextTable first(columns, all, columns.size() - 1);
     const TPredictions alone = Predict(loaded, first, {}, options, one);
 
+    // The threads are started once for the table, not for each of its batches.
     TJudgeControl many;
     many.Threads = 3;
     many.BatchRows = 7;
+    std::size_t started = 0;
+    many.Start = [&started](std::function<void()> body) {
+        ++started;
+        return StartThread(std::move(body));
+    };
     TextTable second(columns, all, columns.size() - 1);
     const TPredictions shared = Predict(loaded, second, {}, options, many);
     EXPECT_EQ(Dump(shared), Dump(alone));
     EXPECT_EQ(shared.Evaluation.Confusion.Cells, alone.Evaluation.Confusion.Cells);
+    EXPECT_EQ(started, 2u);
 
     // A system that gives no thread: the calling thread judges every batch.
     TJudgeControl refused = many;

@@ -363,67 +363,77 @@ TEST(SelfCheck, ReportsProgressAndStopsWhenCancelled) {
 }
 
 // The cases shared among threads: the same tallies as one thread, whatever the number, and
-// progress that only grows and ends at the whole.
+// progress that only grows and ends at the whole; with few results and with more than are
+// decided one by one (found first per distinct set of values, a step of its own), the threads
+// started once for the whole check.
 TEST(SelfCheck, ThreadsSharingTheCasesAgreeWithOne) {
-    std::mt19937 random(23);
-    TValueCollection collection;
-    for (const char* result : {"r0", "r1", "r2"}) {
-        collection.Results.emplace_back(result);
-    }
-    for (unsigned s = 0; s < 4; ++s) {
-        TValueSet set{String("s" + std::to_string(s)), {}};
-        for (unsigned v = 0; v < 3; ++v) {
-            set.Values.emplace_back("v" + std::to_string(v));
+    for (const unsigned resultCount : {3u, 20u}) {
+        SCOPED_TRACE(std::to_string(resultCount) + " results");
+        std::mt19937 random(23);
+        TValueCollection collection;
+        for (unsigned r = 0; r < resultCount; ++r) {
+            collection.Results.emplace_back("r" + std::to_string(r));
         }
-        collection.ValueSets.push_back(set);
-    }
-    for (unsigned c = 0; c < 5000; ++c) {
-        TValueList valueList;
-        valueList.Result = collection.Results[random() % 3];
-        for (const TValueSet& set : collection.ValueSets) {
-            valueList.Assigns.push_back({set.Name, set.Values[random() % 3]});
-        }
-        collection.ValueLists.push_back(valueList);
-    }
-    const auto counted = Counted(collection);
-    TChosens chosens = DefaultChosens(counted.KnowledgeBase);
-    chosens[1].Rating = 2;
-    chosens[3].Rating = 0;
-    TSelfCheckControl one;
-    one.Threads = 1;
-    const auto expected = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, one);
-    ASSERT_TRUE(expected);
-    EXPECT_EQ(expected->Cases, 5000u);
-    // The last two ask for 4 threads where the system gives 1 or none: the cases are then
-    // shared among fewer.
-    const std::vector<std::pair<std::size_t, std::size_t>> asked = {{0, 8}, {2, 8}, {3, 8},
-                                                                    {7, 8}, {4, 1}, {4, 0}};
-    for (const auto& [threads, given] : asked) {
-        SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(given) + " given");
-        std::vector<std::size_t> reported;
-        TSelfCheckControl control;
-        control.Threads = threads;
-        control.Start = [given,
-                         started = std::make_shared<std::size_t>(0)](std::function<void()> body) {
-            if ((*started)++ >= given) {
-                throw std::system_error(
-                    std::make_error_code(std::errc::resource_unavailable_try_again));
+        for (unsigned s = 0; s < 4; ++s) {
+            TValueSet set{String("s" + std::to_string(s)), {}};
+            for (unsigned v = 0; v < 3; ++v) {
+                set.Values.emplace_back("v" + std::to_string(v));
             }
-            return StartThread(std::move(body));
-        };
-        control.Progress = [&reported](std::size_t done, std::size_t) { reported.push_back(done); };
-        const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, control);
-        ASSERT_TRUE(check);
-        EXPECT_EQ(check->Cells, expected->Cells);
-        EXPECT_EQ(SelfCheckSummary(*check, "."), SelfCheckSummary(*expected, "."));
-        EXPECT_EQ(check->ExactDecisions, expected->ExactDecisions);
-        ASSERT_FALSE(reported.empty());
-        EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
-        EXPECT_EQ(reported.back(), 5000u);
+            collection.ValueSets.push_back(set);
+        }
+        for (unsigned c = 0; c < 5000; ++c) {
+            TValueList valueList;
+            valueList.Result = collection.Results[random() % resultCount];
+            for (const TValueSet& set : collection.ValueSets) {
+                valueList.Assigns.push_back({set.Name, set.Values[random() % 3]});
+            }
+            collection.ValueLists.push_back(valueList);
+        }
+        const auto counted = Counted(collection);
+        TChosens chosens = DefaultChosens(counted.KnowledgeBase);
+        chosens[1].Rating = 2;
+        chosens[3].Rating = 0;
+        TSelfCheckControl one;
+        one.Threads = 1;
+        const auto expected = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, one);
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(expected->Cases, 5000u);
+        // The last two ask for 4 threads where the system gives 1 or none: the cases are then
+        // shared among fewer. Asked for none, a collection this small is checked on one.
+        const std::vector<std::pair<std::size_t, std::size_t>> asked = {{0, 8}, {2, 8}, {3, 8},
+                                                                        {7, 8}, {4, 1}, {4, 0}};
+        for (const auto& [threads, given] : asked) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(given) + " given");
+            std::vector<std::size_t> reported;
+            TSelfCheckControl control;
+            control.Threads = threads;
+            const auto started = std::make_shared<std::size_t>(0);
+            control.Start = [given, started](std::function<void()> body) {
+                if ((*started)++ >= given) {
+                    throw std::system_error(
+                        std::make_error_code(std::errc::resource_unavailable_try_again));
+                }
+                return StartThread(std::move(body));
+            };
+            control.Progress = [&reported](std::size_t done, std::size_t) {
+                reported.push_back(done);
+            };
+            const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, control);
+            ASSERT_TRUE(check);
+            EXPECT_EQ(check->Cells, expected->Cells);
+            EXPECT_EQ(SelfCheckSummary(*check, "."), SelfCheckSummary(*expected, "."));
+            EXPECT_EQ(check->ExactDecisions, expected->ExactDecisions);
+            ASSERT_FALSE(reported.empty());
+            EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+            EXPECT_EQ(reported.back(), 5000u);
+            // Each thread asked for once, up to the first the system refuses.
+            const std::size_t team = std::max<std::size_t>(threads, 1);
+            EXPECT_EQ(*started, std::min(team - 1, given + 1));
 
-        const std::atomic<bool> cancel{true};
-        control.Cancel = &cancel;
-        EXPECT_FALSE(RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, control));
+            const std::atomic<bool> cancel{true};
+            control.Cancel = &cancel;
+            EXPECT_FALSE(RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, control));
+        }
     }
 }
 

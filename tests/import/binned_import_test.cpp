@@ -15,14 +15,17 @@ using TestSupport::ImportRun;
 const std::string kLengths = "length,kind\n"
                              "4.4,a\n5.1,a\n5.8,b\n6.0,b\n6.3,c\n7.7,c\n?,a\n";
 
+// The row whose length is missing is left out, so that every case has an interval.
 TImportOptions Binned(TBinKind kind, std::size_t count) {
     TImportOptions options;
     options.Bins = {kind, count, {}};
+    options.MissingAs.reset();
     return options;
 }
 
 TImportOptions CutAt(std::vector<double> cuts) {
     TImportOptions options;
+    options.MissingAs.reset();
     options.ColumnBins = {{"LENGTH", {TBinKind::Cuts, 0, std::move(cuts)}}};
     return options;
 }
@@ -104,6 +107,95 @@ TEST(BinnedImport, AColumnWithATextCannotBeCut) {
                            "a number");
 }
 
+// Whether a column holds numbers is told by every present cell, also those of a row left out
+// for a missing cell elsewhere: the column's kind does not hang on which rows another column
+// leaves out, and the import agrees with the plan it proposes.
+TEST(BinnedImport, AColumnWithATextInARowLeftOutIsNotBinned) {
+    const std::string table = "length,wind,kind\n"
+                              "4.4,calm,a\n5.1,calm,a\nshort,,b\n5.8,storm,b\n6.0,calm,b\n"
+                              "6.3,storm,a\n7.7,calm,b\n";
+    const ImportRun run = ImportBytes(table, "t.csv", Binned(TBinKind::EqualFrequency, 3));
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
+    EXPECT_NE(run.Collection.find("}\nlength = 4.4\nlength = 5.1\nlength = 5.8\nlength = 6.0\n"
+                                  "length = 6.3\nlength = 7.7\nwind = "),
+              std::string::npos)
+        << run.Collection;
+
+    // Kept, the row makes the column text all the same.
+    TImportOptions kept = Binned(TBinKind::EqualFrequency, 3);
+    kept.MissingAs = "none";
+    const ImportRun keeping = ImportBytes(table, "t.csv", kept);
+    ASSERT_TRUE(keeping.Ok) << keeping.Problem;
+    EXPECT_NE(keeping.Collection.find("length = 5.1\nlength = short\nlength = 5.8\n"),
+              std::string::npos)
+        << keeping.Collection;
+
+    EXPECT_EQ(ImportBytes(table, "t.csv", CutAt({5})).Problem,
+              "4: column \"length\" is to be cut at numbers, but \"short\" is not a number");
+
+    const TOpenedTable source(TTableSource{"t.csv", table}, true);
+    TImportPlan plan;
+    TProblem problem;
+    ASSERT_TRUE(ProposePlan(source, {}, plan, problem)) << problem.Reason;
+    EXPECT_FALSE(plan.Columns[0].Numbers);
+}
+
+// An interval of the results that no row falls in would be a result without cases, which
+// scores above every other; left out, it would leave numbers that no result holds. It is joined
+// to its neighbour below (the lowest to the one above), so that every number has a result.
+TEST(BinnedImport, AnIntervalOfTheResultsWithoutRowsIsJoinedToItsNeighbour) {
+    const std::string table = "sky,score\nsun,1\nrain,2\nsun,3\nfog,10\nsun,9\n";
+    struct Row {
+        const char* name;
+        TImportOptions options;
+        std::string results;
+        std::string remark;
+    };
+    TImportOptions equalWidth = Binned(TBinKind::EqualWidth, 3);
+    TImportOptions topEmpty;
+    topEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {2, 4, 100}}}};
+    TImportOptions lowestEmpty;
+    lowestEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {0.5, 4, 5, 6}}}};
+    const std::vector<Row> rows = {
+        {"a middle one joins the one below", equalWidth, "{ < 7 | 7 or more }",
+         "the results' interval \"4 to < 7\" has no row and is joined to its neighbour, which "
+         "gives the results \"< 7\", \"7 or more\": a result without cases would score above "
+         "every other"},
+        {"the top one joins the one below", topEmpty, "{ < 2 | 2 to < 4 | 4 or more }",
+         "the results' interval \"100 or more\" has no row and is joined to its neighbour, "
+         "which gives the results \"< 2\", \"2 to < 4\", \"4 or more\": a result without "
+         "cases would score above every other"},
+        {"the lowest joins the one above, two in a row join one", lowestEmpty,
+         "{ < 6 | 6 or more }",
+         "the results' intervals \"< 0.5\", \"4 to < 5\", \"5 to < 6\" have no row and are "
+         "joined to their neighbours, which gives the results \"< 6\", \"6 or more\": a "
+         "result without cases would score above every other"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ImportRun run = ImportBytes(table, "t.csv", row.options);
+        ASSERT_TRUE(run.Ok) << run.Problem;
+        EXPECT_EQ(run.Collection.substr(run.Collection.find('{'),
+                                        run.Collection.find('\n', run.Collection.find('{')) -
+                                            run.Collection.find('{')),
+                  row.results);
+        std::vector<std::string> remarks;
+        for (const TRemark& remark : run.Scan.Remarks) {
+            remarks.push_back(remark.Text);
+        }
+        EXPECT_EQ(remarks, std::vector<std::string>{row.remark});
+        // Every number has a result to be placed in, as the judge places them.
+        const auto intervals = IntervalValues::FromValues(run.Scan.Result.Values.Texts);
+        ASSERT_TRUE(intervals.has_value());
+        for (const double number : {-5.0, 1.0, 4.0, 5.5, 9.0, 1000.0}) {
+            EXPECT_LT(intervals->Place(number), run.Scan.Result.Values.Texts.size());
+        }
+        std::string problem;
+        EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
+    }
+}
+
 // A numeric attribute is binned unless bins are turned off, and then it is refused.
 TEST(BinnedImport, AnArffNumericAttributeIsBinnedByDefault) {
     const std::string arff = "@relation r\n@attribute size numeric\n@attribute k {a,b}\n@data\n"
@@ -138,16 +230,17 @@ TEST(MissingCells, BecomeAValueOfTheirOwnWhenAskedFor) {
                                       "6.3,storm,b\n,calm,a\n7.7,UNKNOWN,b\n",
                                       "t.csv", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Scan.Cases, 7u);
-    EXPECT_EQ(run.Scan.RowsLeftOut, 0u);
+    // A row without a result is left out all the same: a case needs one.
+    EXPECT_EQ(run.Scan.Cases, 6u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
+    EXPECT_NE(run.Collection.find("{ a | b }\n"), std::string::npos) << run.Collection;
     // The value comes after the column's own values, unless one of them is the same text.
-    EXPECT_NE(run.Collection.find("{ a | b | unknown }\n"), std::string::npos) << run.Collection;
     EXPECT_NE(run.Collection.find("length = 6.2 or more\nlength = unknown\n"), std::string::npos)
         << run.Collection;
     EXPECT_NE(run.Collection.find("wind = calm\nwind = storm\nwind = UNKNOWN\n[a]"),
               std::string::npos)
         << run.Collection;
-    EXPECT_NE(run.Collection.find("[a]\nlength = < 5.4\nwind = UNKNOWN\n"), std::string::npos)
+    EXPECT_NE(run.Collection.find("[a]\nlength = < 6\nwind = UNKNOWN\n"), std::string::npos)
         << run.Collection;
     std::string problem;
     ASSERT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
@@ -315,8 +408,8 @@ TEST(CutByTheResults, BinByFrequencyWhenNothingElseWouldBeLeft) {
               "each instead");
 }
 
-// A missing cell keeps its row and becomes the value asked for, beside the intervals; a
-// missing result is no part of the counts the cuts are chosen by.
+// A missing cell keeps its row and becomes the value asked for, beside the intervals; a row
+// without a result is left out.
 TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
     std::string table = sizesTable();
     table += "?,3,red,b\n7,4,blue,?\n";
@@ -324,7 +417,8 @@ TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
     options.MissingAs = "unknown";
     const ImportRun run = ImportBytes(table, "sizes.csv", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Scan.Cases, 62u);
+    EXPECT_EQ(run.Scan.Cases, 61u);
+    EXPECT_EQ(run.Scan.RowsLeftOut, 1u);
     EXPECT_EQ(run.Scan.ValueColumns[0].Values.Texts,
               (std::vector<std::string>{"< 21", "21 to < 41", "41 or more", "unknown"}));
     EXPECT_NE(run.Collection.find("[b]\nsize = unknown\ncolour = red\n"), std::string::npos)

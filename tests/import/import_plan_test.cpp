@@ -30,6 +30,9 @@ std::vector<std::string> Proposals(const TImportPlan& plan) {
             column.Role != TColumnRole::LeftOut) {
             line += ", " + std::to_string(column.Binning.Count) + " bins";
         }
+        if (column.Binning.Kind == TBinKind::Entropy && column.Role != TColumnRole::LeftOut) {
+            line += ", cut by the results";
+        }
         if (!column.Why.empty()) {
             line += " (" + column.Why + ")";
         }
@@ -39,7 +42,7 @@ std::vector<std::string> Proposals(const TImportPlan& plan) {
 }
 
 TImportPlan Propose(const TTableSource& source) {
-    const TTableBytes bytes(source, true);
+    const TOpenedTable bytes(source, true);
     TImportPlan plan;
     TProblem problem;
     EXPECT_TRUE(ProposePlan(bytes, {}, plan, problem)) << problem.Reason;
@@ -60,7 +63,7 @@ TEST(ImportPlan, ProposesForTheShippedExamples) {
 
     // The ARFF's day is a declared integer: a measurement, binned.
     const TImportPlan arff = Propose(TTableSource{kExamples + "play-tennis.arff", std::nullopt});
-    EXPECT_EQ(Proposals(arff).front(), "day: value set, 3 bins");
+    EXPECT_EQ(Proposals(arff).front(), "day: value set, cut by the results");
     EXPECT_EQ(Proposals(arff).back(), "play: result");
 }
 
@@ -73,17 +76,22 @@ TEST(ImportPlan, LeavesOutWhatCannotBeImportedAndCountsMissingCellsForAnyChoice)
                               "5,e,5.5,x,calm,q\n"
                               "6,f,6.5,x,storm,p\n";
     TImportPlan plan = Propose(TTableSource{"t.csv", table});
-    EXPECT_EQ(Proposals(plan),
-              (std::vector<std::string>{
-                  "id: left out (every row has a value of its own)",
-                  "note: left out (\"a // b\": it holds \"//\", which starts a comment)",
-                  "size: value set, 3 bins", "single: left out (it holds one value only)",
-                  "wind: value set", "kind: result"}));
+    EXPECT_EQ(
+        Proposals(plan),
+        (std::vector<std::string>{
+            "id: left out (every row has a value of its own)",
+            "note: left out (\"a // b\": it holds \"//\", which starts a comment)",
+            "size: value set, cut by the results", "single: left out (it holds one value only)",
+            "wind: value set", "kind: result"}));
+    // A missing value becomes a value of its own; the row without a result is left out.
+    EXPECT_EQ(RowsLeftOut(plan), 1u);
+    plan.MissingAs.reset();
     EXPECT_EQ(RowsLeftOut(plan), 3u);
     plan.Columns[2].Role = TColumnRole::LeftOut;
     EXPECT_EQ(RowsLeftOut(plan), 2u);
-    plan.MissingAs = "none";
-    EXPECT_EQ(RowsLeftOut(plan), 0u);
+    plan.Columns[5].Role = TColumnRole::LeftOut;
+    plan.Columns[4].Role = TColumnRole::Result;
+    EXPECT_EQ(RowsLeftOut(plan), 1u);
 }
 
 class PlanRun : public TestSupport::ScratchDir {};
@@ -93,7 +101,7 @@ TEST_F(PlanRun, ImportsByThePlan) {
     const std::string table = write("days.csv", "day,outlook,temp,play\n"
                                                 "1,sunny,85,no\n2,sunny,80,no\n3,rain,70,yes\n"
                                                 "4,rain,65,yes\n5,sunny,72,no\n6,rain,,yes\n");
-    const TTableBytes bytes(TTableSource{table, std::nullopt}, true);
+    const TOpenedTable bytes(TTableSource{table, std::nullopt}, true);
     TImportPlan plan;
     TProblem problem;
     ASSERT_TRUE(ProposePlan(bytes, {}, plan, problem)) << problem.Reason;
@@ -106,10 +114,11 @@ TEST_F(PlanRun, ImportsByThePlan) {
     std::ifstream in(output);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written.substr(written.find('\n') + 1),
-              "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\nplay = no\nplay = yes\n"
+              "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\ntemp = missing\nplay = no\n"
+              "play = yes\n"
               "[sunny]\ntemp = 75 or more\nplay = no\n[sunny]\ntemp = 75 or more\nplay = no\n"
               "[rain]\ntemp = < 75\nplay = yes\n[rain]\ntemp = < 75\nplay = yes\n"
-              "[sunny]\ntemp = < 75\nplay = no\n");
+              "[sunny]\ntemp = < 75\nplay = no\n[rain]\ntemp = missing\nplay = yes\n");
     EXPECT_EQ(scan.RowsLeftOut, RowsLeftOut(plan));
 }
 
@@ -124,7 +133,7 @@ TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancelsInAnyNumberOfPieces) 
                  (row % 7 == 0 ? "calm," : "storm,") + (row % 2 == 0 ? "yes\n" : "no\n");
     }
     const std::string table = write("big.csv", bytes);
-    const TTableBytes source(TTableSource{table, std::nullopt}, true);
+    const TOpenedTable source(TTableSource{table, std::nullopt}, true);
     const std::thread::id caller = std::this_thread::get_id();
     std::string firstWritten;
     for (const std::size_t count :
@@ -146,7 +155,7 @@ TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancelsInAnyNumberOfPieces) 
         TImportPlan plan;
         TProblem problem;
         ASSERT_TRUE(ProposePlan(source, {}, plan, problem, &progress, pieces)) << problem.Reason;
-        EXPECT_EQ(Proposals(plan).front(), "n: value set, 3 bins");
+        EXPECT_EQ(Proposals(plan).front(), "n: value set, cut by the results");
         const std::string output = (dir_ / "big.tessaro").string();
         std::filesystem::remove(output);
         TTableScan scan;

@@ -9,7 +9,7 @@ using namespace TableImport;
 ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
                       const TImportOptions& options) {
     ImportRun run;
-    const TTableBytes source(TTableSource{tableName, bytes}, true);
+    const TOpenedTable source(TTableSource{tableName, bytes}, true);
     TProblem problem;
     const auto refused = [&run, &problem] {
         run.Problem = std::to_string(problem.Line) + ": " + problem.Reason;

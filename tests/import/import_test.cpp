@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,18 +21,21 @@ TEST(ImportCsv, WritesDefinitionsInOrderOfFirstAppearanceAndOneCasePerRow) {
                                       "rain,weak,\"yes\"\n",
                                       "days.csv");
     ASSERT_TRUE(run.Ok) << run.Problem;
+    // The missing cell is the value "missing", after the column's own values.
     EXPECT_EQ(run.Collection,
-              "// days.csv, imported by tessaro-import: 3 cases, results from column \"play\", 1 "
-              "row with a missing value left out\n"
+              "// days.csv, imported by tessaro-import: 4 cases, results from column \"play\", "
+              "missing cells as \"missing\"\n"
               "{ no | yes }\n"
               "outlook = sunny\n"
               "outlook = Rain\n"
+              "outlook = missing\n"
               "wind = weak\n"
               "wind = strong\n"
               "[no]\noutlook = sunny\nwind = weak\n"
               "[yes]\noutlook = Rain\nwind = strong\n"
+              "[no]\noutlook = missing\nwind = weak\n"
               "[yes]\noutlook = Rain\nwind = weak\n");
-    EXPECT_EQ(run.Scan.LeftOutLines, std::vector<std::size_t>{4});
+    EXPECT_TRUE(run.Scan.LeftOutLines.empty());
     EXPECT_EQ(run.Scan.Notes,
               std::vector<std::string>{"line 5: value \"rain\" in column \"outlook\" is taken as "
                                        "\"Rain\" (letter case does not matter)"});
@@ -47,7 +51,7 @@ TEST(ImportCsv, ResultFromANamedColumnAndColumnsLeftOut) {
                                       "days.txt", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Collection, "// days.txt, imported by tessaro-import: 2 cases, results from "
-                              "column \"play\", no row left out\n"
+                              "column \"play\", missing cells as \"missing\"\n"
                               "{ no | yes }\n"
                               "wind = weak\nwind = strong\n"
                               "[no]\nwind = weak\n[yes]\nwind = strong\n");
@@ -68,11 +72,13 @@ TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedValuesButNotUnusedResults) {
                                       "?,sunny,yes\n",
                                       "days.arff", options);
     ASSERT_TRUE(run.Ok) << run.Problem;
-    EXPECT_EQ(run.Collection, "// days.arff, imported by tessaro-import: 2 cases, results from "
-                              "column \"play\", 1 row with a missing value left out\n"
+    EXPECT_EQ(run.Collection, "// days.arff, imported by tessaro-import: 3 cases, results from "
+                              "column \"play\", missing cells as \"missing\"\n"
                               "{ yes | no }\n"
                               "out look = sunny\nout look = overcast\nout look = rain\n"
-                              "[no]\nout look = rain\n[yes]\nout look = sunny\n");
+                              "out look = missing\n"
+                              "[no]\nout look = rain\n[yes]\nout look = missing\n"
+                              "[yes]\nout look = sunny\n");
     const std::string dropped = "the declared result \"maybe\" has no row and is left out: a "
                                 "result without cases would score above every other";
     EXPECT_EQ(run.Scan.Remarks, (std::vector<TRemark>{{dropped, dropped}}));
@@ -87,6 +93,12 @@ TImportOptions Utf8Only() {
 TImportOptions NoBins() {
     TImportOptions options;
     options.Bins = {};
+    return options;
+}
+
+TImportOptions DropMissing() {
+    TImportOptions options;
+    options.MissingAs.reset();
     return options;
 }
 
@@ -202,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "0: the table has no row"},
         RefusalCase{"no_row", "t.csv", "a,r\n", "0: the table has no row"},
         RefusalCase{"every_row_missing_a_value", "t.csv", "a,r\nx,\n,p\n",
-                    "0: every row has a missing value"},
+                    "0: every row has a missing value", DropMissing()},
+        RefusalCase{"no_row_with_a_result", "t.csv", "a,r\nx,\n,?\n", "0: no row has a result"},
         RefusalCase{"only_the_result_column", "t.csv", "a,r\nx,p\n",
                     "1: no column is left besides the result column \"r\"", Choosing("", {"a"})},
         RefusalCase{"unknown_result_column", "t.csv", "a,r\nx,p\n", "1: there is no column \"q\"",
@@ -216,7 +229,27 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"unknown_column_to_leave_out", "t.csv", "a,r\nx,p\n",
                     "1: there is no column \"b\" to leave out", Choosing("", {"b"})},
         RefusalCase{"ragged_row", "t.csv", "a,r\nx,p\ny\n",
-                    "3: 1 field, but the header has 2 columns"}));
+                    "3: 1 field, but the header has 2 columns"},
+        RefusalCase{"no_text_at_all", "binary.csv",
+                    std::string("\x7F"
+                                "ELF\x02\x01\x01\0\0\0a,r\nx,p\n",
+                                18),
+                    "0: it is no text table: byte 8 is a NUL, as in a program or a picture"},
+        RefusalCase{"a_collection_file", "t.csv", "{ p | q }\na = x\n[p]\na = x\n",
+                    "0: it is a collection file already: load it as it is"}));
+
+// Old Mac files end their lines at a CR alone: they import as the same table with LFs does.
+TEST(ImportCsv, ReadsLinesEndedByACrAlone) {
+    const std::string lf = "sky,wind,play\nclear,calm,go\nrain,\"calm\",stay\n"
+                           "rain,storm,stay\n";
+    std::string cr = lf;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    const ImportRun fromLf = ImportBytes(lf, "t.csv");
+    const ImportRun fromCr = ImportBytes(cr, "t.csv");
+    ASSERT_TRUE(fromLf.Ok) << fromLf.Problem;
+    EXPECT_TRUE(fromCr.Ok) << fromCr.Problem;
+    EXPECT_EQ(fromCr.Collection, fromLf.Collection);
+}
 
 // A column that is left out is not read at all: whatever it holds, even a missing value,
 // changes nothing.

@@ -36,11 +36,13 @@ std::string readFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-const std::string kTable = "outlook,play\nsunny,no\nrain,yes\n,no\n";
-const std::string kCollection = "// days.csv, imported by tessaro-import: 2 cases, results from "
-                                "column \"play\", 1 row with a missing value left out\n"
-                                "{ no | yes }\noutlook = sunny\noutlook = rain\n"
-                                "[no]\noutlook = sunny\n[yes]\noutlook = rain\n";
+const std::string kTable = "outlook,play\nsunny,no\nrain,yes\n,no\nrain,\n";
+const std::string kCollection = "// days.csv, imported by tessaro-import: 3 cases, results from "
+                                "column \"play\", missing cells as \"missing\", 1 row without "
+                                "a result left out\n"
+                                "{ no | yes }\noutlook = sunny\noutlook = rain\noutlook = missing\n"
+                                "[no]\noutlook = sunny\n[yes]\noutlook = rain\n"
+                                "[no]\noutlook = missing\n";
 
 class Importer : public TestSupport::ScratchDir {};
 
@@ -50,10 +52,19 @@ TEST_F(Importer, WritesBesideTheTableAndSaysWhatItLeftOut) {
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.out, "");
     const std::string output = (dir_ / "days.tessaro").string();
-    EXPECT_EQ(run.err, "tessaro-import: 1 row with a missing value left out (line 4)\n"
+    EXPECT_EQ(run.err, "tessaro-import: 1 row without a result left out (line 5)\n"
                        "tessaro-import: wrote " +
-                           output + ": 2 cases, 1 value set, 2 results\n");
+                           output + ": 3 cases, 1 value set, 2 results\n");
     EXPECT_EQ(readFile(output), kCollection);
+
+    const ImporterRun dropping = import({table, "--drop-missing"});
+    EXPECT_EQ(dropping.err, "tessaro-import: 2 rows with a missing value left out (lines 4, 5)\n"
+                            "tessaro-import: wrote " +
+                                output + ": 2 cases, 1 value set, 2 results\n");
+    EXPECT_EQ(readFile(output), "// days.csv, imported by tessaro-import: 2 cases, results from "
+                                "column \"play\", 2 rows with a missing value left out\n"
+                                "{ no | yes }\noutlook = sunny\noutlook = rain\n"
+                                "[no]\noutlook = sunny\n[yes]\noutlook = rain\n");
 }
 
 TEST_F(Importer, WritesToStandardOutputOrANamedFile) {
@@ -171,6 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"two_binnings",
                   {"a.csv", "--equal-width", "--binning", "entropy"},
                   "--equal-width and --binning ask for two binnings"},
+        UsageCase{"missing_as_and_drop_missing",
+                  {"a.csv", "--drop-missing", "--missing-as", "x"},
+                  "--missing-as keeps the rows that --drop-missing leaves out"},
         UsageCase{"equal_width_takes_no_value",
                   {"a.csv", "--equal-width=3"},
                   "unknown option \"--equal-width=3\""}));
@@ -233,14 +247,22 @@ TEST_F(Importer, ManualsExampleWorksForAnOrdinaryUserOnAReadOnlyFolder) {
                               ": Permission denied\n");
 }
 
+// The day numbers tell nothing about the results, so the cut points by the results leave them
+// out; binned by frequency, they earn a hint.
 TEST_F(Importer, HintsAtAColumnThatNumbersTheRows) {
     const std::string example = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.csv";
     const ImporterRun run = import({example, "--output", "-"});
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.err, "tessaro-import: note: every row has a value of its own in column \"day\"; "
-                       "--skip-column leaves it out\n"
-                       "tessaro-import: note: column \"day\" binned: \"< 6\", \"6 to < 10\", \"10 "
-                       "or more\"\n");
+    EXPECT_EQ(run.err, "tessaro-import: note: column \"day\" is left out: the results do not "
+                       "change with its numbers enough to cut them, so it tells nothing about "
+                       "them (--bins or --cut bins it all the same)\n");
+    EXPECT_EQ(run.out.find("day ="), std::string::npos);
+    const ImporterRun binned = import({example, "--output", "-", "--bins", "3"});
+    EXPECT_EQ(binned.err,
+              "tessaro-import: note: every row has a value of its own in column \"day\"; "
+              "--skip-column leaves it out\n"
+              "tessaro-import: note: column \"day\" binned: \"< 6\", \"6 to < 10\", \"10 "
+              "or more\"\n");
     EXPECT_EQ(import({example, "--output", "-", "--skip-column", "day"}).err, "");
 }
 
@@ -291,68 +313,84 @@ TEST_P(ImporterOptions, ShapeTheValuesAndSayWhatTheyDid) {
 }
 
 const std::string kLengthsComment =
-    "// t.csv, imported by tessaro-import: 5 cases, results from column \"kind\", 2 rows with a "
-    "missing value left out\n{ a | b }\n";
+    "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", missing cells "
+    "as \"missing\", 1 row without a result left out\n{ a | b }\n";
 const std::string kWinds = "wind = calm\nwind = NA\nwind = storm\n";
-const std::string kLeftOut = "tessaro-import: 2 rows with a missing value left out (lines 4, 7)\n";
+const std::string kLeftOut = "tessaro-import: 1 row without a result left out (line 4)\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Binning, ImporterOptions,
     ::testing::Values(
-        OptionCase{"three_bins_of_about_as_many_cells_by_default",
+        // a below 6 and b from 6 on: one cut where the results change
+        OptionCase{"cut_where_the_results_change_by_default",
                    kLengths,
                    {},
                    0,
-                   kLengthsComment + "length = < 6\nlength = 6 to < 6.2\nlength = 6.2 or more\n" +
+                   kLengthsComment + "length = < 6\nlength = 6 or more\nlength = missing\n" +
+                       kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
+                   "\"missing\"\n" +
+                       kLeftOut},
+        OptionCase{"three_bins_of_about_as_many_cells",
+                   kLengths,
+                   {"--bins", "3"},
+                   0,
+                   kLengthsComment +
+                       "length = < 6\nlength = 6 to < 6.2\nlength = 6.2 or more\nlength = "
+                       "missing\n" +
                        kWinds,
                    "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 to < 6.2\", "
-                   "\"6.2 or more\"\n" +
+                   "\"6.2 or more\", \"missing\"\n" +
                        kLeftOut},
-        OptionCase{"bins_two",
+        OptionCase{"frequency_by_name",
                    kLengths,
-                   {"--bins", "2"},
+                   {"--binning", "frequency"},
                    0,
-                   kLengthsComment + "length = < 6\nlength = 6 or more\n" + kWinds,
-                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\"\n" +
+                   kLengthsComment +
+                       "length = < 6\nlength = 6 to < 6.2\nlength = 6.2 or more\nlength = "
+                       "missing\n" +
+                       kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 to < 6.2\", "
+                   "\"6.2 or more\", \"missing\"\n" +
                        kLeftOut},
         OptionCase{"equal_width",
                    kLengths,
                    {"--equal-width"},
                    0,
                    kLengthsComment +
-                       "length = < 5.5\nlength = 5.5 to < 6.6\nlength = 6.6 or more\n" + kWinds,
+                       "length = < 5.5\nlength = 5.5 to < 6.6\nlength = 6.6 or more\nlength = "
+                       "missing\n" +
+                       kWinds,
                    "tessaro-import: note: column \"length\" binned: \"< 5.5\", \"5.5 to < "
-                   "6.6\", \"6.6 or more\"\n" +
-                       kLeftOut},
-        OptionCase{"cut_where_the_results_change",
-                   kLengths,
-                   {"--binning", "entropy"},
-                   0,
-                   kLengthsComment + "length = < 6\nlength = 6 or more\n" + kWinds,
-                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\"\n" +
+                   "6.6\", \"6.6 or more\", \"missing\"\n" +
                        kLeftOut},
         OptionCase{"width_by_name_with_a_count",
                    kLengths,
                    {"--binning", "width", "--bins", "2"},
                    0,
-                   kLengthsComment + "length = < 6\nlength = 6 or more\n" + kWinds,
-                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\"\n" +
+                   kLengthsComment + "length = < 6\nlength = 6 or more\nlength = missing\n" +
+                       kWinds,
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
+                   "\"missing\"\n" +
                        kLeftOut},
         OptionCase{"own_cuts",
                    kLengths,
                    {"--cut", "LENGTH=5,6.5"},
                    0,
-                   kLengthsComment + "length = < 5\nlength = 5 to < 6.5\nlength = 6.5 or more\n" +
+                   kLengthsComment +
+                       "length = < 5\nlength = 5 to < 6.5\nlength = 6.5 or more\nlength = "
+                       "missing\n" +
                        kWinds,
                    "tessaro-import: note: column \"length\" binned: \"< 5\", \"5 to < 6.5\", "
-                   "\"6.5 or more\"\n" +
+                   "\"6.5 or more\", \"missing\"\n" +
                        kLeftOut},
         OptionCase{"no_bins_keeps_the_numbers_as_written",
                    kLengths,
                    {"--no-bins=length"},
                    0,
                    kLengthsComment +
-                       "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n" +
+                       "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n"
+                       "length = missing\n" +
                        kWinds,
                    kLeftOut},
         OptionCase{"a_text_column_is_not_cut",
@@ -378,42 +416,51 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     MissingCells, ImporterOptions,
     ::testing::Values(
-        OptionCase{"a_missing_marker_leaves_its_row_out_too",
+        OptionCase{"a_missing_marker_makes_a_missing_cell_too",
                    kLengths,
                    {"--missing-marker", "NA"},
                    0,
+                   kLengthsComment + "length = < 6\nlength = 6 or more\nlength = missing\n"
+                                     "wind = calm\nwind = storm\nwind = missing\n",
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
+                   "\"missing\"\n" +
+                       kLeftOut},
+        OptionCase{"drop_missing_leaves_out_every_row_with_a_missing_cell",
+                   kLengths,
+                   {"--drop-missing", "--missing-marker", "NA"},
+                   0,
                    "// t.csv, imported by tessaro-import: 4 cases, results from column \"kind\", 3 "
                    "rows with a missing value left out\n{ a | b }\n"
-                   "length = < 5\nlength = 5 to < 7\nlength = 7 or more\n"
+                   "length = < 5\nlength = 5 or more\n"
                    "wind = calm\nwind = storm\n",
-                   "tessaro-import: note: column \"length\" binned: \"< 5\", \"5 to < 7\", \"7 "
-                   "or more\"\n"
+                   "tessaro-import: note: column \"length\" binned: \"< 5\", \"5 or more\"\n"
                    "tessaro-import: 3 rows with a missing value left out (lines 3, 4, 7)\n"},
-        OptionCase{"missing_as_keeps_every_row",
+        OptionCase{"missing_as_names_the_value",
                    kLengths,
                    {"--missing-as", "unknown"},
                    0,
-                   "// t.csv, imported by tessaro-import: 7 cases, results from column \"kind\", "
-                   "missing cells as \"unknown\"\n{ a | b | unknown }\n"
-                   "length = < 5.4\nlength = 5.4 to < 6.2\nlength = 6.2 or more\n"
-                   "length = unknown\n" +
+                   "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", "
+                   "missing cells as \"unknown\", 1 row without a result left out\n{ a | b }\n"
+                   "length = < 6\nlength = 6 or more\nlength = unknown\n" +
                        kWinds,
-                   "tessaro-import: note: column \"length\" binned: \"< 5.4\", \"5.4 to < "
-                   "6.2\", \"6.2 or more\", \"unknown\"\n"},
+                   "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
+                   "\"unknown\"\n" +
+                       kLeftOut},
         OptionCase{"marker_and_missing_as_together",
                    kLengths,
                    {"--missing-as=none", "--missing-marker=NA", "--bins=2", "--equal-width"},
                    0,
-                   "// t.csv, imported by tessaro-import: 7 cases, results from column \"kind\", "
-                   "missing cells as \"none\"\n{ a | b | none }\n"
+                   "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", "
+                   "missing cells as \"none\", 1 row without a result left out\n{ a | b }\n"
                    "length = < 6\nlength = 6 or more\nlength = none\n"
                    "wind = calm\nwind = storm\nwind = none\n",
                    "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
-                   "\"none\"\n"}));
+                   "\"none\"\n" +
+                       kLeftOut}));
 
 const std::string kExcelHead =
-    "// t.csv, imported by tessaro-import: 2 cases, results from column \"kind\", no row left "
-    "out\n{ a | b }\nStra\xC3\x9F"
+    "// t.csv, imported by tessaro-import: 2 cases, results from column \"kind\", missing cells "
+    "as \"missing\"\n{ a | b }\nStra\xC3\x9F"
     "e = M\xC3\xBC"
     "hlweg\nStra\xC3\x9F"
     "e = Au\n";
@@ -450,9 +497,11 @@ TEST_F(Importer, ReadsStandardInputAsDash) {
     ::close(saved);
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Head(run.out),
-              "// standard input, imported by tessaro-import: 5 cases, results from column "
-              "\"kind\", 2 rows with a missing value left out\n{ a | b }\n"
-              "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n" +
+              "// standard input, imported by tessaro-import: 6 cases, results from column "
+              "\"kind\", missing cells as \"missing\", 1 row without a result left out\n"
+              "{ a | b }\n"
+              "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n"
+              "length = missing\n" +
                   kWinds);
     EXPECT_EQ(run.err, kLeftOut);
 }

@@ -106,7 +106,7 @@ std::string CsvField(const std::string& text, char separator, bool quoteAnyway) 
 
 // A table written from known rows with every quoting the format allows, texts that only a
 // quoted field can hold, spellings that differ in letter case, and rows with a missing value:
-// the collection must count exactly the complete rows.
+// the collection must count exactly the rows with a result, a missing value as "missing".
 TEST(RoundTripGenerated, QuotedAndOddTextsCountAsTheRowsSay) {
     const std::vector<std::vector<std::string>> vocabulary{
         {"sunny", "SUNNY", "over, cast", "say \"rain\""},
@@ -143,7 +143,10 @@ TEST(RoundTripGenerated, QuotedAndOddTextsCountAsTheRowsSay) {
                     isResult ? (random.below(2) == 0 ? "\r\n" : "\n") : std::string(1, separator);
                 (isResult ? row.Result : row.Values.emplace_back()) = text;
             }
-            if (missing > names.size()) {
+            if (missing < names.size()) {
+                row.Values[missing] = std::string(TableImport::kMissingValue);
+            }
+            if (missing != names.size()) {
                 complete.push_back(row);
             }
         }

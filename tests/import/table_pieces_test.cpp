@@ -92,6 +92,32 @@ TEST(TablePieces, ImportAsOneReadingWhereverTheTableIsCut) {
     }
 }
 
+// Small tables where a cut after a line end falls inside a quoted record, cut at every place
+// and at every pair of places: the piece that cannot start there is dropped, and what the
+// piece before it then reads on into (a text that is not UTF-8, so the table is read again as
+// Windows-1252; a refusal) is told as one reading tells it.
+TEST(TablePieces, SmallTablesImportAsOneReadingAtEveryPairOfCuts) {
+    const std::vector<std::string> tables = {
+        // Refused for its one row's missing cell: in pieces it was refused without a reason.
+        "A,e\n\"\xFF\n\",",
+        "a,b\n\"x\xE9\ny\",1\nz,2\n",
+        "a,b\nx,1\n\"\n\xE9\",2\n\"y\n\",3\n",
+        "a,b\n\"\n\",1\n\"\n",
+    };
+    for (const std::string& bytes : tables) {
+        TImportOptions options;
+        const std::string whole = Outcome(ImportBytes(bytes, "t.csv", options));
+        for (std::uint64_t at = 1; at < bytes.size(); ++at) {
+            for (std::uint64_t then = at; then < bytes.size(); ++then) {
+                options.Pieces.Targets = {at, then};
+                ASSERT_EQ(Outcome(ImportBytes(bytes, "t.csv", options)), whole)
+                    << "cut at " << at << " and " << then << " of\n"
+                    << testing::PrintToString(bytes);
+            }
+        }
+    }
+}
+
 // One line per column and the counts, as the plan gives them.
 std::string PlanText(const TImportPlan& plan) {
     std::string text =
@@ -114,7 +140,7 @@ TEST(TablePieces, ProposeThePlanOfOneReading) {
     std::mt19937 random(9);
     for (int table = 0; table < 8; ++table) {
         const std::string bytes = RandomTable(random, false);
-        const TTableBytes source(TTableSource{"t.csv", bytes}, true);
+        const TOpenedTable source(TTableSource{"t.csv", bytes}, true);
         TImportPlan plan;
         TProblem problem;
         ASSERT_TRUE(ProposePlan(source, {}, plan, problem)) << problem.Reason;
@@ -142,7 +168,7 @@ TEST_F(PiecesInFiles, AreWrittenEachAtItsPlace) {
     const std::string output = (dir_ / "t.tessaro").string();
     for (const std::vector<std::uint64_t>& targets :
          std::vector<std::vector<std::uint64_t>>{{bytes.size() / 2}, {100, 400, 900}}) {
-        const TTableBytes source(TTableSource{table, std::nullopt}, false);
+        const TOpenedTable source(TTableSource{table, std::nullopt}, false);
         TTableScan scan;
         TProblem problem;
         ASSERT_TRUE(ScanTable(source, Cut(targets), scan, problem)) << problem.Reason;
@@ -164,7 +190,7 @@ TEST(TablePieces, ReadAsOneReadingWhenThreadsCannotBeStarted) {
             TImportOptions options =
                 Cut({bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4});
             auto started = std::make_shared<std::atomic<int>>(0);
-            options.Pieces.StartThread = [started, threads](std::function<void()> body) {
+            options.Pieces.Start = [started, threads](std::function<void()> body) {
                 if (started->fetch_add(1) >= threads) {
                     throw std::system_error(
                         std::make_error_code(std::errc::resource_unavailable_try_again));

@@ -20,31 +20,15 @@ std::string Lowered(std::string_view text) {
     return LowerCase(Trim(text));
 }
 
-// The table's columns matched to the value sets by name (the actual column, when one is
-// named, by name too); every other column is carried through. False, with the fault and the
-// problem, when the named actual column is missing or two columns are one value set.
-bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head,
-                   const std::string& actualColumn, TTableLayout& layout, TJudge::TFault& fault,
-                   TProblem& problem) {
+// The table's columns matched to the value sets by name; the actual column, which the head
+// names, is none of them, and every other column is carried through. False, with the fault and
+// the problem, when two columns are one value set.
+bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head, TTableLayout& layout,
+                   TJudge::TFault& fault, TProblem& problem) {
     const std::size_t setCount = definitions.ValueSets.size();
     layout.Columns = head.Columns;
     layout.Line = head.Line;
     layout.ActualColumn = head.ActualColumn;
-    if (!actualColumn.empty()) {
-        const std::string wanted = Lowered(actualColumn);
-        layout.ActualColumn = TTableLayout::kNoColumn;
-        for (std::size_t c = 0; c < head.Columns.size(); ++c) {
-            if (Lowered(head.Columns[c]) == wanted) {
-                layout.ActualColumn = c;
-                break;
-            }
-        }
-        if (layout.ActualColumn == TTableLayout::kNoColumn) {
-            fault = TJudge::TFault::NoActualColumn;
-            problem = {head.Line, "no column " + QuotedText(actualColumn)};
-            return false;
-        }
-    }
     std::unordered_map<std::string, std::size_t> setOfName;
     for (std::size_t s = 0; s < setCount; ++s) {
         setOfName.emplace(std::string(definitions.ValueSets[s].Name.lowered()), s);
@@ -90,7 +74,7 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
     judge.chosens_ = chosens;
     judge.chosens_.resize(setCount, TChosen{0, 0});
 
-    if (!LayOutColumns(definitions, head, options.ActualColumn, judge.layout_, fault, problem)) {
+    if (!LayOutColumns(definitions, head, judge.layout_, fault, problem)) {
         return std::nullopt;
     }
 

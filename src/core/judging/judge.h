@@ -32,9 +32,6 @@ inline constexpr std::uint32_t kNoResult = 0xFFFFFFFFu;
 using TValuePlacer = std::function<std::optional<std::uint32_t>(std::string_view text)>;
 
 struct TJudgeOptions {
-    // The column of the actual results, by name (the same-text rule); empty: none, unless the
-    // table's head names one itself (a collection file's results).
-    std::string ActualColumn;
     // Every result's product as text, as the Calculation page shows it.
     bool Products = false;
     std::string DecimalSeparator = ".";
@@ -44,8 +41,8 @@ struct TJudgeOptions {
 };
 
 // How a table's columns meet the value sets: each value set is the column of the same name,
-// the actual results are the column named for them, and every other column is carried
-// through as it is.
+// the actual results are the column the head says (TTableHead::ActualColumn), and every other
+// column is carried through as it is.
 struct TTableLayout {
     static constexpr std::size_t kNoColumn = TTableHead::kNoColumn;
     std::vector<std::string> Columns;
@@ -106,8 +103,7 @@ class TJudge {
   public:
     enum class TFault {
         None,
-        SetTwice,       // two columns are the same value set
-        NoActualColumn, // the actual results' column is not in the table
+        SetTwice, // two columns are the same value set
     };
 
     // The judge for a table with this head; nothing when the columns do not fit (Fault and

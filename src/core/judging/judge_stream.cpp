@@ -32,7 +32,7 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
         return control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed);
     };
 
-    // Only the calling thread reads (task 0 of FanOut), so the source needs no lock.
+    // Only the calling thread reads (task 0 of a round), so the source needs no lock.
     bool ended = false;
     bool refused = false;
     auto read = [&](TRowBatch& batch) {
@@ -44,12 +44,15 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
     };
 
     TRowBatch batches[2];
+    read(batches[0]);
+    // Started once for the whole table, not for every batch (a table of a million rows is 245
+    // batches), and not at all for a table without rows.
+    TThreadTeam team(batches[0].Size() > 0 ? threads : 1, control.Start);
     std::vector<TJudgement> judgements;
     std::vector<std::string> texts;
-    std::vector<TJudgeScratch> scratches(threads);
+    std::vector<TJudgeScratch> scratches(team.Size());
     std::size_t current = 0;
     std::size_t done = 0;
-    read(batches[0]);
     while (batches[current].Size() > 0) {
         if (cancelled()) {
             return TJudgeOutcome::Cancelled;
@@ -61,25 +64,21 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
         texts.resize(parts);
         std::atomic<std::size_t> nextPart{0};
         const bool readOn = !ended;
-        FanOut(
-            threads,
-            [&](std::size_t task) {
-                if (task == 0 && readOn) {
-                    read(next);
+        team.Run(team.Size(), [&](std::size_t task) {
+            if (task == 0 && readOn) {
+                read(next);
+            }
+            TJudgeScratch& scratch = scratches[task];
+            for (std::size_t part = nextPart++; part < parts && !cancelled(); part = nextPart++) {
+                const std::size_t begin = part * kStretchRows;
+                const std::size_t end = std::min(begin + kStretchRows, batch.Size());
+                for (std::size_t row = begin; row < end; ++row) {
+                    judge.Judge(batch.Cells(row), scratch, judgements[row]);
                 }
-                TJudgeScratch& scratch = scratches[task];
-                for (std::size_t part = nextPart++; part < parts && !cancelled();
-                     part = nextPart++) {
-                    const std::size_t begin = part * kStretchRows;
-                    const std::size_t end = std::min(begin + kStretchRows, batch.Size());
-                    for (std::size_t row = begin; row < end; ++row) {
-                        judge.Judge(batch.Cells(row), scratch, judgements[row]);
-                    }
-                    texts[part].clear();
-                    sink.Prepare(batch, done + 1, begin, end, judgements, texts[part]);
-                }
-            },
-            control.Start);
+                texts[part].clear();
+                sink.Prepare(batch, done + 1, begin, end, judgements, texts[part]);
+            }
+        });
         if (!readOn) {
             next.Clear();
         }

@@ -19,13 +19,14 @@ struct TJudgeControl {
     const std::atomic<bool>* Cancel = nullptr;
     // How many threads judge; 0: one per processor this process may use, up to 8.
     std::size_t Threads = 0;
-    // Starts those threads (FanOut): the judging goes on with fewer when the system gives fewer.
+    // Starts those threads, once for the whole table (TThreadTeam): the judging goes on with
+    // fewer when the system gives fewer.
     TThreadStarter Start = StartThread;
     // Rows per batch; 0: kBatchRows.
     std::size_t BatchRows = 0;
 
     // A batch small enough that its cells stay in a core's cache between the reading and the
-    // judging, and large enough that starting a thread for it costs little.
+    // judging, and large enough that handing it to the threads costs little.
     static constexpr std::size_t kBatchRows = 4096;
 };
 

@@ -487,25 +487,22 @@ struct CheckRun {
 };
 
 // The tops of each distinct set of rated values, the sets shared among the threads.
-void findGroupTops(CheckRun& run) {
+void findGroupTops(CheckRun& run, TThreadTeam& team) {
     const std::size_t m = run.Prepared.Factors.size();
     run.CaseGroups = Group(run.Prepared, run.Codes);
     run.GroupTops.resize(run.CaseGroups.Count);
     const std::size_t threads = run.Threads;
-    FanOut(
-        threads,
-        [&run, threads, m](std::size_t t) {
-            const std::size_t count = run.CaseGroups.Count;
-            for (std::size_t g = count * t / threads;
-                 g < count * (t + 1) / threads && !run.Stopped.load(); ++g) {
-                if (g % 256 == 0 && run.Cancelled()) {
-                    run.Stopped = true;
-                }
-                run.GroupTops[g] =
-                    FindTops(run.Prepared, run.CaseGroups.Values.data() + g * m, run.Rooms[t]);
+    team.Run(threads, [&run, threads, m](std::size_t t) {
+        const std::size_t count = run.CaseGroups.Count;
+        for (std::size_t g = count * t / threads;
+             g < count * (t + 1) / threads && !run.Stopped.load(); ++g) {
+            if (g % 256 == 0 && run.Cancelled()) {
+                run.Stopped = true;
             }
-        },
-        run.Control.Start);
+            run.GroupTops[g] =
+                FindTops(run.Prepared, run.CaseGroups.Values.data() + g * m, run.Rooms[t]);
+        }
+    });
 }
 
 // Thread t's stretch of the cases into Part; the calling thread, t = 0, reports the progress
@@ -597,9 +594,11 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
     const std::size_t caseCount = codes.CaseCount();
     const std::size_t columns = check.ColumnCount();
     CheckRun run(setup, codes, control, threadCount(control, caseCount), columns);
+    // One team for both steps, so that a grouped check starts its threads once.
+    TThreadTeam team(run.Threads, control.Start);
     run.Grouped = setup.Candidates.size() > kFewCandidates;
     if (run.Grouped) {
-        findGroupTops(run);
+        findGroupTops(run, team);
     }
     // The cases in one stretch per thread.
     std::vector<Part> parts(run.Threads);
@@ -609,9 +608,7 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
         }
     }
     if (!run.Stopped) {
-        FanOut(
-            run.Threads, [&run, &parts](std::size_t t) { checkStretch(run, t, parts[t]); },
-            control.Start);
+        team.Run(run.Threads, [&run, &parts](std::size_t t) { checkStretch(run, t, parts[t]); });
     }
     if (run.Stopped) {
         return std::nullopt;

@@ -57,7 +57,8 @@ struct TSelfCheckControl {
     // How many threads share the cases; 0: one per processor this process may use (up to 8)
     // for a large collection, else one.
     std::size_t Threads = 0;
-    // Starts those threads (FanOut): the check runs on fewer when the system gives fewer.
+    // Starts those threads, once for the whole check (TThreadTeam): the check runs on fewer
+    // when the system gives fewer.
     TThreadStarter Start = StartThread;
 };
 

@@ -8,7 +8,6 @@
 #include "collection_grammar.h"
 #include "line_memo.h"
 #include "line_reader.h"
-#include "processors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,8 +27,6 @@ namespace {
 // Files are read in chunks of this size, never mapped or read whole, so that a load holds
 // little more than what it builds (docs/performance.md, "memory").
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
-constexpr std::size_t kCutScanBytes = std::size_t{64} << 10;
-constexpr std::size_t kLongestCutLine = 4096;
 constexpr std::size_t kMostPieces = 8;
 constexpr std::size_t kSampledCases = 64;
 
@@ -125,70 +122,6 @@ PieceOutcome readPiece(const TByteSource& source, std::uint64_t begin, std::uint
     return outcome;
 }
 
-struct Cut {
-    std::uint64_t Offset = 0;
-    std::string Line; // as the line reader hands it over
-};
-
-// The first line at or after From, and before Limit, that a piece can start with.
-bool findCut(const TByteSource& source, std::uint64_t from, std::uint64_t limit, Cut& cut) {
-    bool found = false;
-    bool inLine = true; // until the first LF, we may be inside a line
-    bool tooLong = false;
-    std::string line;
-    std::uint64_t at = from - 1;
-    std::uint64_t lineStart = 0;
-    source.Read(from - 1, source.Size(), kCutScanBytes, [&](std::string_view bytes) {
-        for (const char c : bytes) {
-            if (c == '\x1A') {
-                return false; // the text ends here
-            }
-            if (c == '\n') {
-                if (!inLine && !tooLong && IsPlainCaseHeader(line)) {
-                    cut = {lineStart, line};
-                    found = true;
-                    return false;
-                }
-                inLine = false;
-                tooLong = false;
-                line.clear();
-                lineStart = at + 1;
-                if (lineStart >= limit) {
-                    return false;
-                }
-            } else if (!inLine && c != '\r') {
-                if (line.size() < kLongestCutLine) {
-                    line.push_back(c);
-                } else {
-                    tooLong = true;
-                }
-            }
-            ++at;
-        }
-        return true;
-    });
-    return found;
-}
-
-std::vector<Cut> findCuts(const TByteSource& source, std::vector<std::uint64_t> targets) {
-    std::sort(targets.begin(), targets.end());
-    std::vector<Cut> cuts;
-    const std::uint64_t size = source.Size();
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const std::uint64_t from =
-            std::max<std::uint64_t>({targets[i], cuts.empty() ? 1 : cuts.back().Offset + 1, 1});
-        const std::uint64_t limit = i + 1 < targets.size() ? std::max(targets[i + 1], from) : size;
-        if (from >= size) {
-            break;
-        }
-        Cut cut;
-        if (findCut(source, from, std::max(limit, from + 1), cut)) {
-            cuts.push_back(std::move(cut));
-        }
-    }
-    return cuts;
-}
-
 struct Piece {
     std::uint64_t Begin = 0;
     std::uint64_t End = 0;
@@ -253,20 +186,7 @@ void mergePiece(TCompactCollection& into, TCompactCollection& from) {
 // The last piece reads on to the end of the file, wherever that turns out to be.
 constexpr std::uint64_t kToTheEnd = std::numeric_limits<std::uint64_t>::max();
 
-// Where to cut the text: the options' targets, or one piece per processor for a large text.
-std::vector<std::uint64_t> cutTargets(std::uint64_t size, const TPieceOptions& options) {
-    std::vector<std::uint64_t> targets = options.Targets;
-    if (targets.empty() && size >= options.ParallelBytes) {
-        const std::size_t pieces = std::clamp<std::size_t>(
-            options.Pieces != 0 ? options.Pieces : UsableProcessors(), 1, kMostPieces);
-        for (std::size_t i = 1; i < pieces; ++i) {
-            targets.push_back(size / pieces * i);
-        }
-    }
-    return targets;
-}
-
-std::vector<Piece> piecesAt(const std::vector<Cut>& cuts) {
+std::vector<Piece> piecesAt(const std::vector<TPieceCut>& cuts) {
     std::vector<Piece> pieces(cuts.size());
     for (std::size_t k = 0; k < cuts.size(); ++k) {
         pieces[k].Begin = cuts[k].Offset;
@@ -368,7 +288,7 @@ void readLaterPiece(const TByteSource& source, Piece& piece, bool last, SharedDe
 // Merges the pieces after the first into Compact in file order, up to a failure or a Ctrl+Z,
 // and gives the position one reader from the start would have reached.
 TReaderPosition mergePieces(TCompactCollection& compact, std::vector<Piece>& pieces,
-                            const std::vector<Cut>& cuts, const PieceOutcome& first,
+                            const std::vector<TPieceCut>& cuts, const PieceOutcome& first,
                             TProblem* problem) {
     TReaderPosition position = first.Position;
     bool endOfText = first.EndOfText;
@@ -411,7 +331,8 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
     if (Problem != nullptr) {
         *Problem = {};
     }
-    const std::vector<Cut> cuts = findCuts(Source, cutTargets(Source.Size(), Options));
+    const std::vector<TPieceCut> cuts =
+        CutIntoPieces(Source, Options, kMostPieces, {IsPlainCaseHeader, true});
     if (cuts.empty()) {
         const PieceOutcome outcome =
             readPiece(Source, 0, kToTheEnd, Compact, Problem, {}, {}, false);

@@ -13,28 +13,31 @@ const char* const kUsage =
     "usage: tessaro-import TABLE [--result COLUMN] [--output FILE] [--skip-column NAME]...\n"
     "                      [--binning KIND] [--bins N] [--equal-width] [--cut COLUMN=CUTS]...\n"
     "                      [--no-bins COLUMN]...\n"
-    "                      [--missing-marker TEXT]... [--missing-as TEXT]\n"
+    "                      [--missing-marker TEXT]... [--missing-as TEXT | --drop-missing]\n"
     "                      [--separator SEP] [--encoding ENCODING]\n"
     "\n"
     "Turns a CSV or ARFF table (\"-\" for standard input) into a collection file: one case per\n"
-    "row, the results from the last column, a column of numbers binned into intervals. Rows\n"
-    "with a missing cell (empty or \"?\") are left out.\n"
+    "row, the results from the last column, a column of numbers cut into intervals where the\n"
+    "results change. A missing cell (empty or \"?\") becomes the value \"missing\"; a row\n"
+    "without a result is left out.\n"
     "\n"
     "  --result COLUMN         take the results from COLUMN (letter case ignored)\n"
     "  --output FILE           write FILE (\"-\" for standard output); by default the table's\n"
     "                          name with the extension .tessaro, beside it\n"
     "  --skip-column NAME      leave the column NAME out (may be given more than once)\n"
-    "  --binning KIND          how a column of numbers is binned: \"frequency\" (intervals of\n"
-    "                          about as many cells each, the default), \"width\" (of equal\n"
-    "                          width) or \"entropy\" (cut where the results change, as long as\n"
-    "                          a cut pays for itself; a column left as one interval is left out)\n"
+    "  --binning KIND          how a column of numbers is binned: \"entropy\" (cut where the\n"
+    "                          results change, as long as a cut pays for itself; a column left\n"
+    "                          as one interval is left out; the default), \"frequency\"\n"
+    "                          (intervals of about as many cells each) or \"width\" (of equal\n"
+    "                          width)\n"
     "  --bins N                bin a column of numbers into N intervals of about as many\n"
     "                          cells each (default 3); a column of at most N numbers keeps them\n"
     "  --equal-width           make the intervals of equal width instead (--binning width)\n"
     "  --cut COLUMN=CUTS       cut COLUMN at the rising numbers CUTS, such as 2.5,4.9\n"
     "  --no-bins COLUMN        keep the numbers of COLUMN as they are written\n"
     "  --missing-marker TEXT   a cell that holds TEXT (such as NA) is missing too\n"
-    "  --missing-as TEXT       keep rows with a missing cell; the cell becomes the value TEXT\n"
+    "  --missing-as TEXT       a missing cell becomes the value TEXT (default \"missing\")\n"
+    "  --drop-missing          leave out every row with a missing cell instead\n"
     "  --separator SEP         the CSV separator: \",\", \";\" or \"tab\" (otherwise from a "
     "\"sep=\"\n"
     "                          first line, or the one the header line holds most)\n"
@@ -203,6 +206,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     bool haveTable = false;
     bool optionsEnded = false;
     bool equalWidth = false;
+    bool dropMissing = false;
+    bool missingAs = false;
     std::optional<std::size_t> bins;
     std::optional<TBinKind> kind;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -232,6 +237,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             equalWidth = true;
             continue;
         }
+        if (arg == "--drop-missing") {
+            dropMissing = true;
+            continue;
+        }
         std::string_view name;
         for (const std::string_view known : kWithValue) {
             if (isOption(arg, known)) {
@@ -246,6 +255,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         if (!value || !apply(name, *value, options, bins, kind, error)) {
             return std::nullopt;
         }
+        missingAs = missingAs || name == "--missing-as";
+    }
+    if (dropMissing && missingAs) {
+        error = "--missing-as keeps the rows that --drop-missing leaves out";
+        return std::nullopt;
+    }
+    if (dropMissing) {
+        options.Import.MissingAs.reset();
     }
     if (equalWidth && kind && *kind != TBinKind::EqualWidth) {
         error = "--equal-width and --binning ask for two binnings";

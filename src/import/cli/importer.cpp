@@ -27,10 +27,9 @@ void reportLeftOut(const TTableScan& scan, std::ostream& err) {
     if (scan.RowsLeftOut == 0) {
         return;
     }
-    err << kName << scan.RowsLeftOut
-        << (scan.RowsLeftOut == 1 ? " row with a missing value left out ("
-                                  : " rows with a missing value left out (")
-        << (scan.LeftOutLines.size() == 1 ? "line " : "lines ");
+    const char* const why = scan.MissingAs ? " without a result" : " with a missing value";
+    err << kName << scan.RowsLeftOut << (scan.RowsLeftOut == 1 ? " row" : " rows") << why
+        << " left out (" << (scan.LeftOutLines.size() == 1 ? "line " : "lines ");
     for (std::size_t i = 0; i < scan.LeftOutLines.size(); ++i) {
         err << (i == 0 ? "" : ", ") << scan.LeftOutLines[i];
     }
@@ -75,10 +74,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err, bool showP
         return UsageError;
     }
     // A stream is kept as it is read only when it may have to be read again as Windows-1252.
-    const TTableBytes bytes(TTableSource{options.Table, std::nullopt},
-                            options.Import.Read.Encoding == TEncoding::Auto);
-    if (options.Import.Read.Separator != 0 && bytes.DetectFormat() == TTableFormat::Arff) {
-        err << kName << "--separator is for CSV tables, and " << bytes.Name()
+    const TOpenedTable table(TTableSource{options.Table, std::nullopt},
+                             options.Import.Read.Encoding == TEncoding::Auto);
+    if (options.Import.Read.Separator != 0 && table.Kind() == TTableKind::Arff) {
+        err << kName << "--separator is for CSV tables, and " << table.Name()
             << " is an ARFF table\n";
         return UsageError;
     }
@@ -86,10 +85,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err, bool showP
     TProgress reading{progressLine.Reporter("reading"), false};
     TTableScan scan;
     TProblem problem;
-    const bool scanned = ScanTable(bytes, options.Import, scan, problem, &reading);
+    const bool scanned = ScanTable(table, options.Import, scan, problem, &reading);
     progressLine.Clear();
     if (!scanned) {
-        err << kName << BayesU::FormatProblem(bytes.Name(), problem) << '\n';
+        err << kName << BayesU::FormatProblem(table.Name(), problem) << '\n';
         return NotImportable;
     }
     reportNotes(scan, err);
@@ -105,7 +104,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, bool showP
                       : WriteCollectionFile(scan, output, problem, &writing);
     progressLine.Clear();
     if (!written) {
-        err << kName << BayesU::FormatProblem(bytes.Name(), problem) << '\n';
+        err << kName << BayesU::FormatProblem(table.Name(), problem) << '\n';
         return NotImportable;
     }
     reportLeftOut(scan, err);

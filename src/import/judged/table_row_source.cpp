@@ -1,28 +1,39 @@
 #include "table_row_source.h"
 
 #include "binning.h"
+#include "column_roles.h"
 
 namespace TableImport {
 
 namespace {
 
-// A chunk's rows above the batch asked for stay few.
+// Chunks small enough that a chunk's rows above the batch asked for stay few.
 constexpr std::size_t kChunk = std::size_t{64} << 10;
 
-// Takes the header, and puts every row into the batch being filled.
+// Takes the header, and puts every row into the batch being filled, without the columns after
+// the last named one.
 class BatchSink : public TTableSink {
   public:
     TTableHeader Head;
     bool HaveHead = false;
+    std::size_t Width = 0;
     BayesU::TRowBatch* Target = nullptr;
 
     bool Header(const TTableHeader& header, TProblem&) override {
         Head = header;
         HaveHead = true;
+        Width = NamedColumns(header);
         return true;
     }
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem&) override {
-        Target->Add(line, fields);
+    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
+        for (std::size_t c = Width; c < fields.size(); ++c) {
+            if (!fields[c].Missing) {
+                problem = TProblem{line, "a value in column " + std::to_string(c + 1) +
+                                             ", which has no name in the header line"};
+                return false;
+            }
+        }
+        Target->Add(line, fields.first(Width));
         return true;
     }
 };
@@ -30,9 +41,9 @@ class BatchSink : public TTableSink {
 } // namespace
 
 struct TTableRows::Reading {
-    Reading(const TTableSource& source, const TReadOptions& options)
-        : Bytes(source, false),
-          Reader(Bytes.DetectFormat() == TTableFormat::Arff
+    Reading(const TOpenedTable& table, const TReadOptions& options)
+        : Bytes(table.Bytes()),
+          Reader(table.Format() == TTableFormat::Arff
                      ? std::variant<CsvReader, ArffReader>(std::in_place_type<ArffReader>, Sink,
                                                            options)
                      : std::variant<CsvReader, ArffReader>(std::in_place_type<CsvReader>, Sink,
@@ -66,7 +77,7 @@ struct TTableRows::Reading {
                       : BayesU::TProblem{};
     }
 
-    TTableBytes Bytes;
+    const TTableBytes& Bytes;
     BatchSink Sink;
     std::variant<CsvReader, ArffReader> Reader;
     std::uint64_t Read = 0;
@@ -77,10 +88,23 @@ struct TTableRows::Reading {
     std::size_t EarlyTaken = 0;
 };
 
+TTableRows::TTableRows(const TOpenedTable& table, const TReadOptions& options)
+    : reading_(std::make_unique<Reading>(table, options)) {}
+
 TTableRows::TTableRows(const TTableSource& source, const TReadOptions& options)
-    : reading_(std::make_unique<Reading>(source, options)) {}
+    : own_(std::make_unique<TOpenedTable>(source, false)),
+      reading_(std::make_unique<Reading>(*own_, options)) {}
 
 TTableRows::~TTableRows() = default;
+
+const TTableHeader& TTableRows::Header() const {
+    return reading_->Sink.Head;
+}
+
+char TTableRows::Separator() const {
+    const auto* csv = std::get_if<CsvReader>(&reading_->Reader);
+    return csv != nullptr ? csv->separator() : 0;
+}
 
 bool TTableRows::ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) {
     Reading& r = *reading_;
@@ -92,8 +116,8 @@ bool TTableRows::ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) {
         return false;
     }
     head = {};
-    for (const TColumn& column : r.Sink.Head.Columns) {
-        head.Columns.push_back(column.Name);
+    for (std::size_t c = 0; c < r.Sink.Width; ++c) {
+        head.Columns.push_back(r.Sink.Head.Columns[c].Name);
     }
     head.Line = r.Sink.Head.Line;
     problem = {};

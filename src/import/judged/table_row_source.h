@@ -8,7 +8,7 @@
 #include "arff_reader.h"
 #include "csv_reader.h"
 #include "judge.h"
-#include "table_input.h"
+#include "opened_table.h"
 
 #include <memory>
 #include <string>
@@ -21,10 +21,14 @@ namespace TableImport {
 // filled: memory holds a chunk and the batch, whatever the length of the table. Read as a
 // stream, the encoding Auto takes the texts as UTF-8 up to the first that is not and as
 // Windows-1252 from there on; the import reads a table that is not UTF-8 as Windows-1252
-// throughout, which a caller that must read it alike asks for (TEncoding::Windows1252).
+// throughout, which a caller that must read it alike asks for (TEncoding::Windows1252). The
+// columns after the last named one (NamedColumns) are no part of the table: the head and the
+// rows end before them, and a row with a value there is refused, as the import refuses it.
 class TTableRows : public BayesU::TRowSource {
   public:
-    // Opens the table. Throws BayesU::IoError when it cannot be opened.
+    // The rows of a table opened already; Table must outlive them.
+    explicit TTableRows(const TOpenedTable& table, const TReadOptions& options = {});
+    // Opens the table (TOpenedTable). Throws BayesU::IoError when it cannot be opened.
     explicit TTableRows(const TTableSource& source, const TReadOptions& options = {});
     ~TTableRows() override;
 
@@ -34,9 +38,16 @@ class TTableRows : public BayesU::TRowSource {
                  BayesU::TProblem& problem) override;
     bool NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TProblem& problem) override;
 
+    // Once ReadHead has read it: the header as the reader gave it, with every column's
+    // declared type.
+    const TTableHeader& Header() const;
+    // The CSV separator, once the header is read; 0 for ARFF.
+    char Separator() const;
+
     struct Reading;
 
   private:
+    std::unique_ptr<TOpenedTable> own_; // when opened here
     std::unique_ptr<Reading> reading_;
 };
 

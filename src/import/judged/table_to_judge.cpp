@@ -1,124 +1,121 @@
 #include "table_to_judge.h"
 
+#include "column_roles.h"
+#include "message_text.h"
 #include "table_row_source.h"
 
-#include <cerrno>
 #include <string>
-#include <system_error>
-#include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace TableImport {
 
 namespace {
 
-using BayesU::IoError;
-using BayesU::TByteSource;
-
-constexpr std::size_t kHeadBytes = 4096;
-
-std::string reason(int code) {
-    return std::generic_category().message(code);
-}
-
-// The first bytes waiting in a pipe, left in it: tee copies them into a pipe of our own. Empty
-// when the descriptor is no pipe (a terminal), which then counts as a table.
-std::string PeekPipe(int descriptor) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        return {};
+// The rows after a head that is already read: ReadHead hands it again.
+class RowsAfterHead : public BayesU::TRowSource {
+  public:
+    RowsAfterHead(BayesU::TRowSource& rows, const BayesU::TTableHead& head)
+        : rows_(rows), head_(head) {}
+    bool ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) override {
+        head = head_;
+        problem = {};
+        return true;
     }
-    std::string head;
-    const ssize_t copied = ::tee(descriptor, ends[1], kHeadBytes, 0);
-    if (copied > 0) {
-        head.resize(static_cast<std::size_t>(copied));
-        const ssize_t got = ::read(ends[0], head.data(), head.size());
-        head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    bool NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,
+                 BayesU::TProblem& problem) override {
+        return rows_.NextRow(line, cells, problem);
     }
-    ::close(ends[0]);
-    ::close(ends[1]);
-    return head;
-}
+    bool NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TProblem& problem) override {
+        return rows_.NextRows(batch, rows, problem);
+    }
 
-std::string ReadHead(const TByteSource& source) {
-    std::string head;
-    source.Read(0, kHeadBytes, kHeadBytes, [&head](std::string_view bytes) {
-        head.append(bytes);
-        return head.size() < kHeadBytes;
-    });
-    return head;
+  private:
+    BayesU::TRowSource& rows_;
+    const BayesU::TTableHead& head_;
+};
+
+bool namesValueSet(const BayesU::TDefinitions& definitions, const std::string& column) {
+    const std::string name = BayesU::LowerCase(BayesU::Trim(column));
+    for (const BayesU::TValueSet& valueSet : definitions.ValueSets) {
+        if (valueSet.Name.lowered() == name) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
-TTableKind KindOfHead(std::string_view head) {
-    if (head.starts_with("\xEF\xBB\xBF")) {
-        head.remove_prefix(3);
+struct TTableToJudge::Reading {
+    explicit Reading(const TTableToJudge& table) {
+        if (table.Kind() == TTableKind::Collection) {
+            Rows = std::make_unique<BayesU::TCollectionRows>(table.table_.Bytes());
+        } else {
+            TableRows = std::make_unique<TTableRows>(table.table_, table.options_.Read);
+        }
     }
-    const std::size_t first = head.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return TTableKind::Table;
+    BayesU::TRowSource& Source() {
+        if (TableRows) {
+            return *TableRows;
+        }
+        return *Rows;
     }
-    head.remove_prefix(first);
-    return head.starts_with("{") || head.starts_with("//") ? TTableKind::Collection
-                                                           : TTableKind::Table;
+
+    std::unique_ptr<BayesU::TCollectionRows> Rows;
+    std::unique_ptr<TTableRows> TableRows;
+    std::unique_ptr<RowsAfterHead> After;
+};
+
+TTableToJudge::TTableToJudge(const TTableSource& source, TJudgedTableOptions options)
+    : options_(std::move(options)), table_(source, false) {}
+
+TTableToJudge::~TTableToJudge() = default;
+
+bool TTableToJudge::ReadHead(const BayesU::TDefinitions& definitions, BayesU::TProblem& problem,
+                             TFault& fault) {
+    fault = TFault::Refused;
+    problem = {};
+    if (table_.Kind() == TTableKind::NotText) {
+        problem = table_.NotText();
+        return false;
+    }
+    reading_ = std::make_unique<Reading>(*this);
+    if (!reading_->Source().ReadHead(head_, problem)) {
+        return false;
+    }
+    reading_->After = std::make_unique<RowsAfterHead>(reading_->Source(), head_);
+    fault = TFault::None;
+    if (!reading_->TableRows) {
+        return true; // a collection file's rows name their actual results themselves
+    }
+    const TTableHeader& header = reading_->TableRows->Header();
+    ruleColumn_ = ResultColumn(header);
+    if (!options_.Actual.empty()) {
+        const std::vector<std::size_t> named = ColumnsNamed(header.Columns, options_.Actual);
+        if (named.size() != 1 || named.front() >= head_.Columns.size()) {
+            fault = named.empty() ? TFault::NoActualColumn : TFault::ActualTwice;
+            problem = {head_.Line,
+                       (named.empty() ? "no column " : "more than one column is named ") +
+                           BayesU::QuotedText(options_.Actual)};
+            return false;
+        }
+        head_.ActualColumn = named.front();
+        return true;
+    }
+    if (options_.ActualByRule && ruleColumn_ != kNoColumn &&
+        !namesValueSet(definitions, header.Columns[ruleColumn_].Name)) {
+        head_.ActualColumn = ruleColumn_;
+    }
+    return true;
 }
 
-TTableToJudge::TTableToJudge(const std::string& path) {
-    int descriptor = STDIN_FILENO;
-    if (path != "-") {
-        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            throw IoError(path, reason(errno));
-        }
-        descriptor_ = descriptor;
-    }
-    // A constructor that throws runs no destructor: the descriptor is closed here.
-    auto refuse = [this, &path](int code) {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-            descriptor_ = -1;
-        }
-        throw IoError(path, reason(code));
-    };
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        refuse(errno);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        refuse(EISDIR);
-    }
-    try {
-        bytes_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, path);
-        const std::string head = S_ISREG(status.st_mode) ? ReadHead(*bytes_) : PeekPipe(descriptor);
-        kind_ = KindOfHead(head);
-        if (kind_ == TTableKind::Collection) {
-            rows_ = std::make_unique<BayesU::TCollectionRows>(*bytes_);
-            return;
-        }
-        // The table reader reads from the start, by its path or the standard input, which the
-        // look at the first bytes left as it was.
-        rows_ = std::make_unique<TTableRows>(TTableSource{path, {}});
-    } catch (...) {
-        rows_.reset();
-        bytes_.reset();
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-            descriptor_ = -1;
-        }
-        throw;
-    }
+BayesU::TRowSource& TTableToJudge::Rows() noexcept {
+    return *reading_->After;
 }
 
-TTableToJudge::~TTableToJudge() {
-    rows_.reset();
-    bytes_.reset();
-    if (descriptor_ >= 0) {
-        ::close(descriptor_);
-    }
+BayesU::TJudgeOptions TTableToJudge::JudgeOptions(const BayesU::TDefinitions& definitions) const {
+    BayesU::TJudgeOptions options;
+    options.Placers = IntervalPlacers(definitions);
+    return options;
 }
 
 } // namespace TableImport

@@ -16,21 +16,8 @@ namespace TableImport {
 
 namespace {
 
-constexpr std::size_t kCopyChunk = std::size_t{1} << 20;
-constexpr std::size_t kHeadChunk = std::size_t{64} << 10;
-
 std::string reason(int code) {
     return std::generic_category().message(code);
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -49,20 +36,33 @@ TTableBytes::TTableBytes(const TTableSource& source, bool readTwice) : name_(Tab
         size_ = source.Bytes->size();
         return;
     }
-    if (source.Path == kStandardInput) {
-        adoptStream(STDIN_FILENO, readTwice);
-        return;
+    // A constructor that throws runs no destructor: what it opened is closed here.
+    try {
+        if (source.Path == kStandardInput) {
+            adoptStream(STDIN_FILENO, readTwice);
+        } else {
+            openPath(source.Path, readTwice);
+        }
+    } catch (...) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        throw;
     }
-    openPath(source.Path, readTwice);
 }
 
 TTableBytes::~TTableBytes() {
+    if (copy_ >= 0) {
+        ::close(copy_);
+    }
     if (descriptor_ >= 0) {
         ::close(descriptor_);
     }
 }
 
 void TTableBytes::openPath(const std::string& path, bool readTwice) {
+    // Not blocking on a FIFO that no writer holds open yet would leave it at an end of file
+    // that is none; the open waits for the writer, as every reader of a FIFO does.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         throw IoError(path, reason(errno));
@@ -89,59 +89,69 @@ void TTableBytes::adoptStream(int descriptor, bool readTwice) {
     if (::fstat(descriptor, &status) != 0) {
         throw IoError(name_, reason(errno));
     }
+    source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, name_);
     // A regular file given as standard input is read in place, from where it stands.
     const off_t at = ::lseek(descriptor, 0, SEEK_CUR);
     if (S_ISREG(status.st_mode) && at >= 0 && at <= status.st_size) {
-        source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, name_);
         size_ = source_->Size();
         return;
     }
-    if (readTwice) {
-        spool(descriptor);
-        return;
-    }
     seekable_ = false;
-    source_ = std::make_unique<BayesU::TDescriptorSource>(descriptor, name_);
+    if (readTwice) {
+        folder_ = TemporaryFolder();
+        copy_ = OpenUnnamedFile(folder_);
+        if (copy_ < 0) {
+            throw IoError(folder_, reason(errno), IoError::TAction::Write);
+        }
+    }
 }
 
-void TTableBytes::spool(int from) {
-    const std::string folder = TemporaryFolder();
-    const int copy = OpenUnnamedFile(folder);
-    if (copy < 0) {
-        throw IoError(folder, reason(errno), IoError::TAction::Write);
-    }
-    // The stream's own descriptor is closed once it is copied; the copy's stays open.
-    const int stream = descriptor_;
-    descriptor_ = copy;
-    const BayesU::TDescriptorSource input(from, name_);
-    std::uint64_t copied = 0;
-    input.Read(0, UINT64_MAX, kCopyChunk, [&](std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(copy, bytes.data(), bytes.size());
-            if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                throw IoError(folder, "cannot keep a copy of " + name_ + ": " + reason(errno),
-                              IoError::TAction::Write);
+void TTableBytes::keep(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(copy_, bytes.data(), bytes.size(), static_cast<off_t>(copied_));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
             }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            copied += static_cast<std::uint64_t>(written);
+            throw IoError(folder_, "cannot keep a copy of " + name_ + ": " + reason(errno),
+                          IoError::TAction::Write);
         }
-        return true;
-    });
-    if (stream >= 0) {
-        ::close(stream);
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        copied_ += static_cast<std::uint64_t>(written);
     }
-    // The copy is read from its start, as a regular file.
-    if (::lseek(copy, 0, SEEK_SET) != 0) {
-        throw IoError(folder, "cannot read the copy of " + name_ + ": " + reason(errno));
+}
+
+std::string TTableBytes::Head(std::size_t most) const {
+    std::string head;
+    const auto take = [&head, most](std::string_view bytes) {
+        head.append(bytes.substr(0, most - head.size()));
+        return head.size() < most;
+    };
+    if (seekable_ || copy_ >= 0) {
+        if (copy_ >= 0 && copied_ < most && !ended_) {
+            // What the look takes from the stream goes into the copy, to be read from there.
+            source_->Read(0, most - copied_, most, [this](std::string_view bytes) {
+                keep(bytes);
+                return true;
+            });
+            ended_ = copied_ < most;
+        }
+        Read(0, most, most, take);
+        return head;
     }
-    source_ = std::make_unique<BayesU::TDescriptorSource>(copy, name_);
-    size_ = source_->Size();
-    if (size_ != copied) {
-        throw IoError(folder, "cannot read the copy of " + name_ + ": it is cut short");
+    if (streamed_ != 0) {
+        throw std::logic_error("the head of a stream is looked at before it is read");
     }
+    if (head_.size() < most && !ended_) {
+        source_->Read(0, most - head_.size(), most, [this](std::string_view bytes) {
+            head_.append(bytes);
+            return true;
+        });
+        ended_ = head_.size() < most;
+    }
+    take(head_);
+    return head;
 }
 
 void TTableBytes::Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
@@ -149,14 +159,68 @@ void TTableBytes::Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk
     if (begin >= end || !source_) {
         return;
     }
+    // Lone CRs become LFs on the way out, chunk by chunk: a CR always stands for itself.
+    std::string lines;
+    const std::function<bool(std::string_view)> toLines = [&](std::string_view bytes) {
+        lines.assign(bytes);
+        std::replace(lines.begin(), lines.end(), '\r', '\n');
+        return feed(lines);
+    };
+    const std::function<bool(std::string_view)>& give = crLines_ ? toLines : feed;
     if (seekable_) {
-        source_->Read(begin, end, chunk, feed);
-        return;
+        source_->Read(begin, end, chunk, give);
+    } else if (copy_ >= 0) {
+        readCopied(begin, end, chunk, give);
+    } else {
+        readStream(begin, end, chunk, give);
     }
+}
+
+void TTableBytes::readCopied(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
+                             const std::function<bool(std::string_view)>& feed) const {
+    std::vector<char> buffer(chunk);
+    std::uint64_t at = begin;
+    while (at < end && at < copied_) {
+        const auto wanted = static_cast<std::size_t>(
+            std::min<std::uint64_t>(chunk, std::min<std::uint64_t>(end, copied_) - at));
+        const ssize_t count = ::pread(copy_, buffer.data(), wanted, static_cast<off_t>(at));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            throw IoError(folder_, "cannot read the copy of " + name_ + ": " +
+                                       (count < 0 ? reason(errno) : "it is cut short"));
+        }
+        at += static_cast<std::uint64_t>(count);
+        if (!feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+            return;
+        }
+    }
+    if (at != copied_ && at < end && !ended_) {
+        throw std::logic_error("a stream is read in order");
+    }
+    // The rest comes from the stream, into the copy on its way.
+    bool goOn = true;
+    while (goOn && at < end && !ended_) {
+        std::uint64_t got = 0;
+        source_->Read(0, std::min<std::uint64_t>(chunk, end - at), chunk,
+                      [&](std::string_view bytes) {
+                          keep(bytes);
+                          got += bytes.size();
+                          goOn = feed(bytes);
+                          return goOn;
+                      });
+        ended_ = got == 0;
+        at += got;
+    }
+}
+
+void TTableBytes::readStream(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
+                             const std::function<bool(std::string_view)>& feed) const {
     if (begin != streamed_) {
         throw std::logic_error("a stream is read once, in order");
     }
-    // The first bytes of a stream were taken to tell its format; they come first.
+    // The first bytes of a stream were taken to tell what it is; they come first.
     if (begin < head_.size()) {
         const std::string_view head =
             std::string_view(head_).substr(static_cast<std::size_t>(begin));
@@ -174,48 +238,13 @@ void TTableBytes::Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk
             return;
         }
     }
+    if (ended_) {
+        return;
+    }
     source_->Read(begin, end, chunk, [&](std::string_view bytes) {
         streamed_ += bytes.size();
         return feed(bytes);
     });
-}
-
-TTableFormat TTableBytes::DetectFormat() const {
-    if (lowerAscii(name_).ends_with(".arff")) {
-        return TTableFormat::Arff;
-    }
-    std::string start;
-    const auto decide = [&start]() -> std::optional<TTableFormat> {
-        std::string_view text(start);
-        if (text.starts_with("\xEF\xBB\xBF")) {
-            text.remove_prefix(3);
-        }
-        const auto first = text.find_first_not_of(" \t\r\n");
-        if (first == std::string_view::npos) {
-            return std::nullopt;
-        }
-        return text[first] == '%' || text[first] == '@' ? TTableFormat::Arff : TTableFormat::Csv;
-    };
-    if (!seekable_) {
-        // The bytes looked at are kept, to be handed out again when the table is read.
-        if (streamed_ != 0) {
-            throw std::logic_error("the format of a stream is told before it is read");
-        }
-        source_->Read(head_.size(), UINT64_MAX, kHeadChunk, [&](std::string_view bytes) {
-            head_.append(bytes);
-            start = head_;
-            return !decide();
-        });
-        start = head_;
-        return decide().value_or(TTableFormat::Csv);
-    }
-    std::optional<TTableFormat> format;
-    Read(0, size_, kHeadChunk, [&](std::string_view bytes) {
-        start.append(bytes);
-        format = decide();
-        return !format;
-    });
-    return format.value_or(TTableFormat::Csv);
 }
 
 } // namespace TableImport

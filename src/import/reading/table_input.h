@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection_pieces.h"
+#include "byte_source.h"
 #include "table.h"
 
 #include <cstddef>
@@ -32,45 +32,62 @@ struct TTableSource {
 // How the table is named in a message: its path, or "standard input".
 std::string TableName(const TTableSource& source);
 
-// A table opened for reading, its bytes reached through one of the core's byte sources: a
-// regular file by its path, bytes in memory as they are, anything else (standard input, a
-// FIFO, a pipe, a terminal) through its descriptor. Such a stream can be read only once, so
-// when ReadTwice is asked for it is first copied into a temporary file that has no name and
-// vanishes with the descriptor. Throws IoError when the table cannot be opened or copied.
-class TTableBytes {
+// A table opened for reading, once, its bytes reached through one of the core's byte sources:
+// a regular file by its path, bytes in memory as they are, anything else (standard input, a
+// FIFO, a pipe, a terminal) through its descriptor. Such a stream can be read only once; when
+// ReadTwice is asked for, what is read of it is copied as it goes into a temporary file that
+// has no name and vanishes with the descriptor, so that a later reading finds it again (and a
+// reading that is refused early has copied no more than it read). Throws IoError when the
+// table cannot be opened.
+class TTableBytes : public BayesU::TByteSource {
   public:
     TTableBytes(const TTableSource& source, bool readTwice);
-    ~TTableBytes();
+    ~TTableBytes() override;
     TTableBytes(const TTableBytes&) = delete;
     TTableBytes& operator=(const TTableBytes&) = delete;
 
     const std::string& Name() const noexcept { return name_; }
     // The number of bytes when known ahead (a stream's is not: 0).
-    std::uint64_t Size() const noexcept { return size_; }
+    std::uint64_t Size() const noexcept override { return size_; }
     // Whether any range can be read, in any order and side by side.
     bool Seekable() const noexcept { return seekable_; }
+    // Whether the table can be read again from its start: a file, bytes in memory, or a stream
+    // that is copied as it is read.
+    bool Rereadable() const noexcept { return seekable_ || copy_ >= 0; }
     // Hands the bytes of [Begin, End) to Feed in chunks of at most Chunk bytes, until Feed
-    // returns false. A stream is read in order only, from where the last reading stopped; its
-    // first bytes, looked at by DetectFormat, come again. Throws IoError.
+    // returns false. A stream that is not copied is read in order only, from where the last
+    // reading stopped; its first bytes, looked at by Head, come again. Throws IoError.
     void Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
-              const std::function<bool(std::string_view)>& feed) const;
+              const std::function<bool(std::string_view)>& feed) const override;
 
-    // ARFF when the name ends in ".arff" (any letter case) or the first character that is not
-    // blank is "%" or "@"; CSV otherwise.
-    TTableFormat DetectFormat() const;
+    // Up to the first Most bytes, as they stand in the table, to tell what it is; a stream's
+    // are kept to be handed out again. Only before the first Read of a stream.
+    std::string Head(std::size_t most) const;
+
+    // From now on every lone CR is read as a line end (LF): the line ends of an old Mac file.
+    void EndLinesAtCr() noexcept { crLines_ = true; }
 
   private:
     void openPath(const std::string& path, bool readTwice);
     void adoptStream(int descriptor, bool readTwice);
-    void spool(int from);
+    void readStream(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
+                    const std::function<bool(std::string_view)>& feed) const;
+    void readCopied(std::uint64_t begin, std::uint64_t end, std::size_t chunk,
+                    const std::function<bool(std::string_view)>& feed) const;
+    void keep(std::string_view bytes) const;
 
     std::string name_;
     std::unique_ptr<BayesU::TByteSource> source_;
     int descriptor_ = -1; // ours to close
     std::uint64_t size_ = 0;
     bool seekable_ = true;
-    mutable std::string head_;           // a stream's first bytes, read to tell its format
-    mutable std::uint64_t streamed_ = 0; // how far a stream has been handed out
+    bool crLines_ = false;
+    int copy_ = -1;                      // the copy of a stream read twice, ours to close
+    std::string folder_;                 // where the copy lies, for a message
+    mutable std::uint64_t copied_ = 0;   // how much of the stream the copy holds
+    mutable bool ended_ = false;         // the stream has ended
+    mutable std::string head_;           // a stream's first bytes, read by Head
+    mutable std::uint64_t streamed_ = 0; // how far a stream that is not copied has been handed out
 };
 
 } // namespace TableImport

@@ -1,11 +1,9 @@
 #include "table_pieces.h"
 
 #include "csv_reader.h"
-#include "processors.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <future>
 #include <thread>
 
@@ -14,49 +12,7 @@ namespace TableImport {
 namespace {
 
 constexpr std::size_t kChunk = std::size_t{1} << 20;
-constexpr std::size_t kLookAhead = std::size_t{64} << 10;
 constexpr std::size_t kMostPieces = 64;
-
-// One piece per processor, unless the options say how many.
-std::size_t piecesToRead(const TPieceOptions& options) {
-    return std::clamp<std::size_t>(
-        options.Pieces != 0 ? options.Pieces : BayesU::UsableProcessors(), 1, kMostPieces);
-}
-
-// The cuts: each target moved forward to the start of the next line; none at the very start
-// or end, none twice.
-std::vector<std::uint64_t> cutsOf(const TTableBytes& bytes, const TPieceOptions& options) {
-    const std::uint64_t size = bytes.Size();
-    std::vector<std::uint64_t> targets = options.Targets;
-    if (targets.empty() && size >= options.ParallelBytes) {
-        const std::size_t pieces = piecesToRead(options);
-        for (std::size_t i = 1; i < pieces; ++i) {
-            targets.push_back(size / pieces * i);
-        }
-    }
-    std::sort(targets.begin(), targets.end());
-    std::vector<std::uint64_t> cuts;
-    for (const std::uint64_t target : targets) {
-        if (target == 0 || target >= size || (!cuts.empty() && target < cuts.back())) {
-            continue;
-        }
-        std::uint64_t at = target - 1;
-        std::uint64_t cut = size;
-        bytes.Read(at, size, kLookAhead, [&](std::string_view chunk) {
-            if (const void* lf = std::memchr(chunk.data(), '\n', chunk.size())) {
-                cut = at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - chunk.data()) +
-                      1;
-                return false;
-            }
-            at += chunk.size();
-            return true;
-        });
-        if (cut < size && (cuts.empty() || cut > cuts.back())) {
-            cuts.push_back(cut);
-        }
-    }
-    return cuts;
-}
 
 // How a piece's reading ended.
 enum class TEnd {
@@ -204,12 +160,15 @@ void readOn(Reading& reading, Piece& piece, const std::vector<Piece>& pieces, st
 // reads on until it ends.
 std::vector<Piece> piecesOf(const TTableBytes& bytes, const TPieceOptions& pieceOptions,
                             std::uint64_t size) {
-    const std::vector<std::uint64_t> cuts =
-        bytes.Seekable() ? cutsOf(bytes, pieceOptions) : std::vector<std::uint64_t>{};
+    // Whether a record starts at a line start only the reading before it can tell: every line
+    // may start a piece.
+    const std::vector<BayesU::TPieceCut> cuts =
+        bytes.Seekable() ? BayesU::CutIntoPieces(bytes, pieceOptions, kMostPieces, {})
+                         : std::vector<BayesU::TPieceCut>{};
     std::vector<Piece> pieces(cuts.size() + 1);
     for (std::size_t k = 0; k < pieces.size(); ++k) {
-        pieces[k].Begin = k == 0 ? 0 : cuts[k - 1];
-        pieces[k].End = k < cuts.size() ? cuts[k] : size;
+        pieces[k].Begin = k == 0 ? 0 : cuts[k - 1].Offset;
+        pieces[k].End = k < cuts.size() ? cuts[k].Offset : size;
     }
     return pieces;
 }
@@ -241,7 +200,8 @@ void takeEnd(const Piece& piece, bool first, std::size_t lines, TProblem& proble
     if (piece.How == TEnd::Failed && !first) {
         problem.Line += lines;
     }
-    if (piece.How == TEnd::NotUtf8 && !first) {
+    // Also for the first piece: its notes were taken before it read on past its own end.
+    if (piece.How == TEnd::NotUtf8) {
         outcome.Notes.NotUtf8Line = lines + piece.Reader->notes().NotUtf8Line;
     }
     if (piece.How == TEnd::Cancelled) {
@@ -317,7 +277,7 @@ bool ReadCsvInPieces(const TTableBytes& bytes, const TReadOptions& options, TPie
                 readLaterPiece(reading, pieces[k], *header, options, size);
             }
         },
-        pieceOptions.StartThread);
+        pieceOptions.Start);
 
     outcome.Separator = pieces[0].Reader->separator();
     outcome.Notes = pieces[0].Reader->notes();

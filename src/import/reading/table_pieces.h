@@ -4,15 +4,14 @@
 // that the first piece's sink forks once the header is read; the pieces are merged in table
 // order, so that the outcome is the one of a single reading from the start.
 //
-// Each piece but the first starts after a line end near its share of the bytes. Whether a
-// record starts there only the reading before it can tell, since a quoted field may hold line
-// ends: each piece reads on past its own end up to a record start that is the start of
-// another piece (the first piece) or gives up there (the others), and the merge goes on with
-// the piece that starts exactly where the one before it ended. A piece that started inside a
-// record is dropped; where the piece that should follow gave up, the piece before it reads on
-// to the end of the table.
+// Each piece but the first starts after a line end near its share of the bytes (piece_cuts.h).
+// Whether a record starts there only the reading before it can tell, since a quoted field may hold
+// line ends: each piece reads on past its own end up to a record start that is the start of another
+// piece (the first piece) or gives up there (the others), and the merge goes on with the piece that
+// starts exactly where the one before it ended. A piece that started inside a record is dropped;
+// where the piece that should follow gave up, the piece before it reads on to the end of the table.
 
-#include "fan_out.h"
+#include "piece_cuts.h"
 #include "table.h"
 #include "table_input.h"
 #include "table_reading.h"
@@ -23,18 +22,7 @@
 
 namespace TableImport {
 
-// How to cut a table into pieces.
-struct TPieceOptions {
-    // A table of at least this many bytes is read in Pieces pieces.
-    std::uint64_t ParallelBytes = std::uint64_t{4} << 20;
-    // How many, up to 64; 0: one per processor this process may use (BayesU::UsableProcessors).
-    std::size_t Pieces = 0;
-    // Where to cut instead, each moved forward to the start of the next line (for tests).
-    std::vector<std::uint64_t> Targets;
-    // How the pieces after the first get their threads (for tests: one that fails leaves their
-    // reading to the threads that did start, down to the calling one alone).
-    BayesU::TThreadStarter StartThread = BayesU::StartThread;
-};
+using BayesU::TPieceOptions;
 
 // A sink whose reading can be shared among pieces.
 class TPieceSink : public TTableSink {

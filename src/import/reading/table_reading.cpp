@@ -66,7 +66,7 @@ bool ReadTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions
 bool ReadWholeTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions& options,
                     const std::function<TPieceSink&()>& freshSink, TProblem& problem,
                     TReadOutcome& outcome, TProgress* progress, const TPieceOptions& pieces) {
-    const bool again = options.Encoding == TEncoding::Auto && bytes.Seekable();
+    const bool again = options.Encoding == TEncoding::Auto && bytes.Rereadable();
     const auto readIn = [&](const TReadOptions& encoding, bool stopWhenNotUtf8) {
         TPieceSink& sink = freshSink();
         if (format == TTableFormat::Csv) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "piece_cuts.h"
 #include "table.h"
 #include "table_input.h"
 
@@ -7,6 +8,8 @@
 #include <functional>
 
 namespace TableImport {
+
+using BayesU::TPieceOptions;
 
 // Told how far a long reading has come; returning false cancels it, which then ends as a
 // refusal with Cancelled set.
@@ -33,7 +36,6 @@ bool ReadTable(const TTableBytes& bytes, TTableFormat format, const TReadOptions
                TProgress* progress = nullptr);
 
 class TPieceSink;
-struct TPieceOptions;
 
 // The same in one encoding throughout, into a sink that FreshSink makes for each reading, and
 // for a large CSV table in pieces side by side (table_pieces.h): with the encoding Auto and

@@ -42,7 +42,8 @@ struct TBinning {
     std::vector<double> Cuts; // Cuts: rising, each the lower bound of the next interval
 };
 
-// Bins made when nobody chose: a few, so that each holds enough cases to count.
+// Bins by frequency or width when nobody chose how many: a few, so that each holds enough
+// cases to count. A column of at most so many numbers keeps them as its values.
 inline constexpr std::size_t kDefaultBins = 3;
 
 inline TBinning EntropyBinning() {
@@ -53,8 +54,10 @@ inline TBinning DefaultFrequencyBinning() {
     return TBinning{TBinKind::EqualFrequency, kDefaultBins, {}};
 }
 
+// Cut where the results change: on eleven tables of others' making it judged unseen rows
+// better than three bins of about as many cells each (README, "How well it predicts").
 inline TBinning DefaultBinning() {
-    return DefaultFrequencyBinning();
+    return EntropyBinning();
 }
 
 // One distinct number of a column and how many cells hold it.

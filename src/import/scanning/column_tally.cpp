@@ -17,6 +17,31 @@ void ColumnTally::addSpelling(std::string_view text, std::size_t line) {
     }
 }
 
+void ColumnTally::SeeLeftOut(std::string_view text, std::size_t line) {
+    if (Texts == 0 && LeftOutTextLine == 0 && !ParseNumber(text)) {
+        LeftOutText = text;
+        LeftOutTextLine = line;
+    }
+}
+
+bool ColumnTally::FirstText(std::string& text, std::size_t& line) const {
+    if (Texts != 0 && (LeftOutTextLine == 0 || FirstTextLine < LeftOutTextLine)) {
+        for (std::uint32_t i = 0; i < Spellings.Size(); ++i) {
+            if (std::isnan(Numbers[i]) && FirstLines[i] == FirstTextLine) {
+                text = Spellings.Spelling(i);
+                line = FirstTextLine;
+                return true;
+            }
+        }
+    }
+    if (LeftOutTextLine != 0) {
+        text = LeftOutText;
+        line = LeftOutTextLine;
+        return true;
+    }
+    return false;
+}
+
 std::vector<TNumberCount> ColumnTally::NumberCounts() const {
     std::vector<TNumberCount> numbers;
     for (std::size_t i = 0; i < Numbers.size(); ++i) {
@@ -56,6 +81,10 @@ std::vector<std::uint32_t> ColumnTally::Absorb(const ColumnTally& later, std::si
         }
         Counts[number] += later.Counts[i];
         numbers[i] = number;
+    }
+    if (later.LeftOutTextLine != 0 && LeftOutTextLine == 0) {
+        LeftOutText = later.LeftOutText;
+        LeftOutTextLine = later.LeftOutTextLine + lineOffset;
     }
     if (later.Missing != 0 && Missing == 0) {
         FirstMissingLine = later.FirstMissingLine + lineOffset;

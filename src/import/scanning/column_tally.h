@@ -23,6 +23,10 @@ struct ColumnTally {
     std::size_t FirstTextLine = 0;       // where the first of them is
     std::uint64_t Missing = 0;
     std::size_t FirstMissingLine = 0;
+    // The first cell that is no number in a row left out for a missing cell: such a row gives
+    // no value, but its cells still tell whether the column holds numbers. Line 0: none.
+    std::string LeftOutText;
+    std::size_t LeftOutTextLine = 0;
 
     // Counts a cell; Added says whether its spelling is new.
     std::uint32_t Count(std::string_view text, std::size_t line, bool& added) {
@@ -47,9 +51,15 @@ struct ColumnTally {
             FirstMissingLine = line;
         }
     }
+    // Looks at a present cell of a row that is left out.
+    void SeeLeftOut(std::string_view text, std::size_t line);
 
-    // Whether every spelling is a number (and there is one).
-    bool AllNumbers() const noexcept { return Texts == 0 && Spellings.Size() != 0; }
+    // Whether every present cell is a number (and a row that is kept has one).
+    bool AllNumbers() const noexcept {
+        return Texts == 0 && LeftOutTextLine == 0 && Spellings.Size() != 0;
+    }
+    // The first cell that is no number, of a row kept or left out; false when there is none.
+    bool FirstText(std::string& text, std::size_t& line) const;
     // The distinct numbers in rising order with their cells ("5" and "5.0" are one number).
     std::vector<TNumberCount> NumberCounts() const;
     // Cells that are not missing.

@@ -1,6 +1,7 @@
 #include "table_scan.h"
 
 #include "collection_texts.h"
+#include "column_roles.h"
 #include "file_names.h"
 #include "message_text.h"
 #include "scan_codes.h"
@@ -119,17 +120,6 @@ class ScanSink : public TPieceSink {
     std::shared_ptr<RowCodes> codes_;
 };
 
-std::vector<std::size_t> matching(const std::vector<TColumn>& columns, const std::string& name) {
-    std::vector<std::size_t> found;
-    const std::string lowered = BayesU::LowerCase(name);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (!columns[i].Name.empty() && BayesU::LowerCase(columns[i].Name) == lowered) {
-            found.push_back(i);
-        }
-    }
-    return found;
-}
-
 // The choices from the options' names: the result column, the columns left out, the bins.
 bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& choices,
                       TProblem& problem) {
@@ -143,14 +133,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         choices = options_.Columns;
         return true;
     }
-    // Separators at the end of every line (as some programs write them) give unnamed empty
-    // columns, which are no part of the table.
-    std::size_t named = columns.size();
-    if (header.DeclaresValues == false) {
-        while (named > 0 && columns[named - 1].Name.empty()) {
-            --named;
-        }
-    }
+    const std::size_t named = NamedColumns(header);
     if (named == 0) {
         return fail(problem, header.Line, "the header line names no column");
     }
@@ -160,7 +143,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         scan_.UnnamedEmpty.push_back(i);
     }
     for (const std::string& name : options_.SkipColumns) {
-        const std::vector<std::size_t> found = matching(columns, name);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, name);
         if (found.empty()) {
             return fail(problem, header.Line,
                         "there is no column " + QuotedText(name) + " to leave out");
@@ -170,7 +153,7 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         }
     }
     for (const TColumnBinning& own : options_.ColumnBins) {
-        const std::vector<std::size_t> found = matching(columns, own.Column);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, own.Column);
         if (found.empty()) {
             return fail(problem, header.Line,
                         "there is no column " + QuotedText(own.Column) +
@@ -180,15 +163,19 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
             choices[i].Binning = own.Binning;
         }
     }
-    std::size_t result = named - 1;
+    std::size_t result = ResultColumn(header);
     if (options_.ResultColumn.empty()) {
+        if (result == kNoColumn) {
+            return fail(problem, header.Line,
+                        "no column can hold the results; name the result column with --result");
+        }
         if (choices[result].Role == TColumnRole::LeftOut) {
             return fail(problem, header.Line,
                         "the last column, which holds the results, is left out; name the "
                         "result column with --result");
         }
     } else {
-        const std::vector<std::size_t> found = matching(columns, options_.ResultColumn);
+        const std::vector<std::size_t> found = ColumnsNamed(columns, options_.ResultColumn);
         if (found.size() != 1) {
             return fail(problem, header.Line,
                         (found.empty() ? "there is no column " : "more than one column is named ") +
@@ -353,18 +340,25 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
                             ", which has no name in the header line");
         }
     }
+    // A case needs its result; a missing value becomes MissingAs when there is one.
+    bool missing = fields[scan_.Result.Index].Missing;
     if (!scan_.MissingAs) {
-        bool missing = fields[scan_.Result.Index].Missing;
         for (const TImportedColumn& column : scan_.ValueColumns) {
             missing = missing || fields[column.Index].Missing;
         }
-        if (missing) {
-            if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
-                scan_.LeftOutLines.push_back(line);
-            }
-            ++scan_.RowsLeftOut;
-            return true;
+    }
+    if (missing) {
+        if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
+            scan_.LeftOutLines.push_back(line);
         }
+        ++scan_.RowsLeftOut;
+        for (TImportedColumn* column : imported_) {
+            const TField& field = fields[column->Index];
+            if (!field.Missing && !column->Declared) {
+                column->Tally.SeeLeftOut(field.Text, line);
+            }
+        }
+        return true;
     }
     RowCodes& codes = *codes_;
     char* out = codes.StartRow(imported_.size());
@@ -475,17 +469,12 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
     const TBinning& binning = column.Binning;
     const std::vector<TNumberCount> numbers =
         binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
-    if (binning.Kind == TBinKind::Cuts && tally.Texts != 0) {
-        std::string text;
-        for (std::uint32_t i = 0; i < tally.Spellings.Size(); ++i) {
-            if (std::isnan(tally.Numbers[i]) && tally.FirstLines[i] == tally.FirstTextLine) {
-                text = tally.Spellings.Spelling(i);
-                break;
-            }
-        }
-        problem = TProblem{tally.FirstTextLine, "column " + QuotedText(column.Name) +
-                                                    " is to be cut at numbers, but " +
-                                                    QuotedText(text) + " is not a number"};
+    std::string text;
+    std::size_t textLine = 0;
+    if (binning.Kind == TBinKind::Cuts && tally.FirstText(text, textLine)) {
+        problem = TProblem{textLine, "column " + QuotedText(column.Name) +
+                                         " is to be cut at numbers, but " + QuotedText(text) +
+                                         " is not a number"};
         return false;
     }
     values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
@@ -544,6 +533,63 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
         values.Counts[values.OfMissing] += tally.Missing;
     }
     return true;
+}
+
+// Joins a list of quoted texts: "a", "b".
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        list += (list.empty() ? "" : ", ") + QuotedText(text);
+    }
+    return list;
+}
+
+// An interval of the results that no row falls in would be a result without cases, scored above
+// every other, and left out it would leave numbers that no result holds: it is joined to the
+// interval below it (the lowest to the one above), so that every number still has a result. A
+// row without its result is left out, so the results hold their intervals alone.
+void joinEmptyResultIntervals(TTableScan& scan) {
+    TColumnValues& values = scan.Result.Values;
+    const std::size_t intervals = values.Cuts.size() + 1;
+    if (!values.Binned || values.Cuts.empty() || values.Texts.size() != intervals) {
+        return;
+    }
+    std::vector<double> cuts;
+    std::vector<std::uint64_t> counts{values.Counts[0]};
+    std::vector<std::uint32_t> joined(intervals, 0); // per interval, the one it becomes
+    std::vector<std::string> empty;
+    for (std::size_t i = 0; i < intervals; ++i) {
+        if (values.Counts[i] == 0) {
+            empty.push_back(values.Texts[i]);
+        }
+        if (i == 0) {
+            continue;
+        }
+        if (values.Counts[i] != 0 && counts.back() != 0) {
+            cuts.push_back(values.Cuts[i - 1]);
+            counts.push_back(0);
+        }
+        counts.back() += values.Counts[i];
+        joined[i] = static_cast<std::uint32_t>(counts.size() - 1);
+    }
+    if (empty.empty()) {
+        return;
+    }
+    for (std::uint32_t& value : values.OfSpelling) {
+        value = joined[value];
+    }
+    values.Cuts = std::move(cuts);
+    values.Texts = IntervalTexts(values.Cuts);
+    values.Counts = std::move(counts);
+    const bool one = empty.size() == 1;
+    const std::string text =
+        std::string(one ? "the results' interval " : "the results' intervals ") +
+        quotedList(empty) +
+        (one ? " has no row and is joined to its neighbour"
+             : " have no row and are joined to their neighbours") +
+        ", which gives the results " + quotedList(values.Texts) +
+        ": a result without cases would score above every other";
+    scan.Remarks.push_back(TRemark{text, text});
 }
 
 // A declared result that no row has would be scored above every result that has cases, so it
@@ -673,10 +719,27 @@ bool settleValueColumns(TTableScan& scan, TProblem& problem) {
 
 } // namespace
 
-bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
+TProblem NotImportable(const TOpenedTable& table) {
+    switch (table.Kind()) {
+    case TTableKind::NotText:
+        return table.NotText();
+    case TTableKind::Collection:
+        return TProblem{0, "it is a collection file already: load it as it is"};
+    case TTableKind::Csv:
+    case TTableKind::Arff:
+        break;
+    }
+    return {};
+}
+
+bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress) {
-    problem = TProblem{};
-    const TTableFormat format = bytes.DetectFormat();
+    problem = NotImportable(table);
+    if (!problem.Reason.empty()) {
+        return false;
+    }
+    const TTableBytes& bytes = table.Bytes();
+    const TTableFormat format = table.Format();
     std::optional<ScanSink> sink;
     const auto freshSink = [&]() -> TPieceSink& {
         scan = TTableScan{};
@@ -701,11 +764,13 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
     };
     if (scan.Cases == 0) {
         return fail(scan.RowsLeftOut == 0 ? "the table has no row"
+                    : scan.MissingAs      ? "no row has a result"
                                           : "every row has a missing value");
     }
     if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
         return false;
     }
+    joinEmptyResultIntervals(scan);
     if (!settleValueColumns(scan, problem)) {
         return false;
     }
@@ -730,8 +795,8 @@ bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableSc
 
 bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
                TProblem& problem) {
-    const TTableBytes bytes(source, options.Read.Encoding == TEncoding::Auto);
-    return ScanTable(bytes, options, scan, problem);
+    const TOpenedTable table(source, options.Read.Encoding == TEncoding::Auto);
+    return ScanTable(table, options, scan, problem);
 }
 
 } // namespace TableImport

@@ -2,9 +2,9 @@
 
 #include "binning.h"
 #include "column_tally.h"
+#include "opened_table.h"
 #include "row_codes.h"
 #include "table.h"
-#include "table_input.h"
 #include "table_pieces.h"
 #include "table_reading.h"
 
@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TableImport {
@@ -41,8 +42,13 @@ struct TColumnBinning {
     TBinning Binning;
 };
 
+// The value of a missing cell when nobody chose: rows with a missing cell kept, since on
+// tables of others' making they judged unseen rows better than without those rows.
+inline constexpr std::string_view kMissingValue = "missing";
+
 struct TImportOptions {
-    // The column that holds the results, by the same-text rule; empty for the last column.
+    // The column that holds the results, by the same-text rule; empty for the one the rule
+    // finds (column_roles.h: the last that can hold results).
     std::string ResultColumn;
     // Columns left out, by the same-text rule.
     std::vector<std::string> SkipColumns;
@@ -53,8 +59,9 @@ struct TImportOptions {
     // distinct numbers than bins asked for: a column of a few numbers keeps them as its values.
     TBinning Bins = DefaultBinning();
     std::vector<TColumnBinning> ColumnBins;
-    // The value a missing cell becomes; without one, a row with a missing cell is left out.
-    std::optional<std::string> MissingAs;
+    // The value a missing cell of a value set becomes; without one, a row with a missing cell
+    // is left out. A row whose result is missing is left out either way.
+    std::optional<std::string> MissingAs = std::string(kMissingValue);
     // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
     // Bins and ColumnBins are not looked at.
     std::vector<TColumnChoice> Columns;
@@ -131,12 +138,16 @@ constexpr std::size_t kLeftOutLinesKept = 5;
 // Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
 // collection file can hold it: every name, value and result it would write, at least two
 // results, at least one value set of at least two values, at least one case. False with
-// Problem (the table's line, or 0 for the table as a whole) when it cannot. Throws IoError.
-bool ScanTable(const TTableBytes& bytes, const TImportOptions& options, TTableScan& scan,
+// Problem (the table's line, or 0 for the table as a whole) when it cannot, or when it is no
+// CSV or ARFF table. Throws IoError.
+bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress = nullptr);
-// The same from a source (a stream is copied first, in case it must be read again as
+// The same from a source (a stream is copied as it is read, in case it must be read again as
 // Windows-1252).
 bool ScanTable(const TTableSource& source, const TImportOptions& options, TTableScan& scan,
                TProblem& problem);
+
+// Why a table of this kind cannot be imported (line 0); an empty reason for CSV and ARFF.
+TProblem NotImportable(const TOpenedTable& table);
 
 } // namespace TableImport

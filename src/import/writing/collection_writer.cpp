@@ -30,7 +30,13 @@ std::string forComment(std::string_view text) {
 
 std::string leftOutText(const TTableScan& scan) {
     if (scan.MissingAs) {
-        return "missing cells as \"" + forComment(*scan.MissingAs) + "\"";
+        const std::string text = "missing cells as \"" + forComment(*scan.MissingAs) + "\"";
+        if (scan.RowsLeftOut == 0) {
+            return text;
+        }
+        return text + ", " + std::to_string(scan.RowsLeftOut) +
+               (scan.RowsLeftOut == 1 ? " row without a result left out"
+                                      : " rows without a result left out");
     }
     if (scan.RowsLeftOut == 0) {
         return "no row left out";
