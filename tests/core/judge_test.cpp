@@ -144,6 +144,18 @@ std::vector<RowTexts> Texts(const TPredictions& predictions) {
     return rows;
 }
 
+// A judged row's product texts, as the rows are written.
+std::vector<std::string> ProductTexts(const TJudge& judge, const TJudgement& judgement) {
+    TJudgeScratch scratch;
+    TTextList products;
+    judge.AppendProducts(judgement, scratch, products);
+    std::vector<std::string> texts;
+    for (std::size_t r = 0; r < products.Size(); ++r) {
+        texts.emplace_back(products[r]);
+    }
+    return texts;
+}
+
 TPredictions Predict(const std::shared_ptr<const TLoadedCollection>& loaded, TRowSource& source,
                      TChosens chosens = {}, TJudgeOptions options = {},
                      const TJudgeControl& control = {}) {
@@ -179,9 +191,9 @@ TEST(Judge, PlayTennisJudgesItsOwnFourteenDays) {
         {"no", "56.8 %", "judged", "", "wrong"},   {"yes", "100.0 %", "judged", "", "right"},
         {"yes", "100.0 %", "judged", "", "right"}, {"no", "82.3 %", "judged", "", "right"}};
     EXPECT_EQ(Texts(predictions), expected);
-    EXPECT_EQ(predictions.Rows[0].Judgement.Products,
+    EXPECT_EQ(ProductTexts(*predictions.Judge, predictions.Rows[0].Judgement),
               (std::vector<std::string>{"0.0109739368998628", "0.0768"}));
-    EXPECT_EQ(predictions.Rows[2].Judgement.Products,
+    EXPECT_EQ(ProductTexts(*predictions.Judge, predictions.Rows[2].Judgement),
               (std::vector<std::string>{"0.0219478737997257", "0"}));
     // The rows keep their case header's line, and the chosen value of every value set.
     EXPECT_EQ(predictions.Rows[0].Line, 15u);
@@ -280,7 +292,7 @@ TEST(Judge, RatingsApplyAndARatedSetLeftOutIsNamed) {
     options.Products = true;
     const TPredictions doubled = Predict(fruit, again, {{0, 2}, {0, 1}}, options);
     EXPECT_EQ(Texts(doubled), FruitExpected);
-    EXPECT_EQ(doubled.Rows[0].Judgement.Products,
+    EXPECT_EQ(ProductTexts(*doubled.Judge, doubled.Rows[0].Judgement),
               (std::vector<std::string>{"0.666666666666667", "1.33333333333333"}));
 }
 
@@ -549,14 +561,14 @@ TextTable RandomTable(Random& random, unsigned resultCount, unsigned setCount,
     return TextTable(columns, rows, columns.size() - 1);
 }
 
-void ExpectSame(const TJudgement& judged, const ReferenceJudgement& reference,
+void ExpectSame(const TJudge& judge, const TJudgement& judged, const ReferenceJudgement& reference,
                 const std::string& what) {
     EXPECT_EQ(judged.Verdict, reference.Verdict) << what;
     EXPECT_EQ(judged.Values, reference.Values) << what;
     EXPECT_EQ(judged.LeftOut, reference.LeftOut) << what;
     EXPECT_EQ(judged.Top, reference.Top) << what;
     EXPECT_EQ(judged.ShareTenths, reference.ShareTenths) << what;
-    EXPECT_EQ(judged.Products, reference.Products) << what;
+    EXPECT_EQ(ProductTexts(judge, judged), reference.Products) << what;
     EXPECT_EQ(judged.Actual, reference.Actual) << what;
     EXPECT_EQ(judged.ActualResult, reference.ActualResult) << what;
 }
@@ -589,7 +601,7 @@ TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
                 ReferenceJudge(*loaded, chosens, columns, rows[k], columns.size() - 1));
             const std::string what =
                 "trial " + std::to_string(trial) + ", row " + std::to_string(k) + "\n" + text;
-            ExpectSame(predictions.Rows[k].Judgement, references.back(), what);
+            ExpectSame(*predictions.Judge, predictions.Rows[k].Judgement, references.back(), what);
             exact += predictions.Rows[k].Judgement.Exact ? 1u : 0u;
         }
         const TestSupport::ReferenceEvaluation reference =
@@ -629,7 +641,7 @@ std::vector<std::string> Dump(const TPredictions& predictions) {
         line += StatusText(j) + "|" + PredictionText(*predictions.Judge, j) + "|" +
                 std::to_string(j.ShareTenths) + "|" + LeftOutText(*predictions.Judge, j) + "|" +
                 row.ActualText;
-        for (const std::string& product : j.Products) {
+        for (const std::string& product : ProductTexts(*predictions.Judge, j)) {
             line += "|" + product;
         }
         lines.push_back(line);

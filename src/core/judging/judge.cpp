@@ -109,6 +109,13 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
     return judge;
 }
 
+std::size_t TJudge::RowBytes() const noexcept {
+    // The judgement and its lists, the row's cells and its line; with the products, each
+    // result's text in the line: up to 22 bytes, its separator and a JSON string's quotes.
+    const std::size_t base = sizeof(TJudgement) + 16 * layout_.Columns.size() + 256;
+    return base + (options_.Products ? 28 * collection_->KnowledgeBase.Results.size() : 0);
+}
+
 std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
     const std::string_view trimmed = Trim(text);
     if (IsMissingText(trimmed)) {
@@ -145,7 +152,6 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     judgement.Top.clear();
     judgement.ShareTenths = 0;
     judgement.Reason.clear();
-    judgement.Products.clear();
     judgement.Actual = TActualKind::NoColumn;
     judgement.ActualResult = kNoResult;
     judgement.Right = false;
@@ -204,32 +210,32 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
         return;
     }
     screen_.Decide(judgement.Values, scratch.Screen, judgement);
-    if (options_.Products) {
-        formProducts(scratch, judgement);
-    }
     judgement.Right = judgement.Verdict == TVerdict::Top &&
                       judgement.Actual == TActualKind::Declared &&
                       judgement.Top.front() == judgement.ActualResult;
 }
 
-// Each declared result's product as the Calculation page forms it.
-void TJudge::formProducts(TJudgeScratch& scratch, TJudgement& judgement) const {
-    const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
+void TJudge::AppendProducts(const TJudgement& judgement, TJudgeScratch& scratch,
+                            TTextList& products) const {
+    if (judgement.Verdict == TVerdict::NotJudged) {
+        return;
+    }
+    const TResults& results = collection_->KnowledgeBase.Results;
+    scratch.Screen.Values = &judgement.Values;
+    scratch.Screen.Counted = false;
+    screen_.CountRow(scratch.Screen);
+    const std::vector<unsigned>& ratings = scratch.Screen.Ratings;
+    const std::vector<const TResultCount*>& counts = scratch.Screen.Counts;
     std::vector<TFactor>& factors = scratch.Factors;
-    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
-        const std::uint32_t cases = knowledgeBase.Results[r].Count;
+    for (std::size_t r = 0; r < results.size(); ++r) {
         factors.clear();
-        for (const std::size_t s : rated_) {
-            const std::uint32_t value = judgement.Values[s];
-            if (value == kLeftOut) {
-                continue;
-            }
-            const std::uint32_t count = knowledgeBase.Entries[s].Values[value].Results[r].Count;
-            if (const auto factor = RatedFactor(chosens_[s].Rating, count, cases)) {
+        for (std::size_t f = 0; f < counts.size(); ++f) {
+            if (const auto factor = RatedFactor(ratings[f], counts[f][r].Count, results[r].Count)) {
                 factors.push_back(*factor);
             }
         }
-        judgement.Products.push_back(FormatProduct(Product(factors), options_.DecimalSeparator));
+        AppendProductText(products.Open(), Product(factors), options_.DecimalSeparator);
+        products.Close();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "pipeline.h"
 #include "product.h"
 #include "table_rows.h"
+#include "text_list.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,8 @@ inline constexpr std::uint32_t kNoResult = 0xFFFFFFFFu;
 using TValuePlacer = std::function<std::optional<std::uint32_t>(std::string_view text)>;
 
 struct TJudgeOptions {
-    // Every result's product as text, as the Calculation page shows it.
+    // Every result's product as text, as the Calculation page shows it (AppendProducts, when
+    // the rows are written): only the memory a row takes depends on it.
     bool Products = false;
     std::string DecimalSeparator = ".";
     // Per value set, where a text that is no value of it may still belong; may be shorter than
@@ -81,8 +83,6 @@ struct TJudgement {
     std::vector<std::uint32_t> Top;
     std::uint64_t ShareTenths = 0; // Top and Tie: the share of each, in tenths of a percent
     std::string Reason;            // NotJudged: every cell that is no value, and its column
-    // With TJudgeOptions::Products: per declared result, its product as text.
-    std::vector<std::string> Products;
     TActualKind Actual = TActualKind::NoColumn;
     std::uint32_t ActualResult = kNoResult; // Declared: the first declared result of its text
     bool Right = false;                     // Top, and the top is the actual result
@@ -94,6 +94,7 @@ struct TJudgeScratch {
     std::vector<TCellCodes> Cells; // per value set, then the actual column
     TScreenScratch Screen;
     std::vector<TFactor> Factors;
+    TTextList Products; // a row's product texts, as it is written
 };
 
 // Judges the rows of a table with a loaded collection and ratings: per row every result's
@@ -122,15 +123,24 @@ class TJudge {
     // The row of the confusion table of a declared result.
     std::uint32_t DistinctOf(std::uint32_t result) const noexcept { return distinctOf_[result]; }
 
+    // About the bytes one judged row takes, its texts written out included: what sizes the
+    // batches of a table by memory.
+    std::size_t RowBytes() const noexcept;
+
     // Judges one row, one cell per column of the head. Any number of threads may judge at
     // once, each with a scratch of its own.
     void Judge(std::span<const TCell> cells, TJudgeScratch& scratch, TJudgement& judgement) const;
+
+    // Every declared result's product for a judged row, as text, as the Calculation page forms
+    // it and shows it; nothing for a row not judged. Made when the row is written, so that a
+    // batch of rows holds none of them.
+    void AppendProducts(const TJudgement& judgement, TJudgeScratch& scratch,
+                        TTextList& products) const;
 
   private:
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
     std::uint32_t actualCode(std::string_view text) const;
-    void formProducts(TJudgeScratch& scratch, TJudgement& judgement) const;
 
     std::shared_ptr<const TLoadedCollection> collection_;
     TChosens chosens_;

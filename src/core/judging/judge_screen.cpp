@@ -51,8 +51,12 @@ TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
     }
 }
 
-void TJudgeScreen::countedFactors(const std::vector<std::uint32_t>& values,
-                                  TScreenScratch& scratch) const {
+void TJudgeScreen::CountRow(TScreenScratch& scratch) const {
+    if (scratch.Counted) {
+        return;
+    }
+    scratch.Counted = true;
+    const std::vector<std::uint32_t>& values = *scratch.Values;
     scratch.Ratings.clear();
     scratch.Counts.clear();
     for (std::size_t f = 0; f < rated_.size(); ++f) {
@@ -65,8 +69,9 @@ void TJudgeScreen::countedFactors(const std::vector<std::uint32_t>& values,
     }
 }
 
-void TJudgeScreen::exactFactors(std::size_t c, const TScreenScratch& scratch,
+void TJudgeScreen::exactFactors(std::size_t c, TScreenScratch& scratch,
                                 std::vector<TFactor>& factors) const {
+    CountRow(scratch);
     factors.clear();
     const std::uint32_t r = candidates_[c];
     for (std::size_t f = 0; f < scratch.Counts.size(); ++f) {
@@ -111,7 +116,8 @@ TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uin
 
 void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
                           TJudgement& judgement) const {
-    countedFactors(values, scratch);
+    scratch.Values = &values;
+    scratch.Counted = false;
     switch (width_) {
     case TWidth::Narrow: {
         // A factor is rounded to long double, then to double: two roundings; then a
@@ -131,6 +137,7 @@ void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScrat
     // Too many factors for the screen: only whether a product is 0 is told here, by its counts.
     std::vector<double>& products = scratch.Products;
     products.assign(candidates_.size(), 1.0);
+    CountRow(scratch);
     for (std::size_t c = 0; c < candidates_.size(); ++c) {
         for (const TResultCount* counts : scratch.Counts) {
             if (counts[candidates_[c]].Count == 0) {

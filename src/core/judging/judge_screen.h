@@ -21,7 +21,10 @@ struct TScreenScratch {
     std::vector<const long double*> WideRows;
     TDecideScratch Decide;
     std::vector<std::uint32_t> Top;
-    // The row's counted factors for the exact fractions: each one's rating and counts.
+    // The row's counted factors for the exact fractions, found when first needed: each one's
+    // rating and counts.
+    const std::vector<std::uint32_t>* Values = nullptr;
+    bool Counted = false;
     std::vector<unsigned> Ratings;
     std::vector<const TResultCount*> Counts;
 };
@@ -45,6 +48,10 @@ class TJudgeScreen {
     void Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
                 TJudgement& judgement) const;
 
+    // The row's counted factors (the value sets rated and not left out): each one's rating and
+    // the counts of the row's value into scratch, once per row after Decide.
+    void CountRow(TScreenScratch& scratch) const;
+
   private:
     // Per candidate, its product for the row's rated values, formed in Float.
     template <class Float>
@@ -54,9 +61,7 @@ class TJudgeScreen {
     void decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
                 TScreenScratch& scratch, TJudgement& judgement) const;
     // The row's counted factors into scratch, then candidate c's factors from them.
-    void countedFactors(const std::vector<std::uint32_t>& values, TScreenScratch& scratch) const;
-    void exactFactors(std::size_t c, const TScreenScratch& scratch,
-                      std::vector<TFactor>& factors) const;
+    void exactFactors(std::size_t c, TScreenScratch& scratch, std::vector<TFactor>& factors) const;
 
     const TKnowledgeBase* knowledgeBase_ = nullptr;
     std::vector<std::uint32_t> candidates_;
