@@ -31,9 +31,16 @@ tessaro_dpkg_buildflags(_tessaro_cxxflags CXXFLAGS)
 tessaro_dpkg_buildflags(_tessaro_ldflags LDFLAGS)
 message(STATUS "Debian's flags: ${_tessaro_cppflags} ${_tessaro_cxxflags}; linker: ${_tessaro_ldflags}")
 
-# The build folder last: it usually lies inside the source folder, and the last map that
-# matches a path is the one used.
-add_compile_options(${_tessaro_cppflags} ${_tessaro_cxxflags}
-                    "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
-                    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+# The build folder after the source folder: it usually lies inside it, and the last map that
+# matches a path is the one used. The compiler cache hands the compiler the source folder's
+# paths relative to the build folder (CCACHE_BASEDIR), which the last map turns into the same
+# "./src/..." as the first: a package built through the cache is the one built without it.
+set(_tessaro_prefix_maps "-ffile-prefix-map=${PROJECT_SOURCE_DIR}=."
+                         "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+file(RELATIVE_PATH _tessaro_source_from_build "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "/$" "" _tessaro_source_from_build "${_tessaro_source_from_build}")
+if(_tessaro_source_from_build)
+    list(APPEND _tessaro_prefix_maps "-ffile-prefix-map=${_tessaro_source_from_build}=.")
+endif()
+add_compile_options(${_tessaro_cppflags} ${_tessaro_cxxflags} ${_tessaro_prefix_maps})
 add_link_options(${_tessaro_ldflags})

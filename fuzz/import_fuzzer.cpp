@@ -38,18 +38,19 @@ void Require(bool holds, const char* what, const std::string& detail = {}) {
 class HeaderSink : public TTableSink {
   public:
     std::vector<std::string> Names;
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         for (const TColumn& column : header.Columns) {
             Names.push_back(column.Name);
         }
         return false;
     }
-    bool Row(std::size_t, std::span<const TField>, TProblem&) override { return false; }
+    bool Row(std::size_t, std::span<const TCell>, TProblem&) override { return false; }
 };
 
-// The rows a scanned table should give, by the scan's columns, straight from the reader: a
-// missing cell left out or taken as MissingAs, a number of a binned column placed by reading
-// the written interval texts back.
+// The rows a scanned table should give, by the scan's columns, straight from the reader: a row
+// without a result left out, a missing cell left out (also one of a column left out once the
+// table was read) or taken as MissingAs, a number of a binned column placed by reading the
+// written interval texts back.
 class RowsSink : public TTableSink {
   public:
     explicit RowsSink(const TTableScan& scan) : scan_(scan) {
@@ -63,13 +64,20 @@ class RowsSink : public TTableSink {
     }
     std::vector<TestSupport::TableRow> Rows;
 
-    bool Header(const TTableHeader&, TProblem&) override { return true; }
-    bool Row(std::size_t, std::span<const TField> fields, TProblem&) override {
+    bool Header(const TTableHead&, TProblem&) override { return true; }
+    bool Row(std::size_t, std::span<const TCell> fields, TProblem&) override {
         const auto all = columns();
         // A column is binned when every present cell is a number, in a row left out as well.
-        bool leftOut = false;
+        // A row without a result is left out, and in the drop mode one with a missing cell,
+        // also of a column left out once the table was read.
+        bool leftOut = fields[scan_.Result.Index].Missing;
+        if (!scan_.MissingAs) {
+            for (const std::size_t index : scan_.LeftOutOnceRead) {
+                leftOut = leftOut || fields[index].Missing;
+            }
+        }
         for (std::size_t i = 0; i < all.size(); ++i) {
-            const TField& field = fields[all[i]->Index];
+            const TCell& field = fields[all[i]->Index];
             leftOut = leftOut || (field.Missing && !scan_.MissingAs);
             Require(field.Missing || !intervals_[i] || ParseNumber(field.Text).has_value(),
                     "a binned column holds a text", std::string(field.Text));
@@ -80,7 +88,7 @@ class RowsSink : public TTableSink {
         std::vector<std::string> texts;
         for (std::size_t i = 0; i < all.size(); ++i) {
             const TImportedColumn& column = *all[i];
-            const TField& field = fields[column.Index];
+            const TCell& field = fields[column.Index];
             if (field.Missing) {
                 texts.push_back(*scan_.MissingAs);
             } else if (intervals_[i]) {
@@ -165,8 +173,11 @@ TImportOptions OptionsFrom(std::uint8_t choice) {
     default:
         break;
     }
+    // The default value for missing cells is tried by the options left as they are.
     if (choice & 16) {
         options.MissingAs = "none";
+    } else {
+        options.MissingAs.reset();
     }
     if (choice & 32) {
         options.Read.MissingMarkers = {"NA"};

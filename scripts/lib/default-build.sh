@@ -3,34 +3,23 @@
 # scripts/test, they take another preset from PRESET (.ci/run runs the README's examples on
 # the build it tested, build/ci).
 
+. "$root/scripts/lib/quietly.sh"
+
 # default_build NAME TARGET...: installs what building needs when it is missing, then brings
-# the targets in build/$PRESET up to date, configuring it first if it never was. Says one line
-# when there is something to build and nothing more unless a step fails; then it shows that
-# step's output and exits with its status. $root is the top of the source tree; afterwards
-# $build is the build folder.
+# the targets in build/$PRESET up to date, configuring it first if it never was. Says nothing
+# unless a step fails: the build's output goes to build/$PRESET/build.log, which is named,
+# with the failure, only then (scripts/check-first-run). $root is the top of the source tree;
+# afterwards $build is the build folder.
 default_build() {
     local name=$1 preset=${PRESET:-default}
     shift
     build=$root/build/$preset
     "$root/scripts/bootstrap"
+    local log=$build/build.log
+    mkdir -p "$build"
+    : >"$log"
     if [ ! -f "$build/build.ninja" ]; then
-        echo "$name: building $* in build/$preset; the first build takes some minutes" >&2
-        quietly cmake --preset "$preset" -S "$root"
-    elif ! ninja -C "$build" -n "$@" 2>/dev/null | grep -q '^ninja: no work to do'; then
-        echo "$name: building $* in build/$preset" >&2
+        quietly "$name" "$log" cmake --preset "$preset" -S "$root"
     fi
-    quietly cmake --build "$build" --target "$@"
-}
-
-# quietly COMMAND...: runs the command with its output kept aside, shown only when it fails.
-quietly() {
-    local log status=0
-    log=$(mktemp)
-    "$@" >"$log" 2>&1 || status=$?
-    if [ "$status" -ne 0 ]; then
-        cat "$log" >&2
-        rm -f "$log"
-        exit "$status"
-    fi
-    rm -f "$log"
+    quietly "$name" "$log" cmake --build "$build" --target "$@"
 }

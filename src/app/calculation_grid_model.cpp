@@ -1,5 +1,6 @@
 #include "calculation_grid_model.h"
 
+#include "grid_roles.h"
 #include "text_conversion.h"
 
 #include <utility>
@@ -38,6 +39,9 @@ QVariant CalculationGridModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<std::size_t>(index.column());
     const BayesU::TScoreCell& cell = score_->Table.cell(column, row + 1);
     if (role == Qt::DisplayRole) {
+        return FromUtf8Cut(cell.Text);
+    }
+    if (role == FullTextRole) {
         return FromUtf8(cell.Text);
     }
     if (role == Qt::ToolTipRole) {
@@ -49,11 +53,13 @@ QVariant CalculationGridModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-// The factor columns are the rated value sets in order, as are the explained factors.
+// The factor columns (the prior's, then the rated value sets in order) are the explained
+// factors in order.
 QVariant CalculationGridModel::toolTip(std::size_t row, std::size_t column) const {
     const BayesU::TScore& score = *score_;
     if (column + 1 == score.Table.ColumnCount && row < score.Shares.Rows.size()) {
-        return FromUtf8(BayesU::ShareNote(score.Shares.Rows[row], decimalSeparator_.toStdString()));
+        return FromUtf8(BayesU::ShareNote(score.Shares.Rows[row], decimalSeparator_.toStdString(),
+                                          score.Options));
     }
     if (column == 0 || row >= score.Factors.size() || column > score.Factors[row].size()) {
         return {};
@@ -63,11 +69,12 @@ QVariant CalculationGridModel::toolTip(std::size_t row, std::size_t column) cons
 
 QVariant CalculationGridModel::headerData(int section, Qt::Orientation orientation,
                                           int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= columnCount() || score_->Table.RowCount == 0) {
+    if ((role != Qt::DisplayRole && role != FullTextRole) || orientation != Qt::Horizontal ||
+        section < 0 || section >= columnCount() || score_->Table.RowCount == 0) {
         return {};
     }
-    return FromUtf8(score_->Table.cell(static_cast<std::size_t>(section), 0).Text);
+    return FromUtf8Cut(score_->Table.cell(static_cast<std::size_t>(section), 0).Text,
+                       role == FullTextRole ? std::string_view::npos : kShownBytes);
 }
 
 Qt::ItemFlags CalculationGridModel::flags(const QModelIndex& index) const {

@@ -33,12 +33,14 @@ int CollectionGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CollectionGridModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid)) {
+    if ((role != Qt::DisplayRole && role != FullTextRole) ||
+        !checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    return FromUtf8(BayesU::CollectionGridText(collection_->Cases,
-                                               static_cast<std::size_t>(index.row()) + 1,
-                                               static_cast<std::size_t>(index.column())));
+    return FromUtf8Cut(BayesU::CollectionGridText(collection_->Cases,
+                                                  static_cast<std::size_t>(index.row()) + 1,
+                                                  static_cast<std::size_t>(index.column())),
+                       role == FullTextRole ? std::string_view::npos : kShownBytes);
 }
 
 QVariant CollectionGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -48,11 +50,12 @@ QVariant CollectionGridModel::headerData(int section, Qt::Orientation orientatio
     if (role == ColumnTextsRole) {
         return columnTexts(static_cast<std::size_t>(section));
     }
-    if (role != Qt::DisplayRole) {
+    if (role != Qt::DisplayRole && role != FullTextRole) {
         return {};
     }
-    return FromUtf8(
-        BayesU::CollectionGridText(collection_->Cases, 0, static_cast<std::size_t>(section)));
+    return FromUtf8Cut(
+        BayesU::CollectionGridText(collection_->Cases, 0, static_cast<std::size_t>(section)),
+        role == FullTextRole ? std::string_view::npos : kShownBytes);
 }
 
 // A value or result column shows its value set's values or the results, lower-cased; the Entry
@@ -65,11 +68,11 @@ QStringList CollectionGridModel::columnTexts(std::size_t column) const {
         texts << QString::number(collection_->Cases.CaseCount());
     } else if (column <= sets) {
         for (const BayesU::String& value : definitions.ValueSets[column - 1].Values) {
-            texts << FromUtf8(value.lowered());
+            texts << FromUtf8Cut(value.lowered());
         }
     } else {
         for (const BayesU::String& result : definitions.Results) {
-            texts << FromUtf8(result.lowered());
+            texts << FromUtf8Cut(result.lowered());
         }
     }
     return texts;

@@ -37,7 +37,7 @@ void CountsPage::Refresh(const PageState& state) {
         marked.push_back(row.Chosen);
     }
     CountsData->setRows(table_.Header, std::move(rows), std::move(marked));
-    CountsGrid->resizeColumnsToContents();
+    FitColumns(*CountsGrid);
 }
 
 void CountsPage::Clear() {

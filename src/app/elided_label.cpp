@@ -37,19 +37,21 @@ QRect ElidedLabel::textBox() const {
     return contentsRect().adjusted(m, m, -m, -m);
 }
 
+// Only as much of the text as any screen shows is measured.
 QString ElidedLabel::shownText() const {
-    return ElidedToWidth(fontMetrics(), ShownOnOneLine(text()), textBox().width());
+    return ElidedToWidth(fontMetrics(), ShownOnOneLine(Cut(text())), textBox().width());
 }
 
 bool ElidedLabel::isElided() const {
-    return shownText() != ShownOnOneLine(text());
+    return static_cast<std::size_t>(text().size()) > kShownBytes ||
+           shownText() != ShownOnOneLine(text());
 }
 
 QSize ElidedLabel::sizeHint() const {
     const QMargins frame = contentsMargins();
     const int m = 2 * margin();
-    return {fontMetrics().horizontalAdvance(ShownOnOneLine(text())) + frame.left() + frame.right() +
-                m,
+    return {fontMetrics().horizontalAdvance(ShownOnOneLine(Cut(text()))) + frame.left() +
+                frame.right() + m,
             fontMetrics().height() + frame.top() + frame.bottom() + m};
 }
 
@@ -72,7 +74,7 @@ void ElidedLabel::paintEvent(QPaintEvent* /*event*/) {
 bool ElidedLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && isElided()) {
         const auto& help = static_cast<const QHelpEvent&>(*event);
-        QToolTip::showText(help.globalPos(), PlainTip(text()), this);
+        QToolTip::showText(help.globalPos(), PlainTip(Cut(text(), kTipBytes)), this);
         return true;
     }
     return QLabel::event(event);

@@ -76,6 +76,8 @@ FileMenu::FileMenu(QWidget* parent) : QMenu(QStringLiteral("&File"), parent) {
     ImportTableMenuItem = addAction(QStringLiteral("&Import Table..."));
     ClassifyTableMenuItem = addAction(QStringLiteral("Classify &Table..."));
     ClassifyTableMenuItem->setEnabled(false);
+    SavePredictionsMenuItem = addAction(QStringLiteral("Save &Predictions..."));
+    SavePredictionsMenuItem->setEnabled(false);
     OpenRecentMenuItem = addMenu(QStringLiteral("Open Re&cent"));
     OpenRecentMenuItem->setToolTipsVisible(true);
     ClearRecentMenuItem = new QAction(QStringLiteral("&Clear List"), this);

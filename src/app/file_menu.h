@@ -13,7 +13,8 @@ namespace MainF {
 // ("sky.txt (a/data)", "sky.txt (b/data)").
 QStringList RecentFileLabels(const QStringList& paths);
 
-// The File menu: Load Collection (Ctrl+L, also Ctrl+O), Import Table, Classify Table, Open Recent
+// The File menu: Load Collection (Ctrl+L, also Ctrl+O), Import Table, Classify Table, Save
+// Predictions, Open Recent
 // (the files loaded last, and Clear List), Examples (the collections that come with the program),
 // Reload and Quit. The window connects the commands; a file picked from Open Recent or Examples
 // comes back through openRequested.
@@ -30,6 +31,7 @@ class FileMenu : public QMenu {
     QAction* LoadCollectionMenuItem = nullptr;
     QAction* ImportTableMenuItem = nullptr;
     QAction* ClassifyTableMenuItem = nullptr;
+    QAction* SavePredictionsMenuItem = nullptr;
     QMenu* OpenRecentMenuItem = nullptr;
     QAction* ClearRecentMenuItem = nullptr; // the last item of Open Recent
     QMenu* ExamplesMenuItem = nullptr;

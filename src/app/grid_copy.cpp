@@ -1,5 +1,7 @@
 #include "grid_copy.h"
 
+#include "grid_roles.h"
+
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QTableView>
@@ -28,14 +30,19 @@ QList<QStringList> SelectedCells(const QTableView& grid) {
     if (top == 0 && bottom == model->rowCount() - 1) {
         QStringList header;
         for (int column = left; column <= right; ++column) {
-            header << model->headerData(column, Qt::Horizontal).toString();
+            const QVariant whole = model->headerData(column, Qt::Horizontal, FullTextRole);
+            header
+                << (whole.isValid() ? whole : model->headerData(column, Qt::Horizontal)).toString();
         }
         rows << header;
     }
     for (int row = top; row <= bottom; ++row) {
         QStringList cells;
         for (int column = left; column <= right; ++column) {
-            cells << model->index(row, column).data().toString();
+            // The cell's whole text, where the grid shows only a part of it.
+            const QModelIndex cell = model->index(row, column);
+            const QVariant whole = cell.data(FullTextRole);
+            cells << (whole.isValid() ? whole : cell.data()).toString();
         }
         rows << cells;
     }

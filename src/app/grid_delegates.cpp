@@ -2,6 +2,7 @@
 
 #include "calculation_grid_model.h"
 #include "elided_label.h"
+#include "grid_roles.h"
 #include "long_text_tip.h"
 #include "palette_colours.h"
 
@@ -167,7 +168,10 @@ bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const QAbstractItemModel& model = *index.model();
     const int row = index.row() + 1;
     const int visibleRight = std::min(VisibleTextRight(option.rect), view->viewport()->width());
-    ShowTipWhenCut(*event, *view->viewport(), GridCell(model, index.column(), row).toString(),
+    const QVariant whole = index.data(FullTextRole);
+    ShowTipWhenCut(*event, *view->viewport(),
+                   whole.isValid() ? whole.toString()
+                                   : GridCell(model, index.column(), row).toString(),
                    TextRight(model, index.column(), row, option.rect.left(), view->font()),
                    visibleRight, index.data(Qt::ToolTipRole).toString());
     return true;

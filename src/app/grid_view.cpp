@@ -53,9 +53,11 @@ bool GridHeaderView::viewportEvent(QEvent* event) {
     const int left = sectionViewportPosition(column);
     const QRect section(left, 0, sectionSize(column), height());
     const int visibleRight = std::min(GridDelegate::VisibleTextRight(section), viewport()->width());
-    ShowTipWhenCut(help, *viewport(), model()->headerData(column, Qt::Horizontal).toString(),
-                   delegate_.TextRight(*model(), column, 0, left, parentWidget()->font()),
-                   visibleRight);
+    const QVariant whole = model()->headerData(column, Qt::Horizontal, FullTextRole);
+    ShowTipWhenCut(
+        help, *viewport(),
+        whole.isValid() ? whole.toString() : model()->headerData(column, Qt::Horizontal).toString(),
+        delegate_.TextRight(*model(), column, 0, left, parentWidget()->font()), visibleRight);
     return true;
 }
 
@@ -97,6 +99,8 @@ int FittedColumnWidth(const QTableView& grid, int column) {
     const int inset = GridDelegate::TextInset + 3 * GridDelegate::TextInset;
     // The header fills its whole section; a cell leaves room for the grid line.
     const int line = grid.showGrid() ? 1 : 0;
+    // A text longer than this is cut and shows whole in its tooltip.
+    const int most = kMostColumnLetters * QFontMetrics(CellFont(font, false)).averageCharWidth();
     int width =
         delegate->TextWidth(*model, column, 0, GridCell(*model, column, 0).toString(), font) +
         inset;
@@ -107,7 +111,7 @@ int FittedColumnWidth(const QTableView& grid, int column) {
             width =
                 std::max(width, delegate->TextWidth(*model, column, 1, text, font) + inset + line);
         }
-        return width;
+        return std::min(width, most);
     }
     for (int row = 1; row <= model->rowCount(); ++row) {
         width =
@@ -115,7 +119,7 @@ int FittedColumnWidth(const QTableView& grid, int column) {
                                                 GridCell(*model, column, row).toString(), font) +
                                 inset + line);
     }
-    return width;
+    return std::min(width, most);
 }
 
 GridColumns::GridColumns(QTableView& grid) : QObject(&grid), grid_(grid) {

@@ -54,52 +54,96 @@ std::optional<QString> importTable(UserDialogs& dialogs) {
     TableImport::TImportPlan plan;
     TableImport::TProblem problem;
     bool cancelled = false;
-    const bool proposed = withProgress(
-        QStringLiteral("Reading %1…").arg(fileName), [&](TableImport::TProgress* progress) {
-            const bool ok = TableImport::ProposePlan(opened, {}, plan, problem, progress);
-            cancelled = progress != nullptr && progress->Cancelled;
-            return ok;
-        });
-    if (!proposed) {
+    const auto propose = [&](const TableImport::TReadOptions& options,
+                             TableImport::TImportPlan& proposed) {
+        return withProgress(
+            QStringLiteral("Reading %1…").arg(fileName), [&](TableImport::TProgress* progress) {
+                const bool ok =
+                    TableImport::ProposePlan(opened, options, proposed, problem, progress);
+                cancelled = progress != nullptr && progress->Cancelled;
+                return ok;
+            });
+    };
+    if (!propose({}, plan)) {
         if (!cancelled) {
             refuse(dialogs, table, problem);
         }
         return std::nullopt;
     }
-    if (!dialogs.askImportPlan(fileName, plan)) {
-        return std::nullopt;
+    // The dialog's own readings: with other missing markers, a failure told in the dialog; and
+    // the import scanned to tell what the plan cannot foresee, for a table read in a blink.
+    ImportReading reading;
+    reading.Propose = [&](const TableImport::TReadOptions& options, TableImport::TImportPlan& again,
+                          QString& why) {
+        try {
+            if (propose(options, again)) {
+                return true;
+            }
+            why = cancelled ? QString()
+                            : fromPath(BayesU::FormatProblem(BayesU::FileNamePart(table), problem));
+        } catch (const TableImport::IoError& error) {
+            why = FromUtf8(TableImport::IoErrorText(error));
+        }
+        return false;
+    };
+    if (!large) {
+        reading.Scan = [&](const TableImport::TImportPlan& chosen, TableImport::TTableScan& scan,
+                           TableImport::TProblem& refusal) {
+            try {
+                return TableImport::ScanTable(opened, TableImport::PlanOptions(chosen), scan,
+                                              refusal);
+            } catch (const TableImport::IoError& error) {
+                refusal = TableImport::TProblem{0, TableImport::IoErrorText(error)};
+                return false;
+            }
+        };
     }
 
-    const std::optional<QString> saveName =
-        dialogs.askCollectionSaveFile(fromPath(TableImport::DefaultCollectionPath(table)));
-    if (!saveName) {
-        return std::nullopt;
-    }
-    if (QFileInfo(*saveName) == QFileInfo(*tableName)) {
-        dialogs.showError(ErrorCaption(),
-                          QStringLiteral("The collection cannot replace the table it comes from."),
-                          QString());
-        return std::nullopt;
-    }
-    const std::string output = QFile::encodeName(*saveName).toStdString();
-    TableImport::TTableScan scan;
-    const bool imported = withProgress(
-        QStringLiteral("Importing %1…").arg(fileName), [&](TableImport::TProgress* progress) {
-            const bool ok = TableImport::RunImport(opened, plan, output, scan, problem, progress);
-            cancelled = progress != nullptr && progress->Cancelled;
-            return ok;
-        });
-    if (!imported) {
-        if (!cancelled) {
-            refuse(dialogs, table, problem);
+    // Whatever ends an attempt after the dialog (a cancelled save, a refusal, Cancel under the
+    // progress box, a file that cannot be written) brings the dialog back with the person's
+    // choices; only Cancel in the dialog ends the command.
+    while (dialogs.askImportPlan(fileName, plan, reading)) {
+        const std::optional<QString> saveName =
+            dialogs.askCollectionSaveFile(fromPath(TableImport::DefaultCollectionPath(table)));
+        if (!saveName) {
+            continue;
         }
-        return std::nullopt;
+        if (QFileInfo(*saveName) == QFileInfo(*tableName)) {
+            dialogs.showError(
+                ErrorCaption(),
+                QStringLiteral("The collection cannot replace the table it comes from."),
+                QString());
+            continue;
+        }
+        const std::string output = QFile::encodeName(*saveName).toStdString();
+        TableImport::TTableScan scan;
+        bool imported = false;
+        try {
+            imported = withProgress(QStringLiteral("Importing %1…").arg(fileName),
+                                    [&](TableImport::TProgress* progress) {
+                                        const bool ok = TableImport::RunImport(
+                                            opened, plan, output, scan, problem, progress);
+                                        cancelled = progress != nullptr && progress->Cancelled;
+                                        return ok;
+                                    });
+        } catch (const TableImport::IoError& error) {
+            dialogs.showError(ApplicationTitle(), FromUtf8(TableImport::IoErrorText(error)),
+                              QString());
+            continue;
+        }
+        if (!imported) {
+            if (!cancelled) {
+                refuse(dialogs, table, problem);
+            }
+            continue;
+        }
+        const QString summary = ImportSummary(scan);
+        if (!summary.isEmpty()) {
+            dialogs.showInformation(InformationCaption(), summary);
+        }
+        return *saveName;
     }
-    const QString summary = ImportSummary(scan);
-    if (!summary.isEmpty()) {
-        dialogs.showInformation(InformationCaption(), summary);
-    }
-    return *saveName;
+    return std::nullopt;
 }
 
 } // namespace

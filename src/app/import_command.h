@@ -18,11 +18,12 @@ namespace MainF {
 class UserDialogs;
 
 // Asks for a table, proposes how to import it and lets the person change that (the import
-// dialog), asks where to save the collection (offering the table's name
-// with the extension .tessaro) and saves it; a table of kProgressBytes or more is read and
-// imported under a progress box with Cancel. Returns the saved collection file, or nothing
-// when the person cancelled, the table was refused or a file could not be read or written,
-// which it has said.
+// dialog), asks where to save the collection (offering the table's name with the extension
+// .tessaro) and saves it; a table of kProgressBytes or more is read and imported under a
+// progress box with Cancel. A refusal of the import, a cancelled save or import and a file that
+// cannot be written bring the dialog back with the person's choices. Returns the saved
+// collection file, or nothing when the person cancelled the table or the dialog, or the table
+// was refused or could not be read, which it has said.
 std::optional<QString> ImportTable(UserDialogs& dialogs);
 
 // Smaller tables are read in a blink, where a progress box would only flash.

@@ -1,5 +1,7 @@
 #include "long_text_tip.h"
 
+#include "text_conversion.h"
+
 #include <QHelpEvent>
 #include <QStringList>
 #include <QToolTip>
@@ -14,7 +16,7 @@ void ShowTipWhenCut(const QHelpEvent& event, QWidget& widget, const QString& tex
                     int visibleRight, const QString& note) {
     QStringList lines;
     if (textRight > visibleRight && !text.isEmpty()) {
-        lines << text;
+        lines << Cut(text, kTipBytes);
     }
     if (!note.isEmpty()) {
         lines << note;

@@ -5,6 +5,9 @@
 #include <QCommandLineParser>
 #include <QIcon>
 
+#include <string>
+#include <vector>
+
 int main(int argc, char* argv[]) {
     // The name, not the display name: Qt appends a display name to every window title.
     QCoreApplication::setApplicationName(MainF::ApplicationTitle());
@@ -17,8 +20,14 @@ int main(int argc, char* argv[]) {
         arguments << QString::fromLocal8Bit(argv[i]);
     }
     if (MainF::AsksOnlyForText(arguments)) {
-        // A core application touches no window system.
-        const QCoreApplication app(argc, argv);
+        // A core application touches no window system. It is given the program's name, not
+        // the path it was started by, which Qt's help would print.
+        std::string name = "tessaro";
+        std::vector<char*> named(argv, argv + argc);
+        named[0] = name.data();
+        named.push_back(nullptr);
+        int count = argc;
+        const QCoreApplication app(count, named.data());
         return MainF::AnswerInText(arguments);
     }
 

@@ -1,6 +1,8 @@
 #include "main_form.h"
 
 #include "about_text.h"
+
+#include "TableImport.h"
 #include "calculation_page.h"
 #include "collection_page.h"
 #include "counts_page.h"
@@ -10,6 +12,8 @@
 #include "grid_view.h"
 #include "handler_guard.h"
 #include "import_command.h"
+#include "model_menu.h"
+#include "predictions_file.h"
 #include "predictions_page.h"
 #include "self_check_page.h"
 #include "shares_page.h"
@@ -36,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -44,6 +49,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -137,6 +143,8 @@ void TMainForm::CreateMenus() {
     FitColumnsMenuItem = ViewMenuItem->addAction(QStringLiteral("&Fit Columns"));
     FitColumnsMenuItem->setCheckable(true);
     FitColumnsMenuItem->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    ModelMenuItem = new ModelMenu(this);
+    MainMenu->addMenu(ModelMenuItem);
     HelpMenuItem = new QAction(QStringLiteral("&?"), this);
     MainMenu->addAction(HelpMenuItem);
     AboutQtMenuItem = new QAction(QStringLiteral("About &Qt"), this);
@@ -208,6 +216,14 @@ void TMainForm::ConnectHandlers() {
             [this](const BayesU::TPredictionRow& row) {
                 RunHandler(*dialogs_, [this, &row] { PredictionsTabSheetRowChosen(row); });
             });
+    connect(PredictionsTabSheet, &PredictionsPage::finished, this,
+            [this] { EnableSavePredictions(); });
+    connect(FileMenuItem->SavePredictionsMenuItem, &QAction::triggered, this,
+            run(&TMainForm::SavePredictionsMenuItemClick));
+    connect(CalculationTabSheet, &Page::ownChoicesRequested, this,
+            run(&TMainForm::OwnChoicesClick));
+    connect(ValuesTabSheet->OwnChoicesButton, &QPushButton::clicked, this,
+            run(&TMainForm::OwnChoicesClick));
     connect(FileMenuItem->ReloadMenuItem, &QAction::triggered, this,
             run(&TMainForm::ReloadMenuItemClick));
     connect(FileMenuItem->QuitMenuItem, &QAction::triggered, this,
@@ -220,6 +236,9 @@ void TMainForm::ConnectHandlers() {
             run(&TMainForm::ReloadMenuItemClick));
     connect(FitColumnsMenuItem, &QAction::triggered, this,
             run(&TMainForm::FitColumnsMenuItemClick));
+    connect(ModelMenuItem, &ModelMenu::changed, this, run(&TMainForm::ModelMenuItemChange));
+    connect(ModelMenuItem->SmoothingAlphaMenuItem, &QAction::triggered, this,
+            run(&TMainForm::SmoothingAlphaMenuItemClick));
     connect(HelpMenuItem, &QAction::triggered, this, run(&TMainForm::HelpMenuItemClick));
     connect(AboutQtMenuItem, &QAction::triggered, this, run(&TMainForm::AboutQtMenuItemClick));
     // The program selects with signals blocked, so these run for the person's changes only.
@@ -231,9 +250,10 @@ void TMainForm::ConnectHandlers() {
             run(&TMainForm::ValueTrackBarChange));
     connect(ValuesTabSheet->RatingTrackBar, &QSlider::valueChanged, this,
             run(&TMainForm::RatingTrackBarChange));
-    // Only a move of the person's own says that the values no longer come from a table's row.
-    connect(ValuesTabSheet->ValueTrackBar, &QSlider::actionTriggered, ValuesTabSheet,
-            [this] { ValuesTabSheet->ShowChoicesSource({}); });
+    // Only a move of the person's own says that the choices no longer come from a table's row.
+    for (QSlider* trackBar : {ValuesTabSheet->ValueTrackBar, ValuesTabSheet->RatingTrackBar}) {
+        connect(trackBar, &QSlider::actionTriggered, this, [this] { LeaveShownRow(); });
+    }
     // Copy acts on the grid's selected cells, in every grid of every page that offers it.
     for (QTableView* grid : PageControl->findChildren<QTableView*>()) {
         if (QAction* copy = CopyMenuItemOf(*grid)) {
@@ -321,11 +341,14 @@ void TMainForm::ClassifyTableMenuItemClick() {
     if (!Collection) {
         return;
     }
-    const std::optional<QString> fileName = dialogs_->askTableToClassify();
+    const QString followed = CollectionFileFollower->FileName();
+    const std::optional<QString> fileName = dialogs_->askTableToClassify(
+        followed.isEmpty() ? QString() : QFileInfo(followed).absolutePath());
     if (!fileName) {
         return;
     }
     PredictionsTabSheet->setTable(*fileName);
+    EnableSavePredictions();
     {
         const QSignalBlocker blocker(PageControl);
         PageControl->setCurrentWidget(PredictionsTabSheet);
@@ -333,38 +356,150 @@ void TMainForm::ClassifyTableMenuItemClick() {
     PageControlChange();
 }
 
+namespace {
+
+bool SameRatings(const BayesU::TChosens& a, const BayesU::TChosens& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const BayesU::TChosen& x, const BayesU::TChosen& y) { return x.Rating == y.Rating; });
+}
+
+// "; temperature left out: not in the row", or nothing.
+QString LeftOutClause(const BayesU::TJudge& judge, const BayesU::TJudgement& judgement) {
+    if (judgement.LeftOut.empty()) {
+        return {};
+    }
+    return QStringLiteral("; ") + FromUtf8Cut(BayesU::LeftOutText(judge, judgement)) +
+           QStringLiteral(" left out: not in the row");
+}
+
+// What a judged row comes to, on one line: "Row 6 of days.csv: no (63.3 %); temperature left
+// out: not in the row".
+QString RowWhy(const BayesU::TJudge& judge, const BayesU::TPredictionRow& row, const QString& table,
+               const QString& decimalSeparator) {
+    const BayesU::TJudgement& judgement = row.Judgement;
+    const QString which = QStringLiteral("Row %1 of %2").arg(row.Row).arg(table);
+    const QString share =
+        FromUtf8(BayesU::PredictionShareText(judgement, decimalSeparator.toStdString()));
+    const QString prediction = FromUtf8Cut(BayesU::PredictionText(judge, judgement));
+    switch (judgement.Verdict) {
+    case BayesU::TVerdict::Top:
+        return which + QStringLiteral(": %1 (%2)").arg(prediction, share) +
+               LeftOutClause(judge, judgement);
+    case BayesU::TVerdict::Tie:
+        return which + QStringLiteral(": a tie of %1 (%2 each)").arg(prediction, share) +
+               LeftOutClause(judge, judgement);
+    case BayesU::TVerdict::None:
+        return which + QStringLiteral(": no result fits, every product is 0") +
+               LeftOutClause(judge, judgement);
+    case BayesU::TVerdict::NotJudged:
+        break;
+    }
+    return which + QStringLiteral(" is not judged: ") + FromUtf8Cut(judgement.Reason);
+}
+
+} // namespace
+
 void TMainForm::PredictionsTabSheetRowChosen(const BayesU::TPredictionRow& row) {
-    // The row's values are indexes into the value sets of the collection it was judged with.
+    // The row's values are indexes into the value sets of the collection it was judged with,
+    // and its score is that of the ratings it was judged with: rows shown while the table is
+    // judged again for other ratings have no why of theirs to show.
     const std::shared_ptr<const BayesU::TPredictions>& predictions =
         PredictionsTabSheet->predictions();
     if (!Collection || !predictions || !predictions->Judge ||
-        &predictions->Judge->Collection() != Collection.get()) {
+        &predictions->Judge->Collection() != Collection.get() ||
+        !SameRatings(predictions->Judge->Chosens(), Chosens) ||
+        predictions->Judge->Options().Score != ModelMenuItem->options()) {
         return;
     }
-    const std::vector<std::uint32_t>& values = row.Judgement.Values;
-    QStringList kept;
-    for (std::size_t s = 0; s < Chosens.size() && s < values.size(); ++s) {
-        if (values[s] == BayesU::kLeftOut) {
-            kept << FromUtf8(Collection->Definitions.ValueSets[s].Name.view());
-        } else {
-            Chosens[s].ValueIndex = static_cast<std::int32_t>(values[s]);
-        }
+    const BayesU::TJudge& judge = *predictions->Judge;
+    if (!OwnChosens) {
+        OwnChosens = Chosens;
     }
+    const QString table = ShownOnOneLine(Cut(QFileInfo(PredictionsTabSheet->table()).fileName()));
+    auto shown = std::make_shared<ShownRow>();
+    shown->Table = table;
+    shown->Row = row.Row;
+    shown->Judged = row.Judgement.Verdict != BayesU::TVerdict::NotJudged;
+    shown->Scored = BayesU::RowChosens(judge, row.Judgement, *OwnChosens);
+    shown->Why = ShownOnOneLine(RowWhy(judge, row, table, QLocale().decimalPoint()));
+    for (std::size_t s = 0; s < Chosens.size() && s < shown->Scored.size(); ++s) {
+        Chosens[s].ValueIndex = shown->Scored[s].ValueIndex;
+    }
+    RowShown = shown;
     ValueTypeListBoxClick();
-    QString source = QStringLiteral("Values of row %1 of %2")
-                         .arg(static_cast<qulonglong>(row.Row))
-                         .arg(QFileInfo(PredictionsTabSheet->table()).fileName());
-    if (!kept.isEmpty()) {
-        source += QStringLiteral("; not in the row, kept as they were: ") +
-                  kept.join(QStringLiteral(", "));
-    }
-    ValuesTabSheet->ShowChoicesSource(ShownOnOneLine(source));
+    ValuesTabSheet->ShowChoicesSource(
+        shown->Judged
+            ? ShownOnOneLine(QStringLiteral("Values of row %1 of %2").arg(row.Row).arg(table) +
+                             LeftOutClause(judge, row.Judgement))
+            : shown->Why,
+        true);
+    QWidget* page = shown->Judged ? static_cast<QWidget*>(CalculationTabSheet) : ValuesTabSheet;
     {
         const QSignalBlocker blocker(PageControl);
-        PageControl->setCurrentWidget(CalculationTabSheet);
+        PageControl->setCurrentWidget(page);
     }
     PageControlChange();
-    CalculationTabSheet->CalculationStringGrid->setFocus();
+    if (shown->Judged) {
+        CalculationTabSheet->CalculationStringGrid->setFocus();
+    } else {
+        ValuesTabSheet->ValueTypeListBox->setFocus();
+    }
+}
+
+void TMainForm::LeaveShownRow() {
+    if (!RowShown) {
+        return;
+    }
+    const QString source = QStringLiteral("Changed from the values of row %1 of %2")
+                               .arg(RowShown->Row)
+                               .arg(RowShown->Table);
+    RowShown.reset();
+    ValuesTabSheet->ShowChoicesSource(source, OwnChosens.has_value());
+}
+
+void TMainForm::OwnChoicesClick() {
+    if (!OwnChosens) {
+        return;
+    }
+    Chosens = std::move(*OwnChosens);
+    OwnChosens.reset();
+    RowShown.reset();
+    ValueTypeListBoxClick();
+    ValuesTabSheet->ShowChoicesSource({});
+    PageControlChange();
+}
+
+void TMainForm::EnableSavePredictions() {
+    const std::shared_ptr<const BayesU::TPredictions>& predictions =
+        PredictionsTabSheet->predictions();
+    FileMenuItem->SavePredictionsMenuItem->setEnabled(predictions && predictions->Judge);
+}
+
+void TMainForm::SavePredictionsMenuItemClick() {
+    // The rows shown, whatever happens to the page while they are written.
+    const std::shared_ptr<const BayesU::TPredictions> predictions =
+        PredictionsTabSheet->predictions();
+    if (!predictions || !predictions->Judge) {
+        return;
+    }
+    const QFileInfo table(PredictionsTabSheet->table());
+    const std::optional<UserDialogs::PredictionsFile> file = dialogs_->askPredictionsSaveFile(
+        table.absolutePath() + QStringLiteral("/") + table.completeBaseName() +
+        QStringLiteral("-predictions.csv"));
+    if (!file) {
+        return;
+    }
+    const std::string path = QFile::encodeName(file->FileName).toStdString();
+    const std::uint64_t rows = predictions->Rows.size();
+    dialogs_->runWithProgress(QStringLiteral("Saving %1\u2026")
+                                  .arg(ShownOnOneLine(Cut(QFileInfo(file->FileName).fileName()))),
+                              [&](TableImport::TProgress& progress) {
+                                  SavePredictionsCsv(
+                                      *predictions, file->Products, path, [&](std::size_t written) {
+                                          return !progress.Report || progress.Report(written, rows);
+                                      });
+                              });
 }
 
 void TMainForm::LoadCollectionFile(const QString& fileName) {
@@ -424,9 +559,12 @@ void TMainForm::ReloadCollectionFile() {
     ShowReloadRefusal({});
 
     const bool wasLoaded = Loaded();
-    BayesU::TChosens chosens = wasLoaded ? BayesU::CarriedChosens(Collection->Definitions, Chosens,
-                                                                  collection->Definitions)
-                                         : BayesU::DefaultChosens(collection->KnowledgeBase);
+    // The person's own choices carry over, not a judged row's.
+    BayesU::TChosens chosens =
+        wasLoaded
+            ? BayesU::CarriedChosens(Collection->Definitions, OwnChosens ? *OwnChosens : Chosens,
+                                     collection->Definitions)
+            : BayesU::DefaultChosens(collection->KnowledgeBase);
     int selected = 0;
     if (const std::optional<std::size_t> before = SelectedValueSet()) {
         const BayesU::String& name = Collection->Definitions.ValueSets[*before].Name;
@@ -452,7 +590,10 @@ void TMainForm::Install(std::shared_ptr<const BayesU::TLoadedCollection> collect
     Collection = std::move(collection);
     Chosens = std::move(chosens);
     Score.reset();
+    RowShown.reset();
+    OwnChosens.reset();
     FileMenuItem->ClassifyTableMenuItem->setEnabled(Collection != nullptr);
+    FileMenuItem->SavePredictionsMenuItem->setEnabled(false);
     ValuesTabSheet->ShowChoicesSource({});
     CollectionTabSheet->SetCollection(Collection);
     for (Page* page : pages_) {
@@ -569,16 +710,18 @@ void TMainForm::PageControlChange() {
         return;
     }
     const QString decimalSeparator = QLocale().decimalPoint();
-    std::optional<BayesU::TScore> score =
-        BayesU::ScoreChoices(Collection->Definitions, Collection->KnowledgeBase, Chosens,
-                             decimalSeparator.toStdString());
+    // A judged row's score leaves out what the row leaves out.
+    std::optional<BayesU::TScore> score = BayesU::ScoreChoices(
+        Collection->Definitions, Collection->KnowledgeBase, RowShown ? RowShown->Scored : Chosens,
+        decimalSeparator.toStdString(), ModelMenuItem->options());
     if (!score) {
         dialogs_->showError(ErrorCaption(), QStringLiteral("Error while selecting case results."),
                             QString());
         return;
     }
     Score = std::make_shared<const BayesU::TScore>(std::move(*score));
-    page->Refresh({Collection, Chosens, Score, decimalSeparator});
+    page->Refresh(
+        {Collection, Chosens, Score, decimalSeparator, QLocale().groupSeparator(), RowShown});
 }
 
 void TMainForm::ShowCases(const BayesU::TCaseFilter& filter) {
@@ -598,6 +741,38 @@ void TMainForm::FitColumnsMenuItemClick() {
     CollectionTabSheet->CollectionColumns->setFitting(fit);
     CalculationTabSheet->CalculationColumns->setFitting(fit);
     WriteFitColumns(fit);
+}
+
+void TMainForm::ModelMenuItemChange() {
+    PageControlChange();
+}
+
+void TMainForm::SmoothingAlphaMenuItemClick() {
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    const std::optional<QString> answer = dialogs_->askSmoothingAlpha(
+        FromUtf8(BayesU::SmoothingText(ModelMenuItem->alpha(), separator)));
+    if (!answer) {
+        return;
+    }
+    // Typed with the locale's decimal separator or with a point.
+    std::string text = answer->trimmed().toStdString();
+    if (separator != ".") {
+        for (std::size_t at = text.find(separator); at != std::string::npos;
+             at = text.find(separator, at + 1)) {
+            text.replace(at, separator.size(), ".");
+        }
+    }
+    std::string error;
+    const std::optional<BayesU::TSmoothing> alpha = BayesU::ParseSmoothing(text, error);
+    if (!alpha) {
+        dialogs_->showError(
+            ErrorCaption(), QStringLiteral("The smoothing was not changed."),
+            FromUtf8(BayesU::QuotedText(answer->toStdString())) +
+                QStringLiteral(" is not a decimal from 0 to 1000 with at most 6 digits after "
+                               "the decimal separator."));
+        return;
+    }
+    ModelMenuItem->setSmoothing(*alpha);
 }
 
 void TMainForm::HelpMenuItemClick() {

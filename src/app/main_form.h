@@ -15,6 +15,9 @@
 // and keep the choices of the value sets and values that are still there. A refused reload
 // keeps the collection shown and says why in a bar across the top, which offers Reload.
 //
+// The Model menu's options (the class prior, the smoothing) go into every score; turning one
+// on or off refreshes the page shown.
+//
 // View > Fit Columns widens the two string grids' columns to their texts, from then on and in
 // later runs; otherwise they keep their first-start width.
 //
@@ -22,6 +25,7 @@
 // can drive and inspect the window as a person would see it.
 
 #include "BayesU.h"
+#include "page.h"
 
 #include <QMainWindow>
 
@@ -43,6 +47,7 @@ class CollectionPage;
 class CountsPage;
 class FileFollower;
 class FileMenu;
+class ModelMenu;
 class Page;
 class PredictionsPage;
 class SelfCheckPage;
@@ -67,6 +72,7 @@ class TMainForm : public QMainWindow {
     FileMenu* FileMenuItem = nullptr;
     QMenu* ViewMenuItem = nullptr;
     QAction* FitColumnsMenuItem = nullptr;
+    ModelMenu* ModelMenuItem = nullptr;
     QAction* HelpMenuItem = nullptr;
     // Beside "?", which shows the program's own about box on a click and has no items.
     QAction* AboutQtMenuItem = nullptr;
@@ -89,6 +95,11 @@ class TMainForm : public QMainWindow {
     std::shared_ptr<const BayesU::TLoadedCollection> Collection;
     BayesU::TChosens Chosens;
     std::shared_ptr<const BayesU::TScore> Score;
+    // While the pages show a judged row: the row (its values are then in Chosens, the person's
+    // ratings stay, its score is that of the row), and the person's own choices to go back to.
+    // The choices stay offered after the person moves on from the row's values by hand.
+    std::shared_ptr<const ShownRow> RowShown;
+    std::optional<BayesU::TChosens> OwnChosens;
     // True while a collection that passed the check is loaded.
     bool Loaded() const { return Collection != nullptr; }
 
@@ -104,14 +115,21 @@ class TMainForm : public QMainWindow {
     void CollectionFileFollowerChange();
     void ImportTableMenuItemClick();
     void ClassifyTableMenuItemClick();
-    // Sets the choices to a judged row's values, the ratings as they are, and shows its
-    // calculation.
+    void SavePredictionsMenuItemClick();
+    // Shows why a judged row comes to what it does: its values in the choices, its score (the
+    // value sets it leaves out counted as rated 0) on the Calculation page; a row that is not
+    // judged on the Values page, which says which cell is no value.
     void PredictionsTabSheetRowChosen(const BayesU::TPredictionRow& row);
+    // Puts back the person's own choices after a judged row.
+    void OwnChoicesClick();
     void ValueTypeListBoxClick();
     void ValueTrackBarChange();
     void RatingTrackBarChange();
     void PageControlChange();
     void FitColumnsMenuItemClick();
+    // A Model option turned on or off: the page shown follows at once.
+    void ModelMenuItemChange();
+    void SmoothingAlphaMenuItemClick();
     void HelpMenuItemClick();
     void AboutQtMenuItemClick();
 
@@ -150,6 +168,9 @@ class TMainForm : public QMainWindow {
     // The value set the Values page acts on, unless the list and the choices disagree.
     std::optional<std::size_t> SelectedValueSet() const;
     void ShowMeaning(std::size_t valueSet, int valueIndex);
+    // The person changed a choice by hand: the choices are no longer a row's.
+    void LeaveShownRow();
+    void EnableSavePredictions();
     void Run(void (TMainForm::*handler)());
 
     // The pages refreshed from the working data, in the order of their tabs.

@@ -1,10 +1,16 @@
 #include "page_table.h"
 
+#include "grid_roles.h"
 #include "grid_view.h"
+#include "long_text_tip.h"
 #include "palette_colours.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace MainF {
 
@@ -23,6 +29,49 @@ QAction* SetUpPageTable(QTableView& table) {
                            2 * table.frameWidth());
     table.setItemDelegate(new MarkedRowDelegate(&table));
     return AddCopyMenu(table);
+}
+
+void FitColumns(QTableView& table) {
+    const QAbstractItemModel* model = table.model();
+    if (model == nullptr) {
+        return;
+    }
+    QHeaderView* header = table.horizontalHeader();
+    const QFontMetrics metrics = table.fontMetrics();
+    const int most = kMostColumnLetters * metrics.averageCharWidth();
+    // The room a cell keeps beside its text, as the item delegate lays it out.
+    const int margins =
+        2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1) + 1;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        table.resizeColumnToContents(column);
+        int width = header->sectionSize(column);
+        const QVariant texts = model->headerData(column, Qt::Horizontal, ColumnTextsRole);
+        for (const QString& text : texts.toStringList()) {
+            width = std::max(width, metrics.horizontalAdvance(text) + margins);
+        }
+        header->resizeSection(column, std::min(width, most));
+    }
+}
+
+bool ShowTipWhenElided(QHelpEvent* event, QAbstractItemView* view,
+                       const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip) {
+        return false;
+    }
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const int margins =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int textRight = option.rect.left() + margins + option.fontMetrics.horizontalAdvance(text);
+    const QVariant tip = index.data(FullTextRole);
+    ShowTipWhenCut(*event, *view->viewport(), tip.isValid() ? tip.toString() : text, textRight,
+                   option.rect.right());
+    return true;
+}
+
+bool MarkedRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
+    return ShowTipWhenElided(event, view, option, index) ||
+           QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void MarkedRowDelegate::initStyleOption(QStyleOptionViewItem* option,

@@ -4,15 +4,30 @@
 // table): rows as high as their text, columns as wide as their contents, a range of cells to
 // select and copy, and colours from the palette.
 
+#include "grid_roles.h"
+
 #include <QStyledItemDelegate>
 
 class QAction;
+class QAbstractItemView;
+class QHelpEvent;
 class QTableView;
 
 namespace MainF {
 
 // Sets the table up and returns its Copy (Ctrl+C, context menu), which the window connects.
 QAction* SetUpPageTable(QTableView& table);
+
+// Every column as wide as its header and its texts (those the model names under
+// ColumnTextsRole as well as those Qt's own measure reads), but no wider than
+// kMostColumnLetters.
+void FitColumns(QTableView& table);
+
+// A delegate's help event for a cell whose text may be cut: the cell's whole text
+// (FullTextRole, else its text) when it does not show whole, else no tooltip. True when
+// handled.
+bool ShowTipWhenElided(QHelpEvent* event, QAbstractItemView* view,
+                       const QStyleOptionViewItem& option, const QModelIndex& index);
 
 // A model marks a row by answering MarkedRole with true; the delegate paints marked rows on a
 // ground taken from the palette, so that their text reads under a light and a dark palette.
@@ -23,6 +38,9 @@ class MarkedRowDelegate : public QStyledItemDelegate {
 
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

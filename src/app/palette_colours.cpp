@@ -62,6 +62,22 @@ QColor PredictionMarkColour(const QPalette& palette, bool right) {
     return Mixed(palette.color(QPalette::Base), right ? RightTint : WrongTint, 0.25);
 }
 
+QColor ConfusionShadeColour(const QPalette& palette, double share) {
+    if (!(share > 0)) {
+        return palette.color(QPalette::Base);
+    }
+    // The fewest cases still show; the most do not drown their number.
+    constexpr double Least = 0.12;
+    constexpr double Most = 0.8;
+    return Mixed(palette.color(QPalette::Base),
+                 palette.color(QPalette::Active, QPalette::Highlight),
+                 Least + (Most - Least) * std::min(share, 1.0));
+}
+
+QColor FaultTextColour(const QPalette& palette) {
+    return Mixed(palette.color(QPalette::WindowText), WrongTint, 0.4);
+}
+
 QColor WarningColour(const QPalette& palette) {
     return Mixed(palette.color(QPalette::Window), WarningTint, 0.2);
 }

@@ -30,6 +30,14 @@ QColor ShareBarColour(const QPalette& palette, bool top);
 // that the palette's text reads on it, light or dark.
 QColor PredictionMarkColour(const QPalette& palette, bool right);
 
+// A count of a confusion table, shaded by its share (0 to 1) of the table's largest count: the
+// palette's base for none, more of the highlight the more cases, so that the cells that hold
+// most cases stand out at a glance on a light and a dark palette alike.
+QColor ConfusionShadeColour(const QPalette& palette, double share);
+
+// A reason beside a field why its text cannot be used: the window's text with red in it.
+QColor FaultTextColour(const QPalette& palette);
+
 // The bar that warns that the collection shown is not the file as it is now: its ground and its
 // edge.
 QColor WarningColour(const QPalette& palette);

@@ -1,7 +1,13 @@
 #include "predictions_model.h"
 
+#include "grid_roles.h"
 #include "text_conversion.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace MainF {
@@ -11,11 +17,75 @@ namespace {
 // The columns after the carried ones.
 enum Tail { Prediction, Share, Status, LeftOut, Actual, Right, TailCount };
 
+// How many of a column's longest texts are measured to fit it: the longest in bytes need not
+// be the widest on screen, but one of the few longest is.
+constexpr std::size_t kWidestTexts = 4;
+
+bool AsNumber(std::string_view text, double& number) {
+    const std::string_view trimmed = BayesU::Trim(text);
+    if (trimmed.empty()) {
+        return false;
+    }
+    const char* end = trimmed.data() + trimmed.size();
+    const auto [at, error] = std::from_chars(trimmed.data(), end, number);
+    return error == std::errc() && at == end;
+}
+
+// Numbers by their value and before texts, texts by their letters with case aside, then by
+// their bytes: "9" before "10", "apple" before "Banana".
+int CompareTexts(std::string_view a, std::string_view b) {
+    double x = 0;
+    double y = 0;
+    const bool aNumber = AsNumber(a, x);
+    const bool bNumber = AsNumber(b, y);
+    if (aNumber && bNumber && x != y) {
+        return x < y ? -1 : 1;
+    }
+    if (aNumber != bNumber) {
+        return aNumber ? -1 : 1;
+    }
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const char p = lower(a[k]);
+        const char q = lower(b[k]);
+        if (p != q) {
+            return static_cast<unsigned char>(p) < static_cast<unsigned char>(q) ? -1 : 1;
+        }
+    }
+    if (a.size() != b.size()) {
+        return a.size() < b.size() ? -1 : 1;
+    }
+    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+}
+
+// The indexes of the few largest of Lengths, largest first.
+std::vector<std::size_t> Longest(const std::vector<std::size_t>& lengths) {
+    std::vector<std::size_t> order(lengths.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const std::size_t kept = std::min(kWidestTexts, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
+                      [&](std::size_t a, std::size_t b) { return lengths[a] > lengths[b]; });
+    order.resize(kept);
+    return order;
+}
+
+// A row judged with the whole share: its share text is the widest a share column shows.
+BayesU::TJudgement Whole() {
+    BayesU::TJudgement judgement;
+    judgement.Verdict = BayesU::TVerdict::Top;
+    judgement.ShareTenths = 1000;
+    return judgement;
+}
+
 } // namespace
 
 bool ShownBy(PredictionFilter filter, const BayesU::TJudgement& judgement) {
     switch (filter) {
     case PredictionFilter::All:
+    case PredictionFilter::ConfusionCell:
         return true;
     case PredictionFilter::Wrong:
         return MarkOf(judgement) == PredictionMark::Wrong;
@@ -40,36 +110,163 @@ PredictionMark MarkOf(const BayesU::TJudgement& judgement) {
 
 PredictionsModel::PredictionsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void PredictionsModel::setPredictions(std::shared_ptr<const BayesU::TPredictions> predictions,
-                                      const QString& decimalSeparator) {
+void PredictionsModel::reset(const std::function<void()>& change) {
     beginResetModel();
-    predictions_ = std::move(predictions);
-    decimalSeparator_ = decimalSeparator.toStdString();
-    carried_ = predictions_ && predictions_->Judge
-                   ? static_cast<int>(predictions_->Judge->Layout().Carried.size())
-                   : 0;
+    change();
     pickShown();
+    applySort();
     endResetModel();
 }
 
+void PredictionsModel::setPredictions(std::shared_ptr<const BayesU::TPredictions> predictions,
+                                      const QString& decimalSeparator) {
+    reset([&] {
+        predictions_ = std::move(predictions);
+        decimalSeparator_ = decimalSeparator.toStdString();
+        carried_ = predictions_ && predictions_->Judge
+                       ? static_cast<int>(predictions_->Judge->Layout().Carried.size())
+                       : 0;
+        if (filter_ == PredictionFilter::ConfusionCell) {
+            filter_ = PredictionFilter::All;
+        }
+        if (sortColumn_ >= columnCount()) {
+            sortColumn_ = 0;
+            sortOrder_ = Qt::AscendingOrder;
+        }
+    });
+}
+
 void PredictionsModel::setFilter(PredictionFilter filter) {
-    beginResetModel();
-    filter_ = filter;
-    pickShown();
-    endResetModel();
+    reset([&] { filter_ = filter; });
+}
+
+void PredictionsModel::setConfusionFilter(const BayesU::TConfusionPlace& cell) {
+    reset([&] {
+        filter_ = PredictionFilter::ConfusionCell;
+        cell_ = cell;
+    });
+}
+
+void PredictionsModel::setResultShares(bool shown) {
+    reset([&] {
+        resultShares_ = shown;
+        if (sortColumn_ >= columnCount()) {
+            sortColumn_ = 0;
+            sortOrder_ = Qt::AscendingOrder;
+        }
+    });
 }
 
 void PredictionsModel::pickShown() {
     shown_.clear();
-    if (!predictions_) {
+    if (!predictions_ || !predictions_->Judge) {
         return;
     }
+    const BayesU::TJudge& judge = *predictions_->Judge;
     const std::vector<BayesU::TPredictionRow>& rows = predictions_->Rows;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        if (ShownBy(filter_, rows[k].Judgement)) {
+        const BayesU::TJudgement& judgement = rows[k].Judgement;
+        if (filter_ == PredictionFilter::ConfusionCell) {
+            if (BayesU::ConfusionPlaceOf(judge, judgement) == cell_) {
+                shown_.push_back(k);
+            }
+        } else if (ShownBy(filter_, judgement)) {
             shown_.push_back(k);
         }
     }
+}
+
+void PredictionsModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columnCount()) {
+        return;
+    }
+    reset([&] {
+        sortColumn_ = column;
+        sortOrder_ = order;
+    });
+}
+
+// The rows shown, in the table's order, put in the order of the sort column.
+void PredictionsModel::applySort() {
+    if (shown_.empty() || (sortColumn_ == 0 && sortOrder_ == Qt::AscendingOrder)) {
+        return;
+    }
+    const std::vector<BayesU::TPredictionRow>& rows = predictions_->Rows;
+    const Column column = columnAt(sortColumn_);
+    std::vector<std::int64_t> numbers;
+    std::vector<long double> fractions;
+    std::vector<std::string> texts;
+    std::vector<std::string_view> views;
+    const std::size_t n = shown_.size();
+    switch (column.Kind) {
+    case ColumnKind::Row:
+        numbers.assign(shown_.begin(), shown_.end());
+        break;
+    case ColumnKind::Share:
+        for (const std::size_t k : shown_) {
+            const BayesU::TJudgement& judgement = rows[k].Judgement;
+            const bool shared = judgement.Verdict == BayesU::TVerdict::Top ||
+                                judgement.Verdict == BayesU::TVerdict::Tie;
+            numbers.push_back(shared ? static_cast<std::int64_t>(judgement.ShareTenths) : -1);
+        }
+        break;
+    case ColumnKind::ResultShare: {
+        const BayesU::TJudge& judge = *predictions_->Judge;
+        const std::size_t result = judge.DistinctResults()[column.Index];
+        // The exact shares of a million rows take seconds; their floating-point fractions
+        // order the rows alike.
+        for (const std::size_t k : shown_) {
+            fractions.push_back(BayesU::RowShareFractions(judge, rows[k].Judgement)[result]);
+        }
+        break;
+    }
+    case ColumnKind::Right:
+        for (const std::size_t k : shown_) {
+            const PredictionMark mark = MarkOf(rows[k].Judgement);
+            numbers.push_back(mark == PredictionMark::Unknown ? 0
+                              : mark == PredictionMark::Right ? 1
+                                                              : 2);
+        }
+        break;
+    case ColumnKind::Carried:
+        for (const std::size_t k : shown_) {
+            views.push_back(rows[k].Carried[column.Index]);
+        }
+        break;
+    case ColumnKind::Actual:
+        for (const std::size_t k : shown_) {
+            views.push_back(rows[k].ActualText);
+        }
+        break;
+    case ColumnKind::Prediction:
+    case ColumnKind::Status:
+    case ColumnKind::LeftOut:
+        for (const std::size_t k : shown_) {
+            texts.push_back(cellText(rows[k], column));
+        }
+        views.assign(texts.begin(), texts.end());
+        break;
+    }
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const bool descending = sortOrder_ == Qt::DescendingOrder;
+    const auto before = [&](std::size_t a, std::size_t b) {
+        if (!numbers.empty()) {
+            return descending ? numbers[b] < numbers[a] : numbers[a] < numbers[b];
+        }
+        if (!fractions.empty()) {
+            return descending ? fractions[b] < fractions[a] : fractions[a] < fractions[b];
+        }
+        const int compared = CompareTexts(views[a], views[b]);
+        return descending ? compared > 0 : compared < 0;
+    };
+    std::stable_sort(order.begin(), order.end(), before);
+    std::vector<std::size_t> sorted;
+    sorted.reserve(n);
+    for (const std::size_t k : order) {
+        sorted.push_back(shown_[k]);
+    }
+    shown_ = std::move(sorted);
 }
 
 const BayesU::TPredictionRow* PredictionsModel::rowAt(int row) const {
@@ -79,38 +276,90 @@ const BayesU::TPredictionRow* PredictionsModel::rowAt(int row) const {
     return &predictions_->Rows[shown_[static_cast<std::size_t>(row)]];
 }
 
+std::size_t PredictionsModel::tableRows() const {
+    return predictions_ ? predictions_->Rows.size() : 0;
+}
+
 int PredictionsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(shown_.size());
 }
 
 int PredictionsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || !predictions_ || !predictions_->Judge ? 0 : 1 + carried_ + TailCount;
+    if (parent.isValid() || !predictions_ || !predictions_->Judge) {
+        return 0;
+    }
+    const int shares =
+        resultShares_ ? static_cast<int>(predictions_->Judge->DistinctResults().size()) : 0;
+    return 1 + carried_ + TailCount + shares;
 }
 
-QString PredictionsModel::cellText(const BayesU::TPredictionRow& row, int column) const {
+PredictionsModel::Column PredictionsModel::columnAt(int column) const {
     if (column == 0) {
-        return QString::number(static_cast<qulonglong>(row.Row));
+        return {ColumnKind::Row};
     }
     if (column <= carried_) {
-        return FromUtf8(row.Carried[static_cast<std::size_t>(column - 1)]);
+        return {ColumnKind::Carried, static_cast<std::size_t>(column - 1)};
     }
+    const int tail = column - 1 - carried_;
+    switch (tail) {
+    case Prediction:
+        return {ColumnKind::Prediction};
+    case Share:
+        return {ColumnKind::Share};
+    case Status:
+        return {ColumnKind::Status};
+    case LeftOut:
+        return {ColumnKind::LeftOut};
+    case Actual:
+        return {ColumnKind::Actual};
+    case Right:
+        return {ColumnKind::Right};
+    default:
+        return {ColumnKind::ResultShare, static_cast<std::size_t>(tail - TailCount)};
+    }
+}
+
+std::string PredictionsModel::cellText(const BayesU::TPredictionRow& row, Column column) const {
     const BayesU::TJudge& judge = *predictions_->Judge;
     const BayesU::TJudgement& judgement = row.Judgement;
-    switch (column - 1 - carried_) {
-    case Prediction:
-        return FromUtf8(BayesU::PredictionText(judge, judgement));
-    case Share:
-        return FromUtf8(BayesU::PredictionShareText(judgement, decimalSeparator_));
-    case Status:
-        return FromUtf8(BayesU::StatusText(judgement));
-    case LeftOut:
-        return FromUtf8(BayesU::LeftOutText(judge, judgement));
-    case Actual:
-        return FromUtf8(row.ActualText);
-    case Right:
-        return FromUtf8(BayesU::RightText(judgement));
+    switch (column.Kind) {
+    case ColumnKind::Row:
+        return std::to_string(row.Row);
+    case ColumnKind::Carried:
+        return row.Carried[column.Index];
+    case ColumnKind::Prediction:
+        return BayesU::PredictionText(judge, judgement);
+    case ColumnKind::Share:
+        return BayesU::PredictionShareText(judgement, decimalSeparator_);
+    case ColumnKind::Status:
+        return BayesU::StatusText(judgement);
+    case ColumnKind::LeftOut:
+        return BayesU::LeftOutText(judge, judgement);
+    case ColumnKind::Actual:
+        return row.ActualText;
+    case ColumnKind::Right:
+        return BayesU::RightText(judgement);
+    case ColumnKind::ResultShare: {
+        const BayesU::TShares shares = BayesU::RowShares(judge, judgement);
+        const std::size_t result = judge.DistinctResults()[column.Index];
+        return result < shares.Rows.size()
+                   ? BayesU::ShareText(shares.Rows[result], decimalSeparator_)
+                   : std::string();
+    }
+    }
+    return {};
+}
+
+// A text of the file is cut where it lies; only the core's own texts are made whole first.
+QString PredictionsModel::shownText(const BayesU::TPredictionRow& row, Column column,
+                                    std::size_t most) const {
+    switch (column.Kind) {
+    case ColumnKind::Carried:
+        return FromUtf8Cut(row.Carried[column.Index], most);
+    case ColumnKind::Actual:
+        return FromUtf8Cut(row.ActualText, most);
     default:
-        return {};
+        return FromUtf8Cut(cellText(row, column), most);
     }
 }
 
@@ -121,7 +370,9 @@ QVariant PredictionsModel::data(const QModelIndex& index, int role) const {
     const BayesU::TPredictionRow& row = *rowAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(row, index.column());
+        return shownText(row, columnAt(index.column()), kShownBytes);
+    case FullTextRole:
+        return shownText(row, columnAt(index.column()), std::string_view::npos);
     case PredictionMarkRole:
         return static_cast<int>(MarkOf(row.Judgement));
     default:
@@ -129,37 +380,126 @@ QVariant PredictionsModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant PredictionsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= columnCount()) {
-        return {};
-    }
-    if (section == 0) {
-        return QStringLiteral("Row");
-    }
+QString PredictionsModel::headerText(int section, std::size_t most) const {
     const BayesU::TTableLayout& layout = predictions_->Judge->Layout();
-    if (section <= carried_) {
-        return FromUtf8(layout.Columns[layout.Carried[static_cast<std::size_t>(section - 1)]]);
-    }
-    switch (section - 1 - carried_) {
-    case Prediction:
+    const Column column = columnAt(section);
+    switch (column.Kind) {
+    case ColumnKind::Row:
+        return QStringLiteral("Row");
+    case ColumnKind::Carried:
+        return FromUtf8Cut(layout.Columns[layout.Carried[column.Index]], most);
+    case ColumnKind::Prediction:
         return QStringLiteral("Prediction");
-    case Share:
+    case ColumnKind::Share:
         return QStringLiteral("Share");
-    case Status:
+    case ColumnKind::Status:
         return QStringLiteral("Status");
-    case LeftOut:
+    case ColumnKind::LeftOut:
         return QStringLiteral("Left out");
-    case Actual:
+    case ColumnKind::Actual:
         return layout.ActualColumn != BayesU::TTableLayout::kNoColumn
                    ? QStringLiteral("Actual (%1)")
-                         .arg(FromUtf8(layout.Columns[layout.ActualColumn]))
+                         .arg(FromUtf8Cut(layout.Columns[layout.ActualColumn], most))
                    : QStringLiteral("Actual");
-    case Right:
+    case ColumnKind::Right:
         return QStringLiteral("Right");
+    case ColumnKind::ResultShare: {
+        const BayesU::TJudge& judge = *predictions_->Judge;
+        const std::size_t result = judge.DistinctResults()[column.Index];
+        return QStringLiteral("Share ") +
+               FromUtf8Cut(judge.Collection().KnowledgeBase.Results[result].Name.view(), most);
+    }
+    }
+    return {};
+}
+
+QVariant PredictionsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
+        return {};
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        return headerText(section, kShownBytes);
+    case Qt::ToolTipRole:
+        return headerText(section, kTipBytes);
+    case FullTextRole:
+        return headerText(section, std::string_view::npos);
+    case ColumnTextsRole:
+        return widestTexts(columnAt(section));
     default:
         return {};
     }
+}
+
+// Over every row of the table, not only those shown: a column keeps its width whatever the
+// filter and the order.
+QStringList PredictionsModel::widestTexts(Column column) const {
+    const std::vector<BayesU::TPredictionRow>& rows = predictions_->Rows;
+    QStringList texts;
+    const auto measured = [&](auto length) {
+        std::vector<std::size_t> lengths;
+        lengths.reserve(rows.size());
+        for (const BayesU::TPredictionRow& row : rows) {
+            lengths.push_back(length(row));
+        }
+        for (const std::size_t k : Longest(lengths)) {
+            texts << shownText(rows[k], column, kShownBytes);
+        }
+    };
+    switch (column.Kind) {
+    case ColumnKind::Row:
+        if (!rows.empty()) {
+            texts << QString::number(static_cast<qulonglong>(rows.back().Row));
+        }
+        break;
+    case ColumnKind::Share:
+        texts << FromUtf8(BayesU::PredictionShareText(Whole(), decimalSeparator_));
+        break;
+    case ColumnKind::ResultShare:
+        texts << FromUtf8(BayesU::PredictionShareText(Whole(), decimalSeparator_))
+              << QStringLiteral("no cases") << QStringLiteral("no share");
+        break;
+    case ColumnKind::Right:
+        texts << QStringLiteral("right") << QStringLiteral("wrong");
+        break;
+    case ColumnKind::Carried:
+        measured(
+            [&](const BayesU::TPredictionRow& row) { return row.Carried[column.Index].size(); });
+        break;
+    case ColumnKind::Actual:
+        measured([](const BayesU::TPredictionRow& row) { return row.ActualText.size(); });
+        break;
+    case ColumnKind::Prediction: {
+        const BayesU::TResults& results = predictions_->Judge->Collection().KnowledgeBase.Results;
+        measured([&](const BayesU::TPredictionRow& row) {
+            std::size_t length = 0;
+            for (const std::uint32_t r : row.Judgement.Top) {
+                length += results[r].Name.view().size() + 2;
+            }
+            return length;
+        });
+        break;
+    }
+    case ColumnKind::Status:
+        measured([](const BayesU::TPredictionRow& row) {
+            return row.Judgement.Verdict == BayesU::TVerdict::NotJudged
+                       ? row.Judgement.Reason.size() + 12
+                       : std::size_t{6};
+        });
+        break;
+    case ColumnKind::LeftOut: {
+        const BayesU::TValueSets& sets = predictions_->Judge->Collection().Definitions.ValueSets;
+        measured([&](const BayesU::TPredictionRow& row) {
+            std::size_t length = 0;
+            for (const std::uint32_t s : row.Judgement.LeftOut) {
+                length += sets[s].Name.view().size() + 2;
+            }
+            return length;
+        });
+        break;
+    }
+    }
+    return texts;
 }
 
 Qt::ItemFlags PredictionsModel::flags(const QModelIndex& index) const {

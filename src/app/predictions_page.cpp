@@ -1,15 +1,18 @@
 #include "predictions_page.h"
 
 #include "TableImport.h"
+#include "confusion_model.h"
 #include "elided_label.h"
 #include "file_names.h"
 #include "message_text.h"
 #include "page_table.h"
-#include "palette_colours.h"
+#include "predictions_delegates.h"
 #include "predictions_model.h"
 #include "text_conversion.h"
 #include "text_rows_model.h"
+#include "window_settings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +22,10 @@
 #include <QProgressBar>
 #include <QPromise>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -33,23 +40,8 @@ namespace MainF {
 
 namespace {
 
-// Right and wrong predictions on a ground of their own; other rows as the palette has them.
-class PredictionRowDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-  protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto mark = static_cast<PredictionMark>(index.data(PredictionMarkRole).toInt());
-        if (mark == PredictionMark::Unknown) {
-            return;
-        }
-        const QPalette& palette =
-            option->widget != nullptr ? option->widget->palette() : option->palette;
-        option->backgroundBrush = PredictionMarkColour(palette, mark == PredictionMark::Right);
-    }
-};
+// The rows a person should see below the filter, however small the window.
+constexpr int kRowsInView = 3;
 
 bool SameRatings(const BayesU::TChosens& a, const BayesU::TChosens& b) {
     if (a.size() != b.size()) {
@@ -63,22 +55,25 @@ bool SameRatings(const BayesU::TChosens& a, const BayesU::TChosens& b) {
     return true;
 }
 
-QTableView* NewPageTable(TextRowsModel*& model, QObject* owner) {
-    auto* table = new QTableView;
-    model = new TextRowsModel(owner);
-    table->setModel(model);
-    SetUpPageTable(*table);
-    return table;
+// As large as its cells, so that the evaluation asks for the room it needs and no more.
+void SetUpEvaluationTable(QTableView& table, QAbstractItemModel* model) {
+    table.setModel(model);
+    SetUpPageTable(table);
+    table.setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table.setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
 }
 
-void ShowRows(TextRowsModel& model, std::vector<std::vector<std::string>> rows) {
-    if (rows.empty()) {
-        model.setRows({}, {});
-        return;
-    }
-    std::vector<std::string> header = std::move(rows.front());
-    rows.erase(rows.begin());
-    model.setRows(std::move(header), std::move(rows));
+// "actual yes, predicted no" for a cell of the confusion table.
+QString CellName(const BayesU::TJudge& judge, const BayesU::TConfusionPlace& cell) {
+    const BayesU::TResults& results = judge.Collection().KnowledgeBase.Results;
+    const std::vector<std::uint32_t>& distinct = judge.DistinctResults();
+    const auto name = [&](std::size_t k) {
+        return ShownOnOneLine(FromUtf8Cut(results[distinct[k]].Name.view(), BayesU::kQuotedBytes));
+    };
+    const QString predicted = cell.Column < distinct.size()    ? name(cell.Column)
+                              : cell.Column == distinct.size() ? QStringLiteral("tie")
+                                                               : QStringLiteral("none");
+    return QStringLiteral("Actual %1, predicted %2").arg(name(cell.Actual), predicted);
 }
 
 } // namespace
@@ -89,28 +84,38 @@ PredictionsPage::PredictionsPage(QWidget* parent) : Page(parent) {
     layout->addLayout(createTableRow());
 
     // One line each, so that the rows keep their room at the window's first-start size.
+    NoticeLabel = new ElidedLabel;
+    NoticeLabel->hide();
+    QFont bold = NoticeLabel->font();
+    bold.setBold(true);
+    NoticeLabel->setFont(bold);
+    layout->addWidget(NoticeLabel);
     SummaryLabel = new ElidedLabel;
     layout->addWidget(SummaryLabel);
-    DetailLabel = new ElidedLabel;
-    DetailLabel->hide();
-    layout->addWidget(DetailLabel);
 
-    splitter_ = new QSplitter(Qt::Vertical);
-    QWidget* evaluation = createEvaluation();
-    splitter_->addWidget(evaluation);
-    splitter_->addWidget(createRowsPart());
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 3);
-    splitter_->setChildrenCollapsible(false);
-    layout->addWidget(splitter_, 1);
-    evaluation->hide();
+    EvaluationSplitter = new QSplitter(Qt::Vertical);
+    // A small window scrolls the evaluation rather than take the rows' room.
+    evaluation_ = new QScrollArea;
+    evaluation_->setWidget(createEvaluation());
+    evaluation_->setWidgetResizable(true);
+    evaluation_->setFrameShape(QFrame::NoFrame);
+    evaluation_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    evaluation_->setMinimumHeight(evaluation_->fontMetrics().height() + 4);
+    EvaluationSplitter->addWidget(evaluation_);
+    EvaluationSplitter->addWidget(createRowsPart());
+    EvaluationSplitter->setStretchFactor(0, 0);
+    EvaluationSplitter->setStretchFactor(1, 1);
+    EvaluationSplitter->setChildrenCollapsible(false);
+    layout->addWidget(EvaluationSplitter, 1);
+    evaluation_->hide();
 
     QWidget::setTabOrder(ClassifyButton, CancelButton);
     QWidget::setTabOrder(CancelButton, RunAgainButton);
     QWidget::setTabOrder(RunAgainButton, ConfusionGrid);
     QWidget::setTabOrder(ConfusionGrid, RecallGrid);
     QWidget::setTabOrder(RecallGrid, FilterBox);
-    QWidget::setTabOrder(FilterBox, PredictionsGrid);
+    QWidget::setTabOrder(FilterBox, ResultSharesBox);
+    QWidget::setTabOrder(ResultSharesBox, PredictionsGrid);
     connectControls();
     Clear();
 }
@@ -123,7 +128,8 @@ QHBoxLayout* PredictionsPage::createTableRow() {
     ProgressBar = new QProgressBar;
     ProgressBar->setRange(0, 1);
     ProgressBar->setTextVisible(false);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"));
+    CancelButton = new QPushButton(QStringLiteral("Ca&ncel"));
+    CancelButton->setToolTip(QStringLiteral("Stops the judging (Esc); the rows judged stay"));
     CancelButton->setEnabled(false);
     RunAgainButton = new QPushButton(QStringLiteral("Judge A&gain"));
     RunAgainButton->setEnabled(false);
@@ -135,19 +141,39 @@ QHBoxLayout* PredictionsPage::createTableRow() {
     return tableRow;
 }
 
-// The confusion table beside the recall and precision of every result.
+// The ratings and what the evaluation rests on, above the confusion table beside the recall
+// and precision of every result.
 QWidget* PredictionsPage::createEvaluation() {
     auto* evaluation = new QWidget;
-    auto* evaluationRow = new QHBoxLayout(evaluation);
-    evaluationRow->setContentsMargins(0, 0, 0, 0);
-    ConfusionGrid = NewPageTable(ConfusionData, this);
-    RecallGrid = NewPageTable(RecallData, this);
-    evaluationRow->addWidget(ConfusionGrid, 3);
-    evaluationRow->addWidget(RecallGrid, 2);
+    auto* column = new QVBoxLayout(evaluation);
+    column->setContentsMargins(0, 0, 0, 0);
+    RatingsLabel = new ElidedLabel;
+    column->addWidget(RatingsLabel);
+    DetailLabel = new ElidedLabel;
+    column->addWidget(DetailLabel);
+    // Cut where the page ends, never wider than it.
+    for (QWidget* line :
+         {static_cast<QWidget*>(RatingsLabel), static_cast<QWidget*>(DetailLabel)}) {
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    auto* tables = new QHBoxLayout;
+    ConfusionGrid = new QTableView;
+    ConfusionData = new ConfusionModel(this);
+    SetUpEvaluationTable(*ConfusionGrid, ConfusionData);
+    ConfusionGrid->setItemDelegate(new ConfusionShadeDelegate(ConfusionGrid));
+    ConfusionGrid->setToolTip(QStringLiteral("Double-click a count to see its rows"));
+    RecallGrid = new QTableView;
+    RecallData = new TextRowsModel(this);
+    SetUpEvaluationTable(*RecallGrid, RecallData);
+    tables->addWidget(ConfusionGrid, 0, Qt::AlignTop);
+    tables->addWidget(RecallGrid, 0, Qt::AlignTop);
+    tables->addStretch(1);
+    column->addLayout(tables);
+    column->addStretch(1);
     return evaluation;
 }
 
-// The filter above the judged rows.
+// The filter and the choice of columns above the judged rows.
 QWidget* PredictionsPage::createRowsPart() {
     auto* rowsPart = new QWidget;
     auto* rowsLayout = new QVBoxLayout(rowsPart);
@@ -160,16 +186,25 @@ QWidget* PredictionsPage::createRowsPart() {
     FilterBox->addItem(QStringLiteral("Ties"), static_cast<int>(PredictionFilter::Ties));
     FilterBox->addItem(QStringLiteral("None"), static_cast<int>(PredictionFilter::None));
     FilterBox->addItem(QStringLiteral("Not judged"), static_cast<int>(PredictionFilter::NotJudged));
+    FilterBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     filterLabel->setBuddy(FilterBox);
+    ShownRowsLabel = new QLabel;
+    ShownRowsLabel->setTextFormat(Qt::PlainText);
+    ResultSharesBox = new QCheckBox(QStringLiteral("Shares of al&l results"));
     filterRow->addWidget(filterLabel);
     filterRow->addWidget(FilterBox);
+    filterRow->addWidget(ShownRowsLabel);
     filterRow->addStretch(1);
+    filterRow->addWidget(ResultSharesBox);
     rowsLayout->addLayout(filterRow);
     PredictionsGrid = new QTableView;
     PredictionsData = new PredictionsModel(this);
     PredictionsGrid->setModel(PredictionsData);
     PredictionsCopyMenuItem = SetUpPageTable(*PredictionsGrid);
     PredictionsGrid->setItemDelegate(new PredictionRowDelegate(PredictionsGrid));
+    // The table's own order until the person clicks a header.
+    PredictionsGrid->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    PredictionsGrid->setSortingEnabled(true);
     rowsLayout->addWidget(PredictionsGrid, 1);
     return rowsPart;
 }
@@ -177,16 +212,40 @@ QWidget* PredictionsPage::createRowsPart() {
 void PredictionsPage::connectControls() {
     connect(ClassifyButton, &QPushButton::clicked, this, [this] { emit classifyRequested(); });
     connect(CancelButton, &QPushButton::clicked, this, [this] { cancel(); });
-    connect(RunAgainButton, &QPushButton::clicked, this, [this] { runAgain(); });
-    connect(FilterBox, &QComboBox::currentIndexChanged, this, [this] {
-        PredictionsData->setFilter(static_cast<PredictionFilter>(FilterBox->currentData().toInt()));
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (running_) {
+            cancel();
+        }
     });
+    connect(RunAgainButton, &QPushButton::clicked, this, [this] { runAgain(); });
+    connect(FilterBox, &QComboBox::currentIndexChanged, this, [this] { chooseFilter(); });
+    connect(ResultSharesBox, &QCheckBox::toggled, this, [this](bool shown) {
+        PredictionsData->setResultShares(shown);
+        FitColumns(*PredictionsGrid);
+    });
+    connect(PredictionsData, &QAbstractItemModel::modelReset, this, [this] { showShownRows(); });
     // Enter and a double-click alike.
     connect(PredictionsGrid, &QAbstractItemView::activated, this,
             [this](const QModelIndex& index) { chooseRow(index); });
+    connect(ConfusionGrid, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (const std::optional<BayesU::TConfusionPlace> cell = ConfusionData->placeAt(index)) {
+            showConfusionCell(*cell);
+        }
+    });
+    connect(EvaluationSplitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = EvaluationSplitter->sizes();
+        const int room = sizes.value(0) + sizes.value(1);
+        if (room > 0) {
+            WriteEvaluationShare(static_cast<double>(sizes.value(0)) / room);
+        }
+        showEvaluationScrollBar();
+    });
     connect(&watcher_, &QFutureWatcher<Outcome>::progressValueChanged, this, [this](int rows) {
         if (running_) {
-            showSummary(QStringLiteral("Judging\u2026 %1 rows so far").arg(rows));
+            SummaryLabel->setText(QStringLiteral("Judging\u2026 %1 rows so far")
+                                      .arg(count(static_cast<std::size_t>(rows))));
         }
     });
     connect(&watcher_, &QFutureWatcher<Outcome>::finished, this, [this] { showOutcome(); });
@@ -199,23 +258,39 @@ PredictionsPage::~PredictionsPage() {
     watcher_.waitForFinished();
 }
 
+QString PredictionsPage::count(std::size_t n) const {
+    return FromUtf8(BayesU::CountText(n, groupSeparator_.toStdString()));
+}
+
 void PredictionsPage::setTable(const QString& fileName) {
     cancel();
     table_ = fileName;
     current_ = false;
-    shown_.reset();
-    PredictionsData->setPredictions(nullptr, decimalSeparator_);
-    TableLabel->setText(QFileInfo(fileName).fileName());
+    {
+        // Another table's columns: its own order, every row.
+        const QSignalBlocker blocker(FilterBox);
+        FilterBox->setCurrentIndex(0);
+    }
+    PredictionsData->setFilter(PredictionFilter::All);
+    PredictionsGrid->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    showRows(nullptr);
+    evaluation_->hide();
+    NoticeLabel->hide();
+    TableLabel->setText(Cut(QFileInfo(fileName).fileName()));
 }
 
 void PredictionsPage::Refresh(const PageState& state) {
-    const bool same =
-        current_ && collection_ == state.Collection && SameRatings(chosens_, state.Chosens);
+    const BayesU::TScoreOptions options =
+        state.Score ? state.Score->Options : BayesU::TScoreOptions{};
+    const bool same = current_ && collection_ == state.Collection &&
+                      SameRatings(chosens_, state.Chosens) && options_ == options;
     collection_ = state.Collection;
     chosens_ = state.Chosens;
+    options_ = options;
     decimalSeparator_ = state.DecimalSeparator;
+    groupSeparator_ = state.GroupSeparator;
     if (table_.isEmpty()) {
-        showSummary(
+        SummaryLabel->setText(
             QStringLiteral("Classify Table judges every row of a CSV or ARFF table, or every case "
                            "of a collection file, with this collection and its ratings."));
         return;
@@ -231,24 +306,21 @@ void PredictionsPage::runAgain() {
     }
 }
 
+// The rows shown stay until the new ones are there: a table that can no longer be read
+// leaves them in place.
 void PredictionsPage::start() {
     cancel();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     running_ = true;
     current_ = true;
-    shown_.reset();
-    PredictionsData->setPredictions(nullptr, decimalSeparator_);
-    ConfusionData->setRows({}, {});
-    RecallData->setRows({}, {});
-    ConfusionGrid->parentWidget()->hide();
-    showSummary(QStringLiteral("Judging\u2026"));
+    SummaryLabel->setText(QStringLiteral("Judging\u2026"));
     // The number of rows is not known before the end: the bar only says that work goes on.
     ProgressBar->setRange(0, 0);
     CancelButton->setEnabled(true);
     RunAgainButton->setEnabled(false);
 
     auto run = [path = QFile::encodeName(table_).toStdString(), collection = collection_,
-                chosens = chosens_, separator = decimalSeparator_.toStdString(),
+                chosens = chosens_, score = options_, separator = decimalSeparator_.toStdString(),
                 cancel = cancel_](QPromise<Outcome>& promise) {
         promise.setProgressRange(0, INT_MAX);
         Outcome outcome;
@@ -259,9 +331,9 @@ void PredictionsPage::start() {
             BayesU::TJudgeOptions options;
             const bool headRead = input.ReadHead(collection->Definitions, problem, fault);
             if (headRead) {
-                options = input.JudgeOptions(collection->Definitions);
+                options = input.JudgeOptions(*collection);
             }
-            options.DecimalSeparator = separator;
+            options.Score = score;
             BayesU::TJudgeControl control;
             control.Cancel = cancel.get();
             control.Progress = [&promise](std::size_t done) {
@@ -300,23 +372,32 @@ void PredictionsPage::Clear() {
     current_ = false;
     collection_.reset();
     chosens_.clear();
-    shown_.reset();
-    PredictionsData->setPredictions(nullptr, decimalSeparator_);
-    ConfusionData->setRows({}, {});
-    RecallData->setRows({}, {});
-    ConfusionGrid->parentWidget()->hide();
-    showSummary({});
+    showRows(nullptr);
+    evaluation_->hide();
+    NoticeLabel->hide();
+    SummaryLabel->setText({});
     ProgressBar->setRange(0, 1);
     ProgressBar->setValue(0);
     CancelButton->setEnabled(false);
     RunAgainButton->setEnabled(false);
 }
 
-void PredictionsPage::showSummary(const QString& text) {
-    const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    SummaryLabel->setText(end < 0 ? text : text.left(end));
-    DetailLabel->setText(end < 0 ? QString() : text.mid(end + 1));
-    DetailLabel->setVisible(end >= 0);
+void PredictionsPage::showRows(std::shared_ptr<const BayesU::TPredictions> predictions) {
+    shown_ = std::move(predictions);
+    if (FilterBox->count() > 5) {
+        // The cell of the confusion table of the rows before.
+        const QSignalBlocker blocker(FilterBox);
+        FilterBox->removeItem(5);
+        FilterBox->setCurrentIndex(0);
+    }
+    PredictionsData->setPredictions(shown_, decimalSeparator_);
+    FitColumns(*PredictionsGrid);
+    if (!shown_) {
+        ConfusionData->setConfusion(nullptr, nullptr, {});
+        RecallData->setRows({}, {});
+        RatingsLabel->setText({});
+        DetailLabel->setText({});
+    }
 }
 
 void PredictionsPage::showOutcome() {
@@ -331,26 +412,31 @@ void PredictionsPage::showOutcome() {
     const QFuture<Outcome> future = watcher_.future();
     const Outcome outcome = future.resultCount() > 0 ? future.result() : Outcome{};
     const std::string path = QFile::encodeName(table_).toStdString();
-    const std::string name = BayesU::FileNamePart(path);
+    const QString name = QFile::decodeName(BayesU::QuotedText(BayesU::FileNamePart(path)).c_str());
     if (!outcome.Predictions) {
-        showSummary(QStringLiteral("The table %1 cannot be read: %2")
-                        .arg(QFile::decodeName(BayesU::QuotedText(name).c_str()),
-                             ShownOnOneLine(
-                                 FromUtf8(outcome.Error.empty() ? "cancelled" : outcome.Error))));
+        QString text = QStringLiteral("The table %1 cannot be read: %2")
+                           .arg(name, ShownOnOneLine(FromUtf8Cut(
+                                          outcome.Error.empty() ? "cancelled" : outcome.Error)));
+        if (shown_) {
+            text += QStringLiteral(" The rows shown were judged before.");
+        }
+        SummaryLabel->setText(text);
         emit finished();
         return;
     }
     const BayesU::TPredictions& predictions = *outcome.Predictions;
+    showRows(outcome.Predictions);
+    const QString mismatch = FromUtf8(BayesU::MismatchText(predictions));
+    NoticeLabel->setText(mismatch);
+    NoticeLabel->setVisible(!mismatch.isEmpty());
     if (predictions.Outcome == BayesU::TJudgeOutcome::Refused) {
-        showSummary(QStringLiteral("The table %1 cannot be judged.\n%2")
-                        .arg(QFile::decodeName(BayesU::QuotedText(name).c_str()),
-                             ShownOnOneLine(QFile::decodeName(
-                                 BayesU::FormatProblem(name, predictions.Problem).c_str()))));
-    }
-    shown_ = outcome.Predictions;
-    PredictionsData->setPredictions(shown_, decimalSeparator_);
-    PredictionsGrid->resizeColumnsToContents();
-    if (predictions.Outcome != BayesU::TJudgeOutcome::Refused) {
+        SummaryLabel->setText(QStringLiteral("The table %1 cannot be judged: %2")
+                                  .arg(name, ShownOnOneLine(QFile::decodeName(
+                                                 BayesU::FormatProblem(BayesU::FileNamePart(path),
+                                                                       predictions.Problem)
+                                                     .c_str()))));
+        evaluation_->hide();
+    } else {
         showEvaluation(predictions);
     }
     emit finished();
@@ -358,42 +444,132 @@ void PredictionsPage::showOutcome() {
 
 void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
     const BayesU::TEvaluation& evaluation = predictions.Evaluation;
-    const BayesU::TTableLayout& layout = predictions.Judge->Layout();
+    const BayesU::TJudge& judge = *predictions.Judge;
+    const BayesU::TTableLayout& layout = judge.Layout();
     const std::string separator = decimalSeparator_.toStdString();
+    const std::string group = groupSeparator_.toStdString();
+    const QString fileName = Cut(QFileInfo(table_).fileName());
+    const bool actual = layout.ActualColumn != BayesU::TTableLayout::kNoColumn;
+    // What the rows were judged with besides the ratings, when the Model menu adds anything.
+    const std::string options = BayesU::ScoreOptionsText(judge.Options().Score, separator);
+    TableLabel->setText((actual
+                             ? fileName + QStringLiteral(": actual results in ") +
+                                   FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn]))
+                             : fileName + QStringLiteral(": no actual results")) +
+                        (options.empty() ? QString() : QStringLiteral("; ") + FromUtf8(options)));
+    RatingsLabel->setText(
+        FromUtf8(BayesU::RatingsText(judge.Collection().Definitions, judge.Chosens())));
     QString summary;
     if (predictions.Outcome == BayesU::TJudgeOutcome::Cancelled) {
         summary = QStringLiteral("Cancelled, the rows judged until then: ");
     }
-    TableLabel->setText(
-        layout.ActualColumn == BayesU::TTableLayout::kNoColumn
-            ? QFileInfo(table_).fileName() + QStringLiteral(": no actual results")
-            : QFileInfo(table_).fileName() + QStringLiteral(": actual results in ") +
-                  FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn])));
-    if (layout.ActualColumn == BayesU::TTableLayout::kNoColumn) {
+    if (!actual) {
         summary += QStringLiteral("%1 rows, %2 not judged.")
-                       .arg(static_cast<qulonglong>(evaluation.Rows))
-                       .arg(static_cast<qulonglong>(evaluation.NotJudged));
-        showSummary(summary);
+                       .arg(count(evaluation.Rows), count(evaluation.NotJudged));
+        SummaryLabel->setText(summary);
+        DetailLabel->hide();
+        ConfusionGrid->hide();
+        RecallGrid->hide();
+    } else {
+        SummaryLabel->setText(
+            summary + FromUtf8(BayesU::SelfCheckSummary(evaluation.Confusion, separator, group)));
+        DetailLabel->setText(
+            ShownOnOneLine(FromUtf8(BayesU::EvaluationRowsText(evaluation, group))));
+        DetailLabel->show();
+        const BayesU::TKnowledgeBase& knowledgeBase = judge.Collection().KnowledgeBase;
+        ConfusionData->setConfusion(&evaluation.Confusion, &knowledgeBase, group);
+        std::vector<std::vector<std::string>> recall =
+            BayesU::RecallPrecisionRows(evaluation, knowledgeBase, separator, group);
+        std::vector<std::string> header = std::move(recall.front());
+        recall.erase(recall.begin());
+        RecallData->setRows(std::move(header), std::move(recall));
+        FitColumns(*ConfusionGrid);
+        FitColumns(*RecallGrid);
+        ConfusionGrid->show();
+        RecallGrid->show();
+    }
+    evaluation_->show();
+    placeSplitter();
+}
+
+// The evaluation as high as it needs, but the rows keep at least half the room and room for
+// a few rows; a share the person gave it by moving the splitter holds instead.
+void PredictionsPage::placeSplitter() {
+    const int room = EvaluationSplitter->height() - EvaluationSplitter->handleWidth();
+    if (room <= 0 || evaluation_->isHidden()) {
         return;
     }
-    summary += FromUtf8(BayesU::SelfCheckSummary(evaluation.Confusion, separator)) +
-               QLatin1Char('\n') + ShownOnOneLine(FromUtf8(BayesU::EvaluationRowsText(evaluation)));
-    showSummary(summary);
-    const BayesU::TKnowledgeBase& knowledgeBase = predictions.Judge->Collection().KnowledgeBase;
-    ShowRows(*ConfusionData, BayesU::ConfusionRows(evaluation.Confusion, knowledgeBase));
-    ShowRows(*RecallData, BayesU::RecallPrecisionRows(evaluation, knowledgeBase, separator));
-    ConfusionGrid->parentWidget()->show();
-    ConfusionGrid->resizeColumnsToContents();
-    RecallGrid->resizeColumnsToContents();
-    // The evaluation as high as its tables, up to half the room; the rows get the rest.
-    int wanted = 0;
-    for (const QTableView* table : {ConfusionGrid, RecallGrid}) {
-        wanted = std::max(wanted, table->horizontalHeader()->sizeHint().height() +
-                                      table->verticalHeader()->length() + 2 * table->frameWidth());
+    int height = 0;
+    if (const std::optional<double> share = ReadEvaluationShare()) {
+        height = static_cast<int>(*share * room);
+    } else {
+        const int wanted = evaluation_->widget()->sizeHint().height();
+        const int rowHeight = PredictionsGrid->verticalHeader()->defaultSectionSize();
+        // Wide rows take a scroll bar's height of their room as well.
+        const int rowsNeed = PredictionsGrid->horizontalHeader()->sizeHint().height() +
+                             kRowsInView * rowHeight + 2 * PredictionsGrid->frameWidth() +
+                             PredictionsGrid->horizontalScrollBar()->sizeHint().height() +
+                             FilterBox->sizeHint().height() + 6;
+        height = std::min({wanted, room / 2, room - rowsNeed});
+        if (height < wanted) {
+            // Whole lines of the evaluation; what is left of one goes to the rows.
+            const int line =
+                RatingsLabel->sizeHint().height() + evaluation_->widget()->layout()->spacing();
+            height = std::max(line, height - height % line);
+        }
     }
-    const int room = splitter_->height();
-    const int evaluationHeight = std::min(wanted, room / 2);
-    splitter_->setSizes({evaluationHeight, room - evaluationHeight});
+    height = std::clamp(height, evaluation_->minimumHeight(), room);
+    EvaluationSplitter->setSizes({height, room - height});
+    showEvaluationScrollBar();
+}
+
+// Only when the evaluation does not fit: the scroll area would show a bar with nothing to
+// scroll for a widget as high as itself.
+void PredictionsPage::showEvaluationScrollBar() {
+    const bool fits =
+        EvaluationSplitter->sizes().value(0) >= evaluation_->widget()->sizeHint().height();
+    evaluation_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+void PredictionsPage::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    placeSplitter();
+}
+
+void PredictionsPage::showShownRows() {
+    const std::size_t all = PredictionsData->tableRows();
+    ShownRowsLabel->setVisible(PredictionsData->predictions() != nullptr);
+    ShownRowsLabel->setText(
+        QStringLiteral("%1 of %2 rows shown").arg(count(PredictionsData->shownRows()), count(all)));
+}
+
+void PredictionsPage::chooseFilter() {
+    const auto filter = static_cast<PredictionFilter>(FilterBox->currentData().toInt());
+    if (filter == PredictionFilter::ConfusionCell) {
+        return; // set with its cell by showConfusionCell
+    }
+    if (FilterBox->count() > 5) {
+        const QSignalBlocker blocker(FilterBox);
+        FilterBox->removeItem(5);
+    }
+    PredictionsData->setFilter(filter);
+}
+
+void PredictionsPage::showConfusionCell(const BayesU::TConfusionPlace& cell) {
+    if (!shown_ || !shown_->Judge) {
+        return;
+    }
+    {
+        const QSignalBlocker blocker(FilterBox);
+        if (FilterBox->count() > 5) {
+            FilterBox->removeItem(5);
+        }
+        FilterBox->addItem(CellName(*shown_->Judge, cell),
+                           static_cast<int>(PredictionFilter::ConfusionCell));
+        FilterBox->setCurrentIndex(5);
+    }
+    PredictionsData->setConfusionFilter(cell);
+    PredictionsGrid->setFocus();
 }
 
 void PredictionsPage::chooseRow(const QModelIndex& index) {

@@ -10,24 +10,29 @@
 #include <string>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 
 namespace MainF {
 
+class ConfusionModel;
 class ElidedLabel;
 class PredictionsModel;
 class TextRowsModel;
 
 // The Predictions page: every row of a table judged with the loaded collection and the
-// ratings, on a worker thread with progress and Cancel; above the rows, when the table gives
-// the actual results, how well the collection predicts them. The table is judged again when
-// the page is refreshed with another collection or other ratings than those of its rows.
+// ratings, on a worker thread with progress and Cancel (Esc); above the rows, when the table
+// gives the actual results, how well the collection predicts them, under the ratings used,
+// beside the rows by a splitter. The table is judged again when the page is refreshed with
+// another collection or other ratings than those of its rows; the rows shown stay until the
+// new ones come.
 class PredictionsPage : public Page {
     Q_OBJECT
 
@@ -35,7 +40,8 @@ class PredictionsPage : public Page {
     explicit PredictionsPage(QWidget* parent = nullptr);
     ~PredictionsPage() override;
 
-    // The table to judge from the next Refresh() on; its rows shown so far go.
+    // The table to judge from the next Refresh() on; its rows shown so far go, and the filter
+    // shows every row again.
     void setTable(const QString& fileName);
     QString table() const { return table_; }
     // Judges the table unless the rows shown (or being judged) come from this collection and
@@ -51,20 +57,30 @@ class PredictionsPage : public Page {
     // What the rows shown were judged with: a row's values are indexes into its value sets.
     const std::shared_ptr<const BayesU::TPredictions>& predictions() const { return shown_; }
 
+    // Shows only the rows of one cell of the confusion table, as a double-click on it does.
+    void showConfusionCell(const BayesU::TConfusionPlace& cell);
+
     QPushButton* ClassifyButton = nullptr;
     ElidedLabel* TableLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QPushButton* CancelButton = nullptr;
     QPushButton* RunAgainButton = nullptr;
-    // The outcome on one line, and on a second what it rests on (or where the table is
-    // refused); either cut where its room ends.
+    // The outcome on one line; when the table and the collection do not meet, a line that
+    // says how, above it.
+    ElidedLabel* NoticeLabel = nullptr;
     ElidedLabel* SummaryLabel = nullptr;
+    QSplitter* EvaluationSplitter = nullptr;
+    // Above the evaluation: the ratings of the rows shown, and what the evaluation rests on.
+    ElidedLabel* RatingsLabel = nullptr;
     ElidedLabel* DetailLabel = nullptr;
-    QComboBox* FilterBox = nullptr;
     QTableView* ConfusionGrid = nullptr;
-    TextRowsModel* ConfusionData = nullptr;
+    ConfusionModel* ConfusionData = nullptr;
     QTableView* RecallGrid = nullptr;
     TextRowsModel* RecallData = nullptr;
+    QComboBox* FilterBox = nullptr;
+    // "5 of 7 rows shown".
+    QLabel* ShownRowsLabel = nullptr;
+    QCheckBox* ResultSharesBox = nullptr;
     QTableView* PredictionsGrid = nullptr;
     PredictionsModel* PredictionsData = nullptr;
     QAction* PredictionsCopyMenuItem = nullptr;
@@ -76,6 +92,9 @@ class PredictionsPage : public Page {
     // The judging ended: done, refused or cancelled.
     void finished();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     QHBoxLayout* createTableRow();
     QWidget* createEvaluation();
@@ -86,13 +105,17 @@ class PredictionsPage : public Page {
         std::string Error; // the table could not be read
     };
     void start();
-    // The text's first line in SummaryLabel, the rest in DetailLabel.
-    void showSummary(const QString& text);
     void showOutcome();
+    void showRows(std::shared_ptr<const BayesU::TPredictions> predictions);
     void showEvaluation(const BayesU::TPredictions& predictions);
+    void showShownRows();
+    void chooseFilter();
     void chooseRow(const QModelIndex& index);
+    void placeSplitter();
+    void showEvaluationScrollBar();
+    QString count(std::size_t n) const;
 
-    QSplitter* splitter_ = nullptr;
+    QScrollArea* evaluation_ = nullptr;
     QString table_;
     // The work runs on a pool of its own: Qt converts and scales images on its global pool and
     // waits for them there, so work that held the global pool's only thread (a machine of one
@@ -104,7 +127,9 @@ class PredictionsPage : public Page {
     // What the running or last judging was started with.
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
     BayesU::TChosens chosens_;
+    BayesU::TScoreOptions options_; // the prior and smoothing judged with
     QString decimalSeparator_;
+    QString groupSeparator_;
     bool current_ = false; // the rows shown or being judged are those of collection_, chosens_
     std::shared_ptr<const BayesU::TPredictions> shown_;
 };

@@ -23,17 +23,6 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 
-// "Ratings: outlook 2, temperature 1, wind 0", the value sets in order.
-QString RatingsText(const BayesU::TDefinitions& definitions, const BayesU::TChosens& chosens) {
-    QStringList ratings;
-    const std::size_t sets = std::min(definitions.ValueSets.size(), chosens.size());
-    for (std::size_t k = 0; k < sets; ++k) {
-        ratings << FromUtf8(definitions.ValueSets[k].Name.view()) + QLatin1Char(' ') +
-                       QString::number(chosens[k].Rating);
-    }
-    return QStringLiteral("Ratings: ") + ratings.join(QStringLiteral(", "));
-}
-
 } // namespace
 
 SelfCheckPage::SelfCheckPage(QWidget* parent) : Page(parent) {
@@ -83,6 +72,7 @@ SelfCheckPage::~SelfCheckPage() {
 void SelfCheckPage::Refresh(const PageState& state) {
     collection_ = state.Collection;
     chosens_ = state.Chosens;
+    options_ = state.Score ? state.Score->Options : BayesU::TScoreOptions{};
     decimalSeparator_ = state.DecimalSeparator;
     start();
 }
@@ -97,14 +87,15 @@ void SelfCheckPage::start() {
     cancel();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     SummaryLabel->setText(QStringLiteral("Checking every case against the others\u2026"));
-    RatingsLabel->setText(RatingsText(collection_->Definitions, chosens_));
+    RatingsLabel->setText(FromUtf8(BayesU::RatingsText(collection_->Definitions, chosens_, options_,
+                                                       decimalSeparator_.toStdString())));
     ConfusionData->setRows({}, {});
     ProgressBar->setValue(0);
     CancelButton->setEnabled(true);
     RunAgainButton->setEnabled(false);
     running_ = true;
 
-    auto run = [collection = collection_, chosens = chosens_,
+    auto run = [collection = collection_, chosens = chosens_, options = options_,
                 cancel = cancel_](QPromise<Outcome>& promise) {
         promise.setProgressRange(0, kProgressSteps);
         BayesU::TSelfCheckControl control;
@@ -114,8 +105,8 @@ void SelfCheckPage::start() {
                 total == 0 ? kProgressSteps
                            : static_cast<int>(done * std::size_t{kProgressSteps} / total));
         };
-        promise.addResult(
-            BayesU::RunSelfCheck(collection->KnowledgeBase, collection->Codes, chosens, control));
+        promise.addResult(BayesU::RunSelfCheck(collection->KnowledgeBase, collection->Codes,
+                                               chosens, options, control));
     };
     watcher_.setFuture(QtConcurrent::run(&workers_, std::move(run)));
 }
@@ -163,7 +154,7 @@ void SelfCheckPage::showOutcome() {
     std::vector<std::string> header = std::move(rows.front());
     rows.erase(rows.begin());
     ConfusionData->setRows(std::move(header), std::move(rows));
-    ConfusionGrid->resizeColumnsToContents();
+    FitColumns(*ConfusionGrid);
     ProgressBar->setValue(kProgressSteps);
     emit finished();
 }

@@ -69,6 +69,7 @@ class SelfCheckPage : public Page {
     // The collection of the running check, whose results name the table's rows.
     std::shared_ptr<const BayesU::TLoadedCollection> collection_;
     BayesU::TChosens chosens_;
+    BayesU::TScoreOptions options_; // the prior and smoothing of the running check
     QString decimalSeparator_;
 };
 

@@ -67,7 +67,7 @@ void SharesPage::Refresh(const PageState& state) {
     const int top =
         score.Shares.TopRows.empty() ? 0 : static_cast<int>(score.Shares.TopRows.front());
     SharesData->setShares(score.Table, score.Shares, state.DecimalSeparator);
-    SharesGrid->resizeColumnsToContents();
+    FitColumns(*SharesGrid);
     SharesGrid->horizontalHeader()->setStretchLastSection(true);
 
     // The person's result stays chosen when it is still there; the top one otherwise.
@@ -107,8 +107,9 @@ void SharesPage::explainChosenResult() {
     const BayesU::TScoreTable& table = score_->Table;
     const std::string product =
         r + 1 < table.RowCount ? table.cell(table.ColumnCount - 1, r + 1).Text : std::string();
-    new QListWidgetItem(FromUtf8(BayesU::ProductSentence(collection_->KnowledgeBase, r, product)),
-                        ExplanationListBox);
+    new QListWidgetItem(
+        FromUtf8(BayesU::ProductSentence(collection_->KnowledgeBase, r, product, score_->Options)),
+        ExplanationListBox);
 }
 
 void SharesPage::requestCasesOfSentence(int line) {
@@ -122,9 +123,12 @@ void SharesPage::requestCasesOfSentence(int line) {
     filter.Result = BayesU::CaseResultCode(collection_->KnowledgeBase, r);
     const std::vector<BayesU::TFactorExplanation>& factors = score_->Factors[r];
     if (static_cast<std::size_t>(line) < factors.size()) {
+        // The prior's cases are the result's own.
         const BayesU::TFactorExplanation& factor = factors[static_cast<std::size_t>(line)];
-        filter.ValueSet = static_cast<std::uint32_t>(factor.ValueSet);
-        filter.Value = factor.Value;
+        if (!factor.Prior) {
+            filter.ValueSet = static_cast<std::uint32_t>(factor.ValueSet);
+            filter.Value = factor.Value;
+        }
     }
     emit casesRequested(filter);
 }

@@ -40,6 +40,56 @@ const QStringList QtOptionsAlone{
 const QStringList QtOptionsJoined{QStringLiteral("style="), QStringLiteral("stylesheet="),
                                   QStringLiteral("qmljsdebugger=")};
 
+// The help in the form of the two tools' help (tessaro-score --help).
+const char* const Usage =
+    "usage: tessaro [FILE]\n"
+    "       tessaro --help | --help-all | --version\n"
+    "\n"
+    "Opens the window, which reads a collection file of example cases, checks it, counts\n"
+    "it and shows how a naive Bayesian classifier scores each result for the chosen\n"
+    "values. FILE, when given, is loaded at start-up.\n"
+    "\n"
+    "  -h, --help            print this help and exit\n"
+    "  --help-all            print the options every Qt program takes as well, and exit\n"
+    "  -v, --version         print the version and exit\n"
+    "\n"
+    "Exit status: 0 ok, 64 usage error.\n";
+
+// What a command line, without Qt's own options, asks for when it asks only for text.
+struct TextRequest {
+    bool Help = false;
+    bool HelpAll = false;
+    bool Version = false;
+    QString Error; // a usage error, worded as the tools word theirs
+};
+
+// Read as the tools read their command lines: every option exactly as it is spelled, "--"
+// ending them.
+TextRequest TextRequestOf(const QStringList& own) {
+    TextRequest request;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < own.size(); ++i) {
+        const QString& argument = own[i];
+        if (optionsEnded || !argument.startsWith(QLatin1Char('-')) ||
+            argument == QStringLiteral("-")) {
+            continue;
+        }
+        if (argument == QStringLiteral("--")) {
+            optionsEnded = true;
+        } else if (argument == QStringLiteral("-h") || argument == QStringLiteral("--help")) {
+            request.Help = true;
+        } else if (argument == QStringLiteral("--help-all")) {
+            request.HelpAll = true;
+        } else if (argument == QStringLiteral("-v") || argument == QStringLiteral("--version")) {
+            request.Version = true;
+        } else if (argument != QStringLiteral("--") + QuitAfterLoadOption) {
+            request.Error = QStringLiteral("unknown option \"%1\"").arg(argument);
+            return request;
+        }
+    }
+    return request;
+}
+
 } // namespace
 
 QString ApplicationTitle() {
@@ -91,26 +141,27 @@ QStringList WithoutQtOptions(const QStringList& arguments) {
 }
 
 bool AsksOnlyForText(const QStringList& arguments) {
-    QCommandLineParser parser;
-    DescribeCommandLine(parser);
-    if (!parser.parse(WithoutQtOptions(arguments))) {
-        return true;
-    }
-    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
-           parser.isSet(QStringLiteral("version"));
+    const TextRequest request = TextRequestOf(WithoutQtOptions(arguments));
+    return !request.Error.isEmpty() || request.Help || request.HelpAll || request.Version;
 }
 
 int AnswerInText(const QStringList& arguments) {
-    QCommandLineParser parser;
-    DescribeCommandLine(parser);
-    const QStringList own = WithoutQtOptions(arguments);
-    if (!parser.parse(own)) {
-        std::fprintf(stderr, "tessaro: %s\nTry 'tessaro --help' for more information.\n",
-                     qPrintable(parser.errorText()));
+    const TextRequest request = TextRequestOf(WithoutQtOptions(arguments));
+    if (!request.Error.isEmpty()) {
+        std::fprintf(stderr, "tessaro: %s\nTry 'tessaro --help'.\n",
+                     request.Error.toLocal8Bit().constData());
         return UsageErrorStatus;
     }
-    // Prints the help or the version and ends the program.
-    parser.process(own);
+    if (request.Help) {
+        std::fputs(Usage, stdout);
+    } else if (request.Version) {
+        std::printf("tessaro (Tessaro) %s\n", qPrintable(ApplicationVersion()));
+    } else if (request.HelpAll) {
+        // Qt's own help, which alone knows Qt's options, under the program's name.
+        QCommandLineParser parser;
+        DescribeCommandLine(parser);
+        parser.process(QStringList{QStringLiteral("tessaro"), QStringLiteral("--help-all")});
+    }
     return 0;
 }
 

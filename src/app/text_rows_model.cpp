@@ -1,5 +1,6 @@
 #include "text_rows_model.h"
 
+#include "grid_roles.h"
 #include "page_table.h"
 #include "text_conversion.h"
 
@@ -37,6 +38,8 @@ QVariant TextRowsModel::data(const QModelIndex& index, int role) const {
     const auto column = static_cast<std::size_t>(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        return column < rows_[row].size() ? FromUtf8Cut(rows_[row][column]) : QString();
+    case FullTextRole:
         return column < rows_[row].size() ? FromUtf8(rows_[row][column]) : QString();
     case MarkedRole:
         return bool(marked_[row]);
@@ -53,11 +56,22 @@ QVariant TextRowsModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TextRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= columnCount()) {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
         return {};
     }
-    return FromUtf8(header_[static_cast<std::size_t>(section)]);
+    const std::string& text = header_[static_cast<std::size_t>(section)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return FromUtf8Cut(text);
+    case Qt::ToolTipRole:
+        // Only a header that may not show whole says it again.
+        return text.size() > std::size_t{kMostColumnLetters} ? FromUtf8Cut(text, kTipBytes)
+                                                             : QVariant();
+    case FullTextRole:
+        return FromUtf8(text);
+    default:
+        return {};
+    }
 }
 
 Qt::ItemFlags TextRowsModel::flags(const QModelIndex& index) const {

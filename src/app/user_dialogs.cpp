@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace MainF {
@@ -72,9 +73,9 @@ std::optional<QString> QtUserDialogs::askTableFile() {
     return file;
 }
 
-std::optional<QString> QtUserDialogs::askTableToClassify() {
+std::optional<QString> QtUserDialogs::askTableToClassify(const QString& folder) {
     const QString file = QFileDialog::getOpenFileName(
-        window_, QStringLiteral("Classify Table"), QString(),
+        window_, QStringLiteral("Classify Table"), folder,
         QStringLiteral(
             "Tables and collections (*.csv *.tsv *.txt *.arff *.tessaro);;All Files (*)"));
     if (file.isEmpty()) {
@@ -83,8 +84,9 @@ std::optional<QString> QtUserDialogs::askTableToClassify() {
     return file;
 }
 
-bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
-    ImportDialog dialog(tableName, plan, window_);
+bool QtUserDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
+                                  const ImportReading& reading) {
+    ImportDialog dialog(tableName, plan, reading, window_);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
@@ -102,10 +104,36 @@ std::optional<QString> QtUserDialogs::askCollectionSaveFile(const QString& sugge
     return file;
 }
 
+std::optional<UserDialogs::PredictionsFile>
+QtUserDialogs::askPredictionsSaveFile(const QString& suggested) {
+    const QString plain = QStringLiteral("Predictions (*.csv)");
+    const QString withProducts = QStringLiteral("Predictions with every product (*.csv)");
+    QString chosen = plain;
+    const QString file = QFileDialog::getSaveFileName(
+        window_, QStringLiteral("Save Predictions"), suggested,
+        plain + QStringLiteral(";;") + withProducts + QStringLiteral(";;All Files (*)"), &chosen);
+    if (file.isEmpty()) {
+        return std::nullopt;
+    }
+    return PredictionsFile{file, chosen == withProducts};
+}
+
 void QtUserDialogs::runWithProgress(const QString& text,
                                     const std::function<void(TableImport::TProgress&)>& work) {
     ProgressBox box(text, window_);
     box.Run(work);
+}
+
+std::optional<QString> QtUserDialogs::askSmoothingAlpha(const QString& current) {
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(window_, QStringLiteral("Smoothing Alpha"),
+                              QStringLiteral("&Alpha, a decimal from 0 to 1000 (1 for Laplace):"),
+                              QLineEdit::Normal, current, &ok);
+    if (!ok) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 void QtUserDialogs::showError(const QString& caption, const QString& text, const QString& detail) {

@@ -4,6 +4,7 @@
 #include "value_type_list.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 
@@ -32,6 +33,11 @@ ValuesPage::ValuesPage(QWidget* parent) : QWidget(parent) {
     ChoicesSourceLabel = new ElidedLabel(this);
     ChoicesSourceLabel->move(Scaled(144), Scaled(16));
     ChoicesSourceLabel->hide();
+    // Beside the value's track bar, where the page has room at its first-start size.
+    OwnChoicesButton = new QPushButton(QStringLiteral("&Back to Your Choices"), this);
+    OwnChoicesButton->adjustSize();
+    OwnChoicesButton->move(Scaled(352), Scaled(56));
+    OwnChoicesButton->hide();
 
     QWidget::setTabOrder(ValueTypeListBox, ValueTrackBar);
     QWidget::setTabOrder(ValueTrackBar, RatingTrackBar);
@@ -72,9 +78,10 @@ void ValuesPage::ShowMeaning(const QString& value) {
     FitMeaningLabel();
 }
 
-void ValuesPage::ShowChoicesSource(const QString& source) {
+void ValuesPage::ShowChoicesSource(const QString& source, bool ownChoicesKept) {
     ChoicesSourceLabel->setText(source);
     ChoicesSourceLabel->setVisible(!source.isEmpty());
+    OwnChoicesButton->setVisible(ownChoicesKept);
     FitChoicesSourceLabel();
 }
 

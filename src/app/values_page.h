@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QSlider;
 
 namespace MainF {
@@ -23,8 +24,9 @@ class ValuesPage : public QWidget {
     void ShowValueSets(const QStringList& names, int selected);
     // The chosen value in words, under the value's track bar.
     void ShowMeaning(const QString& value);
-    // Where the choices came from ("Values of row 3 of days.csv"); empty when the person chose.
-    void ShowChoicesSource(const QString& source);
+    // Where the choices came from ("Values of row 3 of days.csv"), with the way back to the
+    // person's own when there are own choices to go back to; empty when the person chose.
+    void ShowChoicesSource(const QString& source, bool ownChoicesKept = false);
 
     // Components, in declaration order.
     ValueTypeList* ValueTypeListBox = nullptr;
@@ -38,6 +40,7 @@ class ValuesPage : public QWidget {
     QLabel* Eins = nullptr;
     QLabel* Zwei = nullptr;
     ElidedLabel* ChoicesSourceLabel = nullptr;
+    QPushButton* OwnChoicesButton = nullptr;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -8,6 +8,7 @@ namespace {
 const QString RecentFilesKey = QStringLiteral("RecentFiles");
 const QString GeometryKey = QStringLiteral("Window/Geometry");
 const QString FitColumnsKey = QStringLiteral("View/FitColumns");
+const QString EvaluationShareKey = QStringLiteral("Predictions/EvaluationShare");
 } // namespace
 
 QStringList WithRecentFile(QStringList files, const QString& file) {
@@ -35,6 +36,19 @@ QByteArray ReadWindowGeometry() {
 
 void WriteWindowGeometry(const QByteArray& geometry) {
     QSettings().setValue(GeometryKey, geometry);
+}
+
+std::optional<double> ReadEvaluationShare() {
+    bool read = false;
+    const double share = QSettings().value(EvaluationShareKey).toDouble(&read);
+    if (!read || !(share >= 0 && share <= 1)) {
+        return std::nullopt;
+    }
+    return share;
+}
+
+void WriteEvaluationShare(double share) {
+    QSettings().setValue(EvaluationShareKey, share);
 }
 
 bool ReadFitColumns() {

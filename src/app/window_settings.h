@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <optional>
+
 namespace MainF {
 
 inline constexpr int RecentFileCount = 8;
@@ -19,6 +21,11 @@ void WriteRecentFiles(const QStringList& files);
 // Empty when the window has never been closed.
 QByteArray ReadWindowGeometry();
 void WriteWindowGeometry(const QByteArray& geometry);
+
+// The share of the Predictions page's height (0 to 1) the person gave its evaluation by moving
+// the splitter; nothing until they have.
+std::optional<double> ReadEvaluationShare();
+void WriteEvaluationShare(double share);
 
 // False until the person turns View > Fit Columns on.
 bool ReadFitColumns();

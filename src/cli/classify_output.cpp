@@ -21,7 +21,18 @@ bool HasActual(const TJudge& judge) {
 
 PredictionWriter::PredictionWriter(const TJudge& judge, std::ostream& out, OutputFormat format,
                                    const OutputStyle& style, ClassifyColumns columns)
-    : judge_(judge), out_(out), format_(format), style_(style), columns_(columns) {}
+    : judge_(judge), out_(out), format_(format), style_(style), columns_(columns) {
+    plainCsv_ = format_ == OutputFormat::Csv && !style_.terminal;
+    if (!plainCsv_) {
+        return;
+    }
+    for (const TResult& result : judge_.Collection().KnowledgeBase.Results) {
+        AppendCsvField(resultFields_.emplace_back(), result.Name.view());
+    }
+    for (std::uint64_t tenths = 0; tenths <= 1000; ++tenths) {
+        AppendCsvField(shareFields_.emplace_back(), PercentText(tenths, "."));
+    }
+}
 
 std::vector<std::string> PredictionWriter::headerFields() const {
     std::vector<std::string> header;
@@ -49,7 +60,8 @@ const TTextList& PredictionWriter::products(const TJudgement& judgement,
                                             TJudgeScratch& scratch) const {
     scratch.Products.Clear();
     if (columns_.products) {
-        judge_.AppendProducts(judgement, scratch, scratch.Products);
+        // As every other number of the command line, with a full stop.
+        judge_.AppendProducts(judgement, scratch, ".", scratch.Products);
     }
     return scratch.Products;
 }
@@ -116,6 +128,41 @@ void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
     } else {
         out += "\r\n";
     }
+}
+
+void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cells,
+                                    const TJudgement& judgement, const TTextList& products) const {
+    if (judgement.Verdict != TVerdict::Top || !judgement.LeftOut.empty() ||
+        judgement.ShareTenths >= shareFields_.size()) {
+        appendRow(out, cells, judgement, products);
+        return;
+    }
+    const TTableLayout& layout = judge_.Layout();
+    for (const std::size_t carried : layout.Carried) {
+        AppendCsvField(out, cells[carried].Text);
+        out += ',';
+    }
+    out += resultFields_[judgement.Top.front()];
+    out += ',';
+    out += shareFields_[judgement.ShareTenths];
+    out += ",judged,"; // and nothing left out
+    if (HasActual(judge_)) {
+        out += ',';
+        AppendCsvField(out, cells[layout.ActualColumn].Text);
+        out += judgement.Actual != TActualKind::Declared ? std::string_view(",")
+               : judgement.Right                         ? std::string_view(",right")
+                                                         : std::string_view(",wrong");
+    }
+    if (columns_.products) {
+        const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
+        for (std::size_t r = 0; r < results; ++r) {
+            out += ',';
+            if (r < products.Size()) {
+                AppendCsvField(out, products[r]);
+            }
+        }
+    }
+    out += "\r\n";
 }
 
 void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t line,
@@ -220,6 +267,8 @@ void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std:
         if (format_ == OutputFormat::Json) {
             appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k],
                        products(judgements[k], scratch));
+        } else if (plainCsv_) {
+            appendCsvRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch));
         } else {
             appendRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch));
         }

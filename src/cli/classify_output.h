@@ -56,6 +56,10 @@ class PredictionWriter : public BayesU::TJudgedRows {
                       const BayesU::TTextList& products, Field&& field) const;
     void appendRow(std::string& out, std::span<const BayesU::TCell> cells,
                    const BayesU::TJudgement& judgement, const BayesU::TTextList& products) const;
+    // A CSV row to a file or a pipe from the texts made beforehand; the rare rows (a tie, a
+    // row not judged or leaving value sets out) through appendRow.
+    void appendCsvRow(std::string& out, std::span<const BayesU::TCell> cells,
+                      const BayesU::TJudgement& judgement, const BayesU::TTextList& products) const;
     void appendJson(std::string& out, std::size_t row, std::size_t line,
                     std::span<const BayesU::TCell> cells, const BayesU::TJudgement& judgement,
                     const BayesU::TTextList& products) const;
@@ -76,6 +80,10 @@ class PredictionWriter : public BayesU::TJudgedRows {
     // Text: the widths of the first batch's fields, measured by the threads that prepare it.
     std::vector<std::size_t> firstWidths_;
     std::mutex firstWidthsMutex_;
+    // CSV to a file or a pipe: the fields most rows take from a few texts, quoted already.
+    bool plainCsv_ = false;
+    std::vector<std::string> resultFields_; // per declared result
+    std::vector<std::string> shareFields_;  // per tenth of a percent, 0 to 100 %
 };
 
 // The evaluation (--evaluate). Text: where the actual results come from (ActualFrom), the

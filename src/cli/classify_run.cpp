@@ -74,8 +74,9 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
         }
         return Refused(path, problem, err);
     }
-    TJudgeOptions judgeOptions = input.JudgeOptions(loaded->Definitions);
+    TJudgeOptions judgeOptions = input.JudgeOptions(*loaded);
     judgeOptions.Products = options.products;
+    judgeOptions.Score = options.score;
     TJudge::TFault fault = TJudge::TFault::None;
     const std::optional<TJudge> judge =
         TJudge::Make(std::move(loaded), chosens, input.Head(), judgeOptions, fault, problem);
@@ -87,7 +88,7 @@ int RunClassify(const Options& options, std::shared_ptr<const TLoadedCollection>
     } else if (actualFrom.empty()) {
         const std::size_t column = input.RuleColumn();
         actualFrom = column < input.Head().Columns.size()
-                         ? "none: the column " + QuotedText(input.Head().Columns[column]) +
+                         ? "none: the column " + QuotedText(input.Head().Columns[column].Name) +
                                ", which would hold them, is a value set (--actual names their "
                                "column)"
                          : "none (--actual names their column)";

@@ -9,9 +9,10 @@ namespace ScoreCli {
 
 const char* const kUsage =
     "usage: tessaro-score FILE|- [--choose NAME=VALUE]... [--rate NAME=RATING]...\n"
-    "                       [--format text|csv|json]\n"
+    "                       [--prior] [--smoothing ALPHA] [--format text|csv|json]\n"
     "                       [--shares | --counts | --explain[=RESULT] | --self-check]\n"
-    "       tessaro-score FILE|- [--rate NAME=RATING]... [--format text|csv|json]\n"
+    "       tessaro-score FILE|- [--rate NAME=RATING]... [--prior] [--smoothing ALPHA]\n"
+    "                       [--format text|csv|json]\n"
     "                       (--classify TABLE|- [--products] [--no-header] |\n"
     "                        --evaluate TABLE|-) [--actual COLUMN]\n"
     "\n"
@@ -21,6 +22,9 @@ const char* const kUsage =
     "\n"
     "  --choose NAME=VALUE   choose VALUE for the value set NAME (letter case ignored)\n"
     "  --rate NAME=RATING    rate the value set NAME 0 (left out), 1 or 2\n"
+    "  --prior               multiply each result's product by its share of the cases\n"
+    "  --smoothing ALPHA     make each factor rating * (count + ALPHA) / (cases + ALPHA *\n"
+    "                        values of the value set); ALPHA from 0 to 1000, 1 for Laplace\n"
     "  --format FORMAT       text (default), csv or json\n"
     "  --shares              add each result's share of the sum of the products\n"
     "  --counts              print the counts of the knowledge base instead\n"
@@ -152,6 +156,10 @@ bool checkCombination(const Options& options, bool haveFile, std::string& error)
         error = "--shares, --counts, --explain and --self-check exclude one another";
         return false;
     }
+    if (options.counts && !options.score.Plain()) {
+        error = "--prior and --smoothing change the score, not the counts of --counts";
+        return false;
+    }
     if (!checkTableOptions(options, error)) {
         return false;
     }
@@ -219,6 +227,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             (name == "--classify"   ? options.classify
              : name == "--evaluate" ? options.evaluate
                                     : options.actual) = *value;
+        } else if (arg == "--prior") {
+            options.score.Prior = true;
+        } else if (isOption(arg, "--smoothing")) {
+            const auto value = takeValue(args, i, "--smoothing", error);
+            if (!value) {
+                return std::nullopt;
+            }
+            options.score.Smoothing = BayesU::ParseSmoothing(*value, error);
+            if (!options.score.Smoothing) {
+                return std::nullopt;
+            }
         } else if (arg == "--products") {
             options.products = true;
         } else if (arg == "--no-header") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "score_options.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,15 +22,16 @@ struct Options {
     std::vector<ChoiceOption> choices;
     OutputFormat format = OutputFormat::Text;
     bool counts = false;
-    bool shares = false;       // a "Share" column after "Probability"
-    bool explain = false;      // the factors in words instead of the table
-    std::string explainResult; // only this result's, when not empty
-    bool selfCheck = false;    // the leave-one-out instead of the table
-    std::string classify;      // --classify: the table whose rows to judge, "-" for stdin
-    std::string evaluate;      // --evaluate: the table whose rows to judge and count
-    std::string actual;        // --actual: the table's column of actual results
-    bool products = false;     // --products: every result's product in each row
-    bool noHeader = false;     // --no-header: the rows of --classify without the header line
+    bool shares = false;         // a "Share" column after "Probability"
+    bool explain = false;        // the factors in words instead of the table
+    std::string explainResult;   // only this result's, when not empty
+    bool selfCheck = false;      // the leave-one-out instead of the table
+    std::string classify;        // --classify: the table whose rows to judge, "-" for stdin
+    std::string evaluate;        // --evaluate: the table whose rows to judge and count
+    std::string actual;          // --actual: the table's column of actual results
+    bool products = false;       // --products: every result's product in each row
+    bool noHeader = false;       // --no-header: the rows of --classify without the header line
+    BayesU::TScoreOptions score; // --prior and --smoothing ALPHA
     bool help = false;
     bool version = false;
 };

@@ -10,13 +10,49 @@ namespace ScoreCli {
 
 using namespace BayesU;
 
+namespace {
+
+// A factor's record: the value set's, or the prior's with its fields empty; with the smoothing
+// its alpha and the value set's number of values after the cases.
+void AppendCsvFactor(std::string& text, const TKnowledgeBase& knowledgeBase,
+                     const TScoreModel& model, std::string_view result,
+                     const TFactorExplanation& factor, const OutputStyle& style) {
+    std::vector<std::string> fields{Shown(result, style)};
+    if (factor.Prior) {
+        fields.insert(fields.end(), {"", "", ""});
+    } else {
+        const TEntry& entry = knowledgeBase.Entries[factor.ValueSet];
+        fields.push_back(Shown(entry.Name.view(), style));
+        fields.push_back(Shown(entry.Values[factor.Value].Name.view(), style));
+        fields.push_back(std::to_string(factor.Rating));
+    }
+    fields.push_back(std::to_string(factor.n));
+    fields.push_back(std::to_string(factor.N));
+    if (model.Options.Smoothing) {
+        const bool rated = !factor.Prior;
+        fields.push_back(rated ? SmoothingText(*model.Options.Smoothing, ".") : "");
+        fields.push_back(
+            rated ? std::to_string(knowledgeBase.Entries[factor.ValueSet].Values.size()) : "");
+    }
+    fields.push_back(Shown(factor.Sentence, style));
+    AppendCsvRecord(text, std::vector<std::string_view>(fields.begin(), fields.end()));
+}
+
+} // namespace
+
 void WriteExplanation(std::ostream& out, const TKnowledgeBase& knowledgeBase,
-                      const TChosens& chosens, const std::vector<std::size_t>& results,
-                      OutputFormat format, const OutputStyle& style) {
+                      const TChosens& chosens, const TScoreModel& model,
+                      const std::vector<std::size_t>& results, OutputFormat format,
+                      const OutputStyle& style) {
     std::string text;
     if (format == OutputFormat::Csv) {
-        AppendCsvRecord(text,
-                        {"Result", "Value set", "Value", "Rating", "Count", "Cases", "Sentence"});
+        std::vector<std::string_view> head{"Result", "Value set", "Value",
+                                           "Rating", "Count",     "Cases"};
+        if (model.Options.Smoothing) {
+            head.insert(head.end(), {"Alpha", "Values"});
+        }
+        head.push_back("Sentence");
+        AppendCsvRecord(text, head);
     } else if (format == OutputFormat::Json) {
         text = "[";
     }
@@ -26,9 +62,9 @@ void WriteExplanation(std::ostream& out, const TKnowledgeBase& knowledgeBase,
         if (!out) {
             return; // nothing more can be written
         }
-        const auto factors = ExplainResult(knowledgeBase, chosens, r, ".");
-        const std::string product =
-            ProductSentence(knowledgeBase, r, ProductText(knowledgeBase, chosens, r));
+        const auto factors = ExplainResult(knowledgeBase, chosens, r, ".", model);
+        const std::string product = ProductSentence(
+            knowledgeBase, r, ProductText(knowledgeBase, chosens, model, r), model.Options);
         const std::string_view result = knowledgeBase.Results[r].Name.view();
         text.clear();
         switch (format) {
@@ -41,36 +77,41 @@ void WriteExplanation(std::ostream& out, const TKnowledgeBase& knowledgeBase,
             break;
         case OutputFormat::Csv:
             for (const TFactorExplanation& factor : factors) {
-                const TEntry& entry = knowledgeBase.Entries[factor.ValueSet];
-                const std::string fields[] = {Shown(result, style),
-                                              Shown(entry.Name.view(), style),
-                                              Shown(entry.Values[factor.Value].Name.view(), style),
-                                              std::to_string(factor.Rating),
-                                              std::to_string(factor.n),
-                                              std::to_string(factor.N),
-                                              Shown(factor.Sentence, style)};
-                AppendCsvRecord(
-                    text, std::vector<std::string_view>(std::begin(fields), std::end(fields)));
+                AppendCsvFactor(text, knowledgeBase, model, result, factor, style);
             }
             break;
         case OutputFormat::Json:
             text += first ? "\n  {\"result\": " : ",\n  {\"result\": ";
             AppendJsonString(text, result, style);
+            std::size_t f = 0;
+            if (!factors.empty() && factors.front().Prior) {
+                const TFactorExplanation& prior = factors[f++];
+                text += ", \"prior\": {\"count\": " + std::to_string(prior.n) +
+                        ", \"cases\": " + std::to_string(prior.N) + ", \"sentence\": ";
+                AppendJsonString(text, prior.Sentence, style);
+                text += "}";
+            }
+            const std::size_t firstFactor = f;
             text += ", \"factors\": [";
-            for (std::size_t f = 0; f < factors.size(); ++f) {
+            for (; f < factors.size(); ++f) {
                 const TFactorExplanation& factor = factors[f];
                 const TEntry& entry = knowledgeBase.Entries[factor.ValueSet];
-                text += f > 0 ? ",\n    {\"valueSet\": " : "\n    {\"valueSet\": ";
+                text += f > firstFactor ? ",\n    {\"valueSet\": " : "\n    {\"valueSet\": ";
                 AppendJsonString(text, entry.Name.view(), style);
                 text += ", \"value\": ";
                 AppendJsonString(text, entry.Values[factor.Value].Name.view(), style);
                 text += ", \"rating\": " + std::to_string(factor.Rating) +
                         ", \"count\": " + std::to_string(factor.n) +
-                        ", \"cases\": " + std::to_string(factor.N) + ", \"sentence\": ";
+                        ", \"cases\": " + std::to_string(factor.N);
+                if (model.Options.Smoothing) {
+                    text += ", \"alpha\": " + SmoothingText(*model.Options.Smoothing, ".") +
+                            ", \"values\": " + std::to_string(entry.Values.size());
+                }
+                text += ", \"sentence\": ";
                 AppendJsonString(text, factor.Sentence, style);
                 text += "}";
             }
-            text += factors.empty() ? "], \"product\": " : "\n  ], \"product\": ";
+            text += factors.size() == firstFactor ? "], \"product\": " : "\n  ], \"product\": ";
             AppendJsonString(text, product, style);
             text += "}";
             break;

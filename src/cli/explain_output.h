@@ -11,11 +11,13 @@
 namespace ScoreCli {
 
 // The factors of the given results in words (--explain), written result by result. Text: a
-// paragraph per result, one sentence a line, the product last; CSV: one record per factor;
-// JSON: the same as objects.
+// paragraph per result, one sentence a line, the product last; CSV: one record per factor (the
+// prior's with no value set, value or rating; with the smoothing, its alpha and the value
+// set's number of values too); JSON: the same as objects.
 void WriteExplanation(std::ostream& out, const BayesU::TKnowledgeBase& knowledgeBase,
-                      const BayesU::TChosens& chosens, const std::vector<std::size_t>& results,
-                      OutputFormat format, const OutputStyle& style);
+                      const BayesU::TChosens& chosens, const BayesU::TScoreModel& model,
+                      const std::vector<std::size_t>& results, OutputFormat format,
+                      const OutputStyle& style);
 
 // The leave-one-out (--self-check). Text: the summary, then the confusion table; CSV: the
 // confusion table; JSON: the counts and the table. A table of more than

@@ -16,8 +16,9 @@ using namespace BayesU;
 // The rows of the score table, made one at a time from the knowledge base.
 class ScoreRows {
   public:
-    ScoreRows(const TKnowledgeBase& knowledgeBase, const TChosens& chosens)
-        : knowledgeBase_(knowledgeBase), chosens_(chosens),
+    ScoreRows(const TKnowledgeBase& knowledgeBase, const TChosens& chosens,
+              const TScoreModel& model)
+        : knowledgeBase_(knowledgeBase), chosens_(chosens), model_(model),
           counts_(std::min(knowledgeBase.Entries.size(), chosens.size()), 0) {
         for (std::size_t k = 0; k < counts_.size(); ++k) {
             if (chosens[k].Rating > 0) {
@@ -27,6 +28,10 @@ class ScoreRows {
     }
 
     std::size_t Count() const { return knowledgeBase_.Results.size(); }
+    bool Prior() const { return model_.Options.Prior; }
+    std::uint32_t Cases(std::size_t r) const { return knowledgeBase_.Results[r].Count; }
+    std::uint64_t AllCases() const { return model_.AllCases; }
+    const TScoreOptions& Options() const { return model_.Options; }
     const std::vector<std::size_t>& Rated() const { return rated_; }
     std::string_view SetName(std::size_t k) const { return knowledgeBase_.Entries[k].Name.view(); }
     std::string_view Name(std::size_t r) const { return knowledgeBase_.Results[r].Name.view(); }
@@ -38,13 +43,14 @@ class ScoreRows {
                 knowledgeBase_.Entries[k].Values[static_cast<std::size_t>(chosens_[k].ValueIndex)];
             counts_[k] = value.Results[r].Count;
         }
-        BuildScoreRow(knowledgeBase_.Results[r].Count, counts_, chosens_, row_);
+        BuildScoreRow(knowledgeBase_.Results[r].Count, counts_, chosens_, row_, model_);
         return row_;
     }
 
   private:
     const TKnowledgeBase& knowledgeBase_;
     const TChosens& chosens_;
+    const TScoreModel& model_;
     std::vector<std::uint32_t> counts_;
     std::vector<std::size_t> rated_;
     TScoreRow row_;
@@ -53,8 +59,14 @@ class ScoreRows {
 void WriteText(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
                const SharesColumn* shares) {
     const std::vector<std::size_t>& rated = rows.Rated();
-    const std::size_t columns = rated.size() + 2 + (shares != nullptr ? 1 : 0);
+    // The first factor's column, after the result's and the prior's.
+    const std::size_t first = rows.Prior() ? 2 : 1;
+    const std::size_t columns = rated.size() + first + 1 + (shares != nullptr ? 1 : 0);
+    const std::size_t productColumn = rated.size() + first;
     std::vector<std::string> header{"Result"};
+    if (rows.Prior()) {
+        header.emplace_back("Prior");
+    }
     for (const std::size_t k : rated) {
         header.push_back(Shown(rows.SetName(k), style));
     }
@@ -73,11 +85,14 @@ void WriteText(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
     for (std::size_t r = 0; r < rows.Count(); ++r) {
         widths[0] = std::max(widths[0], DisplayWidth(Shown(rows.Name(r), style)));
         const TScoreRow& row = rows.Row(r);
+        if (rows.Prior()) {
+            widths[1] = std::max(widths[1], DisplayWidth(row.Prior.Text));
+        }
         for (std::size_t f = 0; f < row.Factors.size(); ++f) {
-            widths[f + 1] = std::max(widths[f + 1], DisplayWidth(row.Factors[f].Text));
+            widths[f + first] = std::max(widths[f + first], DisplayWidth(row.Factors[f].Text));
         }
         products.Add(FormatProduct(row.Product, "."));
-        widths[rated.size() + 1] = std::max(widths[rated.size() + 1], DisplayWidth(products[r]));
+        widths[productColumn] = std::max(widths[productColumn], DisplayWidth(products[r]));
         if (shares != nullptr) {
             widths[columns - 1] = std::max(widths[columns - 1], DisplayWidth(shareText(r)));
         }
@@ -105,10 +120,13 @@ void WriteText(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
     for (std::size_t r = 0; r < rows.Count() && out; ++r) {
         cell(0, Shown(rows.Name(r), style));
         const TScoreRow& row = rows.Row(r);
-        for (std::size_t f = 0; f < row.Factors.size(); ++f) {
-            cell(f + 1, row.Factors[f].Text);
+        if (rows.Prior()) {
+            cell(1, row.Prior.Text);
         }
-        cell(rated.size() + 1, products[r]);
+        for (std::size_t f = 0; f < row.Factors.size(); ++f) {
+            cell(f + first, row.Factors[f].Text);
+        }
+        cell(productColumn, products[r]);
         if (shares != nullptr) {
             cell(columns - 1, shareText(r));
         }
@@ -122,6 +140,9 @@ void WriteText(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
 void WriteCsv(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
               const SharesColumn* shares) {
     std::vector<std::string> texts{"Result"};
+    if (rows.Prior()) {
+        texts.emplace_back("Prior");
+    }
     for (const std::size_t k : rows.Rated()) {
         texts.push_back(Shown(rows.SetName(k), style));
     }
@@ -140,6 +161,9 @@ void WriteCsv(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
         const TScoreRow& row = rows.Row(r);
         texts.clear();
         texts.push_back(Shown(rows.Name(r), style));
+        if (rows.Prior()) {
+            texts.push_back(row.Prior.Text);
+        }
         for (const TScoreCell& factor : row.Factors) {
             texts.push_back(factor.Text);
         }
@@ -159,7 +183,7 @@ void WriteJson(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
         AppendJsonString(text, shares->verdict, style);
         text += ",\n";
     }
-    text += "  \"columns\": [\"Result\"";
+    text += rows.Prior() ? "  \"columns\": [\"Result\", \"Prior\"" : "  \"columns\": [\"Result\"";
     for (const std::size_t k : rows.Rated()) {
         text += ", ";
         AppendJsonString(text, rows.SetName(k), style);
@@ -171,6 +195,12 @@ void WriteJson(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
         text = r > 0 ? ",\n    {" : "\n    {";
         text += "\"result\": ";
         AppendJsonString(text, rows.Name(r), style);
+        if (rows.Prior()) {
+            text += ", \"prior\": {\"text\": ";
+            AppendJsonString(text, row.Prior.Text);
+            text += ", \"count\": " + std::to_string(rows.Cases(r)) +
+                    ", \"cases\": " + std::to_string(rows.AllCases()) + "}";
+        }
         text += ", \"factors\": [";
         for (std::size_t f = 0; f < row.Factors.size(); ++f) {
             text += f > 0 ? ", " : "";
@@ -178,7 +208,7 @@ void WriteJson(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
             AppendJsonString(text, rows.SetName(rows.Rated()[f]), style);
             text += ", \"text\": ";
             AppendJsonString(text, row.Factors[f].Text);
-            text += ", \"weight\": " + std::to_string(row.Factors[f].Weight) + "}";
+            text += ", \"weight\": " + WeightText(row.Factors[f].Weight, rows.Options()) + "}";
         }
         text += "], \"probability\": ";
         AppendJsonString(text, FormatProduct(row.Product, "."));
@@ -214,9 +244,9 @@ bool ChoicesFit(const TKnowledgeBase& knowledgeBase, const TChosens& chosens) {
 }
 
 void WriteScoreTable(std::ostream& out, const TKnowledgeBase& knowledgeBase,
-                     const TChosens& chosens, OutputFormat format, const OutputStyle& style,
-                     const SharesColumn* shares) {
-    ScoreRows rows(knowledgeBase, chosens);
+                     const TChosens& chosens, const TScoreModel& model, OutputFormat format,
+                     const OutputStyle& style, const SharesColumn* shares) {
+    ScoreRows rows(knowledgeBase, chosens, model);
     switch (format) {
     case OutputFormat::Text:
         WriteText(out, rows, style, shares);
@@ -231,8 +261,8 @@ void WriteScoreTable(std::ostream& out, const TKnowledgeBase& knowledgeBase,
 }
 
 std::string ProductText(const TKnowledgeBase& knowledgeBase, const TChosens& chosens,
-                        std::size_t result) {
-    ScoreRows rows(knowledgeBase, chosens);
+                        const TScoreModel& model, std::size_t result) {
+    ScoreRows rows(knowledgeBase, chosens, model);
     return FormatProduct(rows.Row(result).Product, ".");
 }
 

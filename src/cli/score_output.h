@@ -21,17 +21,20 @@ struct SharesColumn {
     const std::string& verdict;
 };
 
-// The score table for the chosen values (which must fit), written row by row as each is made
-// from the knowledge base, so that a million results take no more than their counts: aligned
-// text (the line about the top last, with Shares), CSV (RFC 4180), or JSON ({"verdict" with
-// Shares, "columns": [...], "rows": [{"result", "factors": [{"valueSet", "text", "weight"}],
-// "probability", "product"} with "share" and "top" with Shares]}).
+// The score table for the chosen values (which must fit) and the options of the model, written
+// row by row as each is made from the knowledge base, so that a million results take no more
+// than their counts: aligned text (the line about the top last, with Shares), CSV (RFC 4180),
+// or JSON ({"verdict" with Shares, "columns": [...], "rows": [{"result", "prior" with the
+// prior, "factors": [{"valueSet", "text", "weight"}], "probability", "product"} with "share"
+// and "top" with Shares]}).
 void WriteScoreTable(std::ostream& out, const BayesU::TKnowledgeBase& knowledgeBase,
-                     const BayesU::TChosens& chosens, OutputFormat format, const OutputStyle& style,
+                     const BayesU::TChosens& chosens, const BayesU::TScoreModel& model,
+                     OutputFormat format, const OutputStyle& style,
                      const SharesColumn* shares = nullptr);
 
 // The product text of one result's row of the score table, for the sentences about it.
 std::string ProductText(const BayesU::TKnowledgeBase& knowledgeBase,
-                        const BayesU::TChosens& chosens, std::size_t result);
+                        const BayesU::TChosens& chosens, const BayesU::TScoreModel& model,
+                        std::size_t result);
 
 } // namespace ScoreCli

@@ -88,8 +88,9 @@ std::vector<std::size_t> explainedResults(const std::string& result,
 int printScore(const Options& options, const TLoadedCollection& loaded, const TChosens& chosens,
                std::ostream& out, std::ostream& err, const OutputStyle& style) {
     const TKnowledgeBase& knowledgeBase = loaded.KnowledgeBase;
+    const TScoreModel model = MakeScoreModel(knowledgeBase, options.score);
     if (!options.shares) {
-        WriteScoreTable(out, knowledgeBase, chosens, options.format, style);
+        WriteScoreTable(out, knowledgeBase, chosens, model, options.format, style);
         return Ok;
     }
     // The shares are exact fractions of the sum of every product: they need every result's
@@ -100,10 +101,10 @@ int printScore(const Options& options, const TLoadedCollection& loaded, const TC
         err << "tessaro-score: Error while selecting case results.\n";
         return NotSemanticallyCorrect;
     }
-    const TShares shares = ComputeShares(resultLists, chosens);
+    const TShares shares = ComputeShares(resultLists, chosens, model);
     const std::string verdict = SharesVerdictText(shares, resultLists, ".");
     const SharesColumn column{shares, verdict};
-    WriteScoreTable(out, knowledgeBase, chosens, options.format, style, &column);
+    WriteScoreTable(out, knowledgeBase, chosens, model, options.format, style, &column);
     return Ok;
 }
 
@@ -149,7 +150,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, const Outp
         return RunClassify(options, data.collection, chosens, out, err, style);
     }
     if (options.selfCheck) {
-        const auto check = RunSelfCheck(knowledgeBase, loaded.Codes, chosens);
+        const auto check = RunSelfCheck(knowledgeBase, loaded.Codes, chosens, options.score);
         WriteSelfCheck(out, *check, knowledgeBase, options.format, style);
         return Ok;
     }
@@ -170,7 +171,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err, const Outp
         return NotSemanticallyCorrect;
     }
     if (options.explain) {
-        WriteExplanation(out, knowledgeBase, chosens, explained, options.format, style);
+        WriteExplanation(out, knowledgeBase, chosens, MakeScoreModel(knowledgeBase, options.score),
+                         explained, options.format, style);
         return Ok;
     }
     return printScore(options, loaded, chosens, out, err, style);

@@ -33,6 +33,9 @@ std::string JsonProduct(long double product);
 // Columns line up by code points: good enough for the letters a collection is written in.
 std::size_t DisplayWidth(std::string_view text);
 
+// Whether a CSV field (RFC 4180) is quoted: when it holds a comma, quote, CR or LF.
+bool CsvNeedsQuotes(std::string_view field) noexcept;
+
 // One CSV field (RFC 4180): quoted when it holds a comma, quote, CR or LF.
 void AppendCsvField(std::string& out, std::string_view field);
 

@@ -38,6 +38,8 @@
 //                     knowledge base, and, reused in a TResultList, the cases per entry
 //                     that have the result and the chosen value
 //   TChosen           the choice for one value set: a value (by index) and a rating 0 to 2
+//   TScoreOptions     the class prior and the smoothing α, both off for the plain score;
+//                     with a collection's value and case counts a TScoreModel
 //   TResultList       one result's row of the calculation: its case count and the count
 //                     of its cases with the chosen value of every entry
 //   TScoreTable       the calculation as texts: a factor "rating * count / cases" per rated
@@ -69,9 +71,12 @@
 #include "judge_stream.h"
 #include "knowledge_base.h"
 #include "message_text.h"
+#include "number_text.h"
 #include "pipeline.h"
 #include "predictions.h"
 #include "problem.h"
+#include "row_score.h"
+#include "score_options.h"
 #include "score_table.h"
 #include "self_check.h"
 #include "shares.h"

@@ -9,6 +9,7 @@
 #include "explanation.h"
 #include "knowledge_base.h"
 #include "problem.h"
+#include "score_options.h"
 #include "score_table.h"
 #include "shares.h"
 
@@ -29,6 +30,9 @@ struct TLoadedCollection {
     TDefinitions Definitions;     // the value sets and declared results as Strings
     TKnowledgeBase KnowledgeBase; // the counts
     TCaseCodes Codes;             // the cases as numbers, read through the rows of Cases
+    // The value a missing cell of a table stands for when this collection judges it, as the
+    // file's "// missing cells:" line names it (missing_cells.h); nothing without one.
+    std::optional<std::string> MissingCells;
 };
 
 enum class TLoadOutcome {
@@ -55,19 +59,22 @@ TLoadResult ReadCheckCount(const TByteSource& Source);
 // Everything that is shown of one set of choices, computed once: the score and what explains
 // it.
 struct TScore {
+    TScoreOptions Options;    // the prior and the smoothing the score was made with
     TValueAssigns Assigns;    // the chosen value of every value set (ChosenAssigns)
     TResultLists ResultLists; // per result its cases, and those with each chosen value
     TScoreTable Table;        // the factors "rating * count / cases" and the products
     TShares Shares;           // each product's share of the sum, the top decided exactly
     std::string Verdict;      // the line that names the top (SharesVerdictText)
-    // Per result, its rated factors in words (ExplainResult).
+    // Per result, its factors in words (ExplainResult): the prior's first when it is on, then
+    // the rated value sets', as the table's columns.
     std::vector<std::vector<TFactorExplanation>> Factors;
 };
 
-// The score for the chosen values and ratings; nothing when the selection fails
-// (SelectCaseResults), as it does for choices that do not fit the value sets.
+// The score for the chosen values and ratings with the options; nothing when the selection
+// fails (SelectCaseResults), as it does for choices that do not fit the value sets.
 std::optional<TScore> ScoreChoices(const TDefinitions& Definitions,
                                    const TKnowledgeBase& KnowledgeBase, const TChosens& Chosens,
-                                   std::string_view DecimalSeparator);
+                                   std::string_view DecimalSeparator,
+                                   const TScoreOptions& Options = {});
 
 } // namespace BayesU

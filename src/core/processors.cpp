@@ -1,5 +1,7 @@
 #include "processors.h"
 
+#include "text_rules.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -26,14 +28,6 @@ std::optional<std::string> textOf(const std::string& path) {
         return std::nullopt;
     }
     return text;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const auto begin = text.find_first_not_of(" \t\n");
-    if (begin == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(begin, text.find_last_not_of(" \t\n") - begin + 1);
 }
 
 // A whole text as a number, nothing for anything else.
@@ -63,7 +57,7 @@ void takeSmaller(std::optional<std::size_t>& least, std::optional<std::size_t> q
 // The cgroup at Path and those above it up to the hierarchy's root, in Base.
 template <typename Quota>
 void eachCgroupUp(const std::string& base, std::string_view path, const Quota& quotaIn) {
-    std::string at(trimmed(path));
+    std::string at(Trim(path));
     while (!at.empty() && at.back() == '/') {
         at.pop_back();
     }
@@ -111,13 +105,13 @@ std::size_t AffinityProcessors() {
 }
 
 std::optional<std::size_t> QuotaProcessors(std::string_view cpuMax) {
-    const std::string_view text = trimmed(cpuMax);
+    const std::string_view text = Trim(cpuMax);
     const auto space = text.find(' ');
     if (space == std::string_view::npos) {
         return std::nullopt;
     }
     const std::string_view quota = text.substr(0, space);
-    const auto period = numberOf<std::uint64_t>(trimmed(text.substr(space + 1)));
+    const auto period = numberOf<std::uint64_t>(Trim(text.substr(space + 1)));
     if (quota == "max" || !period) {
         return std::nullopt;
     }
@@ -126,8 +120,8 @@ std::optional<std::size_t> QuotaProcessors(std::string_view cpuMax) {
 }
 
 std::optional<std::size_t> QuotaProcessors(std::string_view cfsQuota, std::string_view cfsPeriod) {
-    const auto quota = numberOf<std::int64_t>(trimmed(cfsQuota));
-    const auto period = numberOf<std::uint64_t>(trimmed(cfsPeriod));
+    const auto quota = numberOf<std::int64_t>(Trim(cfsQuota));
+    const auto period = numberOf<std::uint64_t>(Trim(cfsPeriod));
     if (!quota || *quota <= 0 || !period) {
         return std::nullopt;
     }

@@ -178,5 +178,10 @@ class CellStyleTest : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(CellStyleTest)
+// QTEST_APPLESS_MAIN without the source path it records, which names the checkout's own
+// folder and so would keep the compiler cache from serving another checkout.
+int main(int argc, char* argv[]) {
+    CellStyleTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "cell_style_test.moc"

@@ -3,6 +3,7 @@
 // edge), then wide enough for every text they hold, in this run and the next.
 
 #include "grid_delegates.h"
+#include "grid_roles.h"
 #include "gui_test.h"
 #include "main_form.h"
 #include "self_check_page.h"
@@ -254,6 +255,55 @@ class ColumnWidthsTest : public WindowTest {
             }
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+    }
+
+    // A name or a value of 400 letters makes no column wider than 50 letters of its font,
+    // fitted or not: it is cut there and shows whole in its tooltip and in a copy.
+    void aTextLongerThanAColumnIsCut_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Collection") << QStringLiteral("Collection");
+        QTest::newRow("Calculation") << QStringLiteral("Calculation");
+        QTest::newRow("Counts") << QStringLiteral("Counts");
+    }
+    void aTextLongerThanAColumnIsCut() {
+        QFETCH(QString, page);
+        const QByteArray name(400, 'n');
+        const QByteArray value(400, 'v');
+        LoadAndCalculate(WriteFile("long.txt", "{ go | stay }\n" + name + " = " + value + "\n" +
+                                                   name + " = b\n[go]\n" + name + " = " + value +
+                                                   "\n[stay]\n" + name + " = b\n"));
+        form->FitColumnsMenuItem->trigger();
+        ClickTab(*form, page);
+        QTableView* table = nullptr;
+        for (QTableView* shown : form->PageControl->currentWidget()->findChildren<QTableView*>()) {
+            if (shown->isVisible()) {
+                table = shown;
+            }
+        }
+        QVERIFY(table != nullptr);
+        const QAbstractItemModel& model = *table->model();
+        const auto* delegate = qobject_cast<const GridDelegate*>(table->itemDelegate());
+        const QFontMetrics metrics(delegate != nullptr ? CellFont(table->font(), false)
+                                                       : table->font());
+        const int most = kMostColumnLetters * metrics.averageCharWidth();
+        bool named = false;
+        for (int column = 0; column < model.columnCount(); ++column) {
+            QVERIFY2(table->columnWidth(column) <= most,
+                     qPrintable(QString::number(table->columnWidth(column))));
+            // The long name is a header (a grid of cases or of factors) or a cell (the counts).
+            named =
+                named || model.headerData(column, Qt::Horizontal, FullTextRole).toString() == name;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                named = named || model.index(row, column).data(FullTextRole).toString() == name;
+            }
+        }
+        QVERIFY(named);
+        if (delegate != nullptr) {
+            QHeaderView* header = table->horizontalHeader();
+            QCOMPARE(ShownTip(TipAt(header->viewport(),
+                                    QPoint(header->sectionViewportPosition(1) + 5, 5))),
+                     QString::fromLatin1(name));
+        }
     }
 
     // Showing some of the cases, and all again, leaves the widths the person gave the columns.

@@ -239,7 +239,12 @@ class ExplainPagesTest : public WindowTest {
 
     void cancelStopsTheSelfCheck() {
         SelfCheckPage& page = *form->SelfCheckTabSheet;
-        page.Refresh({form->Collection, form->Chosens, form->Score, QStringLiteral(".")});
+        PageState state;
+        state.Collection = form->Collection;
+        state.Chosens = form->Chosens;
+        state.Score = form->Score;
+        state.DecimalSeparator = QStringLiteral(".");
+        page.Refresh(state);
         QVERIFY(page.isRunning());
         QVERIFY(page.CancelButton->isEnabled());
         // The outcome arrives through the event loop, so it cannot come between these two.

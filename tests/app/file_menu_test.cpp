@@ -243,7 +243,7 @@ class FileMenuTest : public WindowTest {
         for (int page = 0; page < form->PageControl->count(); ++page) {
             windowWide << form->PageControl->tabText(page);
         }
-        QCOMPARE(windowWide.size(), 11);
+        QCOMPARE(windowWide.size(), 12);
         // The buttons and labels with an accelerator on the pages and the bar above them.
         const QWidget* client = form->centralWidget();
         for (const QAbstractButton* button : client->findChildren<QAbstractButton*>()) {
@@ -260,7 +260,7 @@ class FileMenuTest : public WindowTest {
         QCOMPARE(WithoutOwnAccelerator(windowWide), QStringList());
         QStringList fileMenu = Texts(*form->FileMenuItem);
         fileMenu.removeAll(QString()); // the separator
-        QCOMPARE(fileMenu.size(), 7);
+        QCOMPARE(fileMenu.size(), 8);
         QCOMPARE(WithoutOwnAccelerator(fileMenu), QStringList());
     }
 

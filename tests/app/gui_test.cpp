@@ -1,4 +1,5 @@
 #include "gui_test.h"
+#include "source_tree.h"
 
 #include "main_form.h"
 
@@ -60,17 +61,21 @@ std::optional<QString> takeAnswer(QStringList& answers) {
 } // namespace
 
 std::optional<QString> FakeDialogs::askTableFile() {
+    ImportDialogsForTable = 0;
     return takeAnswer(TableAnswers);
 }
 
-std::optional<QString> FakeDialogs::askTableToClassify() {
+std::optional<QString> FakeDialogs::askTableToClassify(const QString& folder) {
+    ClassifyFolders << folder;
     return takeAnswer(TableAnswers);
 }
 
-bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) {
+bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
+                                const ImportReading& reading) {
     ProposedPlans << plan;
-    ImportDialog dialog(tableName, plan, nullptr);
-    const bool ok = !OnImportDialog || OnImportDialog(dialog);
+    ImportDialog dialog(tableName, plan, reading, nullptr);
+    const bool ok = OnImportDialog ? OnImportDialog(dialog) : ImportDialogsForTable == 0;
+    ++ImportDialogsForTable;
     dialog.Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     if (dialog.result() != QDialog::Accepted) {
         return false;
@@ -82,6 +87,21 @@ bool FakeDialogs::askImportPlan(const QString& tableName, TableImport::TImportPl
 std::optional<QString> FakeDialogs::askCollectionSaveFile(const QString& suggested) {
     SuggestedSaves << suggested;
     return takeAnswer(SaveAnswers);
+}
+
+std::optional<UserDialogs::PredictionsFile>
+FakeDialogs::askPredictionsSaveFile(const QString& suggested) {
+    SuggestedSaves << suggested;
+    const std::optional<QString> answer = takeAnswer(SaveAnswers);
+    if (!answer) {
+        return std::nullopt;
+    }
+    return PredictionsFile{*answer, SaveWithProducts};
+}
+
+std::optional<QString> FakeDialogs::askSmoothingAlpha(const QString& current) {
+    OfferedAlphas << current;
+    return takeAnswer(AlphaAnswers);
 }
 
 void FakeDialogs::showError(const QString& caption, const QString& text, const QString& detail) {
@@ -126,7 +146,7 @@ QList<QStringList> GridDump(const QAbstractItemModel& model) {
 }
 
 QString ExamplePath(const QString& name) {
-    return QStringLiteral(TESSARO_SOURCE_DIR "/examples/") + name;
+    return QString::fromStdString(TestSupport::SourceDir() + "/examples/") + name;
 }
 
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path) {

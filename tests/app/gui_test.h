@@ -53,11 +53,17 @@ class FakeDialogs : public UserDialogs {
     // Answers for askTableFile and askCollectionSaveFile, in order; null stands for Cancel.
     QStringList TableAnswers;
     QStringList SaveAnswers;
+    // The folders askTableToClassify opened in, call by call.
+    QStringList ClassifyFolders;
+    // askPredictionsSaveFile answers from SaveAnswers, with the products chosen when this is
+    // set.
+    bool SaveWithProducts = false;
     // What askCollectionSaveFile offered, call by call.
     QStringList SuggestedSaves;
     // Answers askImportPlan: gets the real import dialog as the table's plan opens it, never
     // shown, and may change its controls; true presses OK (which does nothing while OK is
-    // disabled), false presses Cancel. Without it, OK is pressed on the proposal.
+    // disabled), false presses Cancel. Without it, OK is pressed on the proposal, and Cancel
+    // when the dialog comes back with the choices for the same table (after a refusal).
     std::function<bool(ImportDialog&)> OnImportDialog;
     // The plans the import dialog was opened with, call by call.
     QList<TableImport::TImportPlan> ProposedPlans;
@@ -67,16 +73,25 @@ class FakeDialogs : public UserDialogs {
     QStringList ProgressTexts;
     int ProgressReports = 0;
     int CancelAtReport = 0;
+    // The import dialogs opened since the table was last asked for.
+    int ImportDialogsForTable = 0;
+    // Answers for askSmoothingAlpha, in order; null stands for Cancel. What it offered, call by
+    // call.
+    QStringList AlphaAnswers;
+    QStringList OfferedAlphas;
 
     std::optional<QString> askCollectionFile() override;
     void rememberCollectionFile(const QString& fileName) override;
     std::optional<QString> askTableFile() override;
     // Answered from TableAnswers as well.
-    std::optional<QString> askTableToClassify() override;
-    bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan) override;
+    std::optional<QString> askTableToClassify(const QString& folder) override;
+    bool askImportPlan(const QString& tableName, TableImport::TImportPlan& plan,
+                       const ImportReading& reading) override;
     std::optional<QString> askCollectionSaveFile(const QString& suggested) override;
+    std::optional<PredictionsFile> askPredictionsSaveFile(const QString& suggested) override;
     void runWithProgress(const QString& text,
                          const std::function<void(TableImport::TProgress&)>& work) override;
+    std::optional<QString> askSmoothingAlpha(const QString& current) override;
     void showError(const QString& caption, const QString& text, const QString& detail) override;
     void showInformation(const QString& caption, const QString& text) override;
     // Recorded as a message of the kind "about-qt".

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -112,13 +113,18 @@ class ImportCommandTest : public WindowTest {
         dialogs->SaveAnswers.clear();
         dialogs->ProgressTexts.clear();
         dialogs->CancelAtReport = 0;
+        // The dialog comes back after the cancel, with its choices; Cancel there ends it.
         dialogs->OnImportDialog = [this](ImportDialog&) {
+            if (dialogs->ImportDialogsForTable != 0) {
+                return false;
+            }
             dialogs->CancelAtReport = dialogs->ProgressReports + 1;
             return true;
         };
         Import(table, saved);
         QCOMPARE(dialogs->ProgressTexts, (QStringList{QStringLiteral("Reading big.csv…"),
                                                       QStringLiteral("Importing big.csv…")}));
+        QCOMPARE(dialogs->ProposedPlans.size(), 2);
         QVERIFY(dialogs->ProgressReports >= dialogs->CancelAtReport);
         QCOMPARE(ReadAll(saved), QByteArray("before\n"));
         QVERIFY(dialogs->Messages.isEmpty());
@@ -199,6 +205,27 @@ class ImportCommandTest : public WindowTest {
         QVERIFY(ReadAll(saved).contains("day = < 6\nday = 6 to < 10\nday = 10 or more\n"));
     }
 
+    // Chosen again after another binning, the cut points by the results are made where the
+    // results change: here once, between 3 and 6.
+    void cutPointsByTheResultsChosenInTheDialog() {
+        const QByteArray table = "size,go\n1,yes\n2,yes\n3,yes\n6,no\n7,no\n8,no\n";
+        dialogs->OnImportDialog = [](ImportDialog& dialog) {
+            dialog.Columns[0].Binning->setCurrentIndex(
+                static_cast<int>(BinningEntry::EqualFrequency));
+            if (dialog.Plan().Columns[0].Binning.Kind != TableImport::TBinKind::EqualFrequency ||
+                !dialog.Columns[0].Bins->isEnabled()) {
+                return false;
+            }
+            dialog.Columns[0].Binning->setCurrentIndex(static_cast<int>(BinningEntry::Entropy));
+            return dialog.Plan().Columns[0].Binning.Kind == TableImport::TBinKind::Entropy &&
+                   !dialog.Columns[0].Bins->isEnabled();
+        };
+        const QString saved = folder->filePath(QStringLiteral("sizes.tessaro"));
+        Import(WriteFile(QStringLiteral("sizes.csv"), table), saved);
+        QVERIFY(form->Loaded());
+        QVERIFY(ReadAll(saved).contains("size = < 5\nsize = 5 or more\n"));
+    }
+
     // The table's name in the message is quoted as any text is.
     void aRefusedTableIsNamedWithItsOddCharactersEscaped() {
         Import(WriteFile(QStringLiteral("a\tb.csv"), "sky,go\nclear,go\nrain\n"),
@@ -264,6 +291,8 @@ class ImportCommandTest : public WindowTest {
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages[0].Text,
                  QStringLiteral("The collection cannot replace the table it comes from."));
+        // The dialog came back for another place; Cancel there ended the command.
+        QCOMPARE(dialogs->ProposedPlans.size(), 2);
     }
 
     void unreadableTableIsReportedWithItsPathAndReason() {

@@ -1,6 +1,8 @@
+#include "elided_label.h"
 #include "gui_test.h"
 #include "import_dialog.h"
 #include "self_check_page.h"
+#include "text_conversion.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -11,9 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 using namespace MainF;
@@ -22,6 +26,8 @@ using TableImport::TColumnRole;
 
 Q_DECLARE_METATYPE(std::vector<RoleEntry>)
 Q_DECLARE_METATYPE(std::vector<BinningEntry>)
+using DialogChange = std::function<void(ImportDialog&)>;
+Q_DECLARE_METATYPE(DialogChange)
 
 namespace {
 
@@ -43,6 +49,68 @@ bool OkEnabled(const ImportDialog& dialog) {
 
 void ChooseRole(ImportDialog& dialog, std::size_t column, RoleEntry role) {
     dialog.Columns[column].Role->setCurrentIndex(static_cast<int>(role));
+}
+
+void ChooseBinning(ImportDialog& dialog, std::size_t column, BinningEntry binning) {
+    dialog.Columns[column].Binning->setCurrentIndex(static_cast<int>(binning));
+}
+
+void MissingCellsBecome(ImportDialog& dialog, const QString& value) {
+    dialog.MissingAsValue->setChecked(true);
+    dialog.MissingValue->setText(value);
+}
+
+// The values a collection file defines for a value set, in order, but the value of a missing
+// cell.
+QStringList DefinedValues(const QByteArray& collection, const QString& name,
+                          const QString& missing = {}) {
+    QStringList values;
+    const QString prefix = name + QStringLiteral(" = ");
+    for (const QString& line : QString::fromUtf8(collection).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('['))) {
+            break;
+        }
+        if (line.startsWith(prefix) && line.mid(prefix.size()) != missing) {
+            values << line.mid(prefix.size());
+        }
+    }
+    return values;
+}
+
+// A vote table: every vote is "n" or "y", and some are missing.
+const QByteArray Votes = "@relation votes\n"
+                         "@attribute budget {n,y}\n"
+                         "@attribute water {n,y}\n"
+                         "@attribute party {left,right}\n"
+                         "@data\n"
+                         "n,y,left\ny,?,right\n?,n,left\nn,n,right\ny,y,left\n";
+
+// Every text a widget of the dialog holds or would show: labels, fields, combo box entries,
+// tooltips, accessible names and the preview's cells and headers.
+QStringList WidgetTexts(ImportDialog& dialog) {
+    QStringList texts;
+    for (const QWidget* widget : dialog.findChildren<QWidget*>()) {
+        texts << widget->toolTip() << widget->accessibleName();
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+        } else if (const auto* field = qobject_cast<const QLineEdit*>(widget)) {
+            texts << field->text();
+        } else if (const auto* box = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < box->count(); ++i) {
+                texts << box->itemText(i);
+            }
+        }
+    }
+    const QAbstractItemModel& model = *dialog.Preview->model();
+    for (int column = 0; column < model.columnCount(); ++column) {
+        for (const int role : {Qt::DisplayRole, Qt::ToolTipRole}) {
+            texts << model.headerData(column, Qt::Horizontal, role).toString();
+        }
+        for (int row = 0; row < model.rowCount(); ++row) {
+            texts << model.index(row, column).data().toString();
+        }
+    }
+    return texts;
 }
 
 } // namespace
@@ -68,7 +136,7 @@ class ImportDialogTest : public WindowTest {
         QTest::addColumn<QString>("example");
         QTest::addColumn<std::vector<RoleEntry>>("roles");
         QTest::addColumn<std::vector<BinningEntry>>("binnings");
-        QTest::addColumn<QString>("whyDay");
+        QTest::addColumn<QString>("noteOfDay");
         // What the window tells after the import.
         QTest::addColumn<QString>("told");
         // Whether the collection has the day.
@@ -79,14 +147,15 @@ class ImportDialogTest : public WindowTest {
                              << std::vector{R::LeftOut,  R::ValueSet, R::ValueSet,
                                             R::ValueSet, R::ValueSet, R::Result}
                              << std::vector{B::Entropy, B::None, B::None, B::None, B::None, B::None}
-                             << QStringLiteral("every row has a value of its own") << QString()
+                             << QStringLiteral("Every row has a value of its own.") << QString()
                              << false;
         QTest::newRow("arff") << QStringLiteral("play-tennis.arff")
                               << std::vector{R::ValueSet, R::ValueSet, R::ValueSet,
                                              R::ValueSet, R::ValueSet, R::Result}
                               << std::vector{B::Entropy, B::None, B::None,
                                              B::None,    B::None, B::None}
-                              << QString()
+                              << QStringLiteral("Left out on import: the results do not change "
+                                                "with its numbers enough to cut them.")
                               << QStringLiteral("Column \"day\" is left out: the results do not "
                                                 "change with its numbers enough to cut them, so "
                                                 "it tells nothing about them.")
@@ -96,7 +165,7 @@ class ImportDialogTest : public WindowTest {
         QFETCH(QString, example);
         QFETCH(std::vector<RoleEntry>, roles);
         QFETCH(std::vector<BinningEntry>, binnings);
-        QFETCH(QString, whyDay);
+        QFETCH(QString, noteOfDay);
         QFETCH(QString, told);
         QFETCH(bool, dayKept);
         bool seen = false;
@@ -116,8 +185,8 @@ class ImportDialogTest : public WindowTest {
             }
             if (names != QStringList{"day", "outlook", "temperature", "humidity", "wind", "play"} ||
                 shownRoles != roles || shownBinnings != binnings ||
-                dialog.Columns[0].Why->text() != whyDay) {
-                qWarning() << names << dialog.Columns[0].Why->text();
+                dialog.Columns[0].Note->text() != noteOfDay) {
+                qWarning() << names << dialog.Columns[0].Note->text();
                 return false;
             }
             // Only the number column's binning can be chosen, and only while it is imported.
@@ -294,6 +363,298 @@ class ImportDialogTest : public WindowTest {
         QVERIFY(secondRole == RoleEntry::ValueSet);
         QVERIFY(secondKeepsRows);
         QCOMPARE(dialogs->ProposedPlans[1].MissingAs, std::optional<std::string>("missing"));
+    }
+
+    // Each choice the import would refuse is told beside its field as it is made, and Import
+    // waits: pressing it asks for no file.
+    void everyRefusalComesBeforeTheSaveDialog_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<DialogChange>("change");
+        QTest::addColumn<QString>("field"); // the reason beside the field
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a missing cell's value a collection cannot hold")
+            << "days.csv" << Days << DialogChange([](ImportDialog& d) {
+                   MissingCellsBecome(d, QStringLiteral(" x // y"));
+               })
+            << "missing"
+            << "It cannot be a value: it holds \"//\", which starts a comment.";
+        QTest::newRow("a missing cell's value that is a value of its column")
+            << "votes.arff" << Votes
+            << DialogChange([](ImportDialog& d) { MissingCellsBecome(d, QStringLiteral("n")); })
+            << "missing"
+            << "\"n\" is a value of column \"budget\" already, whose missing cells it would "
+               "merge with that value.";
+        QTest::newRow("a name that cannot name a value set")
+            << "names.csv" << QByteArray("a=b,sky,go\nx,clear,p\ny,rain,q\n")
+            << DialogChange([](ImportDialog& d) { ChooseRole(d, 0, RoleEntry::ValueSet); })
+            << "column 0"
+            << "A value set's name cannot hold \"=\".";
+        QTest::newRow("two value sets of one name")
+            << "names.csv" << QByteArray("Sky,sky,go\nclear,clear,p\nrain,fog,q\n")
+            << DialogChange([](ImportDialog& d) { ChooseRole(d, 1, RoleEntry::ValueSet); })
+            << "column 1"
+            << "Column 1 (\"Sky\") is named so too, and two value sets cannot share a name "
+               "(letter case does not matter).";
+        QTest::newRow("a value set of one value once rows are left out")
+            << "days.csv" << QByteArray("sky,wind,go\nclear,calm,p\nrain,,q\nclear,storm,q\n")
+            << DialogChange([](ImportDialog& d) { d.LeaveRowsOut->setChecked(true); }) << "column 0"
+            << "It holds only the value \"clear\"; a value set needs at least two.";
+        QTest::newRow("every row left out")
+            << "gaps.csv" << QByteArray("a,b,go\nx,,p\n,y,q\ny,,q\nx,z,\n")
+            << DialogChange([](ImportDialog& d) { d.LeaveRowsOut->setChecked(true); }) << QString()
+            << "Every row has a missing cell in a column that comes in, and would be left out.";
+    }
+    void everyRefusalComesBeforeTheSaveDialog() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, table);
+        QFETCH(DialogChange, change);
+        QFETCH(QString, field);
+        QFETCH(QString, reason);
+        QString besideTheField;
+        QString bottom;
+        bool okEnabled = true;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            change(dialog);
+            if (field == QStringLiteral("missing")) {
+                besideTheField = dialog.MissingValueReason->text();
+            } else if (field.startsWith(QStringLiteral("column "))) {
+                besideTheField = dialog.Columns[field.mid(7).toULong()].Note->text();
+            }
+            bottom = dialog.Reason->isHidden() ? QString() : dialog.Reason->text();
+            okEnabled = OkEnabled(dialog);
+            return true;
+        };
+        Import(WriteFile(name, table), folder->filePath(QStringLiteral("t.tessaro")));
+        if (!field.isEmpty()) {
+            QCOMPARE(besideTheField, reason);
+        }
+        QVERIFY2(bottom.endsWith(reason.mid(1)), qPrintable(bottom));
+        QVERIFY(!okEnabled);
+        QCOMPARE(dialogs->SuggestedSaves, QStringList());
+        QVERIFY(dialogs->Messages.isEmpty());
+        QVERIFY(!form->Loaded());
+    }
+
+    // The intervals shown beside a binned column are the ones the import writes, for the rows
+    // the choices keep, and no remark about the numbers it cut stays.
+    void theIntervalsShownAreTheOnesImported_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<DialogChange>("change");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("missing"); // the value of a missing cell, if any
+        QByteArray sizes = "size,wind,go\n";
+        for (int i = 0; i < 30; ++i) {
+            sizes += QByteArray::number(i % 17) + ".5," + (i % 4 == 0 ? "" : "calm") + "," +
+                     (i % 3 == 0 ? "p" : "q") + "\n";
+        }
+        QFile example(ExamplePath(QStringLiteral("play-tennis.csv")));
+        QVERIFY(example.open(QIODevice::ReadOnly));
+        const QByteArray tennis = example.readAll();
+        QTest::newRow("the day, cut into three")
+            << "play-tennis.csv" << tennis << DialogChange([](ImportDialog& d) {
+                   ChooseRole(d, 0, RoleEntry::ValueSet);
+                   ChooseBinning(d, 0, BinningEntry::EqualFrequency);
+               })
+            << "day" << QString();
+        // Cut by the import where the results change: the dialog scans the import to tell.
+        QByteArray parted = "size,wind,go\n";
+        for (int i = 0; i < 40; ++i) {
+            parted += QByteArray::number(i) + ".25," + (i % 2 == 0 ? "calm" : "storm") + "," +
+                      (i < 12   ? "p"
+                       : i < 30 ? "q"
+                                : "r") +
+                      "\n";
+        }
+        QTest::newRow("sizes cut where the results change")
+            << "parted.csv" << parted << DialogChange([](ImportDialog&) {}) << "size" << QString();
+        QTest::newRow("sizes of the rows that keep their wind")
+            << "sizes.csv" << sizes << DialogChange([](ImportDialog& d) {
+                   ChooseBinning(d, 0, BinningEntry::EqualFrequency);
+                   d.LeaveRowsOut->setChecked(true);
+               })
+            << "size" << QString();
+        QTest::newRow("sizes of every row, by width")
+            << "sizes.csv" << sizes << DialogChange([](ImportDialog& d) {
+                   ChooseBinning(d, 0, BinningEntry::EqualWidth);
+                   d.Columns[0].Bins->setValue(4);
+                   MissingCellsBecome(d, QStringLiteral("unknown"));
+               })
+            << "size"
+            << "unknown";
+        QTest::newRow("own cut points")
+            << "sizes.csv" << sizes << DialogChange([](ImportDialog& d) {
+                   ChooseBinning(d, 0, BinningEntry::Cuts);
+                   d.Columns[0].CutPoints->setText(QStringLiteral("2, 7.25"));
+               })
+            << "size" << QString();
+    }
+    void theIntervalsShownAreTheOnesImported() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, table);
+        QFETCH(DialogChange, change);
+        QFETCH(QString, column);
+        QFETCH(QString, missing);
+        QString shown;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            change(dialog);
+            shown = dialog.Columns[0].Note->text();
+            return true;
+        };
+        const QString saved = folder->filePath(QStringLiteral("n.tessaro"));
+        Import(WriteFile(name, table), saved);
+        QVERIFY(form->Loaded());
+        const QStringList written = DefinedValues(ReadAll(saved), column, missing);
+        QVERIFY(written.size() >= 2);
+        QCOMPARE(shown, QStringLiteral("Intervals: ") + written.join(QStringLiteral(", ")));
+        for (const RecordedMessage& message : dialogs->Messages) {
+            QVERIFY2(!message.Text.contains(QStringLiteral("value of its own")),
+                     qPrintable(message.Text));
+        }
+    }
+
+    // Another text for a missing cell: the table is read again with it once the field is left
+    // with Enter, the person's own choices kept, and Import waits until then.
+    void anotherMissingMarkerReadsTheTableAgain() {
+        const QByteArray table = "size,wind,sky,go\n1.5,calm,clear,p\nNA,storm,rain,q\n"
+                                 "3.5,NA,fog,q\n4.5,calm,clear,p\n5.5,storm,n/a,q\n"
+                                 "6.5,calm,rain,p\n";
+        QStringList seen;
+        bool acceptedByEnter = false;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            const auto look = [&] {
+                seen << dialog.Counts->text()
+                     << (dialog.Columns[0].Binning->isEnabled() ? dialog.Columns[0].Note->text()
+                                                                : QStringLiteral("texts"))
+                     << (OkEnabled(dialog) ? QStringLiteral("ok") : dialog.Reason->text());
+            };
+            ChooseRole(dialog, 2, RoleEntry::LeftOut);
+            dialog.LeaveRowsOut->setChecked(true);
+            look();
+            dialog.MissingMarkers->setText(QStringLiteral(" NA , n/a,"));
+            look();
+            seen << dialog.MissingMarkersReason->text();
+            QTest::keyClick(dialog.MissingMarkers, Qt::Key_Return);
+            acceptedByEnter = dialog.result() == QDialog::Accepted;
+            look();
+            ChooseBinning(dialog, 0, BinningEntry::EqualFrequency);
+            look();
+            // Chosen before the new reading, and kept.
+            seen << dialog.Columns[2].Role->currentText();
+            return true;
+        };
+        const QString saved = folder->filePath(QStringLiteral("na.tessaro"));
+        Import(WriteFile(QStringLiteral("na.csv"), table), saved);
+        QCOMPARE(seen,
+                 (QStringList{"6 rows in the table, 0 left out for a missing cell.", "texts", "ok",
+                              "6 rows in the table, 0 left out for a missing cell.", "texts",
+                              "The table is to be read again with the missing markers.",
+                              "Press Enter to read the table again with these markers.",
+                              "6 rows in the table, 2 left out for a missing cell.",
+                              "Left out on import: the results do not change with its numbers "
+                              "enough to cut them.",
+                              "ok", "6 rows in the table, 2 left out for a missing cell.",
+                              "Intervals: < 3, 3 to < 6, 6 or more", "ok", "Left out"}));
+        QVERIFY(!acceptedByEnter);
+        QVERIFY(form->Loaded());
+        const QByteArray written = ReadAll(saved);
+        QVERIFY(written.startsWith("// na.csv, imported by tessaro-import: 4 cases"));
+        QCOMPARE(DefinedValues(written, QStringLiteral("size")),
+                 (QStringList{"< 3", "3 to < 6", "6 or more"}));
+        QVERIFY(!written.contains("NA"));
+        QVERIFY(!written.contains("sky"));
+    }
+
+    // However long a column's name, its role and binning stay in view beside it: the name is
+    // cut where its room ends and shows whole in a tooltip, in the columns box and the preview.
+    void aLongNameLeavesTheControlsInView() {
+        const QString name = QStringLiteral("measured ") + QString(3000, QLatin1Char('x'));
+        const QByteArray table =
+            "sky," + name.toUtf8() + ",go\nclear,1,p\nrain,2,q\nfog,3,p\nclear,4,q\n";
+        bool checked = false;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog)) {
+                return false;
+            }
+            for (const ImportDialog::ColumnControls& column : dialog.Columns) {
+                for (const QWidget* control :
+                     {static_cast<QWidget*>(column.Role), static_cast<QWidget*>(column.Binning)}) {
+                    const QRect box(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+                    if (!dialog.rect().contains(box) || control->width() < 40) {
+                        qWarning() << "out of view:" << box << dialog.rect();
+                        return false;
+                    }
+                }
+            }
+            ElidedLabel& label = *dialog.Columns[1].Name;
+            const QString tip = ShownTip(TipAt(&label, label.rect().center()));
+            const QString header = ShownTip(
+                dialog.Preview->model()->headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString());
+            checked = label.isElided() && label.width() < dialog.width() / 3 && tip == name &&
+                      header == name;
+            return false;
+        };
+        Import(WriteFile(QStringLiteral("long.csv"), table),
+               folder->filePath(QStringLiteral("l.tessaro")));
+        QVERIFY(checked);
+    }
+
+    // A header line of megabytes and a cell of megabytes reach no widget whole: the dialog
+    // opens, and every text it holds is a few kilobytes at most.
+    void aHugeHeaderAndCellAreCutBeforeTheWidgets() {
+        QByteArray table = "sky," + QByteArray(20 << 20, 'n') + ",go\n";
+        table += QByteArray(10 << 20, 'c') + ",1,p\nrain,2,q\nfog,3,p\n";
+        qsizetype longest = 0;
+        qsizetype total = 0;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            dialog.show();
+            if (!QTest::qWaitForWindowExposed(&dialog)) {
+                return false;
+            }
+            for (const QString& text : WidgetTexts(dialog)) {
+                longest = std::max(longest, text.size());
+                total += text.size();
+            }
+            return false;
+        };
+        Import(WriteFile(QStringLiteral("huge.csv"), table),
+               folder->filePath(QStringLiteral("h.tessaro")));
+        QCOMPARE(dialogs->ProposedPlans.size(), 1);
+        // A tooltip's worth, escaped and marked up.
+        QVERIFY2(longest > static_cast<qsizetype>(kShownBytes) &&
+                     longest < static_cast<qsizetype>(2 * kTipBytes),
+                 qPrintable(QString::number(longest)));
+        QVERIFY2(total < (qsizetype{1} << 16), qPrintable(QString::number(total)));
+    }
+
+    // Whatever ends an attempt after the dialog, the dialog comes back with the person's
+    // choices: a cancelled save, and a collection that cannot be written.
+    void theDialogComesBackWithTheChoicesAfterTheSave() {
+        QList<QStringList> openings;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            openings << QStringList{dialog.Columns[1].Role->currentText(),
+                                    dialog.MissingAsValue->isChecked() ? dialog.MissingValue->text()
+                                                                       : QString()};
+            if (openings.size() == 1) {
+                ChooseRole(dialog, 1, RoleEntry::LeftOut);
+                MissingCellsBecome(dialog, QStringLiteral("unknown"));
+            }
+            return openings.size() < 3;
+        };
+        dialogs->TableAnswers << WriteFile(QStringLiteral("days.csv"), Days);
+        // Cancel, then a folder that is not there.
+        dialogs->SaveAnswers << QString() << folder->filePath(QStringLiteral("gone/days.tessaro"));
+        form->FileMenuItem->ImportTableMenuItem->trigger();
+        QCOMPARE(openings,
+                 (QList<QStringList>{
+                     {"Value set", "missing"}, {"Left out", "unknown"}, {"Left out", "unknown"}}));
+        QCOMPARE(dialogs->SuggestedSaves.size(), 2);
+        QCOMPARE(dialogs->Messages.size(), 1);
+        QVERIFY2(dialogs->Messages[0].Text.startsWith(folder->filePath(QStringLiteral("gone"))),
+                 qPrintable(dialogs->Messages[0].Text));
+        QVERIFY(!form->Loaded());
     }
 
     // The shipped CSV imported as the dialog proposes it judges its own cases as a collection

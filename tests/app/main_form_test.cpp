@@ -531,7 +531,7 @@ class MainFormTest : public WindowTest {
         for (const QAction* item : form->MainMenu->actions()) {
             bar << item->text();
         }
-        QCOMPARE(bar, (QStringList{"&File", "Vie&w", "&?", "About &Qt"}));
+        QCOMPARE(bar, (QStringList{"&File", "Vie&w", "&Model", "&?", "About &Qt"}));
         QVERIFY(form->AboutQtMenuItem->menu() == nullptr);
         form->AboutQtMenuItem->trigger();
         QCOMPARE(dialogs->Messages.size(), 1);

@@ -1,27 +1,45 @@
-// The Predictions page: a table judged in the background, its evaluation, the filter, a row
-// opened on the Calculation page, Cancel, judging again after a reload or new ratings, copy.
+// The Predictions page: a table judged in the background, its evaluation, the filter, the why
+// of a row on the Calculation page, Cancel, judging again after a reload or new ratings, copy,
+// saving, sorting, a confusion cell's rows, and texts too long for any screen.
 
 #include "calculation_grid_model.h"
+#include "classify_run.h"
+#include "cli_options.h"
+#include "confusion_model.h"
 #include "grid_copy.h"
+#include "grid_roles.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "page_table.h"
 #include "palette_colours.h"
 #include "predictions_model.h"
 #include "predictions_page.h"
+#include "text_conversion.h"
 #include "text_rows_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSlider>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 using namespace MainF;
 
@@ -45,6 +63,49 @@ const QByteArray Days = "id,sky,wind,result\n"
 const QStringList DaysHeader{"Row",    "id",       "Prediction",      "Share",
                              "Status", "Left out", "Actual (result)", "Right"};
 
+// A table whose first column is named by a line of 200 MB, with one row.
+class HugeHead : public BayesU::TRowSource {
+  public:
+    bool ReadHead(BayesU::TTableHead& head, BayesU::TProblem&) override {
+        for (std::string name : {std::string(std::size_t{200} << 20, 'x'), std::string("sky"),
+                                 std::string("wind"), std::string("result")}) {
+            BayesU::TColumn column;
+            column.Name = std::move(name);
+            head.Columns.push_back(std::move(column));
+        }
+        head.Line = 1;
+        head.ActualColumn = 3;
+        return true;
+    }
+    bool NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells, BayesU::TProblem&) override {
+        if (done_) {
+            return false;
+        }
+        done_ = true;
+        line = 2;
+        cells = {{"a1", false}, {"clear", false}, {"calm", false}, {"go", false}};
+        return true;
+    }
+
+  private:
+    bool done_ = false;
+};
+
+BayesU::TPredictions PredictHugeHead(std::shared_ptr<const BayesU::TLoadedCollection> collection,
+                                     const BayesU::TChosens& chosens) {
+    HugeHead source;
+    return BayesU::PredictTable(std::move(collection), chosens, source, {});
+}
+
+// The memory the process holds now.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
 } // namespace
 
 class PredictionsPageTest : public WindowTest {
@@ -52,10 +113,21 @@ class PredictionsPageTest : public WindowTest {
 
     PredictionsPage& page() { return *form->PredictionsTabSheet; }
 
-    // The page's two lines of outcome, as one text.
+    // The page's lines of outcome, as one text: the outcome, and what it rests on when the
+    // table has actual results.
     QString Summary() {
-        const QString detail = page().DetailLabel->text();
+        const QString detail =
+            page().DetailLabel->isHidden() ? QString() : page().DetailLabel->text();
         return page().SummaryLabel->text() + (detail.isEmpty() ? QString() : "\n" + detail);
+    }
+
+    // The ids (the first carried column) of the rows shown, top to bottom.
+    QStringList ShownIds() {
+        QStringList ids;
+        for (int row = 0; row < page().PredictionsData->rowCount(); ++row) {
+            ids << page().PredictionsData->index(row, 1).data().toString();
+        }
+        return ids;
     }
 
     // File > Classify Table with the table answered, then the judging awaited.
@@ -165,14 +237,14 @@ class PredictionsPageTest : public WindowTest {
         QTest::addColumn<QString>("reason");
         QTest::newRow("two columns are one value set")
             << "twice.csv" << QByteArray("sky,SKY,wind\nclear,clear,calm\n")
-            << "The table \"twice.csv\" cannot be judged.\n"
+            << "The table \"twice.csv\" cannot be judged: "
             << "twice.csv:1: the columns \"sky\" and \"SKY\" are both the value set \"sky\"";
         QTest::newRow("no text at all")
             << "binary.csv"
             << QByteArray("\x7F"
                           "ELF\x02\x01\x01\0\0\0a,b\n",
                           14)
-            << "The table \"binary.csv\" cannot be judged.\n"
+            << "The table \"binary.csv\" cannot be judged: "
             << "binary.csv: it is no text table: byte 8 is a NUL, as in a program or a picture";
         QTest::newRow("no such file")
             << "" << QByteArray() << "The table \"gone.csv\" cannot be read: "
@@ -243,27 +315,51 @@ class PredictionsPageTest : public WindowTest {
         QCOMPARE(seen, ids);
     }
 
-    // A double-click or Enter on a row sets the choices to its values and shows its
-    // calculation; the ratings stay, and a value set the row leaves out keeps its choice.
-    void aRowOpensOnTheCalculationPage_data() {
+    // Enter or a double-click on a row shows its why: on the Calculation page the row's own
+    // products and top, a value set the row leaves out left out for it, the ratings the
+    // person's; a row that is not judged on the Values page, which names the cell. Either says
+    // which row it is, and the person's own choices come back with one click.
+    void theWhyOfARow_data() {
         QTest::addColumn<bool>("enter");
         QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("judged");
         QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("source");
-        QTest::newRow("double-click")
-            << false << 1 << QList<int>{1, 0} << "Values of row 2 of days.csv";
-        QTest::newRow("enter, a value set left out")
-            << true << 2 << QList<int>{2, 0}
-            << "Values of row 3 of days.csv; not in the row, kept as they were: sky";
+        QTest::newRow("judged, by a double-click")
+            << false << 1 << true << QList<int>{1, 0}
+            << QStringList{"Result", "sky", "wind", "Probability"}
+            << "Row 2 of days.csv: stay (100.0 %)"
+            << "Values of row 2 of days.csv";
+        // The sky is left out: fog, the person's own, stays chosen but does not count.
+        QTest::newRow("a tie with a value set left out, by Enter")
+            << true << 2 << true << QList<int>{2, 0} << QStringList{"Result", "wind", "Probability"}
+            << "Row 3 of days.csv: a tie of go, stay (50.0 % each); sky left out: not in the "
+               "row"
+            << "Values of row 3 of days.csv; sky left out: not in the row";
+        QTest::newRow("a cell that is no value")
+            << false << 4 << false << QList<int>{2, 0} << QStringList{}
+            << "Row 5 of days.csv is not judged: \"hail\" "
+               "is no value of \"sky\""
+            << "Row 5 of days.csv is not judged: \"hail\" "
+               "is no value of \"sky\"";
     }
-    void aRowOpensOnTheCalculationPage() {
+    void theWhyOfARow() {
         QFETCH(bool, enter);
         QFETCH(int, row);
+        QFETCH(bool, judged);
         QFETCH(QList<int>, values);
+        QFETCH(QStringList, header);
+        QFETCH(QString, why);
         QFETCH(QString, source);
         LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
-        form->Chosens = {{2, 2}, {1, 1}}; // fog counted twice, storm
+        const BayesU::TChosens own{{2, 2}, {1, 1}}; // fog counted twice, storm
+        form->Chosens = own;
         QVERIFY(Classify(WriteFile(QStringLiteral("days.csv"), Days)));
+        const BayesU::TPredictionRow chosen = *page().PredictionsData->rowAt(row);
+        const std::vector<std::string> products =
+            page().predictions()->Judge->ProductTexts(chosen.Judgement, ".");
 
         QTableView* grid = page().PredictionsGrid;
         const QModelIndex index = grid->model()->index(row, 2);
@@ -276,29 +372,385 @@ class PredictionsPageTest : public WindowTest {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
         }
-        QCOMPARE(form->PageControl->currentWidget(), form->CalculationTabSheet);
+        QVERIFY(form->RowShown);
         QCOMPARE(form->Chosens.size(), std::size_t{2});
         QCOMPARE(form->Chosens[0].ValueIndex, values[0]);
         QCOMPARE(form->Chosens[1].ValueIndex, values[1]);
         QCOMPARE(form->Chosens[0].Rating, std::uint8_t{2});
         QCOMPARE(form->Chosens[1].Rating, std::uint8_t{1});
+        CalculationPage& calculation = *form->CalculationTabSheet;
         QCOMPARE(form->ValuesTabSheet->ChoicesSourceLabel->text(), source);
-        QVERIFY(!form->ValuesTabSheet->ChoicesSourceLabel->isHidden());
-        // The calculation is that of the row's values.
-        const QList<QStringList> calculation =
-            GridDump(*form->CalculationTabSheet->CalculationStringGrid->model());
-        // Rain (the row's) and fog (kept) are both never a "go" day.
-        QCOMPARE(calculation[1].mid(0, 3), (QStringList{"go", "2 * 0 / 1", "1 * 1 / 1"}));
+        QVERIFY(!form->ValuesTabSheet->OwnChoicesButton->isHidden());
+        if (judged) {
+            QCOMPARE(form->PageControl->currentWidget(), &calculation);
+        } else {
+            QCOMPARE(form->PageControl->currentWidget(), form->ValuesTabSheet);
+            ClickTab(*form, QStringLiteral("Calculation"));
+        }
+        QVERIFY(!calculation.RowBar->isHidden());
+        QCOMPARE(calculation.RowLabel->text(), why);
+        const QList<QStringList> table = GridDump(*calculation.CalculationStringGrid->model());
+        if (judged) {
+            QCOMPARE(table.first(), header);
+            // The products are the row's, result by result.
+            QCOMPARE(table.size(), static_cast<qsizetype>(products.size()) + 1);
+            for (std::size_t r = 0; r < products.size(); ++r) {
+                QCOMPARE(table[static_cast<qsizetype>(r) + 1].last(), FromUtf8(products[r]));
+            }
+        } else {
+            // A row without a score shows none, rather than that of the person's sky.
+            QCOMPARE(calculation.CalculationGridData->rowCount(), 0);
+        }
 
-        // Moving the value by hand: the choices are the person's own again.
-        ClickTab(*form, QStringLiteral("Values"));
-        form->ValuesTabSheet->ValueTypeListBox->setFocus();
-        form->ValuesTabSheet->ValueTrackBar->setFocus();
-        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_Left);
+        // Back to the person's own choices, and their own calculation.
+        QTest::mouseClick(calculation.OwnChoicesButton, Qt::LeftButton);
+        QVERIFY(!form->RowShown);
+        QVERIFY(!form->OwnChosens);
+        QCOMPARE(form->Chosens[0].ValueIndex, own[0].ValueIndex);
+        QCOMPARE(form->Chosens[1].ValueIndex, own[1].ValueIndex);
+        QVERIFY(calculation.RowBar->isHidden());
         QVERIFY(form->ValuesTabSheet->ChoicesSourceLabel->isHidden());
+        QCOMPARE(GridDump(*calculation.CalculationStringGrid->model())[1],
+                 (QStringList{"go", "2 * 0 / 1", "1 * 0 / 1", "0"}));
     }
 
-    void cancelStopsTheJudging() {
+    // A choice moved by hand makes the choices the person's again, still with the way back
+    // to those before the row.
+    void aChoiceMovedByHandLeavesTheRow() {
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        form->Chosens = {{2, 2}, {1, 1}};
+        QVERIFY(Classify(WriteFile(QStringLiteral("days.csv"), Days)));
+        QTableView* grid = page().PredictionsGrid;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(form->RowShown);
+
+        ClickTab(*form, QStringLiteral("Values"));
+        form->ValuesTabSheet->ValueTrackBar->setFocus();
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_Left); // rain to clear
+        QVERIFY(!form->RowShown);
+        QCOMPARE(form->ValuesTabSheet->ChoicesSourceLabel->text(),
+                 QStringLiteral("Changed from the values of row 2 of days.csv"));
+        QVERIFY(!form->ValuesTabSheet->OwnChoicesButton->isHidden());
+        ClickTab(*form, QStringLiteral("Calculation"));
+        QVERIFY(form->CalculationTabSheet->RowBar->isHidden());
+        QCOMPARE(GridDump(*form->CalculationTabSheet->CalculationStringGrid->model())[1],
+                 (QStringList{"go", "2 * 1 / 1", "1 * 1 / 1", "2"}));
+
+        ClickTab(*form, QStringLiteral("Values"));
+        QTest::mouseClick(form->ValuesTabSheet->OwnChoicesButton, Qt::LeftButton);
+        QCOMPARE(form->Chosens[0].ValueIndex, 2);
+        QCOMPARE(form->Chosens[1].ValueIndex, 1);
+        QVERIFY(form->ValuesTabSheet->OwnChoicesButton->isHidden());
+    }
+
+    // File > Save Predictions writes the rows shown as tessaro-score --classify --format csv
+    // writes the same table, and with --products when the person chooses the products.
+    void saveWritesWhatTheCommandLineWrites_data() {
+        QTest::addColumn<bool>("products");
+        QTest::newRow("the rows") << false;
+        QTest::newRow("with every product") << true;
+    }
+    void saveWritesWhatTheCommandLineWrites() {
+        QFETCH(bool, products);
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        QVERIFY(!form->FileMenuItem->SavePredictionsMenuItem->isEnabled());
+        form->Chosens = {{2, 2}, {1, 1}};
+        const QString table = WriteFile(QStringLiteral("days.csv"), Days);
+        QVERIFY(Classify(table));
+        QVERIFY(form->FileMenuItem->SavePredictionsMenuItem->isEnabled());
+        const QString saved = folder->filePath(QStringLiteral("saved.csv"));
+        dialogs->SaveAnswers << saved;
+        dialogs->SaveWithProducts = products;
+        form->FileMenuItem->SavePredictionsMenuItem->trigger();
+        QCOMPARE(dialogs->SuggestedSaves.last(),
+                 folder->filePath(QStringLiteral("days-predictions.csv")));
+        QVERIFY(dialogs->Messages.isEmpty());
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+
+        ScoreCli::Options options;
+        options.classify = QFile::encodeName(table).toStdString();
+        options.format = ScoreCli::OutputFormat::Csv;
+        options.actual = "result";
+        options.products = products;
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(ScoreCli::RunClassify(options, form->Collection, form->Chosens, out, err, {}), 0);
+        QCOMPARE(written, QByteArray::fromStdString(out.str()));
+        QVERIFY(written.contains(products ? "product go" : "left out"));
+    }
+
+    // Cancel in the box leaves no file behind, and one there before as it was.
+    void aCancelledSaveLeavesTheFileAsItWas() {
+        LoadWeatherAndClassifyDays();
+        const QString saved = WriteFile(QStringLiteral("saved.csv"), "before\n");
+        dialogs->SaveAnswers << saved;
+        dialogs->CancelAtReport = 1;
+        form->FileMenuItem->SavePredictionsMenuItem->trigger();
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("before\n"));
+        QCOMPARE(QDir(folder->path()).entryList({QStringLiteral("*.csv*")}).size(), 2);
+    }
+
+    // A header's click sorts by its column, and every column sorts by what it says: shares
+    // and rows as numbers, texts by their letters, numbers in a text column by their value.
+    void sortingByAnyColumn_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("ids");
+        const int descending = Qt::DescendingOrder;
+        const int ascending = Qt::AscendingOrder;
+        QTest::newRow("row, last first")
+            << 0 << descending << QStringList{"a5", "a4", "a3", "a2", "a1"};
+        QTest::newRow("id, last first")
+            << 1 << descending << QStringList{"a5", "a4", "a3", "a2", "a1"};
+        QTest::newRow("prediction") << 2 << ascending << QStringList{"a4", "a5", "a1", "a3", "a2"};
+        // Equal shares keep the table's order.
+        QTest::newRow("share, largest first")
+            << 3 << descending << QStringList{"a1", "a2", "a3", "a4", "a5"};
+        QTest::newRow("share, rows without one first")
+            << 3 << ascending << QStringList{"a4", "a5", "a3", "a1", "a2"};
+        QTest::newRow("status") << 4 << ascending << QStringList{"a1", "a2", "a4", "a5", "a3"};
+        QTest::newRow("left out, last first")
+            << 5 << descending << QStringList{"a3", "a1", "a2", "a4", "a5"};
+        QTest::newRow("right, wrong first")
+            << 7 << descending << QStringList{"a2", "a1", "a3", "a4", "a5"};
+        QTest::newRow("share of stay, largest first")
+            << 9 << descending << QStringList{"a2", "a3", "a1", "a4", "a5"};
+    }
+    void sortingByAnyColumn() {
+        QFETCH(int, column);
+        QFETCH(int, order);
+        QFETCH(QStringList, ids);
+        LoadWeatherAndClassifyDays();
+        QAbstractItemModelTester tester(page().PredictionsData,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page().ResultSharesBox->setChecked(true);
+        page().PredictionsGrid->sortByColumn(column, static_cast<Qt::SortOrder>(order));
+        QCOMPARE(ShownIds(), ids);
+        // A filter keeps the order.
+        page().FilterBox->setCurrentIndex(1);
+        QCOMPARE(ShownIds(), QStringList{"a2"});
+        page().FilterBox->setCurrentIndex(0);
+        QCOMPARE(ShownIds(), ids);
+    }
+
+    void aHeaderClickSortsNumbersByTheirValue() {
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        QVERIFY(Classify(WriteFile(QStringLiteral("days.csv"),
+                                   "day,sky,wind\n10,clear,calm\n9,rain,calm\nx,clear,calm\n"
+                                   "2.5,rain,calm\n")));
+        QHeaderView* header = page().PredictionsGrid->horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 4, header->height() / 2));
+        QCOMPARE(ShownIds(), (QStringList{"2.5", "9", "10", "x"}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(1) + 4, header->height() / 2));
+        QCOMPARE(ShownIds(), (QStringList{"x", "10", "9", "2.5"}));
+    }
+
+    // With the shares of all results, a column per result says its share of the row.
+    void aShareForEveryResult() {
+        LoadWeatherAndClassifyDays();
+        QCOMPARE(page().PredictionsData->columnCount(), DaysHeader.size());
+        page().ResultSharesBox->click();
+        QCOMPARE(
+            GridDump(*page().PredictionsData),
+            (QList<QStringList>{
+                DaysHeader + QStringList{"Share go", "Share stay"},
+                {"1", "a1", "go", "100.0 %", "judged", "", "go", "right", "100.0 %", "0.0 %"},
+                {"2", "a2", "stay", "100.0 %", "judged", "", "go", "wrong", "0.0 %", "100.0 %"},
+                {"3", "a3", "go, stay", "50.0 %", "tie", "sky", "stay", "", "50.0 %", "50.0 %"},
+                {"4", "a4", "", "", "none", "", "stay", "", "no share", "no share"},
+                {"5", "a5", "", "", "not judged: \"hail\" is no value of \"sky\"", "", "go", "", "",
+                 ""}}));
+        page().ResultSharesBox->click();
+        QCOMPARE(page().PredictionsData->columnCount(), DaysHeader.size());
+    }
+
+    // Beside the filter, how many of the table's rows it shows; a double-click on a count of
+    // the confusion table shows the rows of that count, named in the filter.
+    void aConfusionCellShowsItsRows_data() {
+        QTest::addColumn<int>("actual");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("right") << 0 << 1 << "Actual go, predicted go" << QStringList{"a1"};
+        QTest::newRow("wrong") << 0 << 2 << "Actual go, predicted stay" << QStringList{"a2"};
+        QTest::newRow("a tie") << 1 << 3 << "Actual stay, predicted tie" << QStringList{"a3"};
+        QTest::newRow("no prediction")
+            << 1 << 4 << "Actual stay, predicted none" << QStringList{"a4"};
+        QTest::newRow("an empty cell") << 1 << 1 << "Actual stay, predicted go" << QStringList{};
+    }
+    void aConfusionCellShowsItsRows() {
+        QFETCH(int, actual);
+        QFETCH(int, column);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, ids);
+        LoadWeatherAndClassifyDays();
+        QCOMPARE(page().ShownRowsLabel->text(), QStringLiteral("5 of 5 rows shown"));
+        page().FilterBox->setCurrentIndex(1);
+        QCOMPARE(page().ShownRowsLabel->text(), QStringLiteral("1 of 5 rows shown"));
+
+        QTableView* confusion = page().ConfusionGrid;
+        const QPoint at = confusion->visualRect(confusion->model()->index(actual, column)).center();
+        QTest::mouseClick(confusion->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(confusion->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(page().FilterBox->currentText(), filter);
+        QCOMPARE(ShownIds(), ids);
+        QCOMPARE(page().ShownRowsLabel->text(),
+                 QStringLiteral("%1 of 5 rows shown").arg(ids.size()));
+        // Another kind of rows chosen: the cell's item goes.
+        page().FilterBox->setCurrentIndex(2);
+        QCOMPARE(page().FilterBox->count(), 5);
+        QCOMPARE(ShownIds(), QStringList{"a3"});
+    }
+
+    // The counts are shaded by how many cases they hold, under a light and a dark palette.
+    void theConfusionTableIsShadedByItsCounts() {
+        LoadWeatherAndClassifyDays();
+        const QAbstractItemModel& confusion = *page().ConfusionGrid->model();
+        QVERIFY(!confusion.index(0, 0).data(ConfusionShadeRole).isValid());
+        QCOMPARE(confusion.index(0, 1).data(ConfusionShadeRole).toDouble(), 1.0);
+        QCOMPARE(confusion.index(1, 1).data(ConfusionShadeRole).toDouble(), 0.0);
+        for (const QPalette& palette : {QPalette(), DarkPalette()}) {
+            const QColor none = ConfusionShadeColour(palette, 0);
+            const QColor few = ConfusionShadeColour(palette, 0.1);
+            const QColor most = ConfusionShadeColour(palette, 1);
+            QCOMPARE(none, palette.color(QPalette::Base));
+            QVERIFY(few != none && most != few);
+            // The more cases, the further from the ground.
+            const auto distance = [&](const QColor& c) {
+                return std::abs(c.lightness() - none.lightness()) +
+                       std::abs(c.saturation() - none.saturation());
+            };
+            QVERIFY(distance(few) < distance(most));
+        }
+    }
+
+    // A name as long as a line of 200 MB and a cell of 10 MB reach no widget whole: the grid,
+    // its header and its tooltips show a part, its columns stay narrower than a screen.
+    void hugeTextsAreCutBeforeTheyReachAWidget() {
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        const QByteArray cell(10 * 1024 * 1024, 'y');
+        QVERIFY(Classify(WriteFile(QStringLiteral("long.csv"),
+                                   "id,sky,wind,result\n" + cell + ",clear,calm,go\n")));
+        QCOMPARE(page().PredictionsData->rowCount(), 1);
+        const QString shown = page().PredictionsData->index(0, 1).data().toString();
+        QVERIFY(shown.size() <= static_cast<qsizetype>(kShownBytes) + 1 &&
+                shown.endsWith(QChar(0x2026)));
+        // A copy gives it whole; its tooltip as much as a tooltip shows.
+        QCOMPARE(page().PredictionsData->index(0, 1).data(FullTextRole).toString().size(),
+                 cell.size());
+        QTableView* grid = page().PredictionsGrid;
+        const QString tip = ShownTip(
+            TipAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 1)).center()));
+        QVERIFY2(tip.startsWith(QStringLiteral("yyy")) &&
+                     tip.size() <= static_cast<qsizetype>(kTipBytes) + 1,
+                 qPrintable(QString::number(tip.size())));
+        QVERIFY(page().PredictionsGrid->horizontalHeader()->sectionSize(1) <=
+                kMostColumnLetters * page().PredictionsGrid->fontMetrics().averageCharWidth());
+
+        // The header: a model of judged rows whose column name is 200 MB long.
+        PredictionsModel model;
+        {
+            const auto predictions = std::make_shared<const BayesU::TPredictions>(
+                PredictHugeHead(form->Collection, form->Chosens));
+            model.setPredictions(predictions, QStringLiteral("."));
+        }
+        QTableView view;
+        view.setModel(&model);
+        SetUpPageTable(view);
+        view.resize(600, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const std::size_t before = ResidentBytes();
+        FitColumns(view);
+        view.grab();
+        QVERIFY(model.headerData(1, Qt::Horizontal).toString().size() <=
+                static_cast<qsizetype>(kShownBytes) + 1);
+        QVERIFY(view.horizontalHeader()->sectionSize(1) <=
+                kMostColumnLetters * view.fontMetrics().averageCharWidth());
+        // Fitting and painting take no copy of the name's size.
+        QVERIFY2(ResidentBytes() < before + 20 * 1024 * 1024,
+                 qPrintable(QString::number(ResidentBytes() - before)));
+    }
+
+    // Above the evaluation the ratings the rows were judged with; when the table and the
+    // collection do not meet, a line that says how, instead of rows that only look judged.
+    void theRatingsAndAMismatchAreSaid_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("they meet") << Days << QString();
+        QTest::newRow("no column is a value set")
+            << QByteArray("petal,class\n1.4,setosa\n")
+            << "No column of the table is a value set of the collection (sky, wind): every row "
+               "leaves every value set out.";
+        QTest::newRow("the actual column names no result")
+            << QByteArray("sky,wind,class\nclear,calm,setosa\nrain,calm,virginica\n")
+            << "No actual result in column \"class\" is a result of the collection (go, stay).";
+    }
+    void theRatingsAndAMismatchAreSaid() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, notice);
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        form->Chosens[1].Rating = 2;
+        QVERIFY(Classify(WriteFile(QStringLiteral("t.csv"), content)));
+        QCOMPARE(page().RatingsLabel->text(), QStringLiteral("Ratings: sky 1, wind 2"));
+        QCOMPARE(page().NoticeLabel->text(), notice);
+        QCOMPARE(page().NoticeLabel->isHidden(), notice.isEmpty());
+        // The dialog opened where the collection is.
+        QCOMPARE(dialogs->ClassifyFolders,
+                 QStringList{QFileInfo(folder->path()).absoluteFilePath()});
+    }
+
+    // At the size the window first opens with, several rows show under the evaluation; a
+    // larger window gives the evaluation the room it needs, up to half; a splitter the person
+    // moves keeps its place in the next run.
+    void theRowsKeepTheirRoomAndTheSplitterItsPlace() {
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        QVERIFY(Classify(WriteFile(QStringLiteral("days.csv"), Days)));
+        QTableView* grid = page().PredictionsGrid;
+        QSplitter* splitter = page().EvaluationSplitter;
+        const auto rowsInView = [grid] {
+            return grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+        };
+        QVERIFY2(rowsInView() >= 3, qPrintable(QString::number(rowsInView())));
+        QVERIFY(splitter->sizes()[0] <= splitter->sizes()[1]);
+
+        form->resize(1300, 800);
+        QTRY_VERIFY(rowsInView() >= 5);
+        QVERIFY(splitter->sizes()[0] <= splitter->sizes()[1]);
+        // The evaluation whole: the confusion table's rows and the lines above it.
+        QVERIFY(page().ConfusionGrid->visibleRegion().boundingRect().height() >=
+                page().ConfusionGrid->height());
+
+        // The person gives the evaluation a third of the room: a drag of the handle moves the
+        // splitter and says so, as here.
+        const int room = splitter->sizes()[0] + splitter->sizes()[1];
+        splitter->setSizes({room / 3, room - room / 3});
+        emit splitter->splitterMoved(room / 3, 1);
+        const double share = static_cast<double>(splitter->sizes()[0]) / room;
+        QVERIFY2(std::abs(share - 1.0 / 3) < 0.05, qPrintable(QString::number(share)));
+
+        QVERIFY(ShowNewWindow());
+        form->resize(1300, 800);
+        LoadThroughMenu(*form, *dialogs, folder->filePath(QStringLiteral("weather.tessaro")));
+        QVERIFY(Classify(folder->filePath(QStringLiteral("days.csv"))));
+        QSplitter* again = page().EvaluationSplitter;
+        QTRY_VERIFY(std::abs(static_cast<double>(again->sizes()[0]) /
+                                 (again->sizes()[0] + again->sizes()[1]) -
+                             share) < 0.02);
+        QSettings().remove(QStringLiteral("Predictions/EvaluationShare"));
+    }
+
+    // Esc stops the judging as Cancel does; Judge Again keeps the rows shown until the new
+    // ones come.
+    void escapeStopsTheJudgingAndTheRowsStay() {
         LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
         QByteArray big = "sky,wind\n";
         constexpr int Rows = 200000;
@@ -310,18 +762,25 @@ class PredictionsPageTest : public WindowTest {
         QVERIFY(page().isRunning());
         QVERIFY(page().CancelButton->isEnabled());
         QVERIFY(!page().RunAgainButton->isEnabled());
+        QVERIFY(!QKeySequence::mnemonic(page().CancelButton->text()).isEmpty());
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
         // The outcome arrives through the event loop, so it cannot come between these two.
-        page().CancelButton->click();
+        page().PredictionsGrid->setFocus();
+        QTest::keyClick(page().PredictionsGrid, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!page().isRunning(), 20000);
         QVERIFY2(Summary().startsWith(QStringLiteral("Cancelled")), qPrintable(Summary()));
-        QVERIFY(page().PredictionsData->rowCount() < Rows);
+        const int cancelledRows = page().PredictionsData->rowCount();
+        QVERIFY(cancelledRows < Rows);
         QVERIFY(!page().CancelButton->isEnabled());
 
         QTest::mouseClick(page().RunAgainButton, Qt::LeftButton);
         QVERIFY(page().isRunning());
+        QCOMPARE(page().PredictionsData->rowCount(), cancelledRows);
         QTRY_VERIFY_WITH_TIMEOUT(!page().isRunning(), 60000);
         QCOMPARE(page().PredictionsData->rowCount(), Rows);
-        QCOMPARE(Summary(), QStringLiteral("200000 rows, 0 not judged."));
+        // Counts are grouped by thousands, as the locale writes them.
+        QCOMPARE(Summary(), QStringLiteral("200,000 rows, 0 not judged."));
     }
 
     // The rows follow the collection and the ratings: a reload of the file and new ratings

@@ -4,6 +4,7 @@
 
 #include "counts_page.h"
 #include "gui_test.h"
+#include "import_dialog.h"
 #include "main_form.h"
 #include "page_table.h"
 #include "predictions_model.h"
@@ -14,6 +15,9 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -208,6 +212,38 @@ class ReadableColoursTest : public WindowTest {
                  qPrintable(QStringLiteral("%1 on %2: %3")
                                 .arg(painted.Ink.name(), painted.Ground.name())
                                 .arg(painted.Contrast, 0, 'f', 2)));
+    }
+
+    // The reasons the import dialog gives beside its fields, in its colour for a fault, read on
+    // the dialog's ground, also when the palette changes under an open dialog.
+    void importReasonsRead_data() {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void importReasonsRead() {
+        QFETCH(bool, dark);
+        const TableImport::TOpenedTable bytes(
+            TableImport::TTableSource{"days.csv", "sky,wind,go\nclear,calm,p\nrain,,q\n"}, true);
+        TableImport::TImportPlan plan;
+        TableImport::TProblem problem;
+        QVERIFY(TableImport::ProposePlan(bytes, {}, plan, problem));
+        ImportDialog dialog(QStringLiteral("days.csv"), plan, {}, form.get());
+        dialog.MissingAsValue->setChecked(true);
+        dialog.MissingValue->setText(QStringLiteral("a // b"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        if (dark) {
+            dialog.setPalette(DarkPalette());
+        }
+        QVERIFY(dialog.MissingValueReason->isVisible());
+        const Painted painted = ReadPainted(dialog.MissingValueReason->grab().toImage());
+        QVERIFY2(painted.Contrast >= Readable,
+                 qPrintable(QStringLiteral("%1 on %2: %3")
+                                .arg(painted.Ink.name(), painted.Ground.name())
+                                .arg(painted.Contrast, 0, 'f', 2)));
+        // Red, not the palette's own text colour.
+        QVERIFY(painted.Ink.red() > painted.Ink.green() + 40);
     }
 };
 

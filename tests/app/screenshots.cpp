@@ -6,26 +6,38 @@
 //     --fit-columns       View > Fit Columns turned on
 //     --pages A,B,...     only these of collection, values, calculation, shares, counts,
 //                         self-check, collection-filtered, stale, import (the import dialog
-//                         on the shipped CSV table), predictions (the shipped table of more
-//                         days judged, with the play-tennis example only)
+//                         on the shipped CSV table), import-choices (the dialog with a binned
+//                         column's intervals and a refused value for missing cells), predictions
+//                         (the shipped table of more days judged, with the play-tennis example;
+//                         another table with --table), why (its sixth row opened on the
+//                         Calculation page)
+//     --table PATH        the table the predictions page judges, shown at its last rows
 //     --suffix TEXT       added to every file name ("calculation-dark.png")
+//     --prior             Model > Class Prior turned on
+//     --smoothing ALPHA   Model > Smoothing turned on with alpha ALPHA
 // The play-tennis example gets the classic question (a sunny, cool, humid and windy day, the
 // outlook counted twice); another collection is shown with its first values.
+#include "calculation_page.h"
 #include "collection_filter_bar.h"
 #include "grid_delegates.h"
 #include "gui_test.h"
 #include "import_dialog.h"
 #include "main_form.h"
+#include "model_menu.h"
 #include "predictions_page.h"
 #include "self_check_page.h"
 #include "stale_collection_bar.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -34,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace MainF;
 
@@ -43,10 +56,13 @@ struct Options {
     bool Dark = false;
     bool FirstStart = false;
     bool FitColumns = false;
-    QStringList Pages{"collection", "values",     "calculation",         "shares",
-                      "counts",     "self-check", "collection-filtered", "stale",
-                      "import",     "predictions"};
+    QStringList Pages{"collection", "values",         "calculation",         "shares",
+                      "counts",     "self-check",     "collection-filtered", "stale",
+                      "import",     "import-choices", "predictions",         "why"};
     QString Suffix;
+    QString Table;
+    bool Prior = false;
+    QString Smoothing; // empty: off
     QString Collection;
     QString Folder;
 };
@@ -63,8 +79,14 @@ bool ParseArguments(const QStringList& arguments, Options& options) {
             options.FitColumns = true;
         } else if (argument == QStringLiteral("--pages") && i + 1 < arguments.size()) {
             options.Pages = arguments[++i].split(QLatin1Char(','));
+        } else if (argument == QStringLiteral("--table") && i + 1 < arguments.size()) {
+            options.Table = arguments[++i];
         } else if (argument == QStringLiteral("--suffix") && i + 1 < arguments.size()) {
             options.Suffix = arguments[++i];
+        } else if (argument == QStringLiteral("--prior")) {
+            options.Prior = true;
+        } else if (argument == QStringLiteral("--smoothing") && i + 1 < arguments.size()) {
+            options.Smoothing = arguments[++i];
         } else if (argument.startsWith(QStringLiteral("--"))) {
             return false;
         } else {
@@ -115,7 +137,8 @@ class Renderer {
     bool Wants(const QString& page) const { return options_.Pages.contains(page); }
 
     bool Render();
-    bool SaveImportDialog();
+    bool SaveImportDialog(const QString& name, const QString& example,
+                          const std::function<void(ImportDialog&)>& change);
 
   private:
     TMainForm& form_;
@@ -204,6 +227,61 @@ bool Renderer::Render() {
         save(QStringLiteral("collection-filtered"));
         form_.CollectionTabSheet->ShowAllCases();
     }
+    if (Wants(QStringLiteral("import"))) {
+        // As File > Import Table opens it on the shipped CSV table.
+        saved = SaveImportDialog(QStringLiteral("import"), QStringLiteral("play-tennis.csv"),
+                                 [](ImportDialog&) {}) &&
+                saved;
+    }
+    if (Wants(QStringLiteral("import-choices"))) {
+        // The day binned, with its intervals beside it, and a value for the missing
+        // temperature that the column holds already, refused beside its field.
+        saved =
+            SaveImportDialog(
+                QStringLiteral("import-choices"), QStringLiteral("play-tennis-more-days.csv"),
+                [](ImportDialog& dialog) {
+                    dialog.Columns[0].Role->setCurrentIndex(static_cast<int>(RoleEntry::ValueSet));
+                    dialog.Columns[0].Binning->setCurrentIndex(
+                        static_cast<int>(BinningEntry::EqualFrequency));
+                    dialog.MissingAsValue->setChecked(true);
+                    dialog.MissingValue->setText(QStringLiteral("hot"));
+                }) &&
+            saved;
+    }
+    if ((playTennis || !options_.Table.isEmpty()) && Wants(QStringLiteral("predictions"))) {
+        dialogs_.TableAnswers << (options_.Table.isEmpty()
+                                      ? ExamplePath(QStringLiteral("play-tennis-more-days.csv"))
+                                      : options_.Table);
+        form_.FileMenuItem->ClassifyTableMenuItem->trigger();
+        if (!QTest::qWaitFor([this] { return !form_.PredictionsTabSheet->isRunning(); }, 60000)) {
+            std::fprintf(stderr, "the table was not judged\n");
+            return false;
+        }
+        QTableView* rows = form_.PredictionsTabSheet->PredictionsGrid;
+        rows->setFocus();
+        if (options_.Table.isEmpty()) {
+            // A wrong prediction among the selected rows shows the selection on a coloured row.
+            rows->selectionModel()->select(
+                QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
+                QItemSelectionModel::ClearAndSelect);
+        } else {
+            // The last rows, whose numbers are the longest.
+            QTest::keyClick(rows, Qt::Key_End, Qt::ControlModifier);
+        }
+        save(QStringLiteral("predictions"));
+        if (options_.Table.isEmpty() && Wants(QStringLiteral("why"))) {
+            // The wrong row that leaves the temperature out, opened on the Calculation page.
+            rows->setCurrentIndex(rows->model()->index(5, 0));
+            QTest::keyClick(rows, Qt::Key_Return);
+            if (!form_.RowShown) {
+                std::fprintf(stderr, "the row's why is not shown\n");
+                return false;
+            }
+            save(QStringLiteral("why"));
+            form_.CalculationTabSheet->OwnChoicesButton->click();
+        }
+    }
+    // Last: the broken copy stays loaded.
     if (Wants(QStringLiteral("stale"))) {
         // A copy of the collection, broken as a save in the middle of an edit leaves it.
         const QTemporaryDir folder;
@@ -227,31 +305,13 @@ bool Renderer::Render() {
         }
         save(QStringLiteral("stale"));
     }
-    if (Wants(QStringLiteral("import"))) {
-        saved = SaveImportDialog() && saved;
-    }
-    if (playTennis && Wants(QStringLiteral("predictions"))) {
-        dialogs_.TableAnswers << ExamplePath(QStringLiteral("play-tennis-more-days.csv"));
-        form_.FileMenuItem->ClassifyTableMenuItem->trigger();
-        if (!QTest::qWaitFor([this] { return !form_.PredictionsTabSheet->isRunning(); }, 60000)) {
-            std::fprintf(stderr, "the table was not judged\n");
-            return false;
-        }
-        // A wrong prediction among the selected rows shows the selection on a coloured row.
-        QTableView* rows = form_.PredictionsTabSheet->PredictionsGrid;
-        rows->setFocus();
-        rows->selectionModel()->select(
-            QItemSelection(rows->model()->index(1, 0), rows->model()->index(1, 2)),
-            QItemSelectionModel::ClearAndSelect);
-        save(QStringLiteral("predictions"));
-    }
     return saved && dialogs_.Messages.isEmpty();
 }
 
-// The import dialog as File > Import Table opens it on the shipped CSV table.
-bool Renderer::SaveImportDialog() {
-    const std::string table =
-        QFile::encodeName(ExamplePath(QStringLiteral("play-tennis.csv"))).toStdString();
+// The import dialog on a shipped table, after Change.
+bool Renderer::SaveImportDialog(const QString& name, const QString& example,
+                                const std::function<void(ImportDialog&)>& change) {
+    const std::string table = QFile::encodeName(ExamplePath(example)).toStdString();
     const TableImport::TOpenedTable opened(TableImport::TTableSource{table, std::nullopt}, true);
     TableImport::TImportPlan plan;
     TableImport::TProblem problem;
@@ -259,14 +319,14 @@ bool Renderer::SaveImportDialog() {
         std::fprintf(stderr, "the example table has no plan\n");
         return false;
     }
-    ImportDialog dialog(QStringLiteral("play-tennis.csv"), plan, &form_);
+    ImportDialog dialog(example, plan, {}, &form_);
+    change(dialog);
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) {
         return false;
     }
     const QString path =
-        QDir(options_.Folder)
-            .filePath(QStringLiteral("import") + options_.Suffix + QStringLiteral(".png"));
+        QDir(options_.Folder).filePath(name + options_.Suffix + QStringLiteral(".png"));
     if (!dialog.grab().save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -284,8 +344,8 @@ int main(int argc, char* argv[]) {
     Options options;
     if (!ParseArguments(QApplication::arguments(), options)) {
         std::fprintf(stderr, "usage: tessaro_screenshots [--dark] [--first-start] "
-                             "[--fit-columns] [--pages A,B] [--suffix TEXT] COLLECTION "
-                             "OUTPUT_FOLDER\n");
+                             "[--fit-columns] [--pages A,B] [--table PATH] [--suffix TEXT] "
+                             "[--prior] [--smoothing ALPHA] COLLECTION OUTPUT_FOLDER\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -300,6 +360,18 @@ int main(int argc, char* argv[]) {
     }
     if (options.FitColumns || !options.FirstStart) {
         form.FitColumnsMenuItem->trigger();
+    }
+    if (options.Prior) {
+        form.ModelMenuItem->PriorMenuItem->trigger();
+    }
+    if (!options.Smoothing.isEmpty()) {
+        // Asked for as the person types it.
+        dialogs.AlphaAnswers << options.Smoothing;
+        form.ModelMenuItem->SmoothingAlphaMenuItem->trigger();
+        if (!form.ModelMenuItem->SmoothingMenuItem->isChecked() || !dialogs.Messages.isEmpty()) {
+            std::fprintf(stderr, "the smoothing was not taken\n");
+            return 2;
+        }
     }
     form.OpenCollection(options.Collection);
     if (!form.Loaded()) {

@@ -1,6 +1,7 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "source_tree.h"
 #include "startup.h"
 
 #include <QCommandLineParser>
@@ -87,6 +88,9 @@ class StartupTest : public QObject {
         QTest::newRow("Qt's own options") << QStringList{"tessaro", "-platform", "xcb"} << false;
         QTest::newRow("a file named --help") << QStringList{"tessaro", "--", "--help"} << false;
         QTest::newRow("an unknown option") << QStringList{"tessaro", "--bogus", "zoo.txt"} << true;
+        QTest::newRow("a misspelt option") << QStringList{"tessaro", "--version=2"} << true;
+        QTest::newRow("the benchmarks' option")
+            << QStringList{"tessaro", "--quit-after-load", "zoo.txt"} << false;
     }
     void onlyTextIsAskedFor() {
         QFETCH(QStringList, arguments);
@@ -95,24 +99,37 @@ class StartupTest : public QObject {
     }
 
     // Over ssh or in a bare terminal there is no window system to connect to: what asks only
-    // for text, and a command line the program does not understand, are answered in text.
+    // for text, and a command line the program does not understand, are answered in text, in
+    // the two tools' words and under the program's name, however it was started.
     void textAnswersNeedNoDisplay_data() {
-        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
-        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("outputStart");
         QTest::addColumn<QString>("errors");
-        QTest::newRow("--help") << "--help" << 0 << "Collection file to load at start-up."
+        QTest::newRow("--help") << QStringList{"--help"} << 0
+                                << "usage: tessaro [FILE]\n       tessaro --help | --help-all | "
+                                   "--version\n\nOpens the window"
                                 << "";
-        QTest::newRow("--version") << "--version" << 0 << "Tessaro " TESSARO_TEST_VERSION "\n"
-                                   << "";
+        QTest::newRow("-h with a file")
+            << QStringList{"zoo.txt", "-h"} << 0 << "usage: tessaro [FILE]\n"
+            << "";
+        QTest::newRow("--help-all, with Qt's options")
+            << QStringList{"--help-all"} << 0 << "Usage: tessaro [options] [FILE]\n"
+            << "";
+        QTest::newRow("--version")
+            << QStringList{"--version"} << 0 << "tessaro (Tessaro) " TESSARO_TEST_VERSION "\n"
+            << "";
         QTest::newRow("an unknown option")
-            << "--bogus" << 64 << ""
-            << "tessaro: Unknown option 'bogus'.\nTry 'tessaro --help' for more information.\n";
+            << QStringList{"--bogus"} << 64 << ""
+            << "tessaro: unknown option \"--bogus\"\nTry 'tessaro --help'.\n";
+        QTest::newRow("an unknown short option, then --help")
+            << QStringList{"-x", "--help"} << 64 << ""
+            << "tessaro: unknown option \"-x\"\nTry 'tessaro --help'.\n";
     }
     void textAnswersNeedNoDisplay() {
-        QFETCH(QString, option);
+        QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
-        QFETCH(QString, output);
+        QFETCH(QString, outputStart);
         QFETCH(QString, errors);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -120,13 +137,18 @@ class StartupTest : public QObject {
         }
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TESSARO_EXECUTABLE), {option});
+        const QString path =
+            QString::fromStdString(TestSupport::FromTestProgram(TESSARO_WINDOW_FROM_TEST));
+        program.start(path, arguments);
         QVERIFY(program.waitForFinished(60000));
         const QString printed = QString::fromLocal8Bit(program.readAllStandardOutput());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);
-        QVERIFY2(output.isEmpty() ? printed.isEmpty() : printed.contains(output),
+        QVERIFY2(outputStart.isEmpty() ? printed.isEmpty() : printed.startsWith(outputStart),
                  qPrintable(printed));
+        // The version is one line, the help whole lines.
+        QVERIFY2(printed.isEmpty() || printed.endsWith(QLatin1Char('\n')), qPrintable(printed));
+        QVERIFY2(!printed.contains(path), qPrintable(printed));
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), errors);
     }
 
@@ -139,8 +161,9 @@ class StartupTest : public QObject {
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TESSARO_EXECUTABLE),
-                      {"--quit-after-load", ExamplePath("play-tennis.txt")});
+        program.start(
+            QString::fromStdString(TestSupport::FromTestProgram(TESSARO_WINDOW_FROM_TEST)),
+            {"--quit-after-load", ExamplePath("play-tennis.txt")});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);

@@ -8,6 +8,7 @@
 #include "collection_grid_model.h"
 #include "gui_test.h"
 #include "main_form.h"
+#include "source_tree.h"
 #include "unprivileged.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ class Watchdog {
 
 // A seed of the fuzzer's corpus, for the rows whose bytes are the same.
 QByteArray CorpusFile(const QString& name) {
-    QFile file(QStringLiteral(TESSARO_SOURCE_DIR "/fuzz/corpus/") + name);
+    QFile file(QString::fromStdString(TestSupport::SourceDir() + "/fuzz/corpus/") + name);
     if (!file.open(QIODevice::ReadOnly)) {
         qFatal("cannot read the corpus file %s", qPrintable(name));
     }

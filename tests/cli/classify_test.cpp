@@ -45,7 +45,7 @@ const std::string kCases = "{ yes | no | maybe }\nid = 1\ncolour = blue\nsize = 
                            "[no]\nid = 3\ncolour = red\nsize = small\n"
                            "[yes]\nid = 4\ncolour = purple\nsize = large\n"
                            "[yes]\nid = 5\ncolour = blue\n"
-                           "[maybe]\nid = 6\ncolour = red\nsize = ?\n";
+                           "[maybe]\nid = 6\ncolour = red\n";
 
 // The same rows as a CSV and as an ARFF table, with their actual results in "result".
 const std::string kCasesCsv = "id,colour,size,result\n"
@@ -122,6 +122,29 @@ TEST_F(Classify, RowsAsCsvWithEveryProduct) {
     // Without the header, for output put together from parts.
     const ScorerRun bare = Run({"--classify", "CASES", "--format", "csv", "--no-header"});
     EXPECT_EQ(bare.Out.substr(0, 30), "1,no,66.7 %,judged,,no,right\r\n");
+}
+
+// Result names, carried cells and actual results that need quotes, in rows that are judged
+// with nothing left out (the rows most tables are made of), and an actual result that is no
+// declared one.
+TEST_F(Classify, CsvFieldsAreQuotedWhereTheyHoldSeparatorsQuotesOrLineEnds) {
+    const std::string collection =
+        write("q.tessaro", "{ say \"hi\", | no }\ncolour = red\ncolour = blue\n"
+                           "[say \"hi\",]\ncolour = red\n[no]\ncolour = blue\n");
+    const std::string table = write("q.csv", "note,colour,result\n\"a,b\",red,x\n"
+                                             "\"q\"\"uote\",blue,no\n"
+                                             "\"cr\rin\",red,\"say \"\"hi\"\",\"\n"
+                                             "\"l\nf\",blue,\nplain text,blue,NO\n");
+    const ScorerRun run =
+        Score({collection, "--classify", table, "--format", "csv", "--actual", "result"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out,
+              "note,prediction,share,status,left out,actual,right\r\n"
+              "\"a,b\",\"say \"\"hi\"\",\",100.0 %,judged,,x,\r\n"
+              "\"q\"\"uote\",no,100.0 %,judged,,no,right\r\n"
+              "\"cr\rin\",\"say \"\"hi\"\",\",100.0 %,judged,,\"say \"\"hi\"\",\",right\r\n"
+              "\"l\nf\",no,100.0 %,judged,,,\r\n"
+              "plain text,no,100.0 %,judged,,NO,right\r\n");
 }
 
 TEST_F(Classify, RowsAsJson) {
@@ -219,6 +242,31 @@ TEST_F(Classify, TheSameRowsAsCsvArffAndCollectionFileComeToTheSame) {
               collection.Out.substr(collection.Out.find('\n')));
 }
 
+// A cell is missing when its reader says so, and only then: an ARFF value quoted '?' and a
+// collection file's value "?" are values like any other (tessaro-import takes them so, and
+// --choose scores them), and a CSV cell of blanks is as empty as an empty one.
+TEST_F(Classify, ACellIsMissingWhenItsReaderSaysSo) {
+    const std::string marks = write("marks.tessaro", "{ p | q }\nmark = x\nmark = ?\n"
+                                                     "[p]\nmark = x\n[q]\nmark = ?\n");
+    const std::string arff = write("marks.arff", "@relation r\n@attribute mark {x,'?'}\n"
+                                                 "@attribute r {p,q}\n@data\n"
+                                                 "x,p\n'?',q\nx,p\n'?',q\n");
+    const std::string allRight =
+        "4 cases: 4 correct (100.0 %), 0 wrong, 0 ties, 0 without a prediction";
+    for (const std::string& table : {arff, marks}) {
+        SCOPED_TRACE(table);
+        const ScorerRun run = Score({marks, "--evaluate", table});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        const std::string expected = table == marks ? "2 cases: 2 correct" : allRight;
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << run.Out;
+    }
+    // An unquoted ? and a cell of blanks leave the mark out: every row ties.
+    const std::string csv = write("marks.csv", "mark,r\n?,p\n  ,q\n");
+    const ScorerRun run = Score({marks, "--classify", csv, "--actual", "r", "--format", "csv"});
+    EXPECT_EQ(run.Out, "prediction,share,status,left out,actual,right\r\n"
+                       "\"p, q\",50.0 %,tie,mark,p,\r\n\"p, q\",50.0 %,tie,mark,q,\r\n");
+}
+
 // Which column --evaluate counts against: the one the import would take its results from, by
 // position, the same for every path; never a value set. Each table judges its two rows.
 struct ActualFrom {
@@ -290,7 +338,7 @@ TEST_F(Classify, ATableRefusedPartwayKeepsTheRowsBeforeAndSaysWhere) {
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 6);
     EXPECT_EQ(run.Err, "tessaro-score: the table \"broken.tessaro\" cannot be judged.\n" + broken +
-                           ":30: expected \"name = value\" or a case header \"[result]\"\n");
+                           ":29: expected \"name = value\" or a case header \"[result]\"\n");
 }
 
 } // namespace

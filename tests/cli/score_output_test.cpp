@@ -6,6 +6,8 @@
 #include "descriptor_output.h"
 #include "scorer.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
+#include "table_output.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,17 @@ class ScoreOutput : public ScratchDir {};
 
 TEST_F(ScoreOutput, TheTablesWrittenRowByRowAreTheCoresTables) {
     using namespace BayesU;
+    // Plain, and with each of the options: the flags and what they stand for.
+    struct OptionsCase {
+        std::vector<std::string> Flags;
+        TScoreOptions Options;
+    };
+    const std::vector<OptionsCase> optionCases{
+        {{}, {}},
+        {{"--prior"}, {true, std::nullopt}},
+        {{"--smoothing", "1"}, {false, TSmoothing{1, 0}}},
+        {{"--prior", "--smoothing=0.25"}, {true, TSmoothing{25, 2}}},
+    };
     std::mt19937 random(12);
     for (int round = 0; round < 40; ++round) {
         const std::string path = write("random.txt", RandomCollection(random));
@@ -120,39 +133,43 @@ TEST_F(ScoreOutput, TheTablesWrittenRowByRowAreTheCoresTables) {
         ASSERT_EQ(load.Outcome, TLoadOutcome::Loaded);
         const TKnowledgeBase& kb = load.Collection->KnowledgeBase;
         TChosens chosens = DefaultChosens(kb);
-        std::vector<std::string> args{path};
+        std::vector<std::string> choices{path};
         for (std::size_t k = 0; k < chosens.size(); ++k) {
             chosens[k].ValueIndex = static_cast<std::int32_t>(random() % 2);
             chosens[k].Rating = static_cast<std::uint8_t>(random() % 3);
             const std::string name = "set " + std::to_string(k);
-            args.insert(args.end(),
-                        {"--choose", name + "=v" + std::to_string(chosens[k].ValueIndex), "--rate",
-                         name + "=" + std::to_string(chosens[k].Rating)});
+            choices.insert(choices.end(),
+                           {"--choose", name + "=v" + std::to_string(chosens[k].ValueIndex),
+                            "--rate", name + "=" + std::to_string(chosens[k].Rating)});
         }
-        const std::optional<TScore> score =
-            ScoreChoices(load.Collection->Definitions, kb, chosens, ".");
-        ASSERT_TRUE(score);
-        const TScoreTable& table = score->Table;
-        std::vector<std::vector<std::string>> rows(table.RowCount);
-        for (std::size_t row = 0; row < table.RowCount; ++row) {
-            for (std::size_t column = 0; column < table.ColumnCount; ++column) {
-                rows[row].push_back(table.cell(column, row).Text);
+        for (const OptionsCase& options : optionCases) {
+            std::vector<std::string> args = choices;
+            args.insert(args.end(), options.Flags.begin(), options.Flags.end());
+            const std::optional<TScore> score =
+                ScoreChoices(load.Collection->Definitions, kb, chosens, ".", options.Options);
+            ASSERT_TRUE(score);
+            const TScoreTable& table = score->Table;
+            std::vector<std::vector<std::string>> rows(table.RowCount);
+            for (std::size_t row = 0; row < table.RowCount; ++row) {
+                for (std::size_t column = 0; column < table.ColumnCount; ++column) {
+                    rows[row].push_back(table.cell(column, row).Text);
+                }
             }
-        }
-        SCOPED_TRACE("round " + std::to_string(round) + "\n" + AsCsv(rows));
-        std::vector<std::string> csv = args;
-        csv.insert(csv.end(), {"--format", "csv"});
-        EXPECT_EQ(Score(csv).Out, AsCsv(rows));
-        EXPECT_EQ(Score(args).Out, AsText(rows));
+            SCOPED_TRACE("round " + std::to_string(round) + "\n" + AsCsv(rows));
+            std::vector<std::string> csv = args;
+            csv.insert(csv.end(), {"--format", "csv"});
+            EXPECT_EQ(Score(csv).Out, AsCsv(rows));
+            EXPECT_EQ(Score(args).Out, AsText(rows));
 
-        rows[0].push_back("Share");
-        for (std::size_t r = 0; r < score->ResultLists.size(); ++r) {
-            rows[r + 1].push_back(ShareText(score->Shares.Rows[r], "."));
+            rows[0].push_back("Share");
+            for (std::size_t r = 0; r < score->ResultLists.size(); ++r) {
+                rows[r + 1].push_back(ShareText(score->Shares.Rows[r], "."));
+            }
+            csv.push_back("--shares");
+            EXPECT_EQ(Score(csv).Out, AsCsv(rows));
+            args.push_back("--shares");
+            EXPECT_EQ(Score(args).Out, AsText(rows) + score->Verdict + "\n");
         }
-        csv.push_back("--shares");
-        EXPECT_EQ(Score(csv).Out, AsCsv(rows));
-        args.push_back("--shares");
-        EXPECT_EQ(Score(args).Out, AsText(rows) + score->Verdict + "\n");
     }
 }
 
@@ -273,6 +290,29 @@ TEST(ScoreJson, ProductsAtTheEdgesOfTheDoubles) {
     }
 }
 
+// The quoting check reads a field a word at a time: a comma, quote, CR or LF is found at every
+// place of fields of every length around the word's, among bytes of every value.
+TEST(CsvQuoting, ASpecialByteIsFoundWhereverItStands) {
+    for (std::size_t length = 0; length <= 25; ++length) {
+        for (int filler = 1; filler < 256; ++filler) {
+            const std::string plain(length, static_cast<char>(filler));
+            EXPECT_EQ(ScoreCli::CsvNeedsQuotes(plain),
+                      plain.find_first_of(",\"\r\n") != std::string::npos)
+                << length << " bytes of " << filler;
+        }
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char special : {',', '"', '\r', '\n'}) {
+                std::string field(length, '\xAC'); // a byte that xor ',' leaves at 0x80
+                field[at] = special;
+                EXPECT_TRUE(ScoreCli::CsvNeedsQuotes(field)) << length << " bytes, at " << at;
+                std::string written;
+                ScoreCli::AppendCsvField(written, field);
+                EXPECT_EQ(written.front(), '"');
+            }
+        }
+    }
+}
+
 TEST(ScoreOutputDevice, AFullDeviceIsReportedWithTheSystemsReason) {
     const int device = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (device < 0) {
@@ -281,8 +321,7 @@ TEST(ScoreOutputDevice, AFullDeviceIsReportedWithTheSystemsReason) {
     ScoreCli::DescriptorOutput buffer(device);
     std::ostream out(&buffer);
     std::ostringstream err;
-    const int code =
-        RunScorer({std::string(TESSARO_SOURCE_DIR) + "/examples/sky-wind.txt"}, out, err);
+    const int code = RunScorer({TestSupport::SourceDir() + "/examples/sky-wind.txt"}, out, err);
     EXPECT_EQ(ScoreCli::FinishOutput(code, out, err), ScoreCli::InputOutputError);
     EXPECT_EQ(err.str(), "tessaro-score: cannot write the output: " +
                              std::generic_category().message(ENOSPC) + "\n");

@@ -3,6 +3,7 @@
 #include "scorer.h"
 #include "scratch_dir.h"
 #include "sky_wind_scores.h"
+#include "source_tree.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using ScoreCli::RunScorer;
 
-const std::string kSkyWind = std::string(TESSARO_SOURCE_DIR) + "/examples/sky-wind.txt";
+const std::string kSkyWind = TestSupport::SourceDir() + "/examples/sky-wind.txt";
 
 struct ScorerRun {
     int Code;
@@ -196,6 +197,79 @@ TEST(ScorerTable, SkyWindForEachRatingOfSkyAsCsv) {
         const ScorerRun run = Score({kSkyWind, "--rate", "sky=" + rating, "--format", "csv"});
         EXPECT_EQ(run.Code, 0) << run.Err;
         EXPECT_EQ(run.Out, csv);
+    }
+}
+
+const std::string kPlayTennis = TestSupport::SourceDir() + "/examples/play-tennis.txt";
+const std::vector<std::string> kSunnyCoolHighStrong{
+    kPlayTennis, "--choose",      "outlook=sunny", "--choose",   "temperature=cool",
+    "--choose",  "humidity=high", "--choose",      "wind=strong"};
+
+std::vector<std::string> With(std::vector<std::string> args,
+                              std::initializer_list<std::string> more) {
+    args.insert(args.end(), more);
+    return args;
+}
+
+// The prior's column, the smoothed factors and what the top comes to, in each format.
+TEST(ScorerOptions, PriorAndSmoothingInEveryFormat) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string out;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"prior shares", With(kSunnyCoolHighStrong, {"--prior", "--shares"}),
+              "Result  Prior   outlook    temperature  humidity   wind       Probability          "
+              "Share\n"
+              "yes     9 / 14  1 * 2 / 9  1 * 3 / 9    1 * 3 / 9  1 * 3 / 9  0.00529100529100529  "
+              "20.5 %\n"
+              "no      5 / 14  1 * 3 / 5  1 * 1 / 5    1 * 4 / 5  1 * 3 / 5  0.0205714285714286   "
+              "79.5 %\n"
+              "Top: no (79.5 %)\n"},
+             {"laplace csv",
+              {kSkyWind, "--smoothing", "1", "--choose", "sky=rain", "--format", "csv"},
+              "Result,sky,wind,Probability\r\n"
+              "go,1 * (0 + 1) / (1 + 2),1 * (1 + 1) / (1 + 2),0.222222222222222\r\n"
+              "stay,1 * (1 + 1) / (2 + 2),1 * (1 + 1) / (2 + 2),0.25\r\n"},
+             // The weight is rating × (count + α): 2 × (1 + 0.5). go: 1/3 · 3/2, stay 2/3 · 1.
+             {"both json",
+              {kSkyWind, "--prior", "--smoothing=0.5", "--rate", "sky=2", "--rate", "wind=0",
+               "--format", "json", "--shares"},
+              "{\n  \"verdict\": \"Top: stay (57.1 %)\",\n"
+              "  \"columns\": [\"Result\", \"Prior\", \"sky\", \"Probability\"],\n  \"rows\": [\n"
+              "    {\"result\": \"go\", \"prior\": {\"text\": \"1 / 3\", \"count\": 1, \"cases\": "
+              "3}, \"factors\": [{\"valueSet\": \"sky\", \"text\": \"2 * (1 + 0.5) / (1 + 1)\", "
+              "\"weight\": 3}], \"probability\": \"0.5\", \"product\": 0.5, \"share\": \"42.9 "
+              "%\", \"top\": false},\n"
+              "    {\"result\": \"stay\", \"prior\": {\"text\": \"2 / 3\", \"count\": 2, "
+              "\"cases\": 3}, \"factors\": [{\"valueSet\": \"sky\", \"text\": \"2 * (1 + 0.5) / "
+              "(2 + 1)\", \"weight\": 3}], \"probability\": \"0.666666666666667\", \"product\": "
+              "0.66666666666666663, \"share\": \"57.1 %\", \"top\": true}\n  ]\n}\n"},
+             {"explain both",
+              {kSkyWind, "--prior", "--smoothing", "1", "--explain=go"},
+              "prior: 1 of the 3 cases has result go (33.3 %) \xE2\x86\x92 1 / 3\n"
+              "sky = clear: 1 of the 1 case with result go (100.0 %), rating 1, smoothed with "
+              "\xCE\xB1 = 1 over 2 values \xE2\x86\x92 1 \xC2\xB7 (1 + 1) / (1 + 2)\n"
+              "wind = calm: 1 of the 1 case with result go (100.0 %), rating 1, smoothed with "
+              "\xCE\xB1 = 1 over 2 values \xE2\x86\x92 1 \xC2\xB7 (1 + 1) / (1 + 2)\n"
+              "go: product 0.148148148148148\n"},
+             {"explain csv",
+              {kSkyWind, "--prior", "--smoothing", "1", "--explain=stay", "--format", "csv",
+               "--choose", "sky=rain"},
+              "Result,Value set,Value,Rating,Count,Cases,Alpha,Values,Sentence\r\n"
+              "stay,,,,2,3,,,prior: 2 of the 3 cases have result stay (66.7 %) \xE2\x86\x92 2 / "
+              "3\r\n"
+              "stay,sky,rain,1,1,2,1,2,\"sky = rain: 1 of the 2 cases with result stay (50.0 "
+              "%), rating 1, smoothed with \xCE\xB1 = 1 over 2 values \xE2\x86\x92 1 \xC2\xB7 (1 "
+              "+ 1) / (2 + 2)\"\r\n"
+              "stay,wind,calm,1,1,2,1,2,\"wind = calm: 1 of the 2 cases with result stay (50.0 "
+              "%), rating 1, smoothed with \xCE\xB1 = 1 over 2 values \xE2\x86\x92 1 \xC2\xB7 (1 "
+              "+ 1) / (2 + 2)\"\r\n"},
+         }) {
+        const ScorerRun run = Score(c.args);
+        EXPECT_EQ(run.Code, 0) << c.name << ": " << run.Err;
+        EXPECT_EQ(run.Out, c.out) << c.name;
     }
 }
 
@@ -385,6 +459,19 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"no_header_without_a_table",
                   {kSkyWind, "--no-header"},
                   "--no-header goes with --classify"},
+        UsageCase{
+            "smoothing_without_a_value", {kSkyWind, "--smoothing"}, "--smoothing needs a value"},
+        UsageCase{"smoothing_not_a_decimal",
+                  {kSkyWind, "--smoothing", "1e-3"},
+                  "a smoothing is a decimal from 0 to 1000 with at most 6 digits after the "
+                  "point, not \"1e-3\""},
+        UsageCase{"smoothing_negative",
+                  {kSkyWind, "--smoothing=-1"},
+                  "a smoothing is a decimal from 0 to 1000 with at most 6 digits after the "
+                  "point, not \"-1\""},
+        UsageCase{"prior_with_counts",
+                  {kSkyWind, "--counts", "--prior"},
+                  "--prior and --smoothing change the score, not the counts of --counts"},
         UsageCase{"both_from_the_standard_input",
                   {"-", "--classify", "-"},
                   "the collection and the table cannot both be the standard input"}),

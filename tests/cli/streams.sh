@@ -3,17 +3,23 @@
 # gone) and judged or imported as the file it came from; a stream of bytes that is no text, such
 # as /dev/zero, is refused at once, in little memory and without copying it anywhere.
 #
-#   streams.sh TESSARO-SCORE TESSARO-IMPORT SCRATCH-FOLDER EXAMPLES-FOLDER
+#   streams.sh TESSARO-SCORE TESSARO-IMPORT SCRATCH-FOLDER EXAMPLES-FOLDER [KIB|none]
+#
+# KIB: the limit of virtual memory for the refusals (400000 when not given); none: no limit.
 set -u
 score=$1
 import=$2
 dir=$3
 examples=$4
+limit=${5:-400000}
 mkdir -p "$dir"
 rm -f "$dir"/*
 model=$examples/play-tennis.txt
 table=$examples/play-tennis.csv
 failed=0
+limit_memory() {
+    [ "$limit" = none ] || ulimit -v "$limit"
+}
 fail() {
     echo "$1"
     failed=1
@@ -43,13 +49,13 @@ tail -n +2 "$dir/out.tessaro" | cmp -s - "$(tail -n +2 "$dir/expected.tessaro" >
 # temporary folder left as it was.
 if [ -c /dev/zero ]; then
     mkdir -p "$dir/tmp"
-    (ulimit -v 400000 && exec timeout 20 "$score" "$model" --classify /dev/zero) \
+    (limit_memory && exec timeout 20 "$score" "$model" --classify /dev/zero) \
         > "$dir/out.txt" 2> "$dir/err.txt"
     status=$?
     [ "$status" -eq 1 ] || fail "--classify /dev/zero: exit status $status"
     grep -q 'no text table' "$dir/err.txt" ||
         fail "--classify /dev/zero: $(head -c 200 "$dir/err.txt")"
-    (ulimit -v 400000 && TMPDIR=$dir/tmp exec timeout 20 "$import" /dev/zero --output "$dir/z") \
+    (limit_memory && TMPDIR=$dir/tmp exec timeout 20 "$import" /dev/zero --output "$dir/z") \
         > "$dir/out.txt" 2> "$dir/err.txt"
     status=$?
     [ "$status" -eq 1 ] || fail "import /dev/zero: exit status $status"

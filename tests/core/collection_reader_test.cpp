@@ -3,6 +3,7 @@
 #include "literal_reference.h"
 #include "record_pipeline.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -518,7 +519,7 @@ class LoadCollectionFiles : public TestSupport::ScratchDir {
 
 TEST_F(LoadCollectionFiles, ReadsTheExampleFile) {
     TProblem problem;
-    EXPECT_TRUE(load(std::string(TESSARO_SOURCE_DIR) + "/examples/sky-wind.txt", problem));
+    EXPECT_TRUE(load(TestSupport::SourceDir() + "/examples/sky-wind.txt", problem));
     EXPECT_EQ(Dump(collection_), kExampleDump);
     EXPECT_EQ(problem.Reason, "");
 }

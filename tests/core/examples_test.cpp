@@ -1,5 +1,6 @@
 #include "BayesU.h"
 #include "sky_wind_scores.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct Loaded {
 };
 
 Loaded LoadExample(const std::string& name) {
-    const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/" + name;
+    const std::string path = TestSupport::SourceDir() + "/examples/" + name;
     const TLoadResult load = LoadCheckCount(path);
     EXPECT_EQ(load.Outcome, TLoadOutcome::Loaded) << path;
     if (!load.Collection) {

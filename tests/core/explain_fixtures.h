@@ -2,6 +2,7 @@
 
 #include "BayesU.h"
 #include "record_pipeline.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ inline CountedCollection Counted(Records::TValueCollection collection) {
 // through its compact rows and keep them alive. Collection holds the cases as records besides,
 // for the tests that count again the long way.
 inline CountedCollection PlayTennis() {
-    const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.txt";
+    const std::string path = TestSupport::SourceDir() + "/examples/play-tennis.txt";
     CountedCollection counted;
     EXPECT_TRUE(Records::LoadCollection(path, counted.Collection)) << path;
     const BayesU::TLoadResult load = BayesU::LoadCheckCount(path);

@@ -6,6 +6,7 @@
 #include "BayesU.h"
 #include "record_pipeline.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ struct Outcome {
 
 // The bytes of a seed of the fuzzer's corpus.
 std::string CorpusFile(const std::string& name) {
-    const std::string path = std::string(TESSARO_SOURCE_DIR) + "/fuzz/corpus/" + name;
+    const std::string path = TestSupport::SourceDir() + "/fuzz/corpus/" + name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << "cannot open " << path;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -3,6 +3,7 @@
 // random tables, and the stream that shares the rows among threads.
 #include "BayesU.h"
 #include "reference_judge.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,8 @@ TextTable FruitTable() {
                      3);
 }
 
-// The same rows as the cases of a collection file.
+// The same rows as the cases of a collection file, whose cells are missing where a case does
+// not name the value set.
 const std::string FruitCases = R"({ yes | no | maybe }
 id = 1
 colour = blue
@@ -122,7 +124,6 @@ colour = blue
 [maybe]
 id = 6
 colour = red
-size = ?
 )";
 
 // A judged row as its texts: the carried columns, the prediction, the share, the status, the
@@ -144,18 +145,6 @@ std::vector<RowTexts> Texts(const TPredictions& predictions) {
     return rows;
 }
 
-// A judged row's product texts, as the rows are written.
-std::vector<std::string> ProductTexts(const TJudge& judge, const TJudgement& judgement) {
-    TJudgeScratch scratch;
-    TTextList products;
-    judge.AppendProducts(judgement, scratch, products);
-    std::vector<std::string> texts;
-    for (std::size_t r = 0; r < products.Size(); ++r) {
-        texts.emplace_back(products[r]);
-    }
-    return texts;
-}
-
 TPredictions Predict(const std::shared_ptr<const TLoadedCollection>& loaded, TRowSource& source,
                      TChosens chosens = {}, TJudgeOptions options = {},
                      const TJudgeControl& control = {}) {
@@ -166,7 +155,7 @@ TPredictions Predict(const std::shared_ptr<const TLoadedCollection>& loaded, TRo
 }
 
 TEST(Judge, PlayTennisJudgesItsOwnFourteenDays) {
-    const std::string path = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.txt";
+    const std::string path = TestSupport::SourceDir() + "/examples/play-tennis.txt";
     const TLoadResult load = LoadCheckCount(path);
     ASSERT_EQ(load.Outcome, TLoadOutcome::Loaded);
     const std::string bytes = FileText(path);
@@ -191,9 +180,9 @@ TEST(Judge, PlayTennisJudgesItsOwnFourteenDays) {
         {"no", "56.8 %", "judged", "", "wrong"},   {"yes", "100.0 %", "judged", "", "right"},
         {"yes", "100.0 %", "judged", "", "right"}, {"no", "82.3 %", "judged", "", "right"}};
     EXPECT_EQ(Texts(predictions), expected);
-    EXPECT_EQ(ProductTexts(*predictions.Judge, predictions.Rows[0].Judgement),
+    EXPECT_EQ(predictions.Judge->ProductTexts(predictions.Rows[0].Judgement, "."),
               (std::vector<std::string>{"0.0109739368998628", "0.0768"}));
-    EXPECT_EQ(ProductTexts(*predictions.Judge, predictions.Rows[2].Judgement),
+    EXPECT_EQ(predictions.Judge->ProductTexts(predictions.Rows[2].Judgement, "."),
               (std::vector<std::string>{"0.0219478737997257", "0"}));
     // The rows keep their case header's line, and the chosen value of every value set.
     EXPECT_EQ(predictions.Rows[0].Line, 15u);
@@ -292,7 +281,7 @@ TEST(Judge, RatingsApplyAndARatedSetLeftOutIsNamed) {
     options.Products = true;
     const TPredictions doubled = Predict(fruit, again, {{0, 2}, {0, 1}}, options);
     EXPECT_EQ(Texts(doubled), FruitExpected);
-    EXPECT_EQ(ProductTexts(*doubled.Judge, doubled.Rows[0].Judgement),
+    EXPECT_EQ(doubled.Judge->ProductTexts(doubled.Rows[0].Judgement, "."),
               (std::vector<std::string>{"0.666666666666667", "1.33333333333333"}));
 }
 
@@ -358,6 +347,43 @@ TEST(Judge, APlacerFindsTheValueOfATextThatIsNoneOfThem) {
     EXPECT_EQ(asked.load(), 4);
 }
 
+// A collection that names a value for missing cells: a missing cell is that value in a set
+// that has it (rated like any other), left out in a set that has not; a missing actual cell is
+// no result even where a result has that text, since the import leaves out a row without its
+// result. A set without a column is left out as ever.
+TEST(Judge, AMissingCellIsTheValueTheCollectionNamesForIt) {
+    const auto weather = Loaded("// weather.csv, imported by tessaro-import\n"
+                                "// missing cells: absent\n"
+                                "{ go | stay | absent }\n"
+                                "sky = clear\nsky = absent\nwind = calm\nwind = storm\n"
+                                "fog = yes\nfog = no\n"
+                                "[go]\nsky = clear\nwind = calm\nfog = no\n"
+                                "[stay]\nsky = absent\nwind = storm\nfog = no\n"
+                                "[absent]\nsky = clear\nwind = storm\nfog = yes\n");
+    ASSERT_EQ(weather->MissingCells, std::optional<std::string>("absent"));
+    TextTable table({"sky", "wind", "result"}, {{"?", "storm", "stay"}, {"clear", "", ""}}, 2);
+    TJudgeOptions options;
+    options.MissingValue = weather->MissingCells;
+    const TPredictions predictions = Predict(weather, table, {}, options);
+    ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
+    // Row 1: sky absent, wind storm: stay. Row 2: wind left out (no "absent" wind), fog left
+    // out (no column), no actual result.
+    EXPECT_EQ(predictions.Rows[0].Judgement.Values, (std::vector<std::uint32_t>{1, 1, kLeftOut}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.Values,
+              (std::vector<std::uint32_t>{0, kLeftOut, kLeftOut}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.LeftOut, (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(predictions.Rows[1].Judgement.Actual, TActualKind::Missing);
+    EXPECT_EQ(Texts(predictions),
+              (std::vector<RowTexts>{{"stay", "100.0 %", "judged", "fog", "right"},
+                                     {"go, absent", "50.0 %", "tie", "wind, fog", ""}}));
+    // Without the option the same rows leave every missing cell out.
+    TextTable again({"sky", "wind", "result"}, {{"?", "storm", "stay"}, {"clear", "", ""}}, 2);
+    const TPredictions plain = Predict(weather, again, {}, {});
+    ASSERT_EQ(plain.Rows.size(), 2u);
+    EXPECT_EQ(plain.Rows[0].Judgement.Values, (std::vector<std::uint32_t>{kLeftOut, 1, kLeftOut}));
+    EXPECT_EQ(plain.Rows[1].Judgement.Actual, TActualKind::Missing);
+}
+
 // Counts made by hand: results a and b, one value set per count given.
 TKnowledgeBase HandCounts(std::uint32_t na, std::vector<std::uint32_t> a, std::uint32_t nb,
                           std::vector<std::uint32_t> b) {
@@ -369,7 +395,7 @@ TKnowledgeBase HandCounts(std::uint32_t na, std::vector<std::uint32_t> a, std::u
     return kb;
 }
 
-TJudgement JudgeOne(const TKnowledgeBase& kb) {
+TJudgement JudgeOne(const TKnowledgeBase& kb, const TScoreOptions& score = {}) {
     std::vector<std::string> columns;
     std::vector<std::string> cells;
     for (const TEntry& entry : kb.Entries) {
@@ -377,7 +403,9 @@ TJudgement JudgeOne(const TKnowledgeBase& kb) {
         cells.push_back("v");
     }
     TextTable table(columns, {cells});
-    const TPredictions predictions = Predict(HandLoaded(kb), table);
+    TJudgeOptions options;
+    options.Score = score;
+    const TPredictions predictions = Predict(HandLoaded(kb), table, {}, options);
     EXPECT_EQ(predictions.Rows.size(), 1u);
     return predictions.Rows.empty() ? TJudgement() : predictions.Rows[0].Judgement;
 }
@@ -452,6 +480,26 @@ TEST(Judge, CloseProductsAreDecidedExactlyWithManyValueSetsToo) {
         EXPECT_EQ(clear.Top, (std::vector<std::uint32_t>{0}));
         EXPECT_EQ(clear.ShareTenths, 667u);
         EXPECT_FALSE(clear.Exact);
+    }
+}
+
+// Smoothed factors reach far lower than plain ones: with alpha = 0.000001 and no case of the
+// value among 2^32 - 1, a factor is about 2^-52. Twenty-one of them are below the least double,
+// 320 below the least long double, which the screens must leave to exact fractions, whatever
+// the prior adds.
+TEST(Judge, SmoothedFactorsTooSmallForTheScreensAreDecidedExactly) {
+    for (const bool prior : {false, true}) {
+        for (const std::size_t sets : {std::size_t{14}, std::size_t{21}, std::size_t{320}}) {
+            SCOPED_TRACE(std::to_string(sets) + (prior ? " with the prior" : ""));
+            const std::vector<std::uint32_t> none(sets, 0);
+            // b's cases are fewer: each of its factors larger by a part in 2^32, which outweighs
+            // the prior's part in 2^32 for a from the second factor on.
+            const TJudgement judged = JudgeOne(HandCounts(4294967295u, none, 4294967294u, none),
+                                               {prior, TSmoothing{1, 6}});
+            EXPECT_EQ(judged.Verdict, TVerdict::Top);
+            EXPECT_EQ(judged.Top, (std::vector<std::uint32_t>{1}));
+            EXPECT_EQ(judged.ShareTenths, 500u);
+        }
     }
 }
 
@@ -568,14 +616,54 @@ void ExpectSame(const TJudge& judge, const TJudgement& judged, const ReferenceJu
     EXPECT_EQ(judged.LeftOut, reference.LeftOut) << what;
     EXPECT_EQ(judged.Top, reference.Top) << what;
     EXPECT_EQ(judged.ShareTenths, reference.ShareTenths) << what;
-    EXPECT_EQ(ProductTexts(judge, judged), reference.Products) << what;
+    EXPECT_EQ(judge.ProductTexts(judged, "."), reference.Products) << what;
     EXPECT_EQ(judged.Actual, reference.Actual) << what;
     EXPECT_EQ(judged.ActualResult, reference.ActualResult) << what;
+}
+
+// A judged row seen as a calculation, as the window shows its why: the score of its choices has
+// the row's products, its shares the row's top and share, and the fractions that order many
+// rows by a share agree with those shares.
+void ExpectTheRowsWhy(const TLoadedCollection& loaded, const TJudge& judge,
+                      const TJudgement& judged, const TChosens& chosens,
+                      const TScoreOptions& options, const std::string& what) {
+    if (judged.Verdict == TVerdict::NotJudged) {
+        EXPECT_TRUE(RowShares(judge, judged).Rows.empty()) << what;
+        return;
+    }
+    const TChosens rowChosens = RowChosens(judge, judged, chosens);
+    const std::optional<TScore> score =
+        ScoreChoices(loaded.Definitions, loaded.KnowledgeBase, rowChosens, ".", options);
+    ASSERT_TRUE(score) << what;
+    const TScoreTable& table = score->Table;
+    const std::vector<std::string> products = judge.ProductTexts(judged, ".");
+    ASSERT_EQ(table.RowCount, products.size() + 1) << what;
+    for (std::size_t r = 0; r < products.size(); ++r) {
+        EXPECT_EQ(table.cell(table.ColumnCount - 1, r + 1).Text, products[r]) << what;
+    }
+    const TShares shares = RowShares(judge, judged);
+    if (judged.Verdict != TVerdict::None) {
+        EXPECT_EQ(shares.Rows[judged.Top.front()].Tenths, judged.ShareTenths) << what;
+    }
+    const std::vector<long double> fractions = RowShareFractions(judge, judged);
+    ASSERT_EQ(fractions.size(), shares.Rows.size()) << what;
+    for (std::size_t r = 0; r < fractions.size(); ++r) {
+        if (shares.Rows[r].Kind == TShareKind::Share) {
+            EXPECT_NEAR(static_cast<double>(fractions[r]) * 1000,
+                        static_cast<double>(shares.Rows[r].Tenths), 0.5 + 1e-9)
+                << what << "\nresult " << r;
+        } else {
+            EXPECT_EQ(fractions[r], -1.0L) << what << "\nresult " << r;
+        }
+    }
 }
 
 TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
     Random random(20260118);
     std::size_t exact = 0;
+    // Plain, then with each of the options of the score, on the same tables.
+    const std::vector<TScoreOptions> scoreOptions{
+        {}, {true, std::nullopt}, {false, TSmoothing{1, 0}}, {true, TSmoothing{25, 2}}};
     for (int trial = 0; trial < 300; ++trial) {
         unsigned resultCount = 0;
         unsigned setCount = 0;
@@ -588,40 +676,57 @@ TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
         }
         std::vector<std::string> columns;
         std::vector<std::vector<std::string>> rows;
-        TextTable table = RandomTable(random, resultCount, setCount, columns, rows);
-        TJudgeOptions options;
-        options.Products = true;
-        const TPredictions predictions = Predict(loaded, table, chosens, options);
-        ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
-        ASSERT_EQ(predictions.Rows.size(), rows.size());
+        RandomTable(random, resultCount, setCount, columns, rows);
+        for (std::size_t o = 0; o < scoreOptions.size(); ++o) {
+            const TScoreOptions& score = scoreOptions[o];
+            TextTable table(columns, rows, columns.size() - 1);
+            TJudgeOptions options;
+            options.Products = true;
+            options.Score = score;
+            const TPredictions predictions = Predict(loaded, table, chosens, options);
+            ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);
+            ASSERT_EQ(predictions.Rows.size(), rows.size());
 
-        std::vector<ReferenceJudgement> references;
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            references.push_back(
-                ReferenceJudge(*loaded, chosens, columns, rows[k], columns.size() - 1));
-            const std::string what =
-                "trial " + std::to_string(trial) + ", row " + std::to_string(k) + "\n" + text;
-            ExpectSame(*predictions.Judge, predictions.Rows[k].Judgement, references.back(), what);
-            exact += predictions.Rows[k].Judgement.Exact ? 1u : 0u;
-        }
-        const TestSupport::ReferenceEvaluation reference =
-            TestSupport::ReferenceEvaluate(loaded->KnowledgeBase, references);
-        const TEvaluation& evaluation = predictions.Evaluation;
-        const TSelfCheck& confusion = evaluation.Confusion;
-        EXPECT_EQ(evaluation.Rows, reference.Rows);
-        EXPECT_EQ(evaluation.NotJudged, reference.NotJudged);
-        EXPECT_EQ(evaluation.NoActual, reference.NoActual);
-        EXPECT_EQ(evaluation.UndeclaredActual, reference.UndeclaredActual);
-        EXPECT_EQ(confusion.Cases, reference.Cases);
-        EXPECT_EQ(confusion.Correct, reference.Correct);
-        EXPECT_EQ(confusion.Wrong, reference.Wrong);
-        EXPECT_EQ(confusion.Ties, reference.Ties);
-        EXPECT_EQ(confusion.NoPrediction, reference.None);
-        ASSERT_EQ(confusion.Results, reference.Results);
-        for (std::size_t a = 0; a < reference.Matrix.size(); ++a) {
-            for (std::size_t c = 0; c < reference.Matrix[a].size(); ++c) {
-                EXPECT_EQ(confusion.At(a, c), reference.Matrix[a][c])
-                    << "trial " << trial << ", cell " << a << ", " << c;
+            const std::string trialText =
+                "trial " + std::to_string(trial) + ", options " + std::to_string(o);
+            // The reference gets the cells as the table's reader hands them.
+            TextTable again(columns, rows, columns.size() - 1);
+            TTableHead head;
+            TProblem problem;
+            ASSERT_TRUE(again.ReadHead(head, problem));
+            std::vector<ReferenceJudgement> references;
+            std::size_t line = 0;
+            std::vector<TCell> cells;
+            for (std::size_t k = 0; k < rows.size(); ++k) {
+                ASSERT_TRUE(again.NextRow(line, cells, problem));
+                references.push_back(
+                    ReferenceJudge(*loaded, chosens, columns, cells, columns.size() - 1, score));
+                const std::string what = trialText + ", row " + std::to_string(k) + "\n" + text;
+                ExpectSame(*predictions.Judge, predictions.Rows[k].Judgement, references.back(),
+                           what);
+                exact += predictions.Rows[k].Judgement.Exact ? 1u : 0u;
+                ExpectTheRowsWhy(*loaded, *predictions.Judge, predictions.Rows[k].Judgement,
+                                 chosens, score, what);
+            }
+            const TestSupport::ReferenceEvaluation reference =
+                TestSupport::ReferenceEvaluate(loaded->KnowledgeBase, references);
+            const TEvaluation& evaluation = predictions.Evaluation;
+            const TSelfCheck& confusion = evaluation.Confusion;
+            EXPECT_EQ(evaluation.Rows, reference.Rows);
+            EXPECT_EQ(evaluation.NotJudged, reference.NotJudged);
+            EXPECT_EQ(evaluation.NoActual, reference.NoActual);
+            EXPECT_EQ(evaluation.UndeclaredActual, reference.UndeclaredActual);
+            EXPECT_EQ(confusion.Cases, reference.Cases);
+            EXPECT_EQ(confusion.Correct, reference.Correct);
+            EXPECT_EQ(confusion.Wrong, reference.Wrong);
+            EXPECT_EQ(confusion.Ties, reference.Ties);
+            EXPECT_EQ(confusion.NoPrediction, reference.None);
+            ASSERT_EQ(confusion.Results, reference.Results);
+            for (std::size_t a = 0; a < reference.Matrix.size(); ++a) {
+                for (std::size_t c = 0; c < reference.Matrix[a].size(); ++c) {
+                    EXPECT_EQ(confusion.At(a, c), reference.Matrix[a][c])
+                        << trialText << ", cell " << a << ", " << c;
+                }
             }
         }
     }
@@ -641,7 +746,7 @@ std::vector<std::string> Dump(const TPredictions& predictions) {
         line += StatusText(j) + "|" + PredictionText(*predictions.Judge, j) + "|" +
                 std::to_string(j.ShareTenths) + "|" + LeftOutText(*predictions.Judge, j) + "|" +
                 row.ActualText;
-        for (const std::string& product : ProductTexts(*predictions.Judge, j)) {
+        for (const std::string& product : predictions.Judge->ProductTexts(j, ".")) {
             line += "|" + product;
         }
         lines.push_back(line);

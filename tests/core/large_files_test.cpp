@@ -7,6 +7,7 @@
 #include "grown_input.h"
 #include "pieces_checks.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,8 @@ TEST_F(LargeFiles, ReadInPiecesAndWholeAsTheLiteralReaderReadsThem) {
 // The fuzzer's seeds that grow into large collections: each as the fuzzer reads it, in
 // pieces at cuts the bytes choose and as a whole.
 TEST(GrownSeeds, ReadInPiecesAsWhole) {
-    const std::filesystem::path corpus = std::filesystem::path(TESSARO_SOURCE_DIR) / "fuzz/corpus";
+    const std::filesystem::path corpus =
+        std::filesystem::path(TestSupport::SourceDir()) / "fuzz/corpus";
     int grownSeeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(entry.path(), std::ios::binary);

@@ -51,6 +51,19 @@ TEST(EscapedText, ShowsEveryInvisibleOrUnsafeCharacterAsAnEscape) {
     }
 }
 
+TEST(CutAtCharacter, CutsBeforeTheCharacterThatWouldNotFit) {
+    const std::string euro = "\xE2\x82\xAC"; // three bytes
+    const std::string text = "ab" + euro + "c";
+    EXPECT_EQ(BayesU::CutAtCharacter(text, 100), text);
+    EXPECT_EQ(BayesU::CutAtCharacter(text, text.size()), text);
+    EXPECT_EQ(BayesU::CutAtCharacter(text, 5), "ab" + euro);
+    // Inside the euro sign: it goes whole.
+    EXPECT_EQ(BayesU::CutAtCharacter(text, 4), "ab");
+    EXPECT_EQ(BayesU::CutAtCharacter(text, 3), "ab");
+    EXPECT_EQ(BayesU::CutAtCharacter(text, 0), "");
+    EXPECT_EQ(BayesU::CutAtCharacter(euro + "x", 2), "");
+}
+
 TEST(QuotedText, QuotesAndCutsLongTextsBetweenCharacters) {
     EXPECT_EQ(QuotedText("sunny"), "\"sunny\"");
     EXPECT_EQ(QuotedText(""), "\"\"");

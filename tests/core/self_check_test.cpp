@@ -27,15 +27,27 @@ using TestSupport::Counted;
 using TestSupport::PlayTennis;
 
 // The leave-one-out written the long way: count the collection again without the case, and
-// compare the products of the results that keep cases as exact rationals. Returns the column
-// of the confusion table: the distinct result's index, then "tie", then "none".
+// compare the products of the results that keep cases as exact rationals, with the prior (the
+// result's cases among the others) and the smoothing (rating × (n + α) / (N + α × values)) as
+// the options ask. Returns the column of the confusion table: the distinct result's index,
+// then "tie", then "none".
 std::size_t ReferenceColumn(const TValueCollection& collection, const TChosens& chosens,
-                            std::size_t left, const std::vector<std::uint32_t>& distinct) {
+                            std::size_t left, const std::vector<std::uint32_t>& distinct,
+                            const TScoreOptions& options = {}) {
     TValueCollection without = collection;
     without.ValueLists.erase(without.ValueLists.begin() + static_cast<std::ptrdiff_t>(left));
     TKnowledgeBase kb;
     BuildKnowledgeBase(without, kb);
     const TValueList& own = collection.ValueLists[left];
+    std::optional<mpq_class> alpha;
+    if (options.Smoothing) {
+        mpz_class ten = 1;
+        for (unsigned i = 0; i < options.Smoothing->Scale; ++i) {
+            ten *= 10;
+        }
+        alpha = mpq_class(mpz_class(static_cast<unsigned long>(options.Smoothing->Digits)), ten);
+        alpha->canonicalize();
+    }
     std::optional<mpq_class> top;
     std::vector<std::size_t> best;
     for (std::size_t i = 0; i < distinct.size(); ++i) {
@@ -45,6 +57,10 @@ std::size_t ReferenceColumn(const TValueCollection& collection, const TChosens& 
             continue;
         }
         mpq_class P = 1;
+        if (options.Prior) {
+            P = mpq_class(N, static_cast<unsigned long>(without.ValueLists.size()));
+            P.canonicalize();
+        }
         for (std::size_t k = 0; k < kb.Entries.size(); ++k) {
             if (chosens[k].Rating == 0) {
                 continue;
@@ -61,6 +77,10 @@ std::size_t ReferenceColumn(const TValueCollection& collection, const TChosens& 
             }
             mpq_class factor(chosens[k].Rating * n, N);
             factor.canonicalize(); // GMP compares only canonical fractions correctly
+            if (alpha) {
+                const auto values = static_cast<unsigned long>(kb.Entries[k].Values.size());
+                factor = chosens[k].Rating * (n + *alpha) / (N + *alpha * values);
+            }
             P *= factor;
         }
         if (!top || P > *top) {
@@ -133,14 +153,15 @@ TValueCollection RandomCollection(std::mt19937& random, unsigned resultCount, un
 
 // The self-check's confusion table against the one the exact reference gives case by case.
 void ExpectReferenceConfusion(const TValueCollection& collection, const TChosens& chosens,
-                              const std::string& what) {
+                              const std::string& what, const TScoreOptions& options = {}) {
     const auto counted = Counted(collection);
-    const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens);
+    const auto check = RunSelfCheck(counted.KnowledgeBase, counted.Codes, chosens, options);
     ASSERT_TRUE(check) << what;
     std::vector<TConfusionCell> expected;
     for (std::size_t c = 0; c < collection.ValueLists.size(); ++c) {
         const TConfusionCell cell{counted.Codes.ResultOf(c),
-                                  ReferenceColumn(collection, chosens, c, check->Results), 1};
+                                  ReferenceColumn(collection, chosens, c, check->Results, options),
+                                  1};
         const auto same = std::find_if(expected.begin(), expected.end(), [&](const auto& e) {
             return e.Actual == cell.Actual && e.Column == cell.Column;
         });
@@ -156,6 +177,18 @@ void ExpectReferenceConfusion(const TValueCollection& collection, const TChosens
     ASSERT_EQ(check->Cells, expected) << what;
 }
 
+// Plain, and each of the options of the score.
+const std::vector<std::pair<std::string, TScoreOptions>>& OptionCases() {
+    static const std::vector<std::pair<std::string, TScoreOptions>> cases{
+        {"plain", {}},
+        {"prior", {true, std::nullopt}},
+        {"laplace", {false, TSmoothing{1, 0}}},
+        {"prior and alpha 0.25", {true, TSmoothing{25, 2}}},
+        {"prior and alpha 0", {true, TSmoothing{0, 0}}},
+    };
+    return cases;
+}
+
 // Random small collections, random ratings: the confusion table must be the reference's.
 TEST(SelfCheck, AgreesWithCountingAgainOnRandomCollections) {
     std::mt19937 random(20261215);
@@ -169,7 +202,10 @@ TEST(SelfCheck, AgreesWithCountingAgainOnRandomCollections) {
         for (TChosen& chosen : chosens) {
             chosen.Rating = static_cast<std::uint8_t>(random() % 3);
         }
-        ExpectReferenceConfusion(collection, chosens, "round " + std::to_string(round));
+        for (const auto& [name, options] : OptionCases()) {
+            ExpectReferenceConfusion(collection, chosens,
+                                     "round " + std::to_string(round) + ", " + name, options);
+        }
     }
 }
 
@@ -199,7 +235,10 @@ TEST(SelfCheck, ManyResultsOfFewCasesAgreeWithCountingAgain) {
         for (TChosen& chosen : chosens) {
             chosen.Rating = static_cast<std::uint8_t>(random() % 3);
         }
-        ExpectReferenceConfusion(collection, chosens, "round " + std::to_string(round));
+        for (const auto& [name, options] : OptionCases()) {
+            ExpectReferenceConfusion(collection, chosens,
+                                     "round " + std::to_string(round) + ", " + name, options);
+        }
     }
 }
 
@@ -322,6 +361,45 @@ TEST(SelfCheck, ProductsTooSmallForLongDoubleStillPredict) {
     EXPECT_EQ(check->NoPrediction, 0u);
     EXPECT_EQ(check->At(2, 1), 1u); // (1 / (2^32 - 2))^530 is the larger product: "b"
     EXPECT_EQ(check->ExactDecisions, 1u);
+}
+
+// Smoothed factors reach down to about 2^-52 here (alpha = 0.000001, no case of the value
+// among 2^32 - 1): 320 of them make a product below the least long double, which the screen
+// must leave to exact fractions; 200 stay within its range and are screened.
+TEST(SelfCheck, SmoothedFactorsTooSmallForTheScreenStillPredict) {
+    for (const std::size_t sets : {std::size_t{200}, std::size_t{320}}) {
+        SCOPED_TRACE(sets);
+        TKnowledgeBase kb;
+        kb.Results = {{4294967295u, String("a")}, {4294967294u, String("b")}, {1, String("c")}};
+        for (std::size_t k = 0; k < sets; ++k) {
+            kb.Entries.push_back(
+                {String("s" + std::to_string(k)), {{String("v"), {{0}, {0}, {1}}}}});
+        }
+        // One case, of result "c", which is then left without cases.
+        const TCaseCodes codes(sets, {2}, std::vector<std::uint32_t>(sets, 0));
+        const auto check =
+            RunSelfCheck(kb, codes, DefaultChosens(kb), TScoreOptions{false, TSmoothing{1, 6}});
+        ASSERT_TRUE(check);
+        EXPECT_EQ(check->NoPrediction, 0u);
+        EXPECT_EQ(check->At(2, 1), 1u); // b's fewer cases make each of its factors larger
+        EXPECT_EQ(check->ExactDecisions, sets > 240 ? 1u : 0u);
+    }
+}
+
+TEST(SelfCheck, PlayTennisWithTheOptionsAgreesWithCountingAgain) {
+    const auto tennis = PlayTennis();
+    const TChosens ratings = DefaultChosens(tennis.KnowledgeBase);
+    for (const auto& [name, options] : OptionCases()) {
+        ExpectReferenceConfusion(tennis.Collection, ratings, name, options);
+    }
+    // Day 1 (no: sunny, hot, high, weak) without itself: no 4/13 · 2 · 1 · 3 · 1 / 4^4 =
+    // 0.0072, yes 9/13 · 2 · 2 · 3 · 6 / 9^4 = 0.0076: the prior turns it to yes.
+    const auto prior = RunSelfCheck(tennis.KnowledgeBase, tennis.Codes, ratings,
+                                    TScoreOptions{true, std::nullopt});
+    ASSERT_TRUE(prior);
+    EXPECT_EQ(SelfCheckSummary(*prior, "."), "14 cases: 8 correct (57.1 %), 6 wrong, 0 ties, "
+                                             "0 without a prediction");
+    EXPECT_EQ(prior->At(1, 0), 4u);
 }
 
 TEST(SelfCheck, NoPredictionTiesWithoutRatingsAndLoneResults) {

@@ -94,11 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
                 CutAt({5, 6.3}),
                 "length = < 5\nlength = 5 to < 6.3\nlength = 6.3 or more\n",
                 {"< 5", "5 to < 6.3", "5 to < 6.3", "5 to < 6.3", "6.3 or more", "6.3 or more"}},
-        BinCase{"no_more_numbers_than_bins_keeps_them",
+        // Each number an interval of its own, so that a number between two of them is placed.
+        BinCase{"no_more_numbers_than_bins_are_each_an_interval",
                 Binned(TBinKind::EqualFrequency, 6),
-                "length = 4.4\nlength = 5.1\nlength = 5.8\nlength = 6.0\nlength = 6.3\n"
-                "length = 7.7\n",
-                {"4.4", "5.1", "5.8", "6.0", "6.3", "7.7"}}));
+                "length = < 5\nlength = 5 to < 5.4\nlength = 5.4 to < 6\nlength = 6 to < 6.2\n"
+                "length = 6.2 to < 7\nlength = 7 or more\n",
+                {"< 5", "5 to < 5.4", "5.4 to < 6", "6 to < 6.2", "6.2 to < 7", "7 or more"}}));
 
 TEST(BinnedImport, AColumnWithATextCannotBeCut) {
     const ImportRun run = ImportBytes("length,kind\n4.4,a\nshort,b\n", "t.csv", CutAt({5}));
@@ -152,13 +153,15 @@ TEST(BinnedImport, AnIntervalOfTheResultsWithoutRowsIsJoinedToItsNeighbour) {
         std::string results;
         std::string remark;
     };
-    TImportOptions equalWidth = Binned(TBinKind::EqualWidth, 3);
+    // A result is binned only at cut points of its own: these are equal width's over 1 to 10.
+    TImportOptions middleEmpty;
+    middleEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {4, 7}}}};
     TImportOptions topEmpty;
     topEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {2, 4, 100}}}};
     TImportOptions lowestEmpty;
     lowestEmpty.ColumnBins = {{"score", {TBinKind::Cuts, 0, {0.5, 4, 5, 6}}}};
     const std::vector<Row> rows = {
-        {"a middle one joins the one below", equalWidth, "{ < 7 | 7 or more }",
+        {"a middle one joins the one below", middleEmpty, "{ < 7 | 7 or more }",
          "the results' interval \"4 to < 7\" has no row and is joined to its neighbour, which "
          "gives the results \"< 7\", \"7 or more\": a result without cases would score above "
          "every other"},
@@ -220,6 +223,107 @@ TEST(BinnedImport, AnArffNumericAttributeIsBinnedByDefault) {
     EXPECT_EQ(text.Problem, "6: value \"big\" in column \"size\" is not a number, which the "
                             "attribute declares");
 }
+
+// Which columns of numbers become intervals: a column of numbers, however few (so that every
+// number a later table holds belongs to an interval), but never a result unless its own cut
+// points are given, nor an ARFF nominal attribute, whose values are declared texts.
+struct NumbersCase {
+    const char* name;
+    std::string tableName;
+    std::string bytes;
+    TImportOptions options;
+    std::string head;                 // the results header and the definitions
+    std::vector<std::string> remarks; // as the command line words them
+};
+
+void PrintTo(const NumbersCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NumberColumns : public ::testing::TestWithParam<NumbersCase> {};
+
+TEST_P(NumberColumns, AreIntervalsWhereTheyAreMeasurements) {
+    const NumbersCase& c = GetParam();
+    const ImportRun run = ImportBytes(c.bytes, c.tableName, c.options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    const std::size_t start = run.Collection.find("\n{") + 1;
+    EXPECT_EQ(run.Collection.substr(start, run.Collection.find('[') - start), c.head);
+    std::vector<std::string> remarks;
+    for (const TRemark& remark : run.Scan.Remarks) {
+        remarks.push_back(remark.Text);
+    }
+    EXPECT_EQ(remarks, c.remarks);
+    std::string problem;
+    EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
+}
+
+TImportOptions CutResult() {
+    TImportOptions options;
+    options.ColumnBins = {{"grade", {TBinKind::Cuts, 0, {2.5}}}};
+    return options;
+}
+
+std::string Grades(int count) {
+    std::string table = "sky,grade\n";
+    for (int k = 0; k < count; ++k) {
+        table += (k % 2 == 0 ? "clear," : "rain,") + std::to_string(1 + k) + "\n";
+    }
+    return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, NumberColumns,
+    ::testing::Values(
+        NumbersCase{"an_arff_nominal_result_of_numbers_keeps_its_results",
+                    "digits.arff",
+                    "@relation d\n@attribute p {a,b}\n@attribute class {0,1,2,3,4,5}\n@data\n"
+                    "a,0\nb,1\na,2\nb,3\na,4\nb,5\n",
+                    {},
+                    "{ 0 | 1 | 2 | 3 | 4 | 5 }\np = a\np = b\n",
+                    {}},
+        NumbersCase{"an_arff_nominal_value_set_of_numbers_keeps_its_values",
+                    "t.arff",
+                    "@relation d\n@attribute n {1,2,3,4,5}\n@attribute r {p,q}\n@data\n"
+                    "1,p\n2,q\n3,p\n4,q\n5,p\n",
+                    {},
+                    "{ p | q }\nn = 1\nn = 2\nn = 3\nn = 4\nn = 5\n",
+                    {}},
+        NumbersCase{"a_csv_result_of_numbers_keeps_them",
+                    "t.csv",
+                    Grades(5),
+                    {},
+                    "{ 1 | 2 | 3 | 4 | 5 }\nsky = clear\nsky = rain\n",
+                    {}},
+        NumbersCase{
+            "a_result_of_many_numbers_says_how_to_cut_them",
+            "t.csv",
+            Grades(12),
+            {},
+            "{ 1 | 2 | 3 | 4 | 5 | 6 | 7 | 8 | 9 | 10 | 11 | 12 }\nsky = clear\nsky = rain\n",
+            {"column \"grade\" gives 12 results for 12 cases: most cases have a result "
+             "of their own; name the result column with --result",
+             "the results of column \"grade\" are 12 numbers, each a result of its own; "
+             "--cut grade=CUTS makes intervals of them"}},
+        NumbersCase{"a_result_is_cut_when_asked",
+                    "t.csv",
+                    Grades(5),
+                    CutResult(),
+                    "{ < 2.5 | 2.5 or more }\nsky = clear\nsky = rain\n",
+                    {}},
+        NumbersCase{"two_numbers_of_a_numeric_attribute_are_two_intervals",
+                    "t.arff",
+                    "@relation d\n@attribute pixel numeric\n@attribute r {p,q}\n@data\n"
+                    "0,p\n3,q\n0,p\n3,q\n",
+                    {},
+                    "{ p | q }\npixel = < 2\npixel = 2 or more\n",
+                    {}},
+        NumbersCase{"a_csv_column_of_no_more_numbers_than_bins",
+                    "t.csv",
+                    "doors,r\n2,p\n4,q\n3,p\n2,q\n",
+                    {},
+                    "{ p | q }\ndoors = < 3\ndoors = 3 to < 4\ndoors = 4 or more\n",
+                    {}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MissingCells, BecomeAValueOfTheirOwnWhenAskedFor) {
     TImportOptions options = Binned(TBinKind::EqualFrequency, 3);
@@ -423,4 +527,44 @@ TEST(CutByTheResults, KeepMissingCellsAsTheirOwnValue) {
               (std::vector<std::string>{"< 21", "21 to < 41", "41 or more", "unknown"}));
     EXPECT_NE(run.Collection.find("[b]\nsize = unknown\ncolour = red\n"), std::string::npos)
         << run.Collection;
+}
+
+// With rows of a missing cell left out, which rows to keep is decided as they are read, before
+// the cuts are known: the rows left out only for the column found to tell nothing are named.
+TEST(CutByTheResults, SayWhichRowsStayLeftOutForAColumnLeftOutAfterwards) {
+    std::string table = sizesTable();
+    table += "5,,red,a\n45,,blue,a\n,,red,b\n";
+    TImportOptions options = ByResults();
+    options.MissingAs.reset();
+    for (const std::vector<std::uint64_t>& targets :
+         {std::vector<std::uint64_t>{}, std::vector<std::uint64_t>{table.size() - 20}}) {
+        options.Pieces.Targets = targets;
+        const ImportRun run = ImportBytes(table, "sizes.csv", options);
+        ASSERT_TRUE(run.Ok) << run.Problem;
+        EXPECT_EQ(run.Scan.Pieces.size(), targets.size() + 1);
+        EXPECT_EQ(run.Scan.RowsLeftOut, 3u);
+        ASSERT_FALSE(run.Scan.Remarks.empty());
+        EXPECT_EQ(run.Scan.Remarks[0].Text,
+                  "column \"spread\" is left out: the results do not change with its numbers "
+                  "enough to cut them, so it tells nothing about them; 2 rows left out only for "
+                  "a missing cell in it stay left out (--skip-column keeps them, --bins or --cut "
+                  "bins the column)");
+    }
+}
+
+// The cuts by the results take time and memory of numbers x results: a column of too many
+// numbers for its many results is binned by frequency, and said so.
+TEST(CutByTheResults, BinByFrequencyPastTheirBound) {
+    std::string table = "size,id\n";
+    for (int row = 0; row < 10000; ++row) {
+        table += std::to_string(row % 2000) + ".5,r" + std::to_string(row) + "\n";
+    }
+    const ImportRun run = ImportBytes(table, "ids.csv", ByResults());
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Scan.ValueColumns.at(0).Values.Texts,
+              (std::vector<std::string>{"< 667", "667 to < 1333", "1333 or more"}));
+    ASSERT_FALSE(run.Scan.Remarks.empty());
+    EXPECT_EQ(run.Scan.Remarks[0].Text,
+              "column \"size\" has too many distinct numbers for 10000 results to be cut by them: "
+              "binned into 3 intervals of about as many cells each instead");
 }

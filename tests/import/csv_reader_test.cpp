@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"a_tab_line_of_a_tab_table_is_a_row", "a\tb\n\t\n", "header 1: a|b\n2: ?|?\n"},
         CsvCase{"question_mark_is_missing_quoted_or_not", "a,b,c\n?,\"?\",??\n",
                 "header 1: a|b|c\n2: ?|?|??\n"},
+        CsvCase{"blanks_around_a_missing_cell_leave_it_missing", "a,b,c,d\n  ,\" \",\t? , x \n",
+                "header 1: a|b|c|d\n2: ?|?|?| x \n"},
         CsvCase{"a_long_line_across_chunks", "a,b\n" + std::string(5000, 'x') + ",y\n",
                 "header 1: a|b\n2: " + std::string(5000, 'x') + "|y\n"}));
 
@@ -246,10 +248,10 @@ TEST(CsvLongLine, ReadsThroughChunksAsOneRow) {
     const std::string table = "a,b\nx," + value + "\n";
     struct Sink : TableImport::TTableSink {
         std::size_t Size = 0;
-        bool Header(const TableImport::TTableHeader&, TableImport::TProblem&) override {
+        bool Header(const TableImport::TTableHead&, TableImport::TProblem&) override {
             return true;
         }
-        bool Row(std::size_t, std::span<const TableImport::TField> fields,
+        bool Row(std::size_t, std::span<const TableImport::TCell> fields,
                  TableImport::TProblem&) override {
             Size = fields[1].Text.size();
             return true;

@@ -5,6 +5,7 @@
 #include "TableImport.h"
 #include "importer.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 #include "temporary_files.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST_F(TableInputs, AFifoIsReadOnce) {
 // Standard input as "-", from a pipe and from a file (read from where it stands, here after a
 // line the shell has taken); the collection then goes to standard output unless named.
 TEST_F(TableInputs, StandardInputIsRead) {
-    const std::string program = TESSARO_IMPORT_PROGRAM;
+    const std::string program = TestSupport::FromTestProgram(TESSARO_IMPORT_FROM_TEST);
     const std::string table = write("days.csv", kTable);
     const std::string afterALine = write("more.csv", "taken by the shell\n" + kTable);
     for (const std::string& command : std::vector<std::string>{

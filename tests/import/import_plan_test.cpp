@@ -1,12 +1,16 @@
 #include "TableImport.h"
 #include "import_support.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,7 +20,7 @@ namespace {
 
 using namespace TableImport;
 
-const std::string kExamples = std::string(TESSARO_SOURCE_DIR) + "/examples/";
+const std::string kExamples = TestSupport::SourceDir() + "/examples/";
 
 // One line per column: "name: role, binning (why)".
 std::vector<std::string> Proposals(const TImportPlan& plan) {
@@ -114,6 +118,7 @@ TEST_F(PlanRun, ImportsByThePlan) {
     std::ifstream in(output);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(written.substr(written.find('\n') + 1),
+              "// missing cells: missing\n"
               "{ sunny | rain }\ntemp = < 75\ntemp = 75 or more\ntemp = missing\nplay = no\n"
               "play = yes\n"
               "[sunny]\ntemp = 75 or more\nplay = no\n[sunny]\ntemp = 75 or more\nplay = no\n"
@@ -192,3 +197,268 @@ TEST_F(PlanRun, ReportsProgressOnTheCallingThreadAndCancelsInAnyNumberOfPieces) 
 }
 
 } // namespace
+
+namespace {
+
+TImportPlan ProposeBytes(const std::string& bytes, const std::string& name,
+                         const TReadOptions& options = {}) {
+    const TOpenedTable source(TTableSource{name, bytes}, true);
+    TImportPlan plan;
+    TProblem problem;
+    EXPECT_TRUE(ProposePlan(source, options, plan, problem)) << problem.Reason;
+    return plan;
+}
+
+// The import by the plan, scanned only: whether it is refused, and why.
+bool ScanByPlan(const std::string& bytes, const std::string& name, const TImportPlan& plan,
+                TTableScan& scan, TProblem& problem) {
+    const TOpenedTable source(TTableSource{name, bytes}, true);
+    return ScanTable(source, PlanOptions(plan), scan, problem);
+}
+
+// Number columns (one written "2" and "2.0" alike) and text columns (one in two letter cases)
+// with missing cells here and there, so that which rows a choice leaves out moves the
+// intervals and the values.
+std::string RandomNumbersTable(std::mt19937& random) {
+    const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const std::vector<std::string> skies{"sunny", "Sunny", "rain", "fog", "", "?"};
+    const std::vector<std::string> winds{"calm", "storm", "gale", ""};
+    std::string table = "count,size,sky,wind,go\n";
+    const std::size_t rows = 5 + pick(40);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::size_t size = pick(12);
+        table += (pick(6) == 0 ? std::string() : std::to_string(pick(30))) + "," +
+                 (pick(8) == 0 ? std::string("?")
+                  : size == 2  ? (pick(2) == 0 ? "2" : "2.0")
+                               : std::to_string(size) + ".5") +
+                 "," + skies[pick(skies.size())] + "," + winds[pick(winds.size())] + "," +
+                 (pick(9) == 0   ? ""
+                  : pick(2) == 0 ? "yes"
+                                 : "no") +
+                 "\n";
+    }
+    return table;
+}
+
+TBinning RandomBinning(std::mt19937& random) {
+    const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    switch (pick(4)) {
+    case 0:
+        return {TBinKind::EqualFrequency, 2 + pick(4), {}};
+    case 1:
+        return {TBinKind::EqualWidth, 2 + pick(4), {}};
+    case 2: {
+        std::vector<double> cuts{static_cast<double>(pick(10))};
+        if (pick(2) == 0) {
+            cuts.push_back(cuts.back() + 1 + static_cast<double>(pick(10)));
+        }
+        return {TBinKind::Cuts, 0, cuts};
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// Whatever the person chooses, the plan foresees each imported column's values (the intervals
+// of a binned column among them) as the import then writes them, and it foresees exactly the
+// choices the import refuses.
+TEST(ImportPlan, ForeseesTheValuesAndTheRefusalsOfTheImport) {
+    std::mt19937 random(29);
+    const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    int imported = 0;
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::string bytes = RandomNumbersTable(random);
+        TImportPlan plan = ProposeBytes(bytes, "t.csv");
+        for (std::size_t i = 0; i + 1 < plan.Columns.size(); ++i) {
+            plan.Columns[i].Role = pick(4) == 0 ? TColumnRole::LeftOut : TColumnRole::ValueSet;
+            if (plan.Columns[i].Numbers) {
+                plan.Columns[i].Binning = RandomBinning(random);
+            }
+        }
+        // Now and then the numbers as the result, in intervals some of which no row falls in.
+        if (pick(5) == 0) {
+            plan.Columns[0].Role = TColumnRole::Result;
+            plan.Columns[0].Binning = {TBinKind::EqualWidth, 4 + pick(4), {}};
+            plan.Columns.back().Role = TColumnRole::ValueSet;
+        }
+        // Rows with a missing cell left out, or the cell a new value, or one of its column.
+        switch (pick(4)) {
+        case 0:
+            plan.MissingAs.reset();
+            break;
+        case 1:
+            plan.MissingAs = "rain";
+            break;
+        default:
+            break;
+        }
+        TTableScan scan;
+        TProblem problem;
+        const bool ok = ScanByPlan(bytes, "t.csv", plan, scan, problem);
+        const TPlanFaults faults = CheckPlan(plan);
+        ASSERT_EQ(faults.Any(), !ok) << problem.Reason << "\n" << bytes;
+        if (!ok) {
+            ++refused;
+            continue;
+        }
+        ++imported;
+        for (std::size_t i = 0; i < plan.Columns.size(); ++i) {
+            if (plan.Columns[i].Role != TColumnRole::LeftOut) {
+                ASSERT_EQ(TestSupport::PlannedValuesText(plan, i),
+                          TestSupport::ScannedValuesText(scan, i))
+                    << "column " << plan.Columns[i].Name << ", round " << round << " of\n"
+                    << bytes;
+            }
+        }
+    }
+    // Both kinds came up often enough to mean something.
+    EXPECT_GT(imported, 100);
+    EXPECT_GT(refused, 20);
+}
+
+// Each refusal the import makes of a person's choice, told beforehand where it is to be mended;
+// the import by that plan is refused too.
+TEST(ImportPlan, TellsEachRefusalWhereItIsToBeMended) {
+    const std::string days = "sky,wind,go\nclear,calm,go\nrain,calm,stay\nrain,,stay\n"
+                             "clear,storm,stay\n";
+    const std::string votes = "@relation votes\n@attribute budget {n,y}\n@attribute party "
+                              "{left,right}\n@data\nn,left\ny,right\n?,left\nn,right\n";
+    struct Case {
+        const char* Name;
+        std::string Table;
+        std::string TableName;
+        std::function<void(TImportPlan&)> Change;
+        std::string Field; // "result", "missing" or the column's place
+        std::string Fault;
+    };
+    const auto role = [](std::size_t column, TColumnRole to) {
+        return [column, to](TImportPlan& plan) { plan.Columns[column].Role = to; };
+    };
+    const auto missingAs = [](std::string text) {
+        return [text](TImportPlan& plan) { plan.MissingAs = text; };
+    };
+    const auto leaveRowsOut = [](TImportPlan& plan) { plan.MissingAs.reset(); };
+    const std::vector<Case> cases{
+        {"no row with a result", "a,go\nx,\ny,\n", "nr.csv", [](TImportPlan&) {}, "result",
+         "no row has a result"},
+        {"no result", days, "d.csv", role(2, TColumnRole::ValueSet), "result",
+         "choose one column as the result"},
+        {"two results", days, "d.csv", role(0, TColumnRole::Result), "result",
+         "only one column can be the result"},
+        {"nothing besides the result", days, "d.csv",
+         [](TImportPlan& plan) {
+             plan.Columns[0].Role = plan.Columns[1].Role = TColumnRole::LeftOut;
+         },
+         "result", "choose a column besides the result as a value set"},
+        {"every row left out", "a,b,go\nx,,p\n,y,q\ny,,q\nx,z,\n", "e.csv", leaveRowsOut, "result",
+         "every row has a missing cell in a column that comes in, and would be left out"},
+        {"a missing cell's value with blanks and //", days, "d.csv", missingAs(" x // y"),
+         "missing", "it cannot be a value: it holds \"//\", which starts a comment"},
+        {"a missing cell's value a result cannot hold", "sky,go\nclear,a\nrain,\nfog,b\n", "r.csv",
+         missingAs("a|b"), "missing",
+         "it cannot be a result: a result cannot hold \"|\", \"}\" or \"]\""},
+        {"a missing cell's value that is a value already", votes, "v.arff", missingAs("N"),
+         "missing",
+         "\"N\" is a value of column \"budget\" already, whose missing cells it would merge with "
+         "that value"},
+        // Both proposed left out, with the reason.
+        {"a name a value set cannot have", "a=b,c,go\nx,u,p\ny,v,q\n", "n.csv",
+         role(0, TColumnRole::ValueSet), "0", "a value set's name cannot hold \"=\""},
+        {"two value sets named alike", "Sky,sky,go\nx,x,p\ny,y,q\n", "s.csv",
+         role(1, TColumnRole::ValueSet), "1",
+         "column 1 (\"Sky\") is named so too, and two value sets cannot share a name (letter "
+         "case does not matter)"},
+        {"one value once rows are left out", "sky,wind,go\nclear,calm,p\nrain,,q\nclear,storm,q\n",
+         "o.csv", leaveRowsOut, "0",
+         "it holds only the value \"clear\"; a value set needs at least two"},
+        {"a numeric attribute not binned",
+         "@relation r\n@attribute n numeric\n@attribute go {p,q}\n@data\n1,p\n2,q\n3,p\n4,q\n",
+         "n.arff", [](TImportPlan& plan) { plan.Columns[0].Binning = {}; }, "0",
+         "a numeric attribute comes in only as intervals"},
+        {"a result of one result", "sky,go\nclear,p\nrain,p\n", "one.csv", [](TImportPlan&) {}, "1",
+         "the result column holds 1 result; a collection needs at least two"},
+        {"a result column that holds |", "sky,go\nx|y,p\nz,q\n", "bar.csv",
+         [](TImportPlan& plan) {
+             plan.Columns[0].Role = TColumnRole::Result;
+             plan.Columns[1].Role = TColumnRole::ValueSet;
+         },
+         "0", "it cannot be the result: \"x|y\": a result cannot hold \"|\", \"}\" or \"]\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImportPlan plan = ProposeBytes(c.Table, c.TableName);
+        c.Change(plan);
+        const TPlanFaults faults = CheckPlan(plan);
+        const std::string told = c.Field == "result"    ? faults.Result
+                                 : c.Field == "missing" ? faults.MissingAs
+                                                        : faults.Columns[std::stoul(c.Field)];
+        EXPECT_EQ(told, c.Fault);
+        TTableScan scan;
+        TProblem problem;
+        EXPECT_FALSE(ScanByPlan(c.Table, c.TableName, plan, scan, problem));
+    }
+}
+
+// Tables whose proposal imports as it stands: nothing to mend, and the import agrees.
+TEST(ImportPlan, ProposesWhatImports) {
+    const std::vector<std::pair<std::string, std::string>> tables{
+        {"play-tennis.csv", ""},
+        {"play-tennis.arff", ""},
+        // A numeric attribute of fewer numbers than bins keeps them as its values.
+        {"few.arff", "@relation r\n@attribute n numeric\n@attribute go {p,q}\n@data\n1,p\n2,q\n"
+                     "1,q\n"},
+        // A declared value that no row uses stays a value; an undeclared one leaves the
+        // column out.
+        {"declared.arff", "@relation r\n@attribute a {x,y,z}\n@attribute b {u,v}\n@attribute go "
+                          "{p,q}\n@data\nx,u,p\ny,w,q\nx,v,q\n"},
+    };
+    for (const auto& [name, bytes] : tables) {
+        SCOPED_TRACE(name);
+        std::string table = bytes;
+        if (table.empty()) {
+            std::ifstream in(kExamples + name, std::ios::binary);
+            table.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const TImportPlan plan = ProposeBytes(table, name);
+        EXPECT_FALSE(CheckPlan(plan).Any());
+        TTableScan scan;
+        TProblem problem;
+        EXPECT_TRUE(ScanByPlan(table, name, plan, scan, problem)) << problem.Reason;
+    }
+    const TImportPlan declared = ProposeBytes(
+        "@relation r\n@attribute a {x,y,z}\n@attribute b {u,v}\n@attribute go {p,q}\n@data\n"
+        "x,u,p\ny,w,q\nx,v,q\n",
+        "declared.arff");
+    EXPECT_EQ(Proposals(declared),
+              (std::vector<std::string>{"a: value set", "b: left out (\"w\" is not declared)",
+                                        "go: result"}));
+    EXPECT_EQ(TestSupport::PlannedValuesText(declared, 0), "x=2, y=1, z=0");
+    EXPECT_EQ(Proposals(ProposeBytes("a=b,Sky,sky,go\nx,u,u,p\ny,v,v,q\n", "n.csv")),
+              (std::vector<std::string>{
+                  "a=b: left out (a value set's name cannot hold \"=\")", "Sky: value set",
+                  "sky: left out (column 2 (\"Sky\") is named so too, and two value sets cannot "
+                  "share a name (letter case does not matter))",
+                  "go: result"}));
+}
+
+// A name or a cell may be as long as the file: the plan keeps what a person can be shown, cut
+// between characters, and judges the whole text.
+TEST(ImportPlan, KeepsLongTextsCutAndJudgesThemWhole) {
+    std::string longName;
+    for (std::size_t i = 0; i < kPlanNameBytes; ++i) {
+        longName += "\xC3\xA9"; // two bytes each
+    }
+    const std::string table = longName + "=x," + longName + "a," + longName + "b,go\n" +
+                              std::string(3 * kPreviewBytes, 'c') + "\xC3\xA9,1,2,p\nd,3,4,q\n";
+    const TImportPlan plan = ProposeBytes(table, "long.csv");
+    ASSERT_EQ(plan.Columns.size(), 4u);
+    EXPECT_EQ(plan.Columns[0].Name, longName.substr(0, kPlanNameBytes));
+    EXPECT_EQ(plan.Preview[0][0], std::string(kPreviewBytes, 'c'));
+    // The "=" lies past what is kept, and so does what tells the two other names apart.
+    EXPECT_EQ(plan.Columns[0].WhyNotValueSet, "a value set's name cannot hold \"=\"");
+    EXPECT_EQ(plan.Columns[1].SameNameAs, 1u);
+    EXPECT_EQ(plan.Columns[2].SameNameAs, 2u);
+}

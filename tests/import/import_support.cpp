@@ -2,6 +2,8 @@
 
 #include "collection_writer.h"
 
+#include <algorithm>
+
 namespace TestSupport {
 
 using namespace TableImport;
@@ -24,6 +26,51 @@ ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
     }
     run.Ok = true;
     return run;
+}
+
+namespace {
+
+std::string valuesText(const TColumnValues& values, bool isResult) {
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < values.Texts.size(); ++i) {
+        if (isResult && values.Counts[i] == 0) {
+            continue;
+        }
+        entries.push_back((values.Binned ? values.Texts[i] : BayesU::LowerCase(values.Texts[i])) +
+                          "=" + std::to_string(values.Counts[i]));
+    }
+    if (!values.Binned) {
+        std::sort(entries.begin(), entries.end());
+    }
+    std::string text;
+    for (const std::string& entry : entries) {
+        text += (text.empty() ? "" : ", ") + entry;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string PlannedValuesText(const TImportPlan& plan, std::size_t column) {
+    const TPlannedValues planned = PlannedValues(plan, column);
+    if (!planned.Problem.empty()) {
+        return "refused: " + planned.Problem;
+    }
+    return planned.Known
+               ? valuesText(planned.Values, plan.Columns[column].Role == TColumnRole::Result)
+               : "unknown";
+}
+
+std::string ScannedValuesText(const TTableScan& scan, std::size_t tableColumn) {
+    if (scan.Result.Index == tableColumn) {
+        return valuesText(scan.Result.Values, true);
+    }
+    for (const TImportedColumn& column : scan.ValueColumns) {
+        if (column.Index == tableColumn) {
+            return valuesText(column.Values, false);
+        }
+    }
+    return "not imported";
 }
 
 Counts CountsOf(const BayesU::TKnowledgeBase& knowledgeBase) {

@@ -4,6 +4,7 @@
 // that a collection and a table's rows give, so that the two can be compared.
 
 #include "BayesU.h"
+#include "import_plan.h"
 #include "table_scan.h"
 
 #include <cstdint>
@@ -26,6 +27,14 @@ struct ImportRun {
 // named in the collection's comment.
 ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
                       const TableImport::TImportOptions& options = {});
+
+// A column's values with their cells on one line, "value=cells, ...": intervals in their order,
+// other values lower-cased and sorted (the import may spell and order them by other rows than
+// the plan counted first), a result without cells dropped (the import drops it). Of the plan's
+// foresight "unknown" when it cannot tell; of a scan "not imported" for a table column that it
+// did not import.
+std::string PlannedValuesText(const TableImport::TImportPlan& plan, std::size_t column);
+std::string ScannedValuesText(const TableImport::TTableScan& scan, std::size_t tableColumn);
 
 // Counts keyed "result" for the cases per result and "set|value|result" for the cases per
 // value and result, every text lower-cased by the same-text rule; counts of 0 are left out.

@@ -25,6 +25,7 @@ TEST(ImportCsv, WritesDefinitionsInOrderOfFirstAppearanceAndOneCasePerRow) {
     EXPECT_EQ(run.Collection,
               "// days.csv, imported by tessaro-import: 4 cases, results from column \"play\", "
               "missing cells as \"missing\"\n"
+              "// missing cells: missing\n"
               "{ no | yes }\n"
               "outlook = sunny\n"
               "outlook = Rain\n"
@@ -74,6 +75,7 @@ TEST(ImportArff, KeepsTheDeclaredOrderAndUnusedValuesButNotUnusedResults) {
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Collection, "// days.arff, imported by tessaro-import: 3 cases, results from "
                               "column \"play\", missing cells as \"missing\"\n"
+                              "// missing cells: missing\n"
                               "{ yes | no }\n"
                               "out look = sunny\nout look = overcast\nout look = rain\n"
                               "out look = missing\n"
@@ -173,8 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"result_with_bracket", "t.csv", "a,r\nx,[p]\n",
                     "2: result \"[p]\" in column \"r\": a result cannot hold \"|\", \"}\" or "
                     "\"]\""},
-        RefusalCase{"result_blank_only", "t.csv", "a,r\nx, \n",
-                    "2: result \" \" in column \"r\": it begins or ends with a blank"},
+        RefusalCase{"result_with_a_trailing_blank", "t.csv", "a,r\nx,p \n",
+                    "2: result \"p \" in column \"r\": it begins or ends with a blank"},
         RefusalCase{"arff_empty_result", "t.arff", kArffHead + "@attribute r {p, ''}\n@data\n",
                     "3: declared result \"\" in column \"r\": it is empty"},
         RefusalCase{"arff_empty_value_in_a_row", "t.arff",
@@ -206,15 +208,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "out with --skip-column"},
         RefusalCase{"one_result_only", "t.csv", "a,r\nx,p\ny,P\n",
                     "0: the result column \"r\" holds 1 result; a collection needs at least two"},
-        RefusalCase{"one_value_only", "t.csv", "a,b,r\nx,k,p\ny,k,q\n",
-                    "0: column \"b\" holds only the value \"k\"; a value set needs at least two "
-                    "(leave it out with --skip-column)"},
+        RefusalCase{"one_value_only_in_every_column", "t.csv", "a,r\nk,p\nk,q\n",
+                    "0: column \"a\" holds only the value \"k\"; a value set needs at least two"},
         RefusalCase{"arff_attribute_without_values", "t.arff",
                     "@relation r\n@attribute a {}\n@attribute r {p,q}\n@data\n",
                     "0: the table has no row"},
         RefusalCase{"no_row", "t.csv", "a,r\n", "0: the table has no row"},
+        // Dropping both rows would leave none: the second is kept with its missing cell as a
+        // value, and the table then holds one result only.
         RefusalCase{"every_row_missing_a_value", "t.csv", "a,r\nx,\n,p\n",
-                    "0: every row has a missing value", DropMissing()},
+                    "0: the result column \"r\" holds 1 result; a collection needs at least two",
+                    DropMissing()},
         RefusalCase{"no_row_with_a_result", "t.csv", "a,r\nx,\n,?\n", "0: no row has a result"},
         RefusalCase{"only_the_result_column", "t.csv", "a,r\nx,p\n",
                     "1: no column is left besides the result column \"r\"", Choosing("", {"a"})},
@@ -250,6 +254,66 @@ TEST(ImportCsv, ReadsLinesEndedByACrAlone) {
     EXPECT_TRUE(fromCr.Ok) << fromCr.Problem;
     EXPECT_EQ(fromCr.Collection, fromLf.Collection);
 }
+
+// Tables that come in whole, where a collection could not hold them as they stand: a column
+// with one value in every row is left out, and rows with a missing cell that would leave fewer
+// than two results are kept with the cell as a value of its own. Each says so in a remark.
+struct WholeCase {
+    const char* name;
+    std::string tableName;
+    std::string bytes;
+    std::string collection;           // without its first line
+    std::vector<std::string> remarks; // as the command line words them
+    TImportOptions options = {};
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImportWhole : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(ImportWhole, WhatACollectionCanHoldAfterAll) {
+    const WholeCase& c = GetParam();
+    const ImportRun run = ImportBytes(c.bytes, c.tableName, c.options);
+    ASSERT_TRUE(run.Ok) << run.Problem;
+    EXPECT_EQ(run.Collection.substr(run.Collection.find('\n') + 1), c.collection);
+    std::vector<std::string> remarks;
+    for (const TRemark& remark : run.Scan.Remarks) {
+        remarks.push_back(remark.Text);
+    }
+    EXPECT_EQ(remarks, c.remarks);
+    std::string problem;
+    EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ImportWhole,
+    ::testing::Values(
+        WholeCase{"a_column_of_one_value",
+                  "t.csv",
+                  "a,b,r\nx,k,p\ny,k,q\n",
+                  "{ p | q }\na = x\na = y\n[p]\na = x\n[q]\na = y\n",
+                  {"column \"b\" is left out: it holds the value \"k\" in every row, which "
+                   "tells nothing about the results"}},
+        WholeCase{"a_numeric_attribute_of_one_number",
+                  "t.arff",
+                  "@relation r\n@attribute n numeric\n@attribute a {x,y}\n@attribute r {p,q}\n"
+                  "@data\n7,x,p\n7,y,q\n",
+                  "{ p | q }\na = x\na = y\n[p]\na = x\n[q]\na = y\n",
+                  {"column \"n\" is left out: it holds the value \"7\" in every row, which "
+                   "tells nothing about the results"}},
+        WholeCase{"rows_left_out_would_leave_one_result",
+                  "t.csv",
+                  "a,b,r\nx,k,p\n,k,q\ny,,q\nx,m,\n",
+                  "// missing cells: missing\n{ p | q }\na = x\na = y\na = missing\nb = k\n"
+                  "b = missing\n[p]\na = x\nb = k\n[q]\na = missing\nb = k\n[q]\na = y\n"
+                  "b = missing\n",
+                  {"leaving out every row with a missing cell would leave 1 result: a missing "
+                   "cell of a value set is the value \"missing\" instead (--missing-as names "
+                   "another)"},
+                  DropMissing()}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A column that is left out is not read at all: whatever it holds, even a missing value,
 // changes nothing.

@@ -1,5 +1,6 @@
 #include "importer.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ std::string readFile(const fs::path& path) {
 const std::string kTable = "outlook,play\nsunny,no\nrain,yes\n,no\nrain,\n";
 const std::string kCollection = "// days.csv, imported by tessaro-import: 3 cases, results from "
                                 "column \"play\", missing cells as \"missing\", 1 row without "
-                                "a result left out\n"
+                                "a result left out\n// missing cells: missing\n"
                                 "{ no | yes }\noutlook = sunny\noutlook = rain\noutlook = missing\n"
                                 "[no]\noutlook = sunny\n[yes]\noutlook = rain\n"
                                 "[no]\noutlook = missing\n";
@@ -221,7 +222,7 @@ TEST_F(Importer, ManualsExampleWorksForAnOrdinaryUserOnAReadOnlyFolder) {
     const fs::path mine = dir_ / "mine";
     fs::create_directories(examples);
     fs::create_directories(mine);
-    fs::copy_file(std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.csv",
+    fs::copy_file(TestSupport::SourceDir() + "/examples/play-tennis.csv",
                   examples / "play-tennis.csv");
     fs::permissions(dir_, fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(examples, fs::perms::owner_read | fs::perms::owner_exec |
@@ -250,7 +251,7 @@ TEST_F(Importer, ManualsExampleWorksForAnOrdinaryUserOnAReadOnlyFolder) {
 // The day numbers tell nothing about the results, so the cut points by the results leave them
 // out; binned by frequency, they earn a hint.
 TEST_F(Importer, HintsAtAColumnThatNumbersTheRows) {
-    const std::string example = std::string(TESSARO_SOURCE_DIR) + "/examples/play-tennis.csv";
+    const std::string example = TestSupport::SourceDir() + "/examples/play-tennis.csv";
     const ImporterRun run = import({example, "--output", "-"});
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "tessaro-import: note: column \"day\" is left out: the results do not "
@@ -314,7 +315,7 @@ TEST_P(ImporterOptions, ShapeTheValuesAndSayWhatTheyDid) {
 
 const std::string kLengthsComment =
     "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", missing cells "
-    "as \"missing\", 1 row without a result left out\n{ a | b }\n";
+    "as \"missing\", 1 row without a result left out\n// missing cells: missing\n{ a | b }\n";
 const std::string kWinds = "wind = calm\nwind = NA\nwind = storm\n";
 const std::string kLeftOut = "tessaro-import: 1 row without a result left out (line 4)\n";
 
@@ -440,7 +441,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--missing-as", "unknown"},
                    0,
                    "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", "
-                   "missing cells as \"unknown\", 1 row without a result left out\n{ a | b }\n"
+                   "missing cells as \"unknown\", 1 row without a result left out\n// missing "
+                   "cells: unknown\n{ a | b }\n"
                    "length = < 6\nlength = 6 or more\nlength = unknown\n" +
                        kWinds,
                    "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
@@ -451,7 +453,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--missing-as=none", "--missing-marker=NA", "--bins=2", "--equal-width"},
                    0,
                    "// t.csv, imported by tessaro-import: 6 cases, results from column \"kind\", "
-                   "missing cells as \"none\", 1 row without a result left out\n{ a | b }\n"
+                   "missing cells as \"none\", 1 row without a result left out\n// missing cells: "
+                   "none\n{ a | b }\n"
                    "length = < 6\nlength = 6 or more\nlength = none\n"
                    "wind = calm\nwind = storm\nwind = none\n",
                    "tessaro-import: note: column \"length\" binned: \"< 6\", \"6 or more\", "
@@ -499,7 +502,7 @@ TEST_F(Importer, ReadsStandardInputAsDash) {
     EXPECT_EQ(Head(run.out),
               "// standard input, imported by tessaro-import: 6 cases, results from column "
               "\"kind\", missing cells as \"missing\", 1 row without a result left out\n"
-              "{ a | b }\n"
+              "// missing cells: missing\n{ a | b }\n"
               "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n"
               "length = missing\n" +
                   kWinds);

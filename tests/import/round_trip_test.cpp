@@ -1,11 +1,13 @@
 #include "TableImport.h"
 #include "import_support.h"
 #include "scratch_dir.h"
+#include "source_tree.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ using TestSupport::Counts;
 using TestSupport::CountsOf;
 using TestSupport::TableRow;
 
-const std::string kExamples = std::string(TESSARO_SOURCE_DIR) + "/examples/";
+const std::string kExamples = TestSupport::SourceDir() + "/examples/";
 
 // The rows of an example table, split by hand: the examples hold no quotes, and their first
 // column is the day, their last the result.
@@ -119,6 +121,9 @@ TEST(RoundTripGenerated, QuotedAndOddTextsCountAsTheRowsSay) {
         {"1", "2", "3"},
     };
     const std::vector<std::string> results{"yes", "no", "Maybe so", "{x"};
+    // The column of numbers becomes an interval per number, as few as they are.
+    const std::map<std::string, std::string> intervals{
+        {"1", "< 2"}, {"2", "2 to < 3"}, {"3", "3 or more"}};
     const std::vector<std::string> names{"out look", "odd;ities", "n\xC3\xBCmber"};
     for (const char separator : {',', ';', '\t'}) {
         SCOPED_TRACE(std::string("separator ") + separator);
@@ -141,7 +146,8 @@ TEST(RoundTripGenerated, QuotedAndOddTextsCountAsTheRowsSay) {
                     missing == i ? std::string() : CsvField(text, separator, random.below(3) == 0);
                 table +=
                     isResult ? (random.below(2) == 0 ? "\r\n" : "\n") : std::string(1, separator);
-                (isResult ? row.Result : row.Values.emplace_back()) = text;
+                (isResult ? row.Result : row.Values.emplace_back()) =
+                    intervals.contains(text) ? intervals.at(text) : text;
             }
             if (missing < names.size()) {
                 row.Values[missing] = std::string(TableImport::kMissingValue);

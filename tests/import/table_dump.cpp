@@ -15,7 +15,7 @@ class DumpSink : public TTableSink {
   public:
     std::string Text;
 
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         Text += "header " + std::to_string(header.Line) + ":";
         for (std::size_t i = 0; i < header.Columns.size(); ++i) {
             const TColumn& column = header.Columns[i];
@@ -35,7 +35,7 @@ class DumpSink : public TTableSink {
         return true;
     }
 
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem&) override {
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem&) override {
         Text += std::to_string(line) + ":";
         for (std::size_t i = 0; i < fields.size(); ++i) {
             Text += i == 0 ? " " : "|";

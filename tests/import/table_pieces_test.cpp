@@ -118,14 +118,17 @@ TEST(TablePieces, SmallTablesImportAsOneReadingAtEveryPairOfCuts) {
     }
 }
 
-// One line per column and the counts, as the plan gives them.
+// One line per column with the values it would come in with, and the counts, as the plan
+// gives them.
 std::string PlanText(const TImportPlan& plan) {
     std::string text =
         std::to_string(plan.Rows) + " rows, " + std::to_string(RowsLeftOut(plan)) + " left out\n";
-    for (const TColumnProposal& column : plan.Columns) {
+    for (std::size_t i = 0; i < plan.Columns.size(); ++i) {
+        const TColumnProposal& column = plan.Columns[i];
         text += column.Name + ": " + std::to_string(static_cast<int>(column.Role)) + " " +
                 std::to_string(column.Distinct) + " distinct, " + std::to_string(column.Missing) +
-                " missing, " + (column.Numbers ? "numbers " : "") + column.Why + "\n";
+                " missing, " + (column.Numbers ? "numbers " : "") + column.Why + "\n    " +
+                TestSupport::PlannedValuesText(plan, i) + "\n";
     }
     for (const auto& row : plan.Preview) {
         for (const std::string& cell : row) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -15,7 +17,7 @@ class Dump {
     void Head(const BayesU::TTableHead& head) {
         text_ = "header:";
         for (std::size_t i = 0; i < head.Columns.size(); ++i) {
-            text_ += (i == 0 ? " " : "|") + head.Columns[i];
+            text_ += (i == 0 ? " " : "|") + head.Columns[i].Name;
         }
         text_ += "\n";
     }
@@ -88,6 +90,38 @@ TEST(TableRows, HandsOutTheRowsAsTheImportReadsThem) {
     TReadOptions markers;
     markers.MissingMarkers = {"NA"};
     EXPECT_EQ(PullAll("t.csv", "a,b\nNA,na\n", markers), "header: a|b\n2: ?|na\n");
+}
+
+// The last row without a line end, and the rows before a refusal, come in the same reading
+// as the table's end: one at a time they come as they do in batches.
+TEST(TableRows, GiveTheRowsThatComeWithTheEndOfTheTable) {
+    std::string longTable = "n,square\n";
+    for (int i = 0; i < 10000; ++i) {
+        longTable += std::to_string(i) + "," + std::to_string(i * i) + "\n";
+    }
+    struct Row {
+        const char* name;
+        std::string table;
+        std::string end; // the last line of the dump
+    };
+    const std::vector<Row> rows = {
+        {"csv", "a,b\nx,y\nz,w", "3: z|w\n"},
+        {"a text that is not UTF-8", "g\n[no]\n\xF5", "3: \xC3\xB5\n"},
+        {"arff", "@relation r\n@attribute a {x,y}\n@data\nx\ny", "5: y\n"},
+        {"past the first chunk", longTable + "1,2", "10002: 1|2\n"},
+        {"refused past the first chunk", longTable + "1,2\n3\n",
+         "error 10003: 1 field, but the header has 2 columns\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = row.table.starts_with("@") ? "t.arff" : "t.csv";
+        const std::string batches = PullBatches(name, row.table, 1000);
+        const std::string single = PullAll(name, row.table);
+        EXPECT_TRUE(single == batches)
+            << "row by row, " << single.size() << " bytes ending "
+            << single.substr(single.size() - std::min<std::size_t>(60, single.size()));
+        EXPECT_EQ(batches.substr(batches.rfind('\n', batches.size() - 2) + 1), row.end);
+    }
 }
 
 TEST(TableRows, GiveTheRowsBeforeARefusalFirst) {

@@ -101,8 +101,8 @@ std::vector<std::string> AllRows(TTableToJudge& table) {
     EXPECT_TRUE(table.Rows().ReadHead(head, problem));
     std::string columns;
     for (std::size_t c = 0; c < head.Columns.size(); ++c) {
-        columns +=
-            (columns.empty() ? "" : "|") + head.Columns[c] + (c == head.ActualColumn ? "*" : "");
+        columns += (columns.empty() ? "" : "|") + head.Columns[c].Name +
+                   (c == head.ActualColumn ? "*" : "");
     }
     rows.push_back(columns);
     std::size_t line = 0;

@@ -9,7 +9,9 @@ using namespace BayesU;
 bool TextTable::ReadHead(TTableHead& head, TProblem& problem) {
     problem = {};
     head = {};
-    head.Columns = columns_;
+    for (const std::string& name : columns_) {
+        head.Columns.emplace_back().Name = name;
+    }
     head.Line = 1;
     head.ActualColumn = actual_;
     return true;
@@ -29,23 +31,15 @@ bool TextTable::NextRow(std::size_t& line, std::vector<TCell>& cells, TProblem& 
     ++next_;
     cells.clear();
     for (const std::string& text : row) {
-        cells.push_back({text, IsMissingText(text)});
+        cells.push_back({text, text.empty() || text == "?"});
     }
     return true;
 }
 
-namespace {
-
-bool IsMissing(const std::string& text) {
-    const std::string_view trimmed = Trim(text);
-    return trimmed.empty() || trimmed == "?";
-}
-
-} // namespace
-
 ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosens& chosens,
                                   const std::vector<std::string>& columns,
-                                  const std::vector<std::string>& cells, std::size_t actualColumn) {
+                                  const std::vector<TCell>& cells, std::size_t actualColumn,
+                                  const TScoreOptions& options) {
     const TDefinitions& definitions = loaded.Definitions;
     ReferenceJudgement judged;
     TChosens rowChosens(definitions.ValueSets.size(), TChosen{0, 0});
@@ -55,13 +49,22 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
         std::uint32_t value = kLeftOut;
         bool unknown = false;
         for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (c == actualColumn || !SameText(String(Trim(columns[c])), set.Name) ||
-                IsMissing(cells[c])) {
+            if (c == actualColumn || !SameText(String(Trim(columns[c])), set.Name)) {
+                continue;
+            }
+            // A missing cell is the collection's value for missing cells where the set has it.
+            if (cells[c].Missing) {
+                for (std::size_t v = 0; v < set.Values.size() && loaded.MissingCells; ++v) {
+                    if (SameText(String(*loaded.MissingCells), set.Values[v]) &&
+                        value == kLeftOut) {
+                        value = static_cast<std::uint32_t>(v);
+                    }
+                }
                 continue;
             }
             bool found = false;
             for (std::size_t v = 0; v < set.Values.size(); ++v) {
-                if (SameText(String(Trim(cells[c])), set.Values[v])) {
+                if (SameText(String(Trim(cells[c].Text)), set.Values[v])) {
                     value = static_cast<std::uint32_t>(v);
                     found = true;
                 }
@@ -78,9 +81,10 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
                          value == kLeftOut ? std::uint8_t{0} : rating};
     }
     if (actualColumn < columns.size()) {
-        const std::string& text = cells[actualColumn];
-        judged.Actual = IsMissing(text) ? TActualKind::Missing : TActualKind::Undeclared;
-        for (std::size_t r = 0; r < definitions.Results.size() && !IsMissing(text); ++r) {
+        const TCell& cell = cells[actualColumn];
+        const std::string_view text = cell.Text;
+        judged.Actual = cell.Missing ? TActualKind::Missing : TActualKind::Undeclared;
+        for (std::size_t r = 0; r < definitions.Results.size() && !cell.Missing; ++r) {
             if (SameText(String(Trim(text)), definitions.Results[r])) {
                 judged.Actual = TActualKind::Declared;
                 judged.ActualResult = static_cast<std::uint32_t>(r);
@@ -93,7 +97,7 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
         return judged;
     }
     const std::optional<TScore> score =
-        ScoreChoices(definitions, loaded.KnowledgeBase, rowChosens, ".");
+        ScoreChoices(definitions, loaded.KnowledgeBase, rowChosens, ".", options);
     if (!score) {
         return judged;
     }

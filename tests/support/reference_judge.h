@@ -18,9 +18,9 @@
 
 namespace TestSupport {
 
-// A table held in memory, as a row source: a cell is missing when its text is empty or "?".
-// Its rows start on lines 2, 3, ...; RefuseAt refuses the table at that row (0-based) instead
-// of handing it out.
+// A table held in memory, as a row source whose reader calls a cell missing when its text is
+// empty or "?" (a reader's own rule, as every reader has one). Its rows start on lines 2, 3,
+// ...; RefuseAt refuses the table at that row (0-based) instead of handing it out.
 class TextTable : public BayesU::TRowSource {
   public:
     TextTable(std::vector<std::string> columns, std::vector<std::vector<std::string>> rows,
@@ -51,12 +51,15 @@ struct ReferenceJudgement {
     std::uint32_t ActualResult = BayesU::kNoResult;
 };
 
-// One row, as the pages would show it once its values were chosen by hand.
+// One row, as the pages would show it once its values were chosen by hand, with the options
+// of the score: its cells as the table's reader handed them, a missing one left out because the
+// reader says so (or the collection's value for missing cells, where its value set has it).
 ReferenceJudgement ReferenceJudge(const BayesU::TLoadedCollection& loaded,
                                   const BayesU::TChosens& chosens,
                                   const std::vector<std::string>& columns,
-                                  const std::vector<std::string>& cells,
-                                  std::size_t actualColumn = BayesU::TTableHead::kNoColumn);
+                                  const std::vector<BayesU::TCell>& cells,
+                                  std::size_t actualColumn = BayesU::TTableHead::kNoColumn,
+                                  const BayesU::TScoreOptions& options = {});
 
 // The evaluation of judged rows counted into a whole matrix: per distinct declared result (its
 // first declaration, in order) a row of its cases by predicted result, then "tie" and "none".

@@ -2,11 +2,26 @@
 
 #include "exact_product.h"
 #include "message_text.h"
+#include "number_text.h"
 #include "text_rules.h"
 
 #include <algorithm>
 
 namespace BayesU {
+
+std::optional<TConfusionPlace> ConfusionPlaceOf(const TJudge& judge, const TJudgement& judgement) {
+    if (judgement.Verdict == TVerdict::NotJudged || judgement.Actual != TActualKind::Declared) {
+        return std::nullopt;
+    }
+    const std::size_t results = judge.DistinctResults().size();
+    TConfusionPlace place{judge.DistinctOf(judgement.ActualResult), results + 1};
+    if (judgement.Verdict == TVerdict::Top) {
+        place.Column = judge.DistinctOf(judgement.Top.front());
+    } else if (judgement.Verdict == TVerdict::Tie) {
+        place.Column = results;
+    }
+    return place;
+}
 
 TEvaluator::TEvaluator(const TJudge& judge) : judge_(&judge) {
     evaluation_.Confusion.Results = judge.DistinctResults();
@@ -33,16 +48,13 @@ void TEvaluator::Add(const TJudgement& judgement, std::string_view actualText) {
         return;
     }
     TSelfCheck& confusion = evaluation_.Confusion;
-    const std::size_t actual = judge_->DistinctOf(judgement.ActualResult);
-    std::size_t column = confusion.NoneColumn();
+    const TConfusionPlace place = *ConfusionPlaceOf(*judge_, judgement);
     ++confusion.Cases;
     switch (judgement.Verdict) {
     case TVerdict::Top:
-        column = judge_->DistinctOf(judgement.Top.front());
-        ++(column == actual ? confusion.Correct : confusion.Wrong);
+        ++(place.Column == place.Actual ? confusion.Correct : confusion.Wrong);
         break;
     case TVerdict::Tie:
-        column = confusion.TieColumn();
         ++confusion.Ties;
         break;
     case TVerdict::None:
@@ -51,7 +63,7 @@ void TEvaluator::Add(const TJudgement& judgement, std::string_view actualText) {
         break;
     }
     confusion.ExactDecisions += judgement.Exact ? 1 : 0;
-    ++cells_.insert(actual * confusion.ColumnCount() + column, 0);
+    ++cells_.insert(place.Actual * confusion.ColumnCount() + place.Column, 0);
 }
 
 TEvaluation TEvaluator::Result() const {
@@ -68,13 +80,13 @@ TEvaluation TEvaluator::Result() const {
     return evaluation;
 }
 
-std::string EvaluationRowsText(const TEvaluation& evaluation) {
-    std::string text =
-        std::to_string(evaluation.Rows) + (evaluation.Rows == 1 ? " row: " : " rows: ");
-    text += std::to_string(evaluation.Confusion.Cases) + " judged against their actual result, ";
-    text += std::to_string(evaluation.NotJudged) + " not judged, ";
-    text += std::to_string(evaluation.NoActual) + " without an actual result, ";
-    text += std::to_string(evaluation.UndeclaredActual) + " whose actual result is not declared";
+std::string EvaluationRowsText(const TEvaluation& evaluation, std::string_view groupSeparator) {
+    const auto count = [groupSeparator](std::size_t n) { return CountText(n, groupSeparator); };
+    std::string text = count(evaluation.Rows) + (evaluation.Rows == 1 ? " row: " : " rows: ");
+    text += count(evaluation.Confusion.Cases) + " judged against their actual result, ";
+    text += count(evaluation.NotJudged) + " not judged, ";
+    text += count(evaluation.NoActual) + " without an actual result, ";
+    text += count(evaluation.UndeclaredActual) + " whose actual result is not declared";
     if (!evaluation.UndeclaredTexts.empty()) {
         text += " (";
         for (std::size_t k = 0; k < evaluation.UndeclaredTexts.size(); ++k) {
@@ -90,7 +102,8 @@ std::string EvaluationRowsText(const TEvaluation& evaluation) {
 
 std::vector<std::vector<std::string>> RecallPrecisionRows(const TEvaluation& evaluation,
                                                           const TKnowledgeBase& knowledgeBase,
-                                                          std::string_view decimalSeparator) {
+                                                          std::string_view decimalSeparator,
+                                                          std::string_view groupSeparator) {
     const TSelfCheck& confusion = evaluation.Confusion;
     // The row and column totals in one pass over the cells that hold cases.
     std::vector<std::size_t> actual(confusion.Results.size(), 0);
@@ -107,8 +120,8 @@ std::vector<std::vector<std::string>> RecallPrecisionRows(const TEvaluation& eva
         }
         const std::uint64_t tenths = PercentTenths(mpz_class(static_cast<unsigned long>(part)),
                                                    mpz_class(static_cast<unsigned long>(whole)));
-        return PercentText(tenths, decimalSeparator) + " (" + std::to_string(part) + " of " +
-               std::to_string(whole) + ")";
+        return PercentText(tenths, decimalSeparator) + " (" + CountText(part, groupSeparator) +
+               " of " + CountText(whole, groupSeparator) + ")";
     };
     std::vector<std::vector<std::string>> rows{{"result", "recall", "precision"}};
     for (std::size_t a = 0; a < confusion.Results.size(); ++a) {

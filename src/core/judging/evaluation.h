@@ -5,6 +5,7 @@
 #include "self_check.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,16 @@ struct TEvaluation {
     static constexpr std::size_t kMostUndeclaredTexts = 10;
 };
 
+// The cell of the confusion table a judged row falls in: its actual result's row and its
+// prediction's column (a result, "tie" or "none"), both as TSelfCheck counts them. Nothing for
+// a row the table leaves out: not judged, or without a declared actual result.
+struct TConfusionPlace {
+    std::size_t Actual = 0;
+    std::size_t Column = 0;
+    friend bool operator==(const TConfusionPlace&, const TConfusionPlace&) = default;
+};
+std::optional<TConfusionPlace> ConfusionPlaceOf(const TJudge& judge, const TJudgement& judgement);
+
 // Adds up the judged rows of one table, in any order.
 class TEvaluator {
   public:
@@ -43,13 +54,15 @@ class TEvaluator {
 
 // "16 rows: 14 judged against their actual result, 1 not judged, 0 without an actual result,
 // 1 whose actual result is not declared ("maybe")".
-std::string EvaluationRowsText(const TEvaluation& evaluation);
+// With a group separator the counts' digits are grouped ("1,000,000 rows").
+std::string EvaluationRowsText(const TEvaluation& evaluation, std::string_view groupSeparator = {});
 
 // Per actual result its recall (of its cases, those predicted as it) and its precision (of the
 // cases predicted as it, those that are it): a header row ("result", "recall", "precision"),
 // then a row per result: "77.8 % (7 of 9)", or "no cases", "never predicted".
 std::vector<std::vector<std::string>> RecallPrecisionRows(const TEvaluation& evaluation,
                                                           const TKnowledgeBase& knowledgeBase,
-                                                          std::string_view decimalSeparator);
+                                                          std::string_view decimalSeparator,
+                                                          std::string_view groupSeparator = {});
 
 } // namespace BayesU

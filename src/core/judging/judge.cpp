@@ -26,7 +26,10 @@ std::string Lowered(std::string_view text) {
 bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head, TTableLayout& layout,
                    TJudge::TFault& fault, TProblem& problem) {
     const std::size_t setCount = definitions.ValueSets.size();
-    layout.Columns = head.Columns;
+    layout.Columns.clear();
+    for (const TColumn& column : head.Columns) {
+        layout.Columns.push_back(column.Name);
+    }
     layout.Line = head.Line;
     layout.ActualColumn = head.ActualColumn;
     std::unordered_map<std::string, std::size_t> setOfName;
@@ -36,8 +39,8 @@ bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head, TTab
     layout.SetOfColumn.assign(head.Columns.size(), TTableLayout::kNoColumn);
     layout.ColumnOfSet.assign(setCount, TTableLayout::kNoColumn);
     for (std::size_t c = 0; c < head.Columns.size(); ++c) {
-        const auto found =
-            c == layout.ActualColumn ? setOfName.end() : setOfName.find(Lowered(head.Columns[c]));
+        const auto found = c == layout.ActualColumn ? setOfName.end()
+                                                    : setOfName.find(Lowered(head.Columns[c].Name));
         if (found == setOfName.end()) {
             if (c != layout.ActualColumn) {
                 layout.Carried.push_back(c);
@@ -47,9 +50,9 @@ bool LayOutColumns(const TDefinitions& definitions, const TTableHead& head, TTab
         const std::size_t s = found->second;
         if (layout.ColumnOfSet[s] != TTableLayout::kNoColumn) {
             fault = TJudge::TFault::SetTwice;
-            problem = {head.Line, "the columns " + QuotedText(head.Columns[layout.ColumnOfSet[s]]) +
-                                      " and " + QuotedText(head.Columns[c]) +
-                                      " are both the value set " +
+            problem = {head.Line, "the columns " +
+                                      QuotedText(layout.Columns[layout.ColumnOfSet[s]]) + " and " +
+                                      QuotedText(layout.Columns[c]) + " are both the value set " +
                                       QuotedText(definitions.ValueSets[s].Name.view())};
             return false;
         }
@@ -98,12 +101,24 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
         }
     }
 
+    judge.missingValue_.assign(setCount, kLeftOut);
+    if (options.MissingValue) {
+        const std::string missing = Lowered(*options.MissingValue);
+        for (std::size_t s = 0; s < setCount; ++s) {
+            const auto found = judge.valueOf_[s].find(missing);
+            if (found != judge.valueOf_[s].end()) {
+                judge.missingValue_[s] = found->second;
+            }
+        }
+    }
     for (std::size_t s = 0; s < setCount && s < knowledgeBase.Entries.size(); ++s) {
         if (judge.chosens_[s].Rating > 0) {
             judge.rated_.push_back(s);
         }
     }
-    judge.screen_ = TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_);
+    judge.model_ = MakeScoreModel(knowledgeBase, options.Score);
+    judge.screen_ =
+        TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_, judge.model_);
     judge.collection_ = std::move(collection);
     judge.options_ = std::move(options);
     return judge;
@@ -116,11 +131,10 @@ std::size_t TJudge::RowBytes() const noexcept {
     return base + (options_.Products ? 28 * collection_->KnowledgeBase.Results.size() : 0);
 }
 
+// A cell that its reader calls missing never comes here: whether a cell is missing is the
+// reader's to say (a quoted '?' of an ARFF table is a value, an unquoted one is not).
 std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
     const std::string_view trimmed = Trim(text);
-    if (IsMissingText(trimmed)) {
-        return kLeftOut;
-    }
     const auto found = valueOf_[set].find(LowerCase(trimmed));
     if (found != valueOf_[set].end()) {
         return found->second;
@@ -134,9 +148,6 @@ std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
 }
 
 std::uint32_t TJudge::actualCode(std::string_view text) const {
-    if (IsMissingText(text)) {
-        return kActualMissing;
-    }
     const auto found = resultOf_.find(Lowered(text));
     return found != resultOf_.end() ? found->second : kNoResult;
 }
@@ -160,7 +171,12 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     bool known = true;
     for (std::size_t s = 0; s < setCount; ++s) {
         const std::size_t column = layout_.ColumnOfSet[s];
-        if (column == TTableLayout::kNoColumn || column >= cells.size() || cells[column].Missing) {
+        const bool noColumn = column == TTableLayout::kNoColumn || column >= cells.size();
+        if (!noColumn && cells[column].Missing && missingValue_[s] != kLeftOut) {
+            judgement.Values[s] = missingValue_[s];
+            continue;
+        }
+        if (noColumn || cells[column].Missing) {
             if (chosens_[s].Rating > 0) {
                 judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
             }
@@ -174,12 +190,6 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
             code = valueCode(s, text);
             scratch.Cells[s].Add(text, code);
         }
-        if (code == kLeftOut) {
-            if (chosens_[s].Rating > 0) {
-                judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
-            }
-            continue;
-        }
         if (code == kUnknown) {
             known = false;
             judgement.Reason += judgement.Reason.empty() ? "" : "; ";
@@ -191,6 +201,8 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     }
     if (layout_.ActualColumn != TTableLayout::kNoColumn && layout_.ActualColumn < cells.size()) {
         const TCell& cell = cells[layout_.ActualColumn];
+        // A missing actual cell is no result, whatever the collection's value for missing
+        // cells: the import leaves out a row without its result.
         std::uint32_t code = kActualMissing;
         if (!cell.Missing) {
             if (const std::uint32_t* seen = scratch.Cells[setCount].Find(cell.Text)) {
@@ -215,28 +227,64 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
                       judgement.Top.front() == judgement.ActualResult;
 }
 
-void TJudge::AppendProducts(const TJudgement& judgement, TJudgeScratch& scratch,
-                            TTextList& products) const {
+// Each declared result's product for a judged row as the Calculation page forms it
+// (ProductFactors), in the results' order: the prior, then the rated value sets that the row
+// does not leave out.
+template <class Take>
+void TJudge::forEachProduct(const TJudgement& judgement, TJudgeScratch& scratch,
+                            Take&& take) const {
     if (judgement.Verdict == TVerdict::NotJudged) {
         return;
     }
     const TResults& results = collection_->KnowledgeBase.Results;
-    scratch.Screen.Values = &judgement.Values;
-    scratch.Screen.Counted = false;
-    screen_.CountRow(scratch.Screen);
-    const std::vector<unsigned>& ratings = scratch.Screen.Ratings;
-    const std::vector<const TResultCount*>& counts = scratch.Screen.Counts;
+    TScreenScratch& row = scratch.Screen;
+    row.Values = &judgement.Values;
+    row.Counted = false;
+    screen_.CountRow(row);
     std::vector<TFactor>& factors = scratch.Factors;
     for (std::size_t r = 0; r < results.size(); ++r) {
+        const std::uint32_t cases = results[r].Count;
         factors.clear();
-        for (std::size_t f = 0; f < counts.size(); ++f) {
-            if (const auto factor = RatedFactor(ratings[f], counts[f][r].Count, results[r].Count)) {
+        if (model_.Options.Prior) {
+            if (const auto prior = PriorFactor(cases, model_.AllCases)) {
+                factors.push_back(*prior);
+            }
+        }
+        for (std::size_t f = 0; f < row.Counts.size(); ++f) {
+            if (const auto factor = RatedFactor(row.Ratings[f], row.Counts[f][r].Count, cases,
+                                                row.ValueCounts[f], model_.Options)) {
                 factors.push_back(*factor);
             }
         }
-        AppendProductText(products.Open(), Product(factors), options_.DecimalSeparator);
-        products.Close();
+        take(Product(factors));
     }
+}
+
+void TJudge::AppendProducts(const TJudgement& judgement, TJudgeScratch& scratch,
+                            std::string_view decimalSeparator, TTextList& products) const {
+    forEachProduct(judgement, scratch, [&](long double product) {
+        AppendProductText(products.Open(), product, decimalSeparator);
+        products.Close();
+    });
+}
+
+std::vector<long double> TJudge::ProductValues(const TJudgement& judgement) const {
+    TJudgeScratch scratch;
+    std::vector<long double> products;
+    forEachProduct(judgement, scratch, [&](long double product) { products.push_back(product); });
+    return products;
+}
+
+std::vector<std::string> TJudge::ProductTexts(const TJudgement& judgement,
+                                              std::string_view decimalSeparator) const {
+    TJudgeScratch scratch;
+    TTextList texts;
+    AppendProducts(judgement, scratch, decimalSeparator, texts);
+    std::vector<std::string> products;
+    for (std::size_t r = 0; r < texts.Size(); ++r) {
+        products.emplace_back(texts[r]);
+    }
+    return products;
 }
 
 std::string PredictionText(const TJudge& judge, const TJudgement& judgement) {

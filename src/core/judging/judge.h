@@ -6,6 +6,7 @@
 #include "judge_screen.h"
 #include "pipeline.h"
 #include "product.h"
+#include "score_options.h"
 #include "table_rows.h"
 #include "text_list.h"
 
@@ -36,10 +37,15 @@ struct TJudgeOptions {
     // Every result's product as text, as the Calculation page shows it (AppendProducts, when
     // the rows are written): only the memory a row takes depends on it.
     bool Products = false;
-    std::string DecimalSeparator = ".";
+    // The class prior and the smoothing, as in every score.
+    TScoreOptions Score;
     // Per value set, where a text that is no value of it may still belong; may be shorter than
     // the value sets or empty.
     std::vector<TValuePlacer> Placers;
+    // The value a missing cell stands for (a collection's "// missing cells:" line): in a value
+    // set that has a value of that text, a missing cell is that value; everywhere else, and in
+    // the actual results, a missing cell is left out.
+    std::optional<std::string> MissingValue;
 };
 
 // How a table's columns meet the value sets: each value set is the column of the same name,
@@ -72,8 +78,8 @@ enum class TActualKind {
 // What one row of a table comes to.
 struct TJudgement {
     TVerdict Verdict = TVerdict::NotJudged;
-    // Per value set, the index of the row's value, or kLeftOut (no column, an empty cell or
-    // "?"): the choices that show the row on the Values page.
+    // Per value set, the index of the row's value, or kLeftOut (no column, or a missing cell
+    // that stands for no value): the choices that show the row on the Values page.
     std::vector<std::uint32_t> Values;
     // The value sets with a rating above 0 that the row leaves out, in value-set order; each
     // counts as if rated 0.
@@ -130,17 +136,23 @@ class TJudge {
     // Judges one row, one cell per column of the head. Any number of threads may judge at
     // once, each with a scratch of its own.
     void Judge(std::span<const TCell> cells, TJudgeScratch& scratch, TJudgement& judgement) const;
-
     // Every declared result's product for a judged row, as text, as the Calculation page forms
     // it and shows it; nothing for a row not judged. Made when the row is written, so that a
     // batch of rows holds none of them.
     void AppendProducts(const TJudgement& judgement, TJudgeScratch& scratch,
-                        TTextList& products) const;
+                        std::string_view decimalSeparator, TTextList& products) const;
+    // The same as a list.
+    std::vector<std::string> ProductTexts(const TJudgement& judgement,
+                                          std::string_view decimalSeparator) const;
+    // The same products as numbers, for ordering rows by them.
+    std::vector<long double> ProductValues(const TJudgement& judgement) const;
 
   private:
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
     std::uint32_t actualCode(std::string_view text) const;
+    template <class Take>
+    void forEachProduct(const TJudgement& judgement, TJudgeScratch& scratch, Take&& take) const;
 
     std::shared_ptr<const TLoadedCollection> collection_;
     TChosens chosens_;
@@ -149,11 +161,14 @@ class TJudge {
     // Per value set, its values by their lower-cased text.
     std::vector<std::unordered_map<std::string, std::uint32_t>> valueOf_;
     std::unordered_map<std::string, std::uint32_t> resultOf_; // first declared of a text
+    // Per value set, the value of a missing cell (kLeftOut: none).
+    std::vector<std::uint32_t> missingValue_;
     std::vector<std::uint32_t> distinct_;
     std::vector<std::uint32_t> distinctOf_;
     // The results with cases, each text once: the candidates for the top.
     std::vector<std::uint32_t> candidates_;
     std::vector<std::size_t> rated_; // the value sets with a rating above 0
+    TScoreModel model_;              // the options with the collection's counts they need
     TJudgeScreen screen_;
 };
 

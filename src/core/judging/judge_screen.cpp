@@ -2,6 +2,8 @@
 
 #include "judge.h"
 
+#include <algorithm>
+
 namespace BayesU {
 
 namespace {
@@ -15,30 +17,45 @@ constexpr std::size_t kMostFactorsInDouble = 31;
 
 TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
                            const std::vector<std::uint32_t>& candidates,
-                           const std::vector<std::size_t>& rated, const TChosens& chosens)
-    : knowledgeBase_(&knowledgeBase), candidates_(candidates), rated_(rated) {
+                           const std::vector<std::size_t>& rated, const TChosens& chosens,
+                           const TScoreModel& model)
+    : knowledgeBase_(&knowledgeBase), model_(model), candidates_(candidates), rated_(rated),
+      prior_(model.Options.Prior) {
     for (const std::size_t s : rated) {
         ratings_.push_back(chosens[s].Rating);
     }
     for (const std::uint32_t r : candidates) {
         cases_.push_back(knowledgeBase.Results[r].Count);
     }
-    if (rated.size() > kMostFactors || candidates.empty()) {
+    const TScoreOptions& options = model.Options;
+    if (rated.size() > ScreenedFactorLimit(kMostFactors, options) || candidates.empty()) {
         width_ = TWidth::Exact;
         return;
     }
-    width_ = rated.size() <= kMostFactorsInDouble ? TWidth::Narrow : TWidth::Wide;
+    width_ = rated.size() <= ScreenedFactorLimit(kMostFactorsInDouble, options) ? TWidth::Narrow
+                                                                                : TWidth::Wide;
     // A row of factors per value: one per candidate, then factors of 1 up to a multiple of four,
-    // so that the products are always formed four at a time.
+    // so that the products are always formed four at a time. With the prior, a row of the
+    // candidates' priors comes first.
     stride_ = (candidates.size() + 3) / 4 * 4;
     std::vector<long double> factors;
+    if (prior_) {
+        for (const std::uint32_t r : candidates) {
+            // A candidate has cases, and so the collection.
+            factors.push_back(
+                ScreenFactor(*PriorFactor(knowledgeBase.Results[r].Count, model.AllCases)));
+        }
+        factors.resize(stride_, 1.0L);
+    }
     for (std::size_t f = 0; f < rated.size(); ++f) {
         const std::size_t s = rated[f];
         firstValue_.push_back(factors.size() / stride_);
+        const std::uint32_t values = model.ValueCounts[s];
         for (const TValue& value : knowledgeBase.Entries[s].Values) {
             for (const std::uint32_t r : candidates) {
-                const std::optional<TFactor> factor = RatedFactor(
-                    ratings_[f], value.Results[r].Count, knowledgeBase.Results[r].Count);
+                const std::optional<TFactor> factor =
+                    RatedFactor(ratings_[f], value.Results[r].Count, knowledgeBase.Results[r].Count,
+                                values, options);
                 factors.push_back(ScreenFactor(*factor)); // a candidate has cases
             }
             factors.resize(factors.size() + stride_ - candidates.size(), 1.0L);
@@ -58,11 +75,13 @@ void TJudgeScreen::CountRow(TScreenScratch& scratch) const {
     scratch.Counted = true;
     const std::vector<std::uint32_t>& values = *scratch.Values;
     scratch.Ratings.clear();
+    scratch.ValueCounts.clear();
     scratch.Counts.clear();
     for (std::size_t f = 0; f < rated_.size(); ++f) {
         const std::uint32_t value = values[rated_[f]];
         if (value != kLeftOut) {
             scratch.Ratings.push_back(ratings_[f]);
+            scratch.ValueCounts.push_back(model_.ValueCounts[rated_[f]]);
             scratch.Counts.push_back(
                 knowledgeBase_->Entries[rated_[f]].Values[value].Results.data());
         }
@@ -74,8 +93,14 @@ void TJudgeScreen::exactFactors(std::size_t c, TScreenScratch& scratch,
     CountRow(scratch);
     factors.clear();
     const std::uint32_t r = candidates_[c];
+    const std::uint32_t cases = cases_[c];
+    if (prior_) {
+        factors.push_back(*PriorFactor(cases, model_.AllCases));
+    }
     for (std::size_t f = 0; f < scratch.Counts.size(); ++f) {
-        factors.push_back(*RatedFactor(scratch.Ratings[f], scratch.Counts[f][r].Count, cases_[c]));
+        // A candidate has cases: every factor is there.
+        factors.push_back(*RatedFactor(scratch.Ratings[f], scratch.Counts[f][r].Count, cases,
+                                       scratch.ValueCounts[f], model_.Options));
     }
 }
 
@@ -83,8 +108,11 @@ template <class Float>
 std::size_t
 TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uint32_t>& values,
                    std::vector<Float>& products, std::vector<const Float*>& rows) const {
-    rows.resize(rated_.size());
+    rows.resize(rated_.size() + 1);
     std::size_t factorCount = 0;
+    if (prior_) {
+        rows[factorCount++] = factors.data();
+    }
     for (std::size_t f = 0; f < rated_.size(); ++f) {
         const std::uint32_t value = values[rated_[f]];
         if (value != kLeftOut) {
@@ -134,16 +162,16 @@ void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScrat
     case TWidth::Exact:
         break;
     }
-    // Too many factors for the screen: only whether a product is 0 is told here, by its counts.
+    // Too many factors for the screen: only whether a product is 0 is told here, by its
+    // factors' weights.
     std::vector<double>& products = scratch.Products;
+    std::vector<TFactor>& factors = scratch.Decide.Factors;
     products.assign(candidates_.size(), 1.0);
-    CountRow(scratch);
     for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        for (const TResultCount* counts : scratch.Counts) {
-            if (counts[candidates_[c]].Count == 0) {
-                products[c] = 0;
-                break;
-            }
+        exactFactors(c, scratch, factors);
+        if (std::any_of(factors.begin(), factors.end(),
+                        [](const TFactor& factor) { return factor.Weight == 0; })) {
+            products[c] = 0;
         }
     }
     decide(TProductScreen<double>::Off(), products, scratch, judgement);

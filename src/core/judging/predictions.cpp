@@ -1,5 +1,8 @@
 #include "predictions.h"
 
+#include "message_text.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace BayesU {
@@ -40,6 +43,56 @@ class KeptRows : public TJudgedRows {
 };
 
 } // namespace
+
+namespace {
+
+// "outlook, wind": the names, as many as fit a line, then "...".
+template <class Names> std::string NameList(const Names& names) {
+    constexpr std::size_t kMostNames = 8;
+    std::string text;
+    std::size_t listed = 0;
+    for (const auto& name : names) {
+        if (listed == kMostNames) {
+            return text + ", ...";
+        }
+        text += listed > 0 ? ", " : "";
+        text += EscapedText(CutAtCharacter(name.view(), kQuotedBytes));
+        ++listed;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string MismatchText(const TPredictions& predictions) {
+    if (!predictions.Judge || predictions.Rows.empty()) {
+        return {};
+    }
+    const TJudge& judge = *predictions.Judge;
+    const TTableLayout& layout = judge.Layout();
+    const TLoadedCollection& collection = judge.Collection();
+    const bool noSet = std::all_of(layout.ColumnOfSet.begin(), layout.ColumnOfSet.end(),
+                                   [](std::size_t c) { return c == TTableLayout::kNoColumn; });
+    if (noSet && !layout.ColumnOfSet.empty()) {
+        std::vector<String> names;
+        for (const TValueSet& set : collection.Definitions.ValueSets) {
+            names.push_back(set.Name);
+        }
+        return "No column of the table is a value set of the collection (" + NameList(names) +
+               "): every row leaves every value set out.";
+    }
+    const TEvaluation& evaluation = predictions.Evaluation;
+    if (layout.ActualColumn != TTableLayout::kNoColumn && evaluation.Confusion.Cases == 0 &&
+        evaluation.UndeclaredActual > 0) {
+        std::vector<String> names;
+        for (const std::uint32_t r : judge.DistinctResults()) {
+            names.push_back(collection.KnowledgeBase.Results[r].Name);
+        }
+        return "No actual result in column " + QuotedText(layout.Columns[layout.ActualColumn]) +
+               " is a result of the collection (" + NameList(names) + ").";
+    }
+    return {};
+}
 
 TPredictions PredictTable(std::shared_ptr<const TLoadedCollection> collection,
                           const TChosens& chosens, TRowSource& source, TJudgeOptions options,

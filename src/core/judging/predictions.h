@@ -41,4 +41,12 @@ TPredictions PredictTable(std::shared_ptr<const TLoadedCollection> collection,
                           const TChosens& chosens, TRowSource& source, TJudgeOptions options,
                           const TJudgeControl& control = {});
 
+// What a person must be told when a judged table and the collection do not meet, so that
+// rows all tied or all unmatched do not pass for a judgement: no column of the table is a
+// value set ("No column of the table is a value set of the collection (outlook, wind): every
+// row leaves every value set out."), or the actual results' column names none of the results
+// ("No actual result in column "class" is a result of the collection (yes, no)."). Empty when
+// they meet, or before any row is judged.
+std::string MismatchText(const TPredictions& predictions);
+
 } // namespace BayesU

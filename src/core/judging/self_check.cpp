@@ -4,6 +4,7 @@
 #include "distinct_results.h"
 #include "exact_product.h"
 #include "flat_map.h"
+#include "number_text.h"
 #include "processors.h"
 #include "top_decider.h"
 
@@ -18,8 +19,9 @@ namespace BayesU {
 namespace {
 
 // Above this many rated value sets a product may leave the range of long double (every
-// factor is at least 2^-32, and long double reaches down to 2^-16382), so the floating-point
-// screen is not used and every case is decided exactly.
+// plain factor is at least 2^-32, and long double reaches down to 2^-16382), so the
+// floating-point screen is not used and every case is decided exactly; fewer with the options
+// (ScreenedFactorLimit).
 constexpr std::size_t kMostFactorsForScreen = 480;
 
 // Up to this many candidates every case is decided on its own, trying every candidate:
@@ -76,13 +78,19 @@ struct Setup {
     std::vector<std::uint32_t> Cases;      // per candidate, its cases
     std::vector<Rated> Factors;
     FlatCounts Counts;
+    // The options, with every value set's values and all cases for the smoothing and prior.
+    TScoreModel Model;
+    // Whether a count of 0 makes a factor 0: not with a smoothing above 0.
+    bool ZeroCountsZero = true;
     TProductScreen<long double> Screen = TProductScreen<long double>::Off();
-    // Per candidate, N^m and (N - 1)^m for its count N: the divisor of its product, without
-    // and with the case at hand taken out (used with the screen only).
+    // Per candidate, the divisor of its product, without and with the case at hand taken out
+    // (used with the screen only): N^m for its count N, the factors' own divisors smoothed,
+    // times all cases but the one at hand with the prior.
     std::vector<std::array<long double, 2>> Powers;
     // Per rated value set and value (from FirstOfFactor[f] + value on), the candidates it
-    // occurs with; with no rated value set, Everyone: the candidates with cases. A candidate
-    // missing from one of a case's lists has a product of 0 for that case.
+    // occurs with; with no rated value set or counts of 0 that are no factor 0, Everyone: the
+    // candidates with cases. A candidate missing from one of a case's lists has a product of 0
+    // for that case.
     std::vector<std::size_t> FirstOfFactor;
     std::vector<std::vector<std::uint32_t>> With;
     std::vector<std::uint32_t> Everyone;
@@ -110,6 +118,20 @@ std::uint32_t CasesWithout(const Setup& setup, std::uint32_t candidate, std::uin
     return n >= mine ? n - mine : 0;
 }
 
+// Every case is scored with itself taken out of the collection: the prior's divisor is all
+// cases but one, for every candidate alike.
+std::optional<TFactor> Prior(const Setup& setup, std::uint32_t cases) {
+    const std::uint64_t all = setup.Model.AllCases;
+    return PriorFactor(cases, all > 0 ? all - 1 : 0);
+}
+
+// A rated factor of a candidate with `cases` cases, `n` of them with the case's value.
+TFactor FactorOf(const Setup& setup, const Rated& factor, std::uint32_t n, std::uint32_t cases) {
+    // Cases is above 0 here, so the factor is never over nothing.
+    return *RatedFactor(factor.Rating, n, cases, setup.Counts.ValueCounts[factor.Set],
+                        setup.Model.Options);
+}
+
 // A candidate's factors for the exact fractions, with the case itself taken out of the counts
 // (mine = 1) or not; used only for a product above 0.
 void FactorsOf(const Setup& setup, const std::uint32_t* values, const Scored& scored,
@@ -117,10 +139,15 @@ void FactorsOf(const Setup& setup, const std::uint32_t* values, const Scored& sc
     factors.clear();
     const std::uint32_t result = setup.Candidates[scored.Candidate];
     const std::uint32_t cases = CasesWithout(setup, scored.Candidate, scored.Mine);
+    if (setup.Model.Options.Prior) {
+        if (const std::optional<TFactor> prior = Prior(setup, cases)) {
+            factors.push_back(*prior);
+        }
+    }
     for (std::size_t f = 0; f < setup.Factors.size(); ++f) {
         const Rated& factor = setup.Factors[f];
         const std::uint32_t n = setup.Counts.Without(factor.Set, values[f], result, scored.Mine);
-        factors.push_back(*RatedFactor(factor.Rating, n, cases));
+        factors.push_back(FactorOf(setup, factor, n, cases));
     }
 }
 
@@ -133,15 +160,15 @@ std::optional<Scored> Score(const Setup& setup, const std::uint32_t* values,
     }
     const std::uint32_t result = setup.Candidates[candidate];
     const std::uint32_t cases = CasesWithout(setup, candidate, mine);
-    // The weights multiplied, then divided once by the power of N made per candidate.
-    long double product = 1.0L;
+    // The weights multiplied, then divided once by the divisor made per candidate.
+    long double product = setup.Model.Options.Prior ? static_cast<long double>(cases) : 1.0L;
     for (std::size_t f = 0; f < setup.Factors.size(); ++f) {
         const Rated& factor = setup.Factors[f];
         const std::uint32_t n = setup.Counts.Without(factor.Set, values[f], result, mine);
-        if (n == 0) {
+        if (n == 0 && setup.ZeroCountsZero) {
             return std::nullopt;
         }
-        product *= static_cast<long double>(RatedFactor(factor.Rating, n, cases)->Weight);
+        product *= static_cast<long double>(FactorOf(setup, factor, n, cases).Weight);
     }
     // Without the screen only whether a product is 0 counts here, and that is exact (the
     // weights alone may then leave the range of long double).
@@ -214,7 +241,9 @@ void ScorePositive(const Setup& setup, const std::uint32_t* values, std::uint32_
     // Only a candidate that every rated value occurs with has a product above 0: the shortest
     // of the values' lists holds them all. A few candidates are simply all tried.
     const std::vector<std::uint32_t>* shortest = &setup.Everyone;
-    for (std::size_t f = 0; f < setup.Factors.size() && shortest->size() > kFewCandidates; ++f) {
+    for (std::size_t f = 0;
+         setup.ZeroCountsZero && f < setup.Factors.size() && shortest->size() > kFewCandidates;
+         ++f) {
         const Rated& factor = setup.Factors[f];
         if (values[f] >= setup.Counts.ValueCounts[factor.Set]) {
             return; // a value no count knows: every product is 0
@@ -355,8 +384,11 @@ Groups Group(const Setup& setup, const TCaseCodes& codes) {
 }
 
 Setup MakeSetup(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
-                const TChosens& chosens, std::vector<std::uint32_t>& rows) {
+                const TChosens& chosens, const TScoreOptions& options,
+                std::vector<std::uint32_t>& rows) {
     Setup setup;
+    setup.Model = MakeScoreModel(knowledgeBase, options);
+    setup.ZeroCountsZero = !options.Smoothing || options.Smoothing->Digits == 0;
     const TResults& results = knowledgeBase.Results;
     const TDistinctResults distinct = DistinctResults(
         results.size(), [&](std::size_t r) -> const String& { return results[r].Name; });
@@ -376,19 +408,28 @@ Setup MakeSetup(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
     }
     const std::size_t m = setup.Factors.size();
     setup.Counts = Flatten(knowledgeBase);
-    // Each product is formed as (w1 · ... · wm) / N^m: m - 1 multiplications for the weights,
-    // m - 1 for the power of N (made once per result) and one division, from numbers that long
-    // double holds exactly (weights below 2^34, counts below 2^32). Neither part leaves the
-    // range of long double: 480 weights make less than 2^16320, 480 counts less than 2^15360.
-    if (m <= kMostFactorsForScreen) {
-        setup.Screen = TProductScreen<long double>(2 * m);
+    // Each product is formed as (w1 · ... · wm) / (N1 · ... · Nm): m - 1 multiplications for
+    // the weights, m - 1 for the divisors (made once per result) and one division, from numbers
+    // that long double holds exactly (weights below 2^34, counts below 2^32; smoothed, both
+    // below 2^63). Neither part leaves the range of long double: 480 weights make less than
+    // 2^16320, 480 counts less than 2^15360, and ScreenedFactorLimit halves the factors for the
+    // smoothed ones. The prior adds a weight and a divisor: two roundings more.
+    const bool prior = options.Prior;
+    if (m <= ScreenedFactorLimit(kMostFactorsForScreen, options)) {
+        setup.Screen = TProductScreen<long double>(2 * (m + (prior ? 1 : 0)));
     }
     for (const std::uint32_t count : setup.Cases) {
         std::array<long double, 2> powers{1.0L, 1.0L};
-        for (std::uint32_t mine = 0; mine < 2 && mine <= count; ++mine) {
-            const auto n = static_cast<long double>(count - mine);
-            for (std::size_t f = 0; f < m; ++f) {
-                powers[mine] *= n;
+        for (std::uint32_t mine = 0; mine < 2 && mine < count; ++mine) {
+            const std::uint32_t cases = count - mine;
+            if (prior) {
+                if (const std::optional<TFactor> factor = Prior(setup, cases)) {
+                    powers[mine] *= static_cast<long double>(factor->Divisor);
+                }
+            }
+            for (const Rated& factor : setup.Factors) {
+                // The divisor is the same for every count of the value.
+                powers[mine] *= static_cast<long double>(FactorOf(setup, factor, 0, cases).Divisor);
             }
         }
         setup.Powers.push_back(powers);
@@ -399,6 +440,9 @@ Setup MakeSetup(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
         }
     }
     for (const Rated& factor : setup.Factors) {
+        if (!setup.ZeroCountsZero) {
+            break; // every candidate with cases has a product above 0
+        }
         setup.FirstOfFactor.push_back(setup.With.size());
         for (std::uint32_t value = 0; value < setup.Counts.ValueCounts[factor.Set]; ++value) {
             std::vector<std::uint32_t>& with = setup.With.emplace_back();
@@ -589,8 +633,14 @@ std::size_t TSelfCheck::At(std::size_t actual, std::size_t column) const {
 
 std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
                                        const TChosens& chosens, const TSelfCheckControl& control) {
+    return RunSelfCheck(knowledgeBase, codes, chosens, TScoreOptions{}, control);
+}
+
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                                       const TChosens& chosens, const TScoreOptions& options,
+                                       const TSelfCheckControl& control) {
     TSelfCheck check;
-    const Setup setup = MakeSetup(knowledgeBase, codes, chosens, check.Results);
+    const Setup setup = MakeSetup(knowledgeBase, codes, chosens, options, check.Results);
     const std::size_t caseCount = codes.CaseCount();
     const std::size_t columns = check.ColumnCount();
     CheckRun run(setup, codes, control, threadCount(control, caseCount), columns);
@@ -620,9 +670,11 @@ std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, cons
     return check;
 }
 
-std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator) {
-    std::string text = std::to_string(check.Cases) + (check.Cases == 1 ? " case: " : " cases: ");
-    text += std::to_string(check.Correct) + " correct";
+std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator,
+                             std::string_view groupSeparator) {
+    const auto count = [groupSeparator](std::size_t n) { return CountText(n, groupSeparator); };
+    std::string text = count(check.Cases) + (check.Cases == 1 ? " case: " : " cases: ");
+    text += count(check.Correct) + " correct";
     if (check.Cases > 0) {
         text += " (" +
                 PercentText(PercentTenths(mpz_class(static_cast<unsigned long>(check.Correct)),
@@ -630,14 +682,15 @@ std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSe
                             decimalSeparator) +
                 ")";
     }
-    text += ", " + std::to_string(check.Wrong) + " wrong, ";
-    text += std::to_string(check.Ties) + (check.Ties == 1 ? " tie, " : " ties, ");
-    text += std::to_string(check.NoPrediction) + " without a prediction";
+    text += ", " + count(check.Wrong) + " wrong, ";
+    text += count(check.Ties) + (check.Ties == 1 ? " tie, " : " ties, ");
+    text += count(check.NoPrediction) + " without a prediction";
     return text;
 }
 
 std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
-                                                    const TKnowledgeBase& knowledgeBase) {
+                                                    const TKnowledgeBase& knowledgeBase,
+                                                    std::string_view groupSeparator) {
     auto name = [&](std::size_t row) {
         return std::string(knowledgeBase.Results[check.Results[row]].Name.view());
     };
@@ -650,8 +703,8 @@ std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
     if (check.Results.size() > kMostResultsInConfusionTable) {
         rows.push_back({"actual", "predicted", "cases"});
         for (const TConfusionCell& cell : check.Cells) {
-            rows.push_back(
-                {name(cell.Actual), columnName(cell.Column), std::to_string(cell.Count)});
+            rows.push_back({name(cell.Actual), columnName(cell.Column),
+                            CountText(cell.Count, groupSeparator)});
         }
         return rows;
     }
@@ -666,7 +719,7 @@ std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
         rows.push_back(std::move(row));
     }
     for (const TConfusionCell& cell : check.Cells) {
-        rows[cell.Actual + 1][cell.Column + 1] = std::to_string(cell.Count);
+        rows[cell.Actual + 1][cell.Column + 1] = CountText(cell.Count, groupSeparator);
     }
     return rows;
 }

@@ -4,6 +4,7 @@
 #include "choices.h"
 #include "fan_out.h"
 #include "knowledge_base.h"
+#include "score_options.h"
 
 #include <atomic>
 #include <cstddef>
@@ -63,13 +64,20 @@ struct TSelfCheckControl {
 };
 
 // Runs the leave-one-out over every case with the ratings chosens[k].Rating (the chosen
-// values play no part). Nothing when cancelled.
+// values play no part) and the options of the score. The case is taken out of every count,
+// the prior's too: each result's prior is its cases among the others. Nothing when cancelled.
+std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
+                                       const TChosens& chosens, const TScoreOptions& options,
+                                       const TSelfCheckControl& control = {});
+// The plain score's.
 std::optional<TSelfCheck> RunSelfCheck(const TKnowledgeBase& knowledgeBase, const TCaseCodes& codes,
                                        const TChosens& chosens,
                                        const TSelfCheckControl& control = {});
 
-// "14 cases: 9 correct (64.3 %), 3 wrong, 2 ties, 0 without a prediction"
-std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator);
+// "14 cases: 9 correct (64.3 %), 3 wrong, 2 ties, 0 without a prediction"; with a group
+// separator the counts' digits are grouped ("1,000,000 cases").
+std::string SelfCheckSummary(const TSelfCheck& check, std::string_view decimalSeparator,
+                             std::string_view groupSeparator = {});
 
 // Up to this many results the confusion table is shown whole; above, by its cells that hold
 // cases, since a table of a result per row and per column would outgrow any screen or file.
@@ -79,6 +87,7 @@ inline constexpr std::size_t kMostResultsInConfusionTable = 100;
 // results, "tie", "none"), then one row per actual result. By cells, for more results: a header
 // row ("actual", "predicted", "cases"), then one row per cell that holds cases.
 std::vector<std::vector<std::string>> ConfusionRows(const TSelfCheck& check,
-                                                    const TKnowledgeBase& knowledgeBase);
+                                                    const TKnowledgeBase& knowledgeBase,
+                                                    std::string_view groupSeparator = {});
 
 } // namespace BayesU

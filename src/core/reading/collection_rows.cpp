@@ -135,10 +135,10 @@ bool TCollectionRows::ReadHead(TTableHead& head, TProblem& problem) {
     }
     head = {};
     for (const TCompactCollection::TSet& set : r.Compact.Sets) {
-        head.Columns.emplace_back(r.Compact.Texts.Text(set.Name));
+        head.Columns.emplace_back().Name = r.Compact.Texts.Text(set.Name);
     }
     head.ActualColumn = head.Columns.size();
-    head.Columns.emplace_back("result");
+    head.Columns.emplace_back().Name = "result";
     head.Line = r.Grammar.Position().CaseLine;
     return true;
 }

@@ -5,33 +5,37 @@
 
 namespace BayesU {
 
-std::string FactorText(unsigned rating, std::uint32_t count, std::uint32_t cases) {
-    return std::to_string(rating) + " * " + std::to_string(count) + " / " + std::to_string(cases);
-}
-
 void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
-                   const TChosens& chosens, TScoreRow& row) {
+                   const TChosens& chosens, TScoreRow& row, const TScoreModel& model,
+                   std::string_view decimalSeparator) {
     row.Factors.clear();
-    row.Terms.clear();
+    ProductFactors(model, cases, counts, chosens, row.Terms);
+    row.Product = Product(row.Terms);
+    const TScoreOptions& options = model.Options;
+    if (options.Prior) {
+        const std::optional<TFactor> prior = PriorFactor(cases, model.AllCases);
+        row.Prior = {PriorText(cases, model.AllCases), true,
+                     prior ? static_cast<std::int64_t>(prior->Weight) : 0};
+    }
     // A value set without a choice is left out, like one rated 0.
     for (std::size_t k = 0; k < counts.size() && k < chosens.size(); ++k) {
         const unsigned r = chosens[k].Rating;
         if (r == 0) {
             continue;
         }
-        const std::optional<TFactor> factor = RatedFactor(r, counts[k], cases);
-        if (factor) {
-            row.Terms.push_back(*factor);
-        }
-        // Without cases the cell still shows its fraction, of weight 0.
-        row.Factors.push_back({FactorText(r, counts[k], cases), true,
-                               factor ? static_cast<std::int64_t>(factor->Weight) : 0});
+        const std::uint32_t values = k < model.ValueCounts.size() ? model.ValueCounts[k] : 0;
+        const std::optional<TFactor> factor = RatedFactor(r, counts[k], cases, values, options);
+        // Over nothing the cell still shows its fraction, of weight 0. Below 2^63, a weight is
+        // exact in 64 bits.
+        row.Factors.push_back(
+            {RatedFactorText(r, counts[k], cases, values, options, decimalSeparator), true,
+             factor ? static_cast<std::int64_t>(factor->Weight) : 0});
     }
-    row.Product = Product(row.Terms);
 }
 
 TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& valueSets,
-                            const TChosens& chosens, std::string_view decimalSeparator) {
+                            const TChosens& chosens, std::string_view decimalSeparator,
+                            const TScoreModel& model) {
     // A value set without a choice is left out, like one rated 0.
     std::vector<std::size_t> rated;
     for (std::size_t k = 0; k < valueSets.size() && k < chosens.size(); ++k) {
@@ -41,12 +45,16 @@ TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& v
     }
 
     TScoreTable table;
-    table.ColumnCount = rated.size() + 2;
+    table.FactorColumn = model.Options.Prior ? 2 : 1;
+    table.ColumnCount = rated.size() + table.FactorColumn + 1;
     table.RowCount = resultLists.size() + 1;
     table.Cells.reserve(table.ColumnCount * table.RowCount);
     table.Products.reserve(resultLists.size());
 
     table.Cells.push_back({"Result"});
+    if (model.Options.Prior) {
+        table.Cells.push_back({"Prior"});
+    }
     for (const std::size_t k : rated) {
         table.Cells.push_back({valueSets[k].Name.str()});
     }
@@ -58,8 +66,11 @@ TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& v
         for (std::size_t k = 0; k < counts.size(); ++k) {
             counts[k] = k < list.EntryCounts.size() ? list.EntryCounts[k].Count : 0;
         }
-        BuildScoreRow(list.Count, counts, chosens, row);
+        BuildScoreRow(list.Count, counts, chosens, row, model, decimalSeparator);
         table.Cells.push_back({list.Name.str()});
+        if (model.Options.Prior) {
+            table.Cells.push_back(std::move(row.Prior));
+        }
         for (TScoreCell& cell : row.Factors) {
             table.Cells.push_back(std::move(cell));
         }

@@ -5,6 +5,7 @@
 #include "collection.h"
 #include "product.h"
 #include "product_text.h"
+#include "score_options.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +22,11 @@ struct TScoreCell {
     std::int64_t Weight = 0;
 };
 
-// "Result", one column per rated value set in value-set order, "Probability"; one row per
-// result under the header row.
+// "Result", with the prior "Prior", one column per rated value set in value-set order,
+// "Probability"; one row per result under the header row.
 struct TScoreTable {
     std::size_t ColumnCount = 0;
+    std::size_t FactorColumn = 1; // the column of the first rated value set
     std::size_t RowCount = 0;
     std::vector<TScoreCell> Cells;     // row by row
     std::vector<long double> Products; // one per result row
@@ -34,15 +36,19 @@ struct TScoreTable {
     }
 };
 
-// The score table for the chosen ratings (chosens[k].Rating for value set k).
+// The score table for the chosen ratings (chosens[k].Rating for value set k), with the
+// options of the model.
 TScoreTable BuildScoreTable(const TResultLists& resultLists, const TValueSets& valueSets,
-                            const TChosens& chosens, std::string_view decimalSeparator);
+                            const TChosens& chosens, std::string_view decimalSeparator,
+                            const TScoreModel& model = {});
 
-// One result's row of the score table without its texts of the result and the product: the
-// factor cell of every rated value set, in value-set order, and the product.
+// One result's row of the score table without its texts of the result and the product: with
+// the prior its cell ("9 / 14", its weight the result's cases), the factor cell of every rated
+// value set, in value-set order, and the product.
 struct TScoreRow {
+    TScoreCell Prior; // only with the prior
     std::vector<TScoreCell> Factors;
-    std::vector<TFactor> Terms; // the factors of the product: none for a result without cases
+    std::vector<TFactor> Terms; // the factors of the product (ProductFactors)
     long double Product = 1.0L;
 };
 
@@ -50,9 +56,7 @@ struct TScoreRow {
 // k, for the ratings chosens[k].Rating: what BuildScoreTable writes for a result list, for a
 // caller that makes the rows one at a time instead of holding the table of every result.
 void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
-                   const TChosens& chosens, TScoreRow& row);
-
-// "rating * count / cases" in plain decimal.
-std::string FactorText(unsigned rating, std::uint32_t count, std::uint32_t cases);
+                   const TChosens& chosens, TScoreRow& row, const TScoreModel& model = {},
+                   std::string_view decimalSeparator = ".");
 
 } // namespace BayesU

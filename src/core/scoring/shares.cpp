@@ -8,19 +8,20 @@ namespace BayesU {
 
 namespace {
 
-void RatedFactors(const TResultList& list, const TChosens& chosens, std::vector<TFactor>& factors) {
-    factors.clear();
-    for (std::size_t k = 0; k < list.EntryCounts.size() && k < chosens.size(); ++k) {
-        if (const auto factor =
-                RatedFactor(chosens[k].Rating, list.EntryCounts[k].Count, list.Count)) {
-            factors.push_back(*factor);
-        }
+// The factors of a result's product, with the counts gathered into room of the caller's.
+void RatedFactors(const TResultList& list, const TChosens& chosens, const TScoreModel& model,
+                  std::vector<std::uint32_t>& counts, std::vector<TFactor>& factors) {
+    counts.clear();
+    for (const TResult& count : list.EntryCounts) {
+        counts.push_back(count.Count);
     }
+    ProductFactors(model, list.Count, counts, chosens, factors);
 }
 
 } // namespace
 
-TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) {
+TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens,
+                      const TScoreModel& model) {
     TShares shares;
     shares.Rows.resize(resultLists.size());
     const TDistinctResults distinct = DistinctResults(
@@ -43,12 +44,13 @@ TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) 
 
     // Every share is an exact fraction of the exact sum; the top is decided as everywhere.
     std::vector<TFactor> factors;
+    std::vector<std::uint32_t> counts;
     std::vector<mpq_class> products(candidates.size());
     std::vector<long double> screened(candidates.size());
     mpq_class sum = 0;
     std::size_t factorCount = 0;
     for (std::size_t c = 0; c < candidates.size(); ++c) {
-        RatedFactors(resultLists[candidates[c]], chosens, factors);
+        RatedFactors(resultLists[candidates[c]], chosens, model, counts, factors);
         factorCount = factors.size();
         const TExactProduct exact = ExactProduct(factors);
         products[c] = mpq_class(exact.Numerator, exact.Denominator);
@@ -66,7 +68,8 @@ TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) 
     // The shown product takes two roundings a factor; beyond this many factors it may leave
     // the range of long double.
     constexpr std::size_t kMostScreenedFactors = 480;
-    const auto screen = factorCount <= kMostScreenedFactors
+    const std::size_t rated = factorCount - (model.Options.Prior ? 1 : 0);
+    const auto screen = rated <= ScreenedFactorLimit(kMostScreenedFactors, model.Options)
                             ? TProductScreen<long double>(2 * factorCount)
                             : TProductScreen<long double>::Off();
     TDecideScratch scratch;
@@ -77,7 +80,7 @@ TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens) 
                                     : products[c] > 0 ? 1.0L
                                                       : 0.0L; },
         [&](std::size_t c, std::vector<TFactor>& into) {
-            RatedFactors(resultLists[candidates[c]], chosens, into);
+            RatedFactors(resultLists[candidates[c]], chosens, model, counts, into);
         },
         scratch, top);
     for (std::size_t c = 0; c < candidates.size(); ++c) {
@@ -108,10 +111,13 @@ std::string ShareText(const TShareRow& row, std::string_view decimalSeparator) {
     return PercentText(row.Tenths, decimalSeparator);
 }
 
-std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator) {
+std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator,
+                      const TScoreOptions& options) {
     switch (row.Kind) {
     case TShareKind::NoCases:
-        return "no cases: every factor is left out, the product stays 1";
+        return ScoresResultsWithoutCases(options)
+                   ? "no cases: a result without cases takes no share"
+                   : "no cases: every factor is left out, the product stays 1";
     case TShareKind::Repeated:
         return "the same result as a row above";
     case TShareKind::NoSum:

@@ -2,6 +2,7 @@
 
 #include "case_results.h"
 #include "choices.h"
+#include "score_options.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,16 +41,19 @@ struct TShares {
 };
 
 // Each result's share of the sum of the products of the results that have cases, for the
-// ratings chosens[k].Rating. Products are compared and divided as exact rationals, so two
-// results tie only when their products are equal, whatever the floating point makes of them.
-TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens);
+// ratings chosens[k].Rating and the options of the model. Products are compared and divided as
+// exact rationals, so two results tie only when their products are equal, whatever the
+// floating point makes of them.
+TShares ComputeShares(const TResultLists& resultLists, const TChosens& chosens,
+                      const TScoreModel& model = {});
 
 // "87.5 %", "no cases", "repeated" or "no share".
 std::string ShareText(const TShareRow& row, std::string_view decimalSeparator);
 
 // The same as a note on a product: "87.5 % of the sum of the products", or why it takes no
 // share.
-std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator);
+std::string ShareNote(const TShareRow& row, std::string_view decimalSeparator,
+                      const TScoreOptions& options = {});
 
 // One line about the top: "Top: no (87.5 %)", "Tie at the top: yes, no (50.0 % each)",
 // "no result fits: every result has a factor 0" or "no result has cases".

@@ -106,15 +106,20 @@ std::string EscapedText(std::string_view text) {
     return out;
 }
 
+std::string_view CutAtCharacter(std::string_view text, std::size_t bytes) noexcept {
+    if (text.size() <= bytes) {
+        return text;
+    }
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
 std::string QuotedText(std::string_view text) {
     const bool cut = text.size() > kQuotedBytes;
-    if (cut) {
-        std::size_t end = kQuotedBytes;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-            --end;
-        }
-        text = text.substr(0, end);
-    }
+    text = CutAtCharacter(text, kQuotedBytes);
     std::string result = "\"";
     result += EscapedText(text);
     result += cut ? "\"..." : "\"";

@@ -22,6 +22,10 @@ bool IsEscapedCodePoint(std::uint32_t codePoint);
 // when the first byte does not begin one.
 std::size_t DecodeUtf8(std::string_view bytes, std::uint32_t& codePoint);
 
+// The longest beginning of Text of at most Bytes bytes that ends before a character's start:
+// a text cut there stays UTF-8 wherever it was.
+std::string_view CutAtCharacter(std::string_view text, std::size_t bytes) noexcept;
+
 // EscapedText in double quotation marks, for a message that names a text. A long text is cut
 // at a character's start after kQuotedBytes bytes and marked with "..." after the closing
 // mark, since a value may be a whole file long.

@@ -14,18 +14,18 @@ constexpr std::size_t kChunk = std::size_t{64} << 10;
 // the last named one.
 class BatchSink : public TTableSink {
   public:
-    TTableHeader Head;
+    TTableHead Head;
     bool HaveHead = false;
     std::size_t Width = 0;
     BayesU::TRowBatch* Target = nullptr;
 
-    bool Header(const TTableHeader& header, TProblem&) override {
+    bool Header(const TTableHead& header, TProblem&) override {
         Head = header;
         HaveHead = true;
         Width = NamedColumns(header);
         return true;
     }
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override {
         for (std::size_t c = Width; c < fields.size(); ++c) {
             if (!fields[c].Missing) {
                 problem = TProblem{line, "a value in column " + std::to_string(c + 1) +
@@ -59,6 +59,7 @@ struct TTableRows::Reading {
         Bytes.Read(Read, Read + kChunk, kChunk, [&](std::string_view chunk) {
             got = true;
             Read += chunk.size();
+            Sink.Target->Keep(chunk);
             goOn = std::visit([chunk](auto& reader) { return reader.feed(chunk); }, Reader);
             return goOn;
         });
@@ -97,10 +98,6 @@ TTableRows::TTableRows(const TTableSource& source, const TReadOptions& options)
 
 TTableRows::~TTableRows() = default;
 
-const TTableHeader& TTableRows::Header() const {
-    return reading_->Sink.Head;
-}
-
 char TTableRows::Separator() const {
     const auto* csv = std::get_if<CsvReader>(&reading_->Reader);
     return csv != nullptr ? csv->separator() : 0;
@@ -115,11 +112,8 @@ bool TTableRows::ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) {
         problem = r.Problem();
         return false;
     }
-    head = {};
-    for (std::size_t c = 0; c < r.Sink.Width; ++c) {
-        head.Columns.push_back(r.Sink.Head.Columns[c].Name);
-    }
-    head.Line = r.Sink.Head.Line;
+    head = r.Sink.Head;
+    head.Columns.resize(r.Sink.Width);
     problem = {};
     return true;
 }
@@ -148,8 +142,10 @@ bool TTableRows::NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,
         r.Early.Clear();
         r.EarlyTaken = 0;
         r.Sink.Target = &r.Early;
+        // The reading that ends the table may still bring rows: its last row without a line
+        // end, the rows before a refusal. They come first; the end once they are taken.
         while (r.Early.Size() == 0) {
-            if (!r.feed()) {
+            if (!r.feed() && r.Early.Size() == 0) {
                 problem = r.Problem();
                 return false;
             }

@@ -38,9 +38,6 @@ class TTableRows : public BayesU::TRowSource {
                  BayesU::TProblem& problem) override;
     bool NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TProblem& problem) override;
 
-    // Once ReadHead has read it: the header as the reader gave it, with every column's
-    // declared type.
-    const TTableHeader& Header() const;
     // The CSV separator, once the header is read; 0 for ARFF.
     char Separator() const;
 

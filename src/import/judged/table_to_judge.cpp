@@ -87,10 +87,9 @@ bool TTableToJudge::ReadHead(const BayesU::TDefinitions& definitions, BayesU::TP
     if (!reading_->TableRows) {
         return true; // a collection file's rows name their actual results themselves
     }
-    const TTableHeader& header = reading_->TableRows->Header();
-    ruleColumn_ = ResultColumn(header);
+    ruleColumn_ = ResultColumn(head_);
     if (!options_.Actual.empty()) {
-        const std::vector<std::size_t> named = ColumnsNamed(header.Columns, options_.Actual);
+        const std::vector<std::size_t> named = ColumnsNamed(head_.Columns, options_.Actual);
         if (named.size() != 1 || named.front() >= head_.Columns.size()) {
             fault = named.empty() ? TFault::NoActualColumn : TFault::ActualTwice;
             problem = {head_.Line,
@@ -102,7 +101,7 @@ bool TTableToJudge::ReadHead(const BayesU::TDefinitions& definitions, BayesU::TP
         return true;
     }
     if (options_.ActualByRule && ruleColumn_ != kNoColumn &&
-        !namesValueSet(definitions, header.Columns[ruleColumn_].Name)) {
+        !namesValueSet(definitions, head_.Columns[ruleColumn_].Name)) {
         head_.ActualColumn = ruleColumn_;
     }
     return true;
@@ -112,9 +111,11 @@ BayesU::TRowSource& TTableToJudge::Rows() noexcept {
     return *reading_->After;
 }
 
-BayesU::TJudgeOptions TTableToJudge::JudgeOptions(const BayesU::TDefinitions& definitions) const {
+BayesU::TJudgeOptions
+TTableToJudge::JudgeOptions(const BayesU::TLoadedCollection& collection) const {
     BayesU::TJudgeOptions options;
-    options.Placers = IntervalPlacers(definitions);
+    options.Placers = IntervalPlacers(collection.Definitions);
+    options.MissingValue = collection.MissingCells;
     return options;
 }
 

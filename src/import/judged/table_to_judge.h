@@ -59,10 +59,11 @@ class TTableToJudge {
     // The rows after the head, for JudgeRows or PredictTable (whose ReadHead gets Head again).
     // Their I/O errors throw BayesU::IoError.
     BayesU::TRowSource& Rows() noexcept;
-    // What the judge needs besides the head for judging with Definitions: where a number goes
-    // in a value set of intervals. The caller adds its own choices (products, the decimal
-    // separator).
-    BayesU::TJudgeOptions JudgeOptions(const BayesU::TDefinitions& definitions) const;
+    // What the judge needs besides the head for judging with Collection: where a number goes in
+    // a value set of intervals, and the value a missing cell stands for as the collection says
+    // (BayesU::TLoadedCollection::MissingCells). The caller adds its own choices (products, the
+    // decimal separator).
+    BayesU::TJudgeOptions JudgeOptions(const BayesU::TLoadedCollection& collection) const;
 
     struct Reading;
 

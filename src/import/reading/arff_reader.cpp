@@ -271,7 +271,7 @@ bool ArffReader::dataLine(std::string_view text, std::size_t number) {
     for (std::size_t i = 0; i < count; ++i) {
         fields_[i].Text = texts_.Text(values_[i], i, number);
     }
-    if (!sink_.Row(number, std::span<const TField>(fields_.data(), count), problem_)) {
+    if (!sink_.Row(number, std::span<const TCell>(fields_.data(), count), problem_)) {
         stopped_ = true;
     }
     return !stopped_;

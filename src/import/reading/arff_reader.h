@@ -47,10 +47,10 @@ class ArffReader {
     FieldTexts texts_;
     LineSink lineSink_{this};
     LineSplitter<LineSink> splitter_{lineSink_};
-    TTableHeader header_;
+    TTableHead header_;
     bool inData_ = false;
     std::vector<std::string> values_; // the current row's values, unescaped
-    std::vector<TField> fields_;
+    std::vector<TCell> fields_;
     TProblem problem_;
     bool stopped_ = false;
 };

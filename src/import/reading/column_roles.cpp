@@ -6,7 +6,7 @@
 
 namespace TableImport {
 
-std::size_t NamedColumns(const TTableHeader& header) noexcept {
+std::size_t NamedColumns(const TTableHead& header) noexcept {
     std::size_t named = header.Columns.size();
     if (!header.DeclaresValues) {
         while (named > 0 && header.Columns[named - 1].Name.empty()) {
@@ -20,7 +20,7 @@ bool CanHoldResults(const TColumn& column) noexcept {
     return !column.Name.empty() && (column.OtherType.empty() || column.Numeric);
 }
 
-std::size_t ResultColumn(const TTableHeader& header) noexcept {
+std::size_t ResultColumn(const TTableHead& header) noexcept {
     for (std::size_t c = NamedColumns(header); c > 0; --c) {
         if (CanHoldResults(header.Columns[c - 1])) {
             return c - 1;

@@ -393,7 +393,7 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
     if (row_.size() <= columns_) {
         row_.resize(columns_ + 1);
     }
-    TField* fields = row_.data();
+    TCell* fields = row_.data();
     std::size_t room = row_.size();
     std::size_t p = 0;
     while (specials.next(p)) {
@@ -410,10 +410,12 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
         const std::size_t end = lineEnd && p > fieldBegin && base[p - 1] == '\r' ? p - 1 : p;
         const std::size_t size = end - fieldBegin;
         // Stored member by member: a field built whole went through the stack.
-        TField& field = fields[count++];
+        TCell& field = fields[count++];
         field.Text = std::string_view(base + fieldBegin, size);
+        // The rule of IsMissing, its usual cases first: a blank at an end takes the long way.
         field.Missing = size == 0 || (size == 1 && base[fieldBegin] == '?') ||
-                        (markers && texts_.IsMarker(field.Text));
+                        ((markers || byte(base[fieldBegin]) <= 32 || byte(base[end - 1]) <= 32) &&
+                         texts_.IsMissing(field.Text));
         fieldBegin = p + 1;
         if (!lineEnd) {
             continue;
@@ -470,7 +472,7 @@ bool CsvReader::endRecord(const char* record) {
         }
         const std::string_view text =
             recordHigh_ || field.Quoted ? texts_.Text(raw, i, recordLine_) : raw;
-        row_[i] = TField{text, texts_.IsMissing(text)};
+        row_[i] = TCell{text, texts_.IsMissing(text)};
     }
     const std::size_t count = fields_.size();
     fields_.clear();
@@ -479,12 +481,12 @@ bool CsvReader::endRecord(const char* record) {
 
 // The first record is the header; every later one a row as wide as the header.
 bool CsvReader::deliver(std::size_t fields) {
-    const std::span<const TField> row(row_.data(), fields);
+    const std::span<const TCell> row(row_.data(), fields);
     if (!haveHeader_) {
         haveHeader_ = true;
-        TTableHeader header;
+        TTableHead header;
         header.Line = recordLine_;
-        for (const TField& field : row) {
+        for (const TCell& field : row) {
             header.Columns.push_back(TColumn{std::string(field.Text), {}, {}, false, recordLine_});
         }
         columns_ = header.Columns.size();

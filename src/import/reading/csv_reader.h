@@ -95,8 +95,8 @@ class CsvReader {
     bool fieldUnescape_ = false;
     bool recordHigh_ = false; // a byte outside ASCII stands outside quotes
     std::vector<RawField> fields_;
-    std::string pending_;     // the start of a record that spans chunks
-    std::vector<TField> row_; // as many as the widest record so far; a record uses the first
+    std::string pending_;    // the start of a record that spans chunks
+    std::vector<TCell> row_; // as many as the widest record so far; a record uses the first
     TProblem problem_;
     bool stopped_ = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table.h"
+#include "text_rules.h"
 
 #include <cstddef>
 #include <deque>
@@ -23,8 +24,12 @@ class FieldTexts {
     bool NotUtf8() const noexcept { return notes_.NotUtf8Line != 0; }
     // A text in a slot of its own, for a cell whose raw bytes had to be unescaped first.
     std::string& Slot(std::size_t slot);
-    // Empty, "?" or a missing marker.
-    bool IsMissing(std::string_view text) const noexcept { return text.empty() || IsMarker(text); }
+    // A CSV cell that is missing: once blanks at its ends are trimmed, empty, "?" or a missing
+    // marker. The one rule for a CSV cell: the import and the judging take it as it is.
+    bool IsMissing(std::string_view text) const noexcept {
+        const std::string_view trimmed = BayesU::Trim(text);
+        return trimmed.empty() || IsMarker(trimmed);
+    }
     bool HasMarkers() const noexcept { return !markers_.empty(); }
     // "?" or a missing marker (ARFF, where an empty quoted value is a text).
     bool IsMarker(std::string_view text) const noexcept {

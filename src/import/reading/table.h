@@ -1,6 +1,7 @@
 #pragma once
 
 #include "problem.h"
+#include "table_rows.h"
 
 #include <cstddef>
 #include <span>
@@ -10,7 +11,10 @@
 
 namespace TableImport {
 
+using BayesU::TCell;
+using BayesU::TColumn;
 using BayesU::TProblem;
+using BayesU::TTableHead;
 
 enum class TTableFormat { Csv, Arff };
 
@@ -38,44 +42,15 @@ struct TReadNotes {
     bool SeparatorLine = false; // the table began with Excel's "sep=" line
 };
 
-// One column of a table as its header declares it.
-struct TColumn {
-    std::string Name;
-    // ARFF: the values a nominal attribute declares, in order. Empty for CSV.
-    std::vector<std::string> Declared;
-    // ARFF: the type of an attribute that is not nominal ("numeric", "date", ...).
-    std::string OtherType;
-    // ARFF: a numeric, real or integer attribute, whose cells must be numbers.
-    bool Numeric = false;
-    // The line that declares the column: the header line (CSV) or its @attribute (ARFF).
-    std::size_t Line = 0;
-};
-
-struct TTableHeader {
-    std::vector<TColumn> Columns;
-    // Whether the columns declare their values (ARFF); a CSV's values are what its rows hold.
-    bool DeclaresValues = false;
-    // The line of the header row (CSV) or of the data section's start (ARFF), for problems
-    // that concern the columns as a whole.
-    std::size_t Line = 0;
-};
-
-// One cell of a row: its text (UTF-8 unless the encoding is Utf8 and the bytes are not), and
-// whether it is missing: empty, "?" (in ARFF only unquoted) or one of the missing markers.
-struct TField {
-    std::string_view Text;
-    bool Missing = false;
-};
-
 // What a reader hands its rows to. Either call may refuse by filling Problem and returning
 // false, which stops the reading.
 class TTableSink {
   public:
     virtual ~TTableSink() = default;
-    virtual bool Header(const TTableHeader& header, TProblem& problem) = 0;
+    virtual bool Header(const TTableHead& header, TProblem& problem) = 0;
     // Fields has exactly as many elements as the header has columns; Line is the line the
     // row starts on. The texts live until the call returns.
-    virtual bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) = 0;
+    virtual bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) = 0;
 };
 
 } // namespace TableImport

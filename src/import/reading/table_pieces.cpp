@@ -56,7 +56,7 @@ class FirstPieceSink : public TTableSink {
         }
     }
 
-    bool Header(const TTableHeader& header, TProblem& problem) override {
+    bool Header(const TTableHead& header, TProblem& problem) override {
         const bool taken = inner_.Header(header, problem);
         if (taken) {
             auto start = std::make_shared<Start>();
@@ -69,7 +69,7 @@ class FirstPieceSink : public TTableSink {
         }
         return taken;
     }
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override {
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override {
         return inner_.Row(line, fields, problem);
     }
 

@@ -312,6 +312,16 @@ std::vector<double> ComputeCuts(std::span<const TNumberCount> numbers, const TBi
     return {};
 }
 
+std::vector<double> CutsBetween(std::span<const TNumberCount> numbers) {
+    std::vector<double> cuts;
+    for (std::size_t i = 1; i < numbers.size(); ++i) {
+        const double low = numbers[i - 1].Number;
+        const double high = numbers[i].Number;
+        cuts.push_back(shortDecimal(low, high, low + (high - low) / 2));
+    }
+    return cuts;
+}
+
 std::vector<double> EntropyCuts(std::span<const double> numbers,
                                 std::span<const std::uint64_t> resultCounts, std::size_t results) {
     std::vector<double> cuts;

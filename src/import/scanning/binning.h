@@ -73,6 +73,11 @@ struct TNumberCount {
 // returned as given.
 std::vector<double> ComputeCuts(std::span<const TNumberCount> numbers, const TBinning& binning);
 
+// A cut between each two neighbours of Numbers (distinct, rising), each a short decimal between
+// them: for a column of no more numbers than bins, each number an interval of its own, so that
+// a number that lies between them later still has an interval.
+std::vector<double> CutsBetween(std::span<const TNumberCount> numbers);
+
 // The cut points that part the results best (TBinKind::Entropy): Numbers are a column's
 // distinct numbers, rising, and ResultCounts holds for each of them, one after the other, how
 // many of its cells go with each of the Results results. A range of numbers is cut where the

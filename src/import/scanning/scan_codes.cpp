@@ -81,6 +81,9 @@ void LeaveOutValueColumns(TTableScan& scan, std::span<const std::size_t> columns
             }
         }
     });
+    for (const std::size_t c : columns) {
+        scan.LeftOutOnceRead.push_back(scan.ValueColumns[c].Index);
+    }
     for (std::size_t place = codes; place-- > 1;) {
         if (!kept[place]) {
             scan.ValueColumns.erase(scan.ValueColumns.begin() +

@@ -21,7 +21,8 @@ std::vector<std::vector<std::uint64_t>> CountByResult(const TTableScan& scan,
                                                       std::span<const std::size_t> columns);
 
 // Takes the value columns Columns (places in Scan.ValueColumns, rising) out of the scan, its
-// kept rows included, as if they had not been imported. Throws IoError.
+// kept rows included, as if they had not been imported, and names their places in the table in
+// Scan.LeftOutOnceRead. Throws IoError.
 void LeaveOutValueColumns(TTableScan& scan, std::span<const std::size_t> columns);
 
 } // namespace TableImport

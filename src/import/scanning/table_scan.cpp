@@ -51,8 +51,8 @@ class ScanSink : public TPieceSink {
     ScanSink(const TImportOptions& options, TTableScan& scan)
         : options_(options), scan_(scan), codes_(std::make_shared<RowCodes>()) {}
 
-    bool Header(const TTableHeader& header, TProblem& problem) override;
-    bool Row(std::size_t line, std::span<const TField> fields, TProblem& problem) override;
+    bool Header(const TTableHead& header, TProblem& problem) override;
+    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override;
     std::unique_ptr<TPieceSink> Fork() const override;
     void Merge(TPieceSink& later, std::size_t lineOffset) override;
     // Once every row is read: the piece this sink read itself comes first.
@@ -74,17 +74,16 @@ class ScanSink : public TPieceSink {
         problem = TProblem{line, std::move(reason)};
         return false;
     }
-    bool choose(const TTableHeader& header, std::vector<TColumnChoice>& choices, TProblem& problem);
-    bool checkChoices(const TTableHeader& header, const std::vector<TColumnChoice>& choices,
+    bool choose(const TTableHead& header, std::vector<TColumnChoice>& choices, TProblem& problem);
+    bool checkChoices(const TTableHead& header, const std::vector<TColumnChoice>& choices,
                       TProblem& problem);
-    bool importColumn(const TTableHeader& header, std::size_t index, const TColumnChoice& choice,
+    bool importColumn(const TTableHead& header, std::size_t index, const TColumnChoice& choice,
                       std::vector<std::string>& lowered, TProblem& problem);
     // The code of a cell (0 for a missing one, the number of its spelling + 1 otherwise),
     // counted. The usual cell, present and spelled as one before it, takes the short way: one
     // lookup and one count, inline in the row's loop.
-    [[gnu::always_inline]] bool count(TImportedColumn& column, const TField& field,
-                                      std::size_t line, TTextRole role, std::uint32_t& code,
-                                      TProblem& problem) {
+    [[gnu::always_inline]] bool count(TImportedColumn& column, const TCell& field, std::size_t line,
+                                      TTextRole role, std::uint32_t& code, TProblem& problem) {
         if (!field.Missing && !column.Declared) {
             code = column.Tally.CountSeen(field.Text);
             if (code != 0) {
@@ -93,7 +92,7 @@ class ScanSink : public TPieceSink {
         }
         return countOther(column, field, line, role, code, problem);
     }
-    bool countOther(TImportedColumn& column, const TField& field, std::size_t line, TTextRole role,
+    bool countOther(TImportedColumn& column, const TCell& field, std::size_t line, TTextRole role,
                     std::uint32_t& code, TProblem& problem);
     // The columns a row is counted in, the result first.
     void pointAtColumns() {
@@ -121,7 +120,7 @@ class ScanSink : public TPieceSink {
 };
 
 // The choices from the options' names: the result column, the columns left out, the bins.
-bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& choices,
+bool ScanSink::choose(const TTableHead& header, std::vector<TColumnChoice>& choices,
                       TProblem& problem) {
     const std::vector<TColumn>& columns = header.Columns;
     if (!options_.Columns.empty()) {
@@ -188,11 +187,16 @@ bool ScanSink::choose(const TTableHeader& header, std::vector<TColumnChoice>& ch
         }
     }
     choices[result].Role = TColumnRole::Result;
+    // A result is binned only at cut points of its own (--cut): --bins and the default are for
+    // the value sets.
+    if (choices[result].Binning.Kind != TBinKind::Cuts) {
+        choices[result].Binning = TBinning{};
+    }
     return true;
 }
 
 // One result column, and no column imported that is not a category.
-bool ScanSink::checkChoices(const TTableHeader& header, const std::vector<TColumnChoice>& choices,
+bool ScanSink::checkChoices(const TTableHead& header, const std::vector<TColumnChoice>& choices,
                             TProblem& problem) {
     const std::vector<TColumn>& columns = header.Columns;
     const auto results = std::count_if(choices.begin(), choices.end(), [](const auto& choice) {
@@ -205,7 +209,10 @@ bool ScanSink::checkChoices(const TTableHeader& header, const std::vector<TColum
     std::string notNominal;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const bool binned = columns[i].Numeric && choices[i].Binning.Kind != TBinKind::None;
-        if (choices[i].Role != TColumnRole::LeftOut && !columns[i].OtherType.empty() && !binned) {
+        // Numbers that are results stay numbers, each a result of its own.
+        const bool numberResults = columns[i].Numeric && choices[i].Role == TColumnRole::Result;
+        if (choices[i].Role != TColumnRole::LeftOut && !columns[i].OtherType.empty() && !binned &&
+            !numberResults) {
             notNominal += (notNominal.empty() ? "" : ", ") + QuotedText(columns[i].Name) + " (" +
                           columns[i].OtherType + ")";
         }
@@ -221,7 +228,7 @@ bool ScanSink::checkChoices(const TTableHeader& header, const std::vector<TColum
 
 // Column Index as the result or a value set, with the values the header declares for it.
 // Lowered holds the value sets' names so far, lower-cased.
-bool ScanSink::importColumn(const TTableHeader& header, std::size_t index,
+bool ScanSink::importColumn(const TTableHead& header, std::size_t index,
                             const TColumnChoice& choice, std::vector<std::string>& lowered,
                             TProblem& problem) {
     const TColumn& column = header.Columns[index];
@@ -270,7 +277,7 @@ bool ScanSink::importColumn(const TTableHeader& header, std::size_t index,
     return true;
 }
 
-bool ScanSink::Header(const TTableHeader& header, TProblem& problem) {
+bool ScanSink::Header(const TTableHead& header, TProblem& problem) {
     scan_.Columns = header.Columns.size();
     std::vector<TColumnChoice> choices;
     if (!choose(header, choices, problem) || !checkChoices(header, choices, problem)) {
@@ -304,7 +311,7 @@ bool ScanSink::declare(TImportedColumn& column, const std::string& text, TTextRo
     return true;
 }
 
-bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::size_t line,
+bool ScanSink::countOther(TImportedColumn& column, const TCell& field, std::size_t line,
                           TTextRole role, std::uint32_t& code, TProblem& problem) {
     if (field.Missing) {
         column.Tally.CountMissing(line);
@@ -332,7 +339,7 @@ bool ScanSink::countOther(TImportedColumn& column, const TField& field, std::siz
     return true;
 }
 
-bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& problem) {
+bool ScanSink::Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) {
     for (const std::size_t unnamed : scan_.UnnamedEmpty) {
         if (!fields[unnamed].Missing) {
             return fail(problem, line,
@@ -343,9 +350,18 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
     // A case needs its result; a missing value becomes MissingAs when there is one.
     bool missing = fields[scan_.Result.Index].Missing;
     if (!scan_.MissingAs) {
-        for (const TImportedColumn& column : scan_.ValueColumns) {
-            missing = missing || fields[column.Index].Missing;
+        TImportedColumn* alone = nullptr;
+        std::size_t missingValues = 0;
+        for (TImportedColumn& column : scan_.ValueColumns) {
+            if (fields[column.Index].Missing) {
+                alone = &column;
+                ++missingValues;
+            }
         }
+        if (missingValues == 1 && !missing) {
+            ++alone->RowsLeftOutForItAlone;
+        }
+        missing = missing || missingValues != 0;
     }
     if (missing) {
         if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
@@ -353,7 +369,7 @@ bool ScanSink::Row(std::size_t line, std::span<const TField> fields, TProblem& p
         }
         ++scan_.RowsLeftOut;
         for (TImportedColumn* column : imported_) {
-            const TField& field = fields[column->Index];
+            const TCell& field = fields[column->Index];
             if (!field.Missing && !column->Declared) {
                 column->Tally.SeeLeftOut(field.Text, line);
             }
@@ -414,6 +430,9 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     scan_.Pieces.push_back(std::move(piece));
     scan_.Cases += from.Cases;
     scan_.RowsLeftOut += from.RowsLeftOut;
+    for (std::size_t c = 0; c < scan_.ValueColumns.size(); ++c) {
+        scan_.ValueColumns[c].RowsLeftOutForItAlone += from.ValueColumns[c].RowsLeftOutForItAlone;
+    }
     for (const std::size_t line : from.LeftOutLines) {
         if (scan_.LeftOutLines.size() < kLeftOutLinesKept) {
             scan_.LeftOutLines.push_back(line + lineOffset);
@@ -421,11 +440,15 @@ void ScanSink::Merge(TPieceSink& later, std::size_t lineOffset) {
     }
 }
 
+// The most counts of a spelling with a result kept for one column cut by the results (8 bytes
+// each).
+constexpr std::size_t kMostCountsByResult = std::size_t{1} << 24;
+
 // Whether the column's cut points are to be chosen by the results: it is binned so, and
 // holds numbers enough to bin.
 bool cutByResults(const TImportedColumn& column) {
-    return column.Binning.Kind == TBinKind::Entropy && column.Tally.AllNumbers() &&
-           column.Tally.NumberCounts().size() > column.Binning.Count;
+    return column.Binning.Kind == TBinKind::Entropy && !column.Declared &&
+           column.Tally.AllNumbers() && column.Tally.NumberCounts().size() > column.Binning.Count;
 }
 
 // The cut points by the results of a column's numbers, from the cells of each of its spellings
@@ -457,33 +480,36 @@ std::vector<double> cutsByResults(const ColumnTally& tally, std::span<const std:
     return EntropyCuts(numbers, counts, results);
 }
 
-// The values of a column once all its cells are counted: intervals for a binned number
-// column, otherwise its spellings taken together by the same-text rule. ByResult: for a column
-// cut by the results, the cells of each spelling with each result (CountByResult).
-bool settle(TImportedColumn& column, bool isResult, const std::optional<std::string>& missingAs,
-            TTableScan& scan, TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
-    ColumnTally& tally = column.Tally;
-    TColumnValues& values = column.Values;
+} // namespace
+
+bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult,
+                  const TBinning& binning, const std::optional<std::string>& missingAs,
+                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem,
+                  std::span<const std::uint64_t> byResult, std::size_t results) {
     values = TColumnValues{};
     const std::string kind = isResult ? "result " : "value ";
-    const TBinning& binning = column.Binning;
     const std::vector<TNumberCount> numbers =
         binning.Kind == TBinKind::None ? std::vector<TNumberCount>{} : tally.NumberCounts();
     std::string text;
     std::size_t textLine = 0;
     if (binning.Kind == TBinKind::Cuts && tally.FirstText(text, textLine)) {
-        problem = TProblem{textLine, "column " + QuotedText(column.Name) +
-                                         " is to be cut at numbers, but " + QuotedText(text) +
-                                         " is not a number"};
+        problem =
+            TProblem{textLine, "column " + QuotedText(name) + " is to be cut at numbers, but " +
+                                   QuotedText(text) + " is not a number"};
         return false;
     }
+    // A column of a single number holds one value, whatever it is made of.
     values.Binned = binning.Kind != TBinKind::None && tally.AllNumbers() &&
-                    (binning.Kind == TBinKind::Cuts || numbers.size() > binning.Count);
+                    (binning.Kind == TBinKind::Cuts || numbers.size() > 1);
     values.OfSpelling.resize(tally.Spellings.Size());
     if (values.Binned) {
-        values.Cuts = binning.Kind == TBinKind::Entropy
-                          ? cutsByResults(tally, byResult, scan.Result.Values.Texts.size())
-                          : ComputeCuts(numbers, binning);
+        // Few numbers are each an interval of their own, by every binning but the person's
+        // own cuts: what bins would lump together there is nothing to lump.
+        const std::size_t most = binning.Kind == TBinKind::Entropy ? kDefaultBins : binning.Count;
+        values.Cuts = binning.Kind != TBinKind::Cuts && numbers.size() <= most
+                          ? CutsBetween(numbers)
+                      : binning.Kind == TBinKind::Entropy ? cutsByResults(tally, byResult, results)
+                                                          : ComputeCuts(numbers, binning);
         if (values.Cuts.empty()) {
             // One interval: the column is left out (settleValueColumns).
             values.OfSpelling.assign(tally.Spellings.Size(), TColumnValues::kNone);
@@ -507,11 +533,10 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
                 values.Texts.emplace_back(spelling);
                 values.Counts.push_back(0);
             } else {
-                scan.Notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
-                                     QuotedText(spelling) + " in column " +
-                                     QuotedText(column.Name) + " is taken as " +
-                                     QuotedText(values.Texts[found->second]) +
-                                     " (letter case does not matter)");
+                notes.push_back("line " + std::to_string(tally.FirstLines[i]) + ": " + kind +
+                                QuotedText(spelling) + " in column " + QuotedText(name) +
+                                " is taken as " + QuotedText(values.Texts[found->second]) +
+                                " (letter case does not matter)");
             }
             values.OfSpelling[i] = found->second;
             values.Counts[found->second] += tally.Counts[i];
@@ -523,6 +548,7 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
              i < values.Texts.size() && values.OfMissing == TColumnValues::kNone; ++i) {
             if (BayesU::LowerCase(values.Texts[i]) == key) {
                 values.OfMissing = i;
+                values.MissingJoinsAValue = true;
             }
         }
         if (values.OfMissing == TColumnValues::kNone) {
@@ -535,24 +561,10 @@ bool settle(TImportedColumn& column, bool isResult, const std::optional<std::str
     return true;
 }
 
-// Joins a list of quoted texts: "a", "b".
-std::string quotedList(const std::vector<std::string>& texts) {
-    std::string list;
-    for (const std::string& text : texts) {
-        list += (list.empty() ? "" : ", ") + QuotedText(text);
-    }
-    return list;
-}
-
-// An interval of the results that no row falls in would be a result without cases, scored above
-// every other, and left out it would leave numbers that no result holds: it is joined to the
-// interval below it (the lowest to the one above), so that every number still has a result. A
-// row without its result is left out, so the results hold their intervals alone.
-void joinEmptyResultIntervals(TTableScan& scan) {
-    TColumnValues& values = scan.Result.Values;
+std::vector<std::string> JoinEmptyIntervals(TColumnValues& values) {
     const std::size_t intervals = values.Cuts.size() + 1;
     if (!values.Binned || values.Cuts.empty() || values.Texts.size() != intervals) {
-        return;
+        return {};
     }
     std::vector<double> cuts;
     std::vector<std::uint64_t> counts{values.Counts[0]};
@@ -573,7 +585,7 @@ void joinEmptyResultIntervals(TTableScan& scan) {
         joined[i] = static_cast<std::uint32_t>(counts.size() - 1);
     }
     if (empty.empty()) {
-        return;
+        return {};
     }
     for (std::uint32_t& value : values.OfSpelling) {
         value = joined[value];
@@ -581,6 +593,45 @@ void joinEmptyResultIntervals(TTableScan& scan) {
     values.Cuts = std::move(cuts);
     values.Texts = IntervalTexts(values.Cuts);
     values.Counts = std::move(counts);
+    return empty;
+}
+
+namespace {
+
+// The values of a column once all its cells are counted. ByResult: for a column cut by the
+// results, the cells of each spelling with each result (CountByResult).
+bool settle(TImportedColumn& column, bool isResult, const TImportOptions& options, TTableScan& scan,
+            TProblem& problem, std::span<const std::uint64_t> byResult = {}) {
+    // A nominal attribute's values are declared texts, numbers or not: never binned.
+    const TBinning binning = column.Declared ? TBinning{} : column.Binning;
+    if (!SettleValues(column.Tally, column.Name, isResult, binning, scan.MissingAs, column.Values,
+                      scan.Notes, problem, byResult, scan.Result.Values.Texts.size())) {
+        return false;
+    }
+    if (options.MissingAsMustBeNew && column.Values.MissingJoinsAValue) {
+        problem = TProblem{0, "the value for a missing cell " + QuotedText(*scan.MissingAs) +
+                                  " is a value of column " + QuotedText(column.Name) + " already"};
+        return false;
+    }
+    return true;
+}
+
+// Joins a list of quoted texts: "a", "b".
+std::string quotedList(const std::vector<std::string>& texts) {
+    std::string list;
+    for (const std::string& text : texts) {
+        list += (list.empty() ? "" : ", ") + QuotedText(text);
+    }
+    return list;
+}
+
+// The results' intervals that no row falls in, joined to their neighbours, told in a remark.
+void joinEmptyResultIntervals(TTableScan& scan) {
+    TColumnValues& values = scan.Result.Values;
+    const std::vector<std::string> empty = JoinEmptyIntervals(values);
+    if (empty.empty()) {
+        return;
+    }
     const bool one = empty.size() == 1;
     const std::string text =
         std::string(one ? "the results' interval " : "the results' intervals ") +
@@ -648,6 +699,17 @@ void addRemarks(TTableScan& scan) {
         scan.Remarks.push_back(TRemark{text + "name the result column with --result",
                                        text + "another column may hold the results"});
     }
+    // Numbers as results are kept as they are written; past a few of them they are likely a
+    // measurement, which cut points of the person's own make results of.
+    constexpr std::size_t kFewNumberResults = 10;
+    if (!scan.Result.Values.Binned && scan.Result.Tally.AllNumbers() &&
+        results > kFewNumberResults) {
+        const std::string text = "the results of column " + QuotedText(scan.Result.Name) + " are " +
+                                 std::to_string(results) + " numbers, each a result of its own";
+        scan.Remarks.push_back(
+            TRemark{text + "; --cut " + scan.Result.Name + "=CUTS makes intervals of them",
+                    text + "; cut points of your own make intervals of them"});
+    }
     // A column such as a row number tells nothing about the result, and it makes the
     // collection no less valid, so it only earns a hint.
     for (const TImportedColumn& column : scan.ValueColumns) {
@@ -657,9 +719,14 @@ void addRemarks(TTableScan& scan) {
         if (scan.Cases >= kRowsForOwnValues && used == scan.Cases) {
             const std::string text =
                 "every row has a value of its own in column " + QuotedText(column.Name);
+            // The window's person chose the column's intervals, in which the rows share
+            // values; the command line's note is on the column as the table writes it.
+            const bool ownValues = !column.Values.Binned || column.Values.Texts.size() >= used;
             scan.Remarks.push_back(TRemark{text + "; --skip-column leaves it out",
-                                           text + ", which tells nothing about the results; "
-                                                  "import it again with the column left out"});
+                                           ownValues
+                                               ? text + ", which tells nothing about the results; "
+                                                        "import it again with the column left out"
+                                               : std::string()});
         }
     }
 }
@@ -667,19 +734,34 @@ void addRemarks(TTableScan& scan) {
 // The value columns' values, the result's settled. A column cut by the results into one
 // interval tells nothing about them and is left out, unless no other column would be left: then
 // such columns are binned by frequency, so that the table is still imported.
-bool settleValueColumns(TTableScan& scan, TProblem& problem) {
+bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProblem& problem) {
     std::vector<std::size_t> byResults;
+    const std::size_t results = scan.Result.Values.Texts.size();
     for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
-        if (cutByResults(scan.ValueColumns[c])) {
-            byResults.push_back(c);
+        TImportedColumn& column = scan.ValueColumns[c];
+        if (!cutByResults(column)) {
+            continue;
         }
+        // The cells of each spelling with each result are counted, and the cuts looked for,
+        // in time and memory of spellings x results: past a bound, bins by frequency.
+        if (column.Tally.Spellings.Size() >
+            kMostCountsByResult / std::max<std::size_t>(results, 1)) {
+            column.Binning = DefaultFrequencyBinning();
+            const std::string text =
+                "column " + QuotedText(column.Name) + " has too many distinct " + "numbers for " +
+                plural(results, "result", "results") + " to be cut by them: binned into " +
+                std::to_string(kDefaultBins) + " intervals of about as many cells each instead";
+            scan.Remarks.push_back(TRemark{text, text});
+            continue;
+        }
+        byResults.push_back(c);
     }
     const std::vector<std::vector<std::uint64_t>> counts = CountByResult(scan, byResults);
     std::vector<std::size_t> oneInterval;
     for (std::size_t c = 0, k = 0; c < scan.ValueColumns.size(); ++c) {
         TImportedColumn& column = scan.ValueColumns[c];
         const bool cut = k < byResults.size() && byResults[k] == c;
-        if (!settle(column, false, scan.MissingAs, scan, problem,
+        if (!settle(column, false, options, scan, problem,
                     cut ? std::span<const std::uint64_t>(counts[k++])
                         : std::span<const std::uint64_t>())) {
             return false;
@@ -696,7 +778,7 @@ bool settleValueColumns(TTableScan& scan, TProblem& problem) {
         for (TImportedColumn& column : scan.ValueColumns) {
             names += (names.empty() ? "" : ", ") + QuotedText(column.Name);
             column.Binning = DefaultFrequencyBinning();
-            if (!settle(column, false, scan.MissingAs, scan, problem)) {
+            if (!settle(column, false, options, scan, problem)) {
                 return false;
             }
         }
@@ -708,12 +790,61 @@ bool settleValueColumns(TTableScan& scan, TProblem& problem) {
         return true;
     }
     for (const std::size_t c : oneInterval) {
-        const std::string text = "column " + QuotedText(scan.ValueColumns[c].Name) +
+        const TImportedColumn& column = scan.ValueColumns[c];
+        const std::string text = "column " + QuotedText(column.Name) +
                                  " is left out: the results do not change with its numbers " +
                                  "enough to cut them, so it tells nothing about them";
-        scan.Remarks.push_back(TRemark{text + " (--bins or --cut bins it all the same)", text});
+        // Which rows to keep was decided as they were read, before the cuts were known.
+        const std::uint64_t rows = column.RowsLeftOutForItAlone;
+        const std::string rowsText = rows == 0 ? std::string()
+                                               : "; " + plural(rows, "row", "rows") +
+                                                     " left out only for a missing cell in it " +
+                                                     (rows == 1 ? "stays" : "stay") + " left out";
+        scan.Remarks.push_back(TRemark{
+            text + rowsText +
+                (rows == 0 ? " (--bins or --cut bins it all the same)"
+                           : " (--skip-column keeps them, --bins or --cut bins the column)"),
+            text + rowsText +
+                (rows == 0 ? "" : "; import it again with the column left out to keep them")});
     }
     LeaveOutValueColumns(scan, oneInterval);
+    return true;
+}
+
+// A value set that holds one value in every row tells nothing about the results, and a
+// collection could not hold it: it is left out, unless it is all that is left. A plan's choice
+// of it, which the plan tells the person beforehand (CheckPlan), is refused instead.
+bool leaveOutSingleValues(TTableScan& scan, const TImportOptions& options, TProblem& problem) {
+    std::vector<std::size_t> single;
+    for (std::size_t c = 0; c < scan.ValueColumns.size(); ++c) {
+        if (scan.ValueColumns[c].Values.Texts.size() < 2) {
+            single.push_back(c);
+        }
+    }
+    if (single.empty()) {
+        return true;
+    }
+    const auto holds = [](const TImportedColumn& column) {
+        const std::vector<std::string>& texts = column.Values.Texts;
+        return texts.empty() ? std::string("no value") : "the value " + QuotedText(texts[0]);
+    };
+    if (single.size() == scan.ValueColumns.size() || !options.Columns.empty()) {
+        const TImportedColumn& column = scan.ValueColumns[single.front()];
+        const std::vector<std::string>& texts = column.Values.Texts;
+        problem = TProblem{0, "column " + QuotedText(column.Name) + " holds " +
+                                  (texts.empty() ? std::string("no value")
+                                                 : "only the value " + QuotedText(texts[0])) +
+                                  "; a value set needs at least two"};
+        return false;
+    }
+    for (const std::size_t c : single) {
+        const TImportedColumn& column = scan.ValueColumns[c];
+        const std::string text = "column " + QuotedText(column.Name) + " is left out: it holds " +
+                                 holds(column) +
+                                 " in every row, which tells nothing about the results";
+        scan.Remarks.push_back(TRemark{text, text});
+    }
+    LeaveOutValueColumns(scan, single);
     return true;
 }
 
@@ -732,12 +863,12 @@ TProblem NotImportable(const TOpenedTable& table) {
     return {};
 }
 
-bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
-               TProblem& problem, TProgress* progress) {
-    problem = NotImportable(table);
-    if (!problem.Reason.empty()) {
-        return false;
-    }
+namespace {
+
+// One reading of the table and what it comes to. FewResults: refused because the rows left out
+// for a missing cell leave fewer than two results, or none; Results says how many.
+bool scanOnce(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
+              TProblem& problem, TProgress* progress, bool& fewResults, std::size_t& results) {
     const TTableBytes& bytes = table.Bytes();
     const TTableFormat format = table.Format();
     std::optional<ScanSink> sink;
@@ -762,34 +893,65 @@ bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableS
         problem = TProblem{0, std::move(reason)};
         return false;
     };
+    fewResults = false;
+    results = 0;
     if (scan.Cases == 0) {
+        fewResults = scan.RowsLeftOut != 0;
         return fail(scan.RowsLeftOut == 0 ? "the table has no row"
                     : scan.MissingAs      ? "no row has a result"
                                           : "every row has a missing value");
     }
-    if (!settle(scan.Result, true, scan.MissingAs, scan, problem)) {
+    if (!settle(scan.Result, true, options, scan, problem)) {
         return false;
     }
     joinEmptyResultIntervals(scan);
-    if (!settleValueColumns(scan, problem)) {
+    if (!settleValueColumns(scan, options, problem)) {
         return false;
     }
     dropUnusedResults(scan);
-    const std::size_t results = scan.Result.Values.Texts.size();
+    results = scan.Result.Values.Texts.size();
     if (results < 2) {
+        fewResults = scan.RowsLeftOut != 0;
         return fail("the result column " + QuotedText(scan.Result.Name) + " holds " +
                     plural(results, "result", "results") + "; a collection needs at least two");
     }
-    for (const TImportedColumn& column : scan.ValueColumns) {
-        const std::vector<std::string>& texts = column.Values.Texts;
-        if (texts.size() < 2) {
-            return fail("column " + QuotedText(column.Name) + " holds " +
-                        (texts.empty() ? std::string("no value")
-                                       : "only the value " + QuotedText(texts[0])) +
-                        "; a value set needs at least two (leave it out with --skip-column)");
-        }
+    if (!leaveOutSingleValues(scan, options, problem)) {
+        return false;
     }
     addRemarks(scan);
+    return true;
+}
+
+} // namespace
+
+bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
+               TProblem& problem, TProgress* progress) {
+    problem = NotImportable(table);
+    if (!problem.Reason.empty()) {
+        return false;
+    }
+    bool fewResults = false;
+    std::size_t results = 0;
+    const bool scanned = scanOnce(table, options, scan, problem, progress, fewResults, results);
+    // A plan's choice to leave such rows out is told the person beforehand (CheckPlan).
+    if (scanned || !fewResults || options.MissingAs || !options.Columns.empty() ||
+        !table.Bytes().Rereadable() || (progress != nullptr && progress->Cancelled)) {
+        return scanned;
+    }
+    // The rows are kept after all, each missing cell of a value set a value of its own.
+    TImportOptions keeping = options;
+    keeping.MissingAs = std::string(kMissingValue);
+    bool ignored = false;
+    std::size_t ignoredResults = 0;
+    if (!scanOnce(table, keeping, scan, problem, progress, ignored, ignoredResults)) {
+        return false;
+    }
+    const std::string text = "leaving out every row with a missing cell would leave " +
+                             plural(results, "result", "results") +
+                             ": a missing cell of a value set is the value " +
+                             QuotedText(kMissingValue) + " instead";
+    scan.Remarks.insert(scan.Remarks.begin(),
+                        TRemark{text + " (--missing-as names another)", text});
     return true;
 }
 

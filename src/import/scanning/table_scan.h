@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ enum class TColumnRole { ValueSet, Result, LeftOut };
 // controls for them.
 struct TRemark {
     std::string Text;
-    std::string Window;
+    std::string Window; // empty when the window has nothing to tell
     bool operator==(const TRemark&) const = default;
 };
 
@@ -62,6 +63,9 @@ struct TImportOptions {
     // The value a missing cell of a value set becomes; without one, a row with a missing cell
     // is left out. A row whose result is missing is left out either way.
     std::optional<std::string> MissingAs = std::string(kMissingValue);
+    // Refuses a MissingAs that a column it fills holds already, instead of merging the
+    // missing cells into that value without a word.
+    bool MissingAsMustBeNew = false;
     // A plan's choice for every column by its place; when given, ResultColumn, SkipColumns,
     // Bins and ColumnBins are not looked at.
     std::vector<TColumnChoice> Columns;
@@ -78,6 +82,9 @@ struct TColumnValues {
     std::uint32_t OfMissing = kNone; // the value of a missing cell, with MissingAs
     std::vector<double> Cuts;        // the interval bounds of a binned column
     bool Binned = false;
+    // The value for a missing cell is one the column holds of its own, which its missing
+    // cells then join.
+    bool MissingJoinsAValue = false;
 };
 
 // A column that becomes a value set, or the result column.
@@ -90,6 +97,9 @@ struct TImportedColumn {
     bool Numeric = false;  // ARFF: a numeric attribute, whose cells must be numbers
     ColumnTally Tally;
     TColumnValues Values;
+    // Rows left out for a missing cell in this column and no other imported one: rows that a
+    // reading without the column would have kept.
+    std::uint64_t RowsLeftOutForItAlone = 0;
 };
 
 // The rows of one piece of the table as the scan kept them for the writing: one code per
@@ -118,6 +128,9 @@ struct TTableScan {
     std::size_t Columns = 0;
     TImportedColumn Result;
     std::vector<TImportedColumn> ValueColumns; // in table order
+    // The places in the table of the value columns left out once the table was read, for
+    // telling nothing about the results.
+    std::vector<std::size_t> LeftOutOnceRead;
     // Columns after the last named one that have no name: every cell of them must be empty.
     std::vector<std::size_t> UnnamedEmpty;
     std::optional<std::string> MissingAs;
@@ -135,11 +148,33 @@ struct TTableScan {
 
 constexpr std::size_t kLeftOutLinesKept = 5;
 
+// The values of a column from its tally once every row it keeps is counted: intervals for a
+// number column that Binning bins, otherwise its spellings taken together by the same-text
+// rule (each spelling taken as an earlier one is told in Notes); with MissingAs, the value of
+// its missing cells. False with Problem when the column is to be cut at numbers but holds a
+// text. A column cut by the results (TBinKind::Entropy) needs ByResult, the cells of each
+// spelling of the tally with each of the Results results, one spelling after the other; cut
+// into one interval it gets no values. The scan settles every imported column so, and an
+// import plan foresees them so.
+bool SettleValues(const ColumnTally& tally, std::string_view name, bool isResult,
+                  const TBinning& binning, const std::optional<std::string>& missingAs,
+                  TColumnValues& values, std::vector<std::string>& notes, TProblem& problem,
+                  std::span<const std::uint64_t> byResult = {}, std::size_t results = 0);
+
+// The intervals of a binned result column that no row falls in, each joined to the interval
+// below it (the lowest to the one above), so that every number still has a result and no
+// result is without cases; returns the texts of the intervals joined (none when all have rows).
+std::vector<std::string> JoinEmptyIntervals(TColumnValues& values);
+
 // Reads the whole table once (a large CSV table in pieces side by side) and decides whether a
 // collection file can hold it: every name, value and result it would write, at least two
-// results, at least one value set of at least two values, at least one case. False with
-// Problem (the table's line, or 0 for the table as a whole) when it cannot, or when it is no
-// CSV or ARFF table. Throws IoError.
+// results, at least one value set of at least two values, at least one case. Without a plan's
+// choices (TImportOptions::Columns), a value set that holds one value in every row tells
+// nothing and is left out, and where leaving out the rows with a missing cell (no MissingAs)
+// would leave fewer than two results (or no row), the table is read again with the value
+// sets' missing cells as kMissingValue; each says so in a remark. False with
+// Problem (the table's line, or 0 for the table as a whole) when it cannot be imported, or when it
+// is no CSV or ARFF table. Throws IoError.
 bool ScanTable(const TOpenedTable& table, const TImportOptions& options, TTableScan& scan,
                TProblem& problem, TProgress* progress = nullptr);
 // The same from a source (a stream is copied as it is read, in case it must be read again as

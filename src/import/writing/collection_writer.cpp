@@ -1,6 +1,7 @@
 #include "collection_writer.h"
 
 #include "fan_out.h"
+#include "missing_cells.h"
 #include "output_file.h"
 
 #include <algorithm>
@@ -221,7 +222,17 @@ std::string CollectionHead(const TTableScan& scan) {
     std::string head = "// " + forComment(scan.TableName) +
                        ", imported by tessaro-import: " + std::to_string(scan.Cases) +
                        (scan.Cases == 1 ? " case" : " cases") + ", results from column \"" +
-                       forComment(scan.Result.Name) + "\", " + leftOutText(scan) + "\n{";
+                       forComment(scan.Result.Name) + "\", " + leftOutText(scan) + "\n";
+    // The value judging a table takes a missing cell for, as the rows here had it: named where
+    // some value set holds it.
+    const bool missingValue = std::any_of(
+        scan.ValueColumns.begin(), scan.ValueColumns.end(), [](const TImportedColumn& column) {
+            return column.Values.OfMissing != TColumnValues::kNone;
+        });
+    if (scan.MissingAs && missingValue) {
+        head += BayesU::MissingCellsLine(*scan.MissingAs);
+    }
+    head += "{";
     const auto& results = scan.Result.Values.Texts;
     for (std::size_t i = 0; i < results.size(); ++i) {
         head += (i == 0 ? " " : " | ") + results[i];

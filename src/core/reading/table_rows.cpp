@@ -6,11 +6,6 @@
 
 namespace BayesU {
 
-bool IsMissingText(std::string_view text) noexcept {
-    const std::string_view trimmed = Trim(text);
-    return trimmed.empty() || trimmed == "?";
-}
-
 void TRowBatch::Clear() noexcept {
     cells_.clear();
     lines_.clear();
@@ -18,6 +13,9 @@ void TRowBatch::Clear() noexcept {
     block_ = 0;
     next_ = nullptr;
     free_ = 0;
+    keptFrom_ = 0;
+    keptSize_ = 0;
+    kept_ = nullptr;
 }
 
 void TRowBatch::newBlock(std::size_t bytes) {

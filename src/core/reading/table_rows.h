@@ -3,6 +3,7 @@
 #include "problem.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -12,22 +13,37 @@
 
 namespace BayesU {
 
-// One cell of a table's row: its text as the table holds it, and whether it stands for no
-// value at all (an empty cell, "?", a marker the table's reader knows, or a value set that a
-// case of a collection file does not name).
+// One cell of a table's row, as its reader hands it over: its text (UTF-8 unless a table is read
+// as UTF-8 and its bytes are not), and whether it stands for no value at all, which the reader
+// alone decides, once for every path (for a CSV table a cell that is empty, "?" or a missing
+// marker once blanks at its ends are trimmed; for ARFF an unquoted "?"; for a collection file's
+// case a value set it does not name).
 struct TCell {
     std::string_view Text;
     bool Missing = false;
 };
 
-// Whether a text stands for no value: nothing but blanks, or "?".
-bool IsMissingText(std::string_view text) noexcept;
+// One column of a table as its head declares it.
+struct TColumn {
+    std::string Name;
+    // ARFF: the values a nominal attribute declares, in order. Empty for CSV.
+    std::vector<std::string> Declared;
+    // ARFF: the type of an attribute that is not nominal ("numeric", "date", ...).
+    std::string OtherType;
+    // ARFF: a numeric, real or integer attribute, whose cells must be numbers.
+    bool Numeric = false;
+    // The line that declares the column: the header line (CSV) or its @attribute (ARFF).
+    std::size_t Line = 0;
+};
 
-// The head of a table: its column names and the line that names them, for messages about the
-// columns. A source whose rows come with their actual result (a collection file's cases) says
+// The head of a table: its columns, and the line that names them (a CSV table's header row, an
+// ARFF table's data section, a collection file's first case) for messages about the columns as a
+// whole. A source whose rows come with their actual result (a collection file's cases) says
 // which column holds it.
 struct TTableHead {
-    std::vector<std::string> Columns;
+    std::vector<TColumn> Columns;
+    // Whether the columns declare their values (ARFF); a CSV's values are what its rows hold.
+    bool DeclaresValues = false;
     std::size_t Line = 0;
     static constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
     std::size_t ActualColumn = kNoColumn;
@@ -39,13 +55,27 @@ struct TTableHead {
 class TRowBatch {
   public:
     void Clear() noexcept;
-    // Appends a row: every element of Cells has a Text and a Missing (a TCell, or a reader's
-    // own field of that shape). Every row of a table has as many cells as it has columns.
-    template <class Cells> void Add(std::size_t line, const Cells& cells) {
+    // Copies a chunk of the source's bytes that the rows about to be added are cut from, whole:
+    // the cells whose texts lie in it are then kept as views into the copy, one copy of the
+    // chunk instead of one per cell. Holds until the next call or Clear.
+    void Keep(std::string_view chunk) {
+        keptFrom_ = reinterpret_cast<std::uintptr_t>(chunk.data());
+        keptSize_ = 0;
+        kept_ = copy(chunk).data();
+        keptSize_ = chunk.size();
+    }
+    // Appends a row. Every row of a table has as many cells as it has columns.
+    void Add(std::size_t line, std::span<const TCell> cells) {
         lines_.push_back(line);
-        width_ = std::size(cells);
+        width_ = cells.size();
         for (const auto& cell : cells) {
-            cells_.push_back({copy(cell.Text), cell.Missing});
+            // One compare tells a text inside the kept chunk (it wraps around below it).
+            const std::uintptr_t at =
+                reinterpret_cast<std::uintptr_t>(cell.Text.data()) - keptFrom_;
+            cells_.push_back({at < keptSize_ && cell.Text.size() <= keptSize_ - at
+                                  ? std::string_view(kept_ + at, cell.Text.size())
+                                  : copy(cell.Text),
+                              cell.Missing});
         }
     }
 
@@ -93,6 +123,9 @@ class TRowBatch {
     std::size_t block_ = 0; // the block being filled, + 1; 0 before the first
     char* next_ = nullptr;
     std::size_t free_ = 0;
+    std::uintptr_t keptFrom_ = 0; // where the kept chunk lies in the source, and its copy
+    std::size_t keptSize_ = 0;
+    const char* kept_ = nullptr;
     std::vector<TCell> cells_;
     std::vector<std::size_t> lines_;
     std::size_t width_ = 0;

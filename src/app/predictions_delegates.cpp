@@ -1,0 +1,60 @@
+#include "predictions_delegates.h"
+
+#include "confusion_model.h"
+#include "page_table.h"
+#include "palette_colours.h"
+#include "predictions_model.h"
+
+#include <QWidget>
+
+namespace MainF {
+
+namespace {
+
+const QPalette& PaletteOf(const QStyleOptionViewItem& option) {
+    return option.widget != nullptr ? option.widget->palette() : option.palette;
+}
+
+// The ground, and a text colour that reads on it, for a cell that is not selected.
+void Paint(QStyleOptionViewItem& option, const QColor& ground) {
+    option.backgroundBrush = ground;
+    option.palette.setColor(QPalette::Text, ContrastingText(ground));
+}
+
+} // namespace
+
+void PredictionRowDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                            const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto mark = static_cast<PredictionMark>(index.data(PredictionMarkRole).toInt());
+    if (mark == PredictionMark::Unknown) {
+        return;
+    }
+    Paint(*option, PredictionMarkColour(PaletteOf(*option), mark == PredictionMark::Right));
+}
+
+bool PredictionRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                      const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) {
+    return ShowTipWhenElided(event, view, option, index) ||
+           QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+void ConfusionShadeDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                             const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QVariant share = index.data(ConfusionShadeRole);
+    if (!share.isValid()) {
+        return;
+    }
+    Paint(*option, ConfusionShadeColour(PaletteOf(*option), share.toDouble()));
+}
+
+bool ConfusionShadeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                       const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    return ShowTipWhenElided(event, view, option, index) ||
+           QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace MainF

@@ -1,0 +1,36 @@
+#pragma once
+
+// The painting of the Predictions page's tables: the judged rows on a ground that says right
+// or wrong, the confusion table's counts shaded by how many cases they hold. Both take their
+// colours from the palette (palette_colours.h), their text colour from the ground, and show a
+// cut text whole in its tooltip.
+
+#include <QStyledItemDelegate>
+
+namespace MainF {
+
+class PredictionRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+class ConfusionShadeDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+} // namespace MainF
