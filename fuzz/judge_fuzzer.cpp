@@ -252,7 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(!problem.Reason.empty(), "a table refused before its rows without a reason");
             return 0;
         }
-        TJudgeOptions options = head.JudgeOptions(definitions);
+        TJudgeOptions options = head.JudgeOptions(*collection);
         options.Products = drawn.Products;
         TJudge::TFault judgeFault{};
         const std::optional<TJudge> judge =

@@ -54,8 +54,10 @@ void CollectionPage::ShowCases(const BayesU::TCaseFilter& filter) {
         return;
     }
     std::vector<std::uint32_t> cases = BayesU::CasesBehind(collection_->Codes, filter);
-    CollectionFilter->showText(FromUtf8(BayesU::CaseFilterText(
-        collection_->KnowledgeBase, filter, cases.size(), collection_->Codes.CaseCount())));
+    CollectionFilter->showText(
+        FromUtf8Cut(BayesU::CaseFilterText(collection_->KnowledgeBase, filter, cases.size(),
+                                           collection_->Codes.CaseCount()),
+                    kTipBytes));
     setCases(std::move(cases));
 }
 

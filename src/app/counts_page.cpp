@@ -1,6 +1,7 @@
 #include "counts_page.h"
 
 #include "page_table.h"
+#include "text_conversion.h"
 #include "text_rows_model.h"
 
 #include <QTableView>
@@ -32,8 +33,12 @@ void CountsPage::Refresh(const PageState& state) {
     table_ = BayesU::BuildCountsTable(collection_->KnowledgeBase, state.Chosens);
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> marked;
+    // The grid's texts as far as a tooltip shows them: a name may be megabytes long.
     for (const BayesU::TCountsRow& row : table_.Rows) {
-        rows.push_back(row.Cells);
+        std::vector<std::string>& cells = rows.emplace_back();
+        for (const std::string& cell : row.Cells) {
+            cells.emplace_back(BayesU::CutAtCharacter(cell, kTipBytes));
+        }
         marked.push_back(row.Chosen);
     }
     CountsData->setRows(table_.Header, std::move(rows), std::move(marked));

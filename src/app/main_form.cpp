@@ -605,7 +605,7 @@ void TMainForm::Install(std::shared_ptr<const BayesU::TLoadedCollection> collect
     QStringList names;
     names.reserve(static_cast<qsizetype>(Collection->Definitions.ValueSets.size()));
     for (const BayesU::TValueSet& valueSet : Collection->Definitions.ValueSets) {
-        names << FromUtf8(valueSet.Name.view());
+        names << FromUtf8Cut(valueSet.Name.view());
     }
     ValuesTabSheet->ShowValueSets(names, selectedValueSet);
     ValueTypeListBoxClick();
@@ -699,7 +699,8 @@ void TMainForm::RatingTrackBarChange() {
 void TMainForm::ShowMeaning(std::size_t valueSet, int valueIndex) {
     const BayesU::String& value =
         Collection->Definitions.ValueSets[valueSet].Values[static_cast<std::size_t>(valueIndex)];
-    ValuesTabSheet->ShowMeaning(FromUtf8(value.lowered()));
+    // As much as its tooltip shows: the label measures only what fits a screen.
+    ValuesTabSheet->ShowMeaning(FromUtf8Cut(value.lowered(), kTipBytes));
 }
 
 // Every page after Values is shown from the collection, the choices and their score, computed

@@ -457,8 +457,8 @@ void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
                                    FromUtf8(BayesU::QuotedText(layout.Columns[layout.ActualColumn]))
                              : fileName + QStringLiteral(": no actual results")) +
                         (options.empty() ? QString() : QStringLiteral("; ") + FromUtf8(options)));
-    RatingsLabel->setText(
-        FromUtf8(BayesU::RatingsText(judge.Collection().Definitions, judge.Chosens())));
+    RatingsLabel->setText(FromUtf8Cut(
+        BayesU::RatingsText(judge.Collection().Definitions, judge.Chosens()), kTipBytes));
     QString summary;
     if (predictions.Outcome == BayesU::TJudgeOutcome::Cancelled) {
         summary = QStringLiteral("Cancelled, the rows judged until then: ");

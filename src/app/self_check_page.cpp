@@ -87,8 +87,10 @@ void SelfCheckPage::start() {
     cancel();
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     SummaryLabel->setText(QStringLiteral("Checking every case against the others\u2026"));
-    RatingsLabel->setText(FromUtf8(BayesU::RatingsText(collection_->Definitions, chosens_, options_,
-                                                       decimalSeparator_.toStdString())));
+    RatingsLabel->setText(
+        FromUtf8Cut(BayesU::RatingsText(collection_->Definitions, chosens_, options_,
+                                        decimalSeparator_.toStdString()),
+                    kTipBytes));
     ConfusionData->setRows({}, {});
     ProgressBar->setValue(0);
     CancelButton->setEnabled(true);

@@ -20,7 +20,7 @@ void SharesModel::setShares(const BayesU::TScoreTable& table, BayesU::TShares sh
     rows_.clear();
     const std::string separator = decimalSeparator.toStdString();
     for (std::size_t j = 0; j < shares.Rows.size() && j + 1 < table.RowCount; ++j) {
-        rows_.push_back({FromUtf8(table.cell(0, j + 1).Text),
+        rows_.push_back({FromUtf8Cut(table.cell(0, j + 1).Text),
                          FromUtf8(table.cell(table.ColumnCount - 1, j + 1).Text),
                          FromUtf8(BayesU::ShareText(shares.Rows[j], separator)), shares.Rows[j]});
     }

@@ -63,7 +63,7 @@ void SharesPage::Refresh(const PageState& state) {
     collection_ = state.Collection;
     score_ = state.Score;
     const BayesU::TScore& score = *score_;
-    VerdictLabel->setText(FromUtf8(score.Verdict));
+    VerdictLabel->setText(FromUtf8Cut(score.Verdict, kTipBytes));
     const int top =
         score.Shares.TopRows.empty() ? 0 : static_cast<int>(score.Shares.TopRows.front());
     SharesData->setShares(score.Table, score.Shares, state.DecimalSeparator);
@@ -76,7 +76,7 @@ void SharesPage::Refresh(const PageState& state) {
         const QSignalBlocker blocker(ResultComboBox);
         ResultComboBox->clear();
         for (const BayesU::TResultList& list : score.ResultLists) {
-            ResultComboBox->addItem(FromUtf8(list.Name.view()));
+            ResultComboBox->addItem(FromUtf8Cut(list.Name.view()));
         }
         ResultComboBox->setCurrentIndex(kept >= 0 && kept < ResultComboBox->count() ? kept : top);
     }
@@ -101,15 +101,17 @@ void SharesPage::explainChosenResult() {
     }
     const auto r = static_cast<std::size_t>(result);
     for (const BayesU::TFactorExplanation& factor : score_->Factors[r]) {
-        auto* item = new QListWidgetItem(FromUtf8(factor.Sentence), ExplanationListBox);
+        auto* item =
+            new QListWidgetItem(FromUtf8Cut(factor.Sentence, kTipBytes), ExplanationListBox);
         item->setToolTip(QStringLiteral("Enter or double-click: show these cases"));
     }
     const BayesU::TScoreTable& table = score_->Table;
     const std::string product =
         r + 1 < table.RowCount ? table.cell(table.ColumnCount - 1, r + 1).Text : std::string();
-    new QListWidgetItem(
-        FromUtf8(BayesU::ProductSentence(collection_->KnowledgeBase, r, product, score_->Options)),
-        ExplanationListBox);
+    new QListWidgetItem(FromUtf8Cut(BayesU::ProductSentence(collection_->KnowledgeBase, r, product,
+                                                            score_->Options),
+                                    kTipBytes),
+                        ExplanationListBox);
 }
 
 void SharesPage::requestCasesOfSentence(int line) {

@@ -610,6 +610,30 @@ class PredictionsPageTest : public WindowTest {
         QCOMPARE(ShownIds(), QStringList{"a3"});
     }
 
+    // With more results than a table can show, the confusion table lists the cells that hold
+    // cases; each is shaded and leads to its rows as a cell of the whole table does.
+    void aConfusionTableByCellsLeadsToItsRows() {
+        BayesU::TKnowledgeBase knowledgeBase;
+        BayesU::TSelfCheck confusion;
+        for (std::uint32_t r = 0; r <= BayesU::kMostResultsInConfusionTable; ++r) {
+            knowledgeBase.Results.push_back({1, BayesU::String("r" + std::to_string(r))});
+            confusion.Results.push_back(r);
+        }
+        confusion.Cells = {{0, 0, 5}, {3, confusion.TieColumn(), 2}};
+        ConfusionModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setConfusion(&confusion, &knowledgeBase, ",");
+        QCOMPARE(GridDump(model),
+                 (QList<QStringList>{
+                     {"actual", "predicted", "cases"}, {"r0", "r0", "5"}, {"r3", "tie", "2"}}));
+        QCOMPARE(model.placeAt(model.index(1, 0)),
+                 (std::optional<BayesU::TConfusionPlace>{{3, confusion.TieColumn()}}));
+        QCOMPARE(model.index(0, 2).data(ConfusionShadeRole).toDouble(), 1.0);
+        QCOMPARE(model.index(1, 2).data(ConfusionShadeRole).toDouble(), 0.4);
+        QVERIFY(!model.index(1, 0).data(ConfusionShadeRole).isValid());
+    }
+
     // The counts are shaded by how many cases they hold, under a light and a dark palette.
     void theConfusionTableIsShadedByItsCounts() {
         LoadWeatherAndClassifyDays();

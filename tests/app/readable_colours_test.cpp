@@ -2,6 +2,7 @@
 // default palette and a dark desktop's: on the grids' own light colours, on the palette's
 // colours, selected or not, on the Counts page's chosen rows and across the share bars.
 
+#include "confusion_model.h"
 #include "counts_page.h"
 #include "gui_test.h"
 #include "import_dialog.h"
@@ -119,6 +120,7 @@ class ReadableColoursTest : public WindowTest {
             {"Counts", "other row", false},       {"Counts", "chosen row", true},
             {"Self-check", "count", false},       {"Predictions", "right row", false},
             {"Predictions", "wrong row", false},  {"Predictions", "wrong row", true},
+            {"Predictions", "most cases", false}, {"Predictions", "fewest cases", false},
         };
         for (const bool dark : {false, true}) {
             for (const auto& [page, place, selected] : places) {
@@ -175,6 +177,23 @@ class ReadableColoursTest : public WindowTest {
             }
             QVERIFY(row >= 0);
             column = 2; // a count
+        } else if (place.endsWith(QStringLiteral("cases"))) {
+            // The counts of the confusion table, on the shade of the most cases and the fewest.
+            table = form->PredictionsTabSheet->ConfusionGrid;
+            const bool most = place == QStringLiteral("most cases");
+            double found = most ? -1 : 2;
+            for (int r = 0; r < table->model()->rowCount(); ++r) {
+                for (int c = 1; c < table->model()->columnCount(); ++c) {
+                    const double share =
+                        table->model()->index(r, c).data(ConfusionShadeRole).toDouble();
+                    if (share > 0 && (most ? share > found : share < found)) {
+                        found = share;
+                        row = r;
+                        column = c;
+                    }
+                }
+            }
+            QVERIFY(found > 0 && found <= 1);
         } else if (page == QStringLiteral("Predictions")) {
             table = form->PredictionsTabSheet->PredictionsGrid;
             const PredictionMark wanted = place == QStringLiteral("right row")

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMimeData>
 #include <QSlider>
 #include <QTabWidget>
@@ -92,6 +93,43 @@ class WindowTextsTest : public WindowTest {
     }
 
     void cleanup() { CloseWindow(); }
+
+    // A value, a value set's name and a result of 10 MB each reach no widget whole: each holds
+    // as much as it shows or its tooltip, and the window keeps its size on every page.
+    void aTextOfTenMegabytesReachesNoWidgetWhole() {
+        const QString text(10 * 1024 * 1024, QLatin1Char('w'));
+        const QString path =
+            WriteFile(QStringLiteral("huge.txt"), CollectionWith(text, true, true));
+        LoadThroughMenu(*form, *dialogs, path);
+        QVERIFY(dialogs->Messages.isEmpty());
+        QVERIFY(form->Loaded());
+        ClickTab(*form, QStringLiteral("Values"));
+        QTest::keyClick(form->ValuesTabSheet->ValueTrackBar, Qt::Key_End);
+        QVERIFY(form->ValuesTabSheet->MeaningLabel->text().size() <=
+                static_cast<qsizetype>(kTipBytes) + 1);
+        QVERIFY(form->ValuesTabSheet->ValueTypeListBox->item(0)->text().size() <=
+                static_cast<qsizetype>(kShownBytes) + 1);
+        for (const char* page : {"Calculation", "Shares", "Counts", "Self-check", "Collection"}) {
+            ClickTab(*form, QString::fromLatin1(page));
+            QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 20000);
+            ExpectFirstStartSize(page);
+        }
+        form->ShowCases({1, 0, 1});
+        for (QLabel* label : form->findChildren<QLabel*>()) {
+            QVERIFY2(label->text().size() <= static_cast<qsizetype>(kTipBytes) + 200,
+                     qPrintable(label->text().left(40)));
+        }
+        for (const QListWidget* list : form->findChildren<QListWidget*>()) {
+            for (int k = 0; k < list->count(); ++k) {
+                QVERIFY(list->item(k)->text().size() <= static_cast<qsizetype>(kTipBytes) + 1);
+            }
+        }
+        for (const QComboBox* box : form->findChildren<QComboBox*>()) {
+            for (int k = 0; k < box->count(); ++k) {
+                QVERIFY(box->itemText(k).size() <= static_cast<qsizetype>(kShownBytes) + 1);
+            }
+        }
+    }
 
     void fileTextsEverywhere_data() {
         QTest::addColumn<QString>("text");
