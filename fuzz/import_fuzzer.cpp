@@ -79,7 +79,7 @@ class RowsSink : public TTableSink {
         for (std::size_t i = 0; i < all.size(); ++i) {
             const TCell& field = fields[all[i]->Index];
             leftOut = leftOut || (field.Missing && !scan_.MissingAs);
-            Require(field.Missing || !intervals_[i] || ParseNumber(field.Text).has_value(),
+            Require(field.Missing || !intervals_[i] || numberOf(*all[i], field.Text).has_value(),
                     "a binned column holds a text", std::string(field.Text));
         }
         if (leftOut) {
@@ -93,7 +93,7 @@ class RowsSink : public TTableSink {
                 texts.push_back(*scan_.MissingAs);
             } else if (intervals_[i]) {
                 texts.push_back(
-                    column.Values.Texts[intervals_[i]->Place(*ParseNumber(field.Text))]);
+                    column.Values.Texts[intervals_[i]->Place(*numberOf(column, field.Text))]);
             } else {
                 texts.emplace_back(field.Text);
             }
@@ -106,6 +106,10 @@ class RowsSink : public TTableSink {
     }
 
   private:
+    // A cell's number as the scan read its column: with a decimal comma where it found them.
+    static std::optional<double> numberOf(const TImportedColumn& column, std::string_view text) {
+        return column.DecimalCommas ? ParseCommaNumber(text) : ParseNumber(text);
+    }
     std::vector<const TImportedColumn*> columns() const {
         std::vector<const TImportedColumn*> all{&scan_.Result};
         for (const TImportedColumn& column : scan_.ValueColumns) {

@@ -3,6 +3,7 @@
 #include "explain_output.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ScoreCli {
 
@@ -138,6 +139,51 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
         return;
     }
     const TTableLayout& layout = judge_.Layout();
+    const bool actual = HasActual(judge_);
+    const std::string_view right = judgement.Actual != TActualKind::Declared ? std::string_view(",")
+                                   : judgement.Right ? std::string_view(",right")
+                                                     : std::string_view(",wrong");
+    if (!columns_.products) {
+        // A row whose texts from the file need no quotes is written through a pointer into
+        // room made once: appending field by field checked the room for every field.
+        const std::string& result = resultFields_[judgement.Top.front()];
+        const std::string& share = shareFields_[judgement.ShareTenths];
+        std::size_t most = layout.Carried.size() + result.size() + share.size() + 32;
+        bool plain = true;
+        for (const std::size_t carried : layout.Carried) {
+            most += cells[carried].Text.size();
+            plain = plain && !CsvNeedsQuotes(cells[carried].Text);
+        }
+        if (actual) {
+            most += cells[layout.ActualColumn].Text.size();
+            plain = plain && !CsvNeedsQuotes(cells[layout.ActualColumn].Text);
+        }
+        if (plain) {
+            const std::size_t start = out.size();
+            out.resize(start + most);
+            char* at = out.data() + start;
+            const auto put = [&at](std::string_view text) {
+                std::memcpy(at, text.data(), text.size());
+                at += text.size();
+            };
+            for (const std::size_t carried : layout.Carried) {
+                put(cells[carried].Text);
+                *at++ = ',';
+            }
+            put(result);
+            *at++ = ',';
+            put(share);
+            put(",judged,");
+            if (actual) {
+                *at++ = ',';
+                put(cells[layout.ActualColumn].Text);
+                put(right);
+            }
+            put("\r\n");
+            out.resize(static_cast<std::size_t>(at - out.data()));
+            return;
+        }
+    }
     for (const std::size_t carried : layout.Carried) {
         AppendCsvField(out, cells[carried].Text);
         out += ',';
@@ -146,12 +192,10 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
     out += ',';
     out += shareFields_[judgement.ShareTenths];
     out += ",judged,"; // and nothing left out
-    if (HasActual(judge_)) {
+    if (actual) {
         out += ',';
         AppendCsvField(out, cells[layout.ActualColumn].Text);
-        out += judgement.Actual != TActualKind::Declared ? std::string_view(",")
-               : judgement.Right                         ? std::string_view(",right")
-                                                         : std::string_view(",wrong");
+        out += right;
     }
     if (columns_.products) {
         const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();

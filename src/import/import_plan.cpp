@@ -256,6 +256,14 @@ class PlanSink : public TPieceSink {
             plan_.Counts = std::move(counts_);
             return;
         }
+        // Numbers with a decimal comma where the separator is not one, as the scan reads them.
+        if (plan_.Format == TTableFormat::Csv && plan_.Read.Separator != ',') {
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                if (!nominal_[i]) {
+                    counts_->Tallies[i].ReadDecimalCommas();
+                }
+            }
+        }
         for (std::size_t i = 0; i < columns.size(); ++i) {
             TColumnProposal& proposal = columns[i];
             const ColumnTally& tally = counts.Tallies[i];

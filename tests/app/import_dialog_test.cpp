@@ -604,7 +604,8 @@ class ImportDialogTest : public WindowTest {
     // A header line of megabytes and a cell of megabytes reach no widget whole: the dialog
     // opens, and every text it holds is a few kilobytes at most.
     void aHugeHeaderAndCellAreCutBeforeTheWidgets() {
-        QByteArray table = "sky," + QByteArray(20 << 20, 'n') + ",go\n";
+        // Below the most a record of a table may hold (16 MiB), each far beyond any widget.
+        QByteArray table = "sky," + QByteArray(12 << 20, 'n') + ",go\n";
         table += QByteArray(10 << 20, 'c') + ",1,p\nrain,2,q\nfog,3,p\n";
         qsizetype longest = 0;
         qsizetype total = 0;

@@ -330,6 +330,38 @@ TEST_F(Classify, ANumberIsPlacedInTheIntervalThatHoldsIt) {
                        "Eve,old,100.0 %,judged,\r\n"
                        "Fay,young,100.0 %,judged,\r\n"
                        "Gus,,,\"not judged: \"\"old\"\" is no value of \"\"age\"\"\",\r\n");
+    // The same rows as a collection file's cases: their numbers are placed alike.
+    const std::string cases =
+        write("people.tessaro", "{ a | b }\nname = x\nage = x\n[a]\nname = Ann\nage = 12\n"
+                                "[a]\nname = Bob\nage = 30\n[a]\nname = Cid\nage = 49.5\n"
+                                "[a]\nname = Dan\nage = 50\n[a]\nname = Eve\nage = 7e1\n"
+                                "[a]\nname = Fay\nage = < 30\n[a]\nname = Gus\nage = old\n");
+    const ScorerRun collection = Score({ages, "--classify", cases, "--format", "csv"});
+    EXPECT_EQ(collection.Code, 0) << collection.Err;
+    std::string withActual;
+    for (std::size_t at = 0, end; (end = run.Out.find("\r\n", at)) != std::string::npos;
+         at = end + 2) {
+        withActual += run.Out.substr(at, end - at) + (at == 0 ? ",actual,right" : ",a,") + "\r\n";
+    }
+    EXPECT_EQ(collection.Out, withActual);
+}
+
+// A number with a decimal comma is placed where the separator is not a comma, as
+// tessaro-import reads such a column; in a table of commas "12,5" stays a text.
+TEST_F(Classify, ANumberWithADecimalCommaIsPlacedWhereCommasSeparateNothing) {
+    const std::string ages =
+        write("ages.tessaro", "{ young | old }\nage = < 30\nage = 30 or more\n"
+                              "[young]\nage = < 30\n[old]\nage = 30 or more\n");
+    const ScorerRun semicolons =
+        Score({ages, "--classify", write("s.csv", "name;age\nAnn;12,5\nDan;50,25\nEve;7.5\n"),
+               "--format", "csv"});
+    EXPECT_EQ(semicolons.Out, "name,prediction,share,status,left out\r\n"
+                              "Ann,young,100.0 %,judged,\r\nDan,old,100.0 %,judged,\r\n"
+                              "Eve,young,100.0 %,judged,\r\n");
+    const ScorerRun commas =
+        Score({ages, "--classify", write("c.csv", "name,age\nAnn,\"12,5\"\n"), "--format", "csv"});
+    EXPECT_EQ(commas.Out, "name,prediction,share,status,left out\r\n"
+                          "Ann,,,\"not judged: \"\"12,5\"\" is no value of \"\"age\"\"\",\r\n");
 }
 
 TEST_F(Classify, ATableRefusedPartwayKeepsTheRowsBeforeAndSaysWhere) {

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Tables that are streams: a FIFO is opened once (a second open would wait for a writer that is
 # gone) and judged or imported as the file it came from; a stream of bytes that is no text, such
-# as /dev/zero, is refused at once, in little memory and without copying it anywhere.
+# as /dev/zero, is refused at once, in little memory and without copying it anywhere, and one of
+# text without a line end once its record passes the most a record may hold.
 #
 #   streams.sh TESSARO-SCORE TESSARO-IMPORT SCRATCH-FOLDER EXAMPLES-FOLDER [KIB|none]
 #
@@ -63,6 +64,22 @@ if [ -c /dev/zero ]; then
         fail "import /dev/zero: $(head -c 200 "$dir/err.txt")"
     [ -z "$(ls -A "$dir/tmp")" ] || fail "import /dev/zero: left $(ls -A "$dir/tmp")"
     [ ! -e "$dir/z" ] || fail "import /dev/zero: wrote a collection"
+
+    # Text without an end of line: refused once a record passes 16 MiB, in the same memory.
+    tr '\0' a < /dev/zero | (limit_memory && exec timeout 30 "$score" "$model" --classify -) \
+        > "$dir/out.txt" 2> "$dir/err.txt"
+    status=$?
+    [ "$status" -eq 1 ] || fail "--classify endless line: exit status $status"
+    grep -q 'longer than 16 MiB' "$dir/err.txt" ||
+        fail "--classify endless line: $(head -c 200 "$dir/err.txt")"
+    tr '\0' a < /dev/zero |
+        (limit_memory && TMPDIR=$dir/tmp exec timeout 30 "$import" - --output "$dir/z") \
+            > "$dir/out.txt" 2> "$dir/err.txt"
+    status=$?
+    [ "$status" -eq 1 ] || fail "import endless line: exit status $status"
+    grep -q 'longer than 16 MiB' "$dir/err.txt" ||
+        fail "import endless line: $(head -c 200 "$dir/err.txt")"
+    [ -z "$(ls -A "$dir/tmp")" ] || fail "import endless line: left $(ls -A "$dir/tmp")"
 fi
 rm -rf "$dir"
 exit "$failed"

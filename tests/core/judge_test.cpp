@@ -905,6 +905,20 @@ TEST(Judge, ACollectionFileStreamsAcrossChunks) {
     EXPECT_EQ(predictions.Evaluation.Confusion.Cases, kCases);
 }
 
+// A collection file judged as a table holds one line at a time: a line past the most a record
+// of a table may hold is refused with its line, not gathered without end.
+TEST(Judge, ACollectionFileLineOfMoreThanARecordIsRefused) {
+    const std::string text = "{ yes | no }\ncolour = red\ncolour = blue\n[yes]\ncolour = " +
+                             std::string(kMostRecordBytes + 1, 'r') + "\n";
+    const TMemorySource bytes(text);
+    TCollectionRows cases(bytes);
+    const TPredictions predictions = Predict(Loaded(Fruit), cases);
+    EXPECT_EQ(predictions.Outcome, TJudgeOutcome::Refused);
+    EXPECT_EQ(predictions.Problem.Line, 5u);
+    EXPECT_EQ(predictions.Problem.Reason,
+              "a line is longer than 16 MiB, the most a record of a table may hold");
+}
+
 } // namespace
 } // namespace BayesU
 

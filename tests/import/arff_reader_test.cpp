@@ -1,9 +1,11 @@
 #include "arff_reader.h"
 #include "table_dump.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,5 +94,19 @@ INSTANTIATE_TEST_SUITE_P(
         ArffCase{"data_before_any_attribute", "@relation r\n@data\n",
                  "error 2: @data before any @attribute\n"},
         ArffCase{"no_data_line", "@relation r\n@attribute a {x,y}\n", "error 0: no @data line\n"}));
+
+// A line past the most a record of a table may hold is refused with its line, whether in the
+// header or among the rows.
+TEST(ArffLongLine, PastTheMostOfARecordIsRefused) {
+    const std::string past(BayesU::kMostRecordBytes + 1, 'v');
+    for (const auto& [table, line] : std::vector<std::pair<std::string, std::size_t>>{
+             {"@relation " + past + "\n", 1},
+             {"@relation r\n@attribute a {x,y}\n@data\nx\n'" + past + "'\n", 5}}) {
+        const std::string dump = DumpArff(table, std::size_t{1} << 20);
+        EXPECT_EQ(dump.substr(dump.rfind("error")),
+                  "error " + std::to_string(line) +
+                      ": a line is longer than 16 MiB, the most a record of a table may hold\n");
+    }
+}
 
 } // namespace

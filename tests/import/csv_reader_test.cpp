@@ -1,6 +1,7 @@
 #include "csv_byte_classes.h"
 #include "csv_reader.h"
 #include "table_dump.h"
+#include "table_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -241,10 +242,47 @@ TEST(CsvMissingMarkers, MarkMissingCellsBesidesEmptyAndQuestionMark) {
     EXPECT_EQ(DumpCsv("a,b,c,d\nNA,n/a,na,x\n", options), "header 1: a|b|c|d\n2: ?|?|na|x\n");
 }
 
-// A line of any length costs time and memory in proportion to it: 64 MiB in one line through
-// chunks of a megabyte reads in one look at each byte.
+// Past the most a record may hold, a line or a quoted field (an unclosed quote, say) is refused
+// with the line it began on, however it comes in, and its bytes are let go: memory stays
+// bounded by the one record.
+TEST(CsvLongLine, PastTheMostOfARecordIsRefused) {
+    const std::string past(BayesU::kMostRecordBytes + 1, 'v');
+    const std::vector<std::pair<std::string, std::string>> tables{
+        {past + ",b\n", "1: a line is longer than 16 MiB, the most a record of a table may hold"},
+        {"a,b\nx,y\n" + past + ",b\n",
+         "3: a line is longer than 16 MiB, the most a record of a table may hold"},
+        {"a,b\nx,\"" + past + "\"\n",
+         "2: a quoted field runs on past 16 MiB, the most a record of a table may hold (is a "
+         "quote not closed?)"},
+    };
+    for (const auto& [table, refusal] : tables) {
+        for (const std::size_t chunk : {std::size_t{1} << 20, std::size_t{64} << 10}) {
+            std::string problem;
+            struct Sink : TableImport::TTableSink {
+                bool Header(const TableImport::TTableHead&, TableImport::TProblem&) override {
+                    return true;
+                }
+                bool Row(std::size_t, std::span<const TableImport::TCell>,
+                         TableImport::TProblem&) override {
+                    return true;
+                }
+            } sink;
+            TableImport::CsvReader reader(sink, {});
+            bool read = true;
+            for (std::size_t at = 0; read && at < table.size(); at += chunk) {
+                read = reader.feed(std::string_view(table).substr(at, chunk));
+            }
+            EXPECT_FALSE(read && reader.finish());
+            EXPECT_EQ(std::to_string(reader.problem().Line) + ": " + reader.problem().Reason,
+                      refusal);
+        }
+    }
+}
+
+// A line up to the most a record may hold costs time and memory in proportion to it: 16 MiB in
+// one line through chunks of a megabyte reads in one look at each byte.
 TEST(CsvLongLine, ReadsThroughChunksAsOneRow) {
-    const std::string value(std::size_t{64} << 20, 'v');
+    const std::string value(BayesU::kMostRecordBytes - 16, 'v');
     const std::string table = "a,b\nx," + value + "\n";
     struct Sink : TableImport::TTableSink {
         std::size_t Size = 0;

@@ -97,6 +97,29 @@ TEST_F(Importer, ARefusedTableNamesFileAndLineAndLeavesAnEarlierCollectionAlone)
                              "least two\n");
 }
 
+// A file name with control characters, such as one that would set a terminal's title, is
+// written with escapes in every message, as the scorer writes it.
+TEST_F(Importer, NamesFilesWithTheirControlCharactersEscaped) {
+    const std::string odd = "f\x1B]0;t\x07";
+    const std::string shown = (dir_ / "f\\x1B]0;t\\x07").string();
+    const std::string ragged = write(odd + ".csv", "outlook,play\nsunny,no\nrain\n");
+    const ImporterRun refused = import({ragged});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err,
+              "tessaro-import: " + shown + ".csv:3: 1 field, but the header has 2 columns\n");
+
+    const ImporterRun missing = import({(dir_ / (odd + ".arff")).string()});
+    EXPECT_EQ(missing.code, 74);
+    EXPECT_EQ(missing.err, "tessaro-import: " + shown + ".arff: No such file or directory\n");
+
+    const std::string table = write(odd + "2.csv", kTable);
+    const ImporterRun written = import({table});
+    EXPECT_EQ(written.code, 0);
+    EXPECT_EQ(written.err, "tessaro-import: 1 row without a result left out (line 5)\n"
+                           "tessaro-import: wrote " +
+                               shown + "2.tessaro: 3 cases, 1 value set, 2 results\n");
+}
+
 TEST_F(Importer, InputAndOutputErrorsNameThePathAndTheReason) {
     const std::string missing = (dir_ / "missing.csv").string();
     const ImporterRun unread = import({missing});

@@ -169,26 +169,33 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     judgement.Exact = false;
 
     bool known = true;
+    // Read through plain pointers: a store into the row's values could otherwise, for all the
+    // compiler knows, move the layout and the scratch, which it would load again for every cell.
+    const std::size_t* const columnOfSet = layout_.ColumnOfSet.data();
+    const TCell* const row = cells.data();
+    const std::size_t width = cells.size();
+    std::uint32_t* const values = judgement.Values.data();
+    TCellCodes* const codes = scratch.Cells.data();
     for (std::size_t s = 0; s < setCount; ++s) {
-        const std::size_t column = layout_.ColumnOfSet[s];
-        const bool noColumn = column == TTableLayout::kNoColumn || column >= cells.size();
-        if (!noColumn && cells[column].Missing && missingValue_[s] != kLeftOut) {
-            judgement.Values[s] = missingValue_[s];
+        const std::size_t column = columnOfSet[s]; // kNoColumn is past every row's width
+        const bool noColumn = column >= width;
+        if (!noColumn && row[column].Missing && missingValue_[s] != kLeftOut) {
+            values[s] = missingValue_[s];
             continue;
         }
-        if (noColumn || cells[column].Missing) {
+        if (noColumn || row[column].Missing) {
             if (chosens_[s].Rating > 0) {
                 judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
             }
             continue;
         }
-        const std::string_view text = cells[column].Text;
+        const std::string_view text = row[column].Text;
         std::uint32_t code = 0;
-        if (const std::uint32_t* seen = scratch.Cells[s].Find(text)) {
+        if (const std::uint32_t* seen = codes[s].Find(text)) {
             code = *seen;
         } else {
             code = valueCode(s, text);
-            scratch.Cells[s].Add(text, code);
+            codes[s].Add(text, code);
         }
         if (code == kUnknown) {
             known = false;
@@ -197,7 +204,7 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
                 QuotedText(Trim(text)) + " is no value of " + QuotedText(layout_.Columns[column]);
             continue;
         }
-        judgement.Values[s] = code;
+        values[s] = code;
     }
     if (layout_.ActualColumn != TTableLayout::kNoColumn && layout_.ActualColumn < cells.size()) {
         const TCell& cell = cells[layout_.ActualColumn];

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 
 namespace BayesU {
@@ -68,7 +69,26 @@ struct TCollectionRows::Reading {
         bool goOn = true;
         Source.Read(Offset, Offset + kChunkBytes, kChunkBytes, [&](std::string_view bytes) {
             got += bytes.size();
-            goOn = Lines.feed(bytes);
+            // A line is gathered whole: one past the most a record of a table may hold is
+            // refused, so that a stream without line ends is not gathered without end.
+            const auto* firstEnd =
+                static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+            const auto* lastEnd =
+                static_cast<const char*>(::memrchr(bytes.data(), '\n', bytes.size()));
+            const bool tooLong =
+                SinceLineEnd + static_cast<std::size_t>(
+                                   (firstEnd == nullptr ? bytes.data() + bytes.size() : firstEnd) -
+                                   bytes.data()) >
+                kMostRecordBytes;
+            SinceLineEnd =
+                lastEnd == nullptr
+                    ? SinceLineEnd + bytes.size()
+                    : static_cast<std::size_t>(bytes.data() + bytes.size() - lastEnd - 1);
+            goOn = !tooLong && Lines.feed(bytes);
+            if (tooLong && !Refused) {
+                Problem = {Grammar.Position().Lines + 1, kRecordTooLong};
+                Refused = true;
+            }
             return goOn;
         });
         Offset += got;
@@ -107,6 +127,7 @@ struct TCollectionRows::Reading {
     TLineMemo Memo;
     LineReader<Reading> Lines;
     std::uint64_t Offset = 0;
+    std::size_t SinceLineEnd = 0; // bytes since the last line end
     bool Ended = false;
     bool Refused = false;
     std::size_t Next = 0; // the next row of Compact to hand out

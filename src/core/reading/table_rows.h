@@ -13,6 +13,16 @@
 
 namespace BayesU {
 
+// The most bytes one record of a table may hold (a line, or a quoted field with the line ends
+// it holds), which a reader gathers whole: past it the table is refused, so that memory stays
+// bounded by one record however long a line or an unclosed quote runs on. No table of data
+// comes near it: a row of 100,000 columns of ten bytes is a megabyte.
+inline constexpr std::size_t kMostRecordBytes = std::size_t{16} << 20;
+
+// The reason a reader refuses a record past kMostRecordBytes with.
+inline constexpr const char* kRecordTooLong =
+    "a line is longer than 16 MiB, the most a record of a table may hold";
+
 // One cell of a table's row, as its reader hands it over: its text (UTF-8 unless a table is read
 // as UTF-8 and its bytes are not), and whether it stands for no value at all, which the reader
 // alone decides, once for every path (for a CSV table a cell that is empty, "?" or a missing
@@ -68,21 +78,27 @@ class TRowBatch {
     void Add(std::size_t line, std::span<const TCell> cells) {
         lines_.push_back(line);
         width_ = cells.size();
+        if (cells.size() > cellRoom_ - cellCount_) {
+            grow(cells.size());
+        }
+        TCell* to = cells_.get() + cellCount_;
+        cellCount_ += cells.size();
         for (const auto& cell : cells) {
             // One compare tells a text inside the kept chunk (it wraps around below it).
             const std::uintptr_t at =
                 reinterpret_cast<std::uintptr_t>(cell.Text.data()) - keptFrom_;
-            cells_.push_back({at < keptSize_ && cell.Text.size() <= keptSize_ - at
-                                  ? std::string_view(kept_ + at, cell.Text.size())
-                                  : copy(cell.Text),
-                              cell.Missing});
+            to->Text = at < keptSize_ && cell.Text.size() <= keptSize_ - at
+                           ? std::string_view(kept_ + at, cell.Text.size())
+                           : copy(cell.Text);
+            to->Missing = cell.Missing;
+            ++to;
         }
     }
 
     std::size_t Size() const noexcept { return lines_.size(); }
     std::size_t Line(std::size_t row) const noexcept { return lines_[row]; }
     std::span<const TCell> Cells(std::size_t row) const noexcept {
-        return std::span<const TCell>(cells_).subspan(row * width_, width_);
+        return std::span<const TCell>(cells_.get() + row * width_, width_);
     }
 
   private:
@@ -114,6 +130,7 @@ class TRowBatch {
         return {at, text.size()};
     }
     void newBlock(std::size_t bytes);
+    void grow(std::size_t cells);
 
     struct Block {
         std::unique_ptr<char[]> Bytes;
@@ -126,7 +143,11 @@ class TRowBatch {
     std::uintptr_t keptFrom_ = 0; // where the kept chunk lies in the source, and its copy
     std::size_t keptSize_ = 0;
     const char* kept_ = nullptr;
-    std::vector<TCell> cells_;
+    // The cells row after row, written in place: a vector's check of its room for every
+    // cell cost more than the cell.
+    std::unique_ptr<TCell[]> cells_;
+    std::size_t cellCount_ = 0;
+    std::size_t cellRoom_ = 0;
     std::vector<std::size_t> lines_;
     std::size_t width_ = 0;
 };

@@ -69,15 +69,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err, bool showP
                                : fromInput             ? std::string("-")
                                                        : DefaultCollectionPath(options.Table);
     if (output != "-" && !fromInput && sameFile(output, options.Table)) {
-        err << kName << "the collection would replace the table " << options.Table
-            << "; name another file with --output\n";
+        err << kName << "the collection would replace the table "
+            << BayesU::EscapedText(options.Table) << "; name another file with --output\n";
         return UsageError;
     }
     // A stream is kept as it is read only when it may have to be read again as Windows-1252.
     const TOpenedTable table(TTableSource{options.Table, std::nullopt},
                              options.Import.Read.Encoding == TEncoding::Auto);
     if (options.Import.Read.Separator != 0 && table.Kind() == TTableKind::Arff) {
-        err << kName << "--separator is for CSV tables, and " << table.Name()
+        err << kName << "--separator is for CSV tables, and " << BayesU::EscapedText(table.Name())
             << " is an ARFF table\n";
         return UsageError;
     }
@@ -88,7 +88,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err, bool showP
     const bool scanned = ScanTable(table, options.Import, scan, problem, &reading);
     progressLine.Clear();
     if (!scanned) {
-        err << kName << BayesU::FormatProblem(table.Name(), problem) << '\n';
+        err << kName << BayesU::FormatProblem(BayesU::EscapedText(table.Name()), problem) << '\n';
         return NotImportable;
     }
     reportNotes(scan, err);
@@ -104,12 +104,12 @@ int run(const Options& options, std::ostream& out, std::ostream& err, bool showP
                       : WriteCollectionFile(scan, output, problem, &writing);
     progressLine.Clear();
     if (!written) {
-        err << kName << BayesU::FormatProblem(table.Name(), problem) << '\n';
+        err << kName << BayesU::FormatProblem(BayesU::EscapedText(table.Name()), problem) << '\n';
         return NotImportable;
     }
     reportLeftOut(scan, err);
     if (output != "-") {
-        err << kName << "wrote " << output << ": " << scan.Cases
+        err << kName << "wrote " << BayesU::EscapedText(output) << ": " << scan.Cases
             << (scan.Cases == 1 ? " case, " : " cases, ") << scan.ValueColumns.size()
             << (scan.ValueColumns.size() == 1 ? " value set, " : " value sets, ")
             << scan.Result.Values.Texts.size() << " results\n";

@@ -157,7 +157,8 @@ bool TTableRows::NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,
     return true;
 }
 
-std::vector<BayesU::TValuePlacer> IntervalPlacers(const BayesU::TDefinitions& definitions) {
+std::vector<BayesU::TValuePlacer> IntervalPlacers(const BayesU::TDefinitions& definitions,
+                                                  bool decimalCommas) {
     std::vector<BayesU::TValuePlacer> placers(definitions.ValueSets.size());
     std::vector<std::string> values;
     for (std::size_t s = 0; s < placers.size(); ++s) {
@@ -169,9 +170,12 @@ std::vector<BayesU::TValuePlacer> IntervalPlacers(const BayesU::TDefinitions& de
         if (!intervals) {
             continue;
         }
-        placers[s] = [intervals = std::move(*intervals)](
-                         std::string_view text) -> std::optional<std::uint32_t> {
-            const std::optional<double> number = ParseNumber(text);
+        placers[s] = [intervals = std::move(*intervals),
+                      decimalCommas](std::string_view text) -> std::optional<std::uint32_t> {
+            std::optional<double> number = ParseNumber(text);
+            if (!number && decimalCommas) {
+                number = ParseCommaNumber(text);
+            }
             if (!number) {
                 return std::nullopt;
             }

@@ -49,7 +49,9 @@ class TTableRows : public BayesU::TRowSource {
 };
 
 // Per value set: when its values are intervals ("< 5.8", "5.8 to < 6.4", "6.4 or more"), one
-// that places a number in the interval that holds it; otherwise none.
-std::vector<BayesU::TValuePlacer> IntervalPlacers(const BayesU::TDefinitions& definitions);
+// that places a number in the interval that holds it; otherwise none. DecimalCommas: a number
+// may be written with a decimal comma too ("5,5"), as in a table whose separator is no comma.
+std::vector<BayesU::TValuePlacer> IntervalPlacers(const BayesU::TDefinitions& definitions,
+                                                  bool decimalCommas = false);
 
 } // namespace TableImport

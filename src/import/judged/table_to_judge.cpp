@@ -114,7 +114,11 @@ BayesU::TRowSource& TTableToJudge::Rows() noexcept {
 BayesU::TJudgeOptions
 TTableToJudge::JudgeOptions(const BayesU::TLoadedCollection& collection) const {
     BayesU::TJudgeOptions options;
-    options.Placers = IntervalPlacers(collection.Definitions);
+    // A CSV table whose separator is no comma may write numbers with a decimal comma.
+    const bool decimalCommas = reading_ && reading_->TableRows &&
+                               table_.Kind() == TTableKind::Csv &&
+                               reading_->TableRows->Separator() != ',';
+    options.Placers = IntervalPlacers(collection.Definitions, decimalCommas);
     options.MissingValue = collection.MissingCells;
     return options;
 }

@@ -92,7 +92,13 @@ ArffReader::ArffReader(TTableSink& sink, const TReadOptions& options)
     : sink_(sink), texts_(options) {}
 
 bool ArffReader::feed(std::string_view bytes) {
-    return !stopped_ && splitter_.feed(bytes) && !stopped_;
+    if (stopped_) {
+        return false;
+    }
+    if (!splitter_.feed(bytes) && splitter_.TooLong()) {
+        return fail(splitter_.Line(), BayesU::kRecordTooLong);
+    }
+    return !stopped_;
 }
 
 bool ArffReader::finish() {

@@ -3,6 +3,7 @@
 #include "field_text.h"
 #include "line_splitter.h"
 #include "table.h"
+#include "table_rows.h"
 
 #include <cstddef>
 #include <string>
@@ -46,7 +47,7 @@ class ArffReader {
     TTableSink& sink_;
     FieldTexts texts_;
     LineSink lineSink_{this};
-    LineSplitter<LineSink> splitter_{lineSink_};
+    LineSplitter<LineSink> splitter_{lineSink_, BayesU::kMostRecordBytes};
     TTableHead header_;
     bool inData_ = false;
     std::vector<std::string> values_; // the current row's values, unescaped

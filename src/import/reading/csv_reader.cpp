@@ -1,7 +1,9 @@
 #include "csv_reader.h"
 
 #include "csv_byte_classes.h"
+#include "table_rows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -94,6 +96,18 @@ void CsvReader::StartAfterHeader(char separator, std::size_t columns, std::size_
     line_ = line;
 }
 
+// A record past the most one may hold: its bytes are let go at once.
+bool CsvReader::tooLong() {
+    const bool quoted = state_ == State::Quoted;
+    pending_.clear();
+    pending_.shrink_to_fit();
+    firstLines_.clear();
+    firstLines_.shrink_to_fit();
+    return fail(recordLine_, quoted ? "a quoted field runs on past 16 MiB, the most a record of "
+                                      "a table may hold (is a quote not closed?)"
+                                    : BayesU::kRecordTooLong);
+}
+
 bool CsvReader::fail(std::size_t line, std::string reason) {
     problem_ = TProblem{line, std::move(reason)};
     stopped_ = true;
@@ -154,6 +168,11 @@ bool CsvReader::finish() {
 // and lines of blanks go, and the header line tells the separator.
 bool CsvReader::firstLines(std::string_view bytes, bool last) {
     firstLines_.append(bytes);
+    if (firstLines_.size() > BayesU::kMostRecordBytes &&
+        firstLines_.find('\n', searched_) == std::string::npos) {
+        recordLine_ = line_;
+        return tooLong();
+    }
     if (!bomChecked_) {
         if (firstLines_.size() < 3 && !last) {
             return true;
@@ -165,11 +184,17 @@ bool CsvReader::firstLines(std::string_view bytes, bool last) {
     }
     std::size_t from = 0;
     while (from < firstLines_.size()) {
-        const std::size_t lf = firstLines_.find('\n', from);
+        // The bytes of a long first line are looked at once, not again with every chunk.
+        const std::size_t lf = firstLines_.find('\n', std::max(from, searched_));
         if (lf == std::string::npos && !last) {
+            searched_ = firstLines_.size();
             break;
         }
         const std::size_t end = lf == std::string::npos ? firstLines_.size() : lf;
+        if (end - from > BayesU::kMostRecordBytes) {
+            recordLine_ = line_;
+            return tooLong();
+        }
         std::string_view line = std::string_view(firstLines_).substr(from, end - from);
         if (line.ends_with('\r')) {
             line.remove_suffix(1);
@@ -198,6 +223,7 @@ bool CsvReader::firstLines(std::string_view bytes, bool last) {
         from = lf + 1;
     }
     firstLines_.erase(0, from);
+    searched_ -= std::min(searched_, from);
     return true;
 }
 
@@ -213,6 +239,9 @@ bool CsvReader::records(std::string_view bytes) {
                 : static_cast<std::size_t>(static_cast<const char*>(lf) - bytes.data()) + 1;
         pending_.append(bytes.substr(at, take - at));
         at = take;
+        if (pending_.size() > BayesU::kMostRecordBytes) {
+            return tooLong();
+        }
         const Scan scanned = scan(pending_.data(), pending_.size());
         if (scanned == Scan::Failed) {
             return false;

@@ -26,7 +26,7 @@ char DetectSeparator(std::string_view headerLine) noexcept;
 // that is not as wide as the header, each with its line.
 //
 // Each byte is looked at once, a record that spans chunks is gathered as it goes, so a line
-// of any length costs time and memory in proportion to it.
+// costs time and memory in proportion to it; a record past kMostRecordBytes is refused.
 class CsvReader {
   public:
     CsvReader(TTableSink& sink, const TReadOptions& options);
@@ -74,6 +74,7 @@ class CsvReader {
     bool deliver(std::size_t fields);
     bool emptyRecord(const char* record) const noexcept;
     bool fail(std::size_t line, std::string reason);
+    bool tooLong();
     void setSeparator(char separator);
 
     TTableSink& sink_;
@@ -82,6 +83,7 @@ class CsvReader {
     std::array<bool, 256> special_{};
     bool started_ = false;     // the separator is known and records are read
     std::string firstLines_;   // bytes before the header's separator is known
+    std::size_t searched_ = 0; // of them, looked at for a line end already
     bool atTableStart_ = true; // no line has been seen yet
     bool bomChecked_ = false;
     bool haveHeader_ = false;

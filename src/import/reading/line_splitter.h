@@ -11,21 +11,30 @@ namespace TableImport {
 // (bool(std::string_view line, std::size_t number), false stops). A line ends at LF; a CR
 // right before the LF belongs to the line end, any other CR stays in the line. A UTF-8
 // byte-order mark at the very start is skipped. Lines inside a chunk are handed over in
-// place; only a line that spans chunks is gathered.
+// place; only a line that spans chunks is gathered, up to MostBytes: a line past that stops the
+// splitting (TooLong, with the line's number in Line).
 template <class Sink> class LineSplitter {
   public:
-    explicit LineSplitter(Sink& sink) : sink_(sink) {}
+    LineSplitter(Sink& sink, std::size_t mostBytes) : sink_(sink), mostBytes_(mostBytes) {}
 
     bool feed(std::string_view bytes) {
         std::size_t begin = 0;
         while (!stopped_ && begin < bytes.size()) {
             const void* found = std::memchr(bytes.data() + begin, '\n', bytes.size() - begin);
+            const auto end =
+                found == nullptr
+                    ? bytes.size()
+                    : static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
+            if (pending_.size() + (end - begin) > mostBytes_) {
+                pending_.clear();
+                pending_.shrink_to_fit();
+                tooLong_ = stopped_ = true;
+                break;
+            }
             if (found == nullptr) {
                 pending_.append(bytes.substr(begin));
                 break;
             }
-            const auto end =
-                static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data());
             const std::string_view piece = bytes.substr(begin, end - begin);
             begin = end + 1;
             if (pending_.empty()) {
@@ -48,6 +57,10 @@ template <class Sink> class LineSplitter {
         return !stopped_;
     }
 
+    // Whether a line ran on past MostBytes; Line is then its number.
+    bool TooLong() const noexcept { return tooLong_; }
+    std::size_t Line() const noexcept { return number_ + 1; }
+
   private:
     void pass(std::string_view line) {
         ++number_;
@@ -61,9 +74,11 @@ template <class Sink> class LineSplitter {
     }
 
     Sink& sink_;
+    std::size_t mostBytes_;
     std::string pending_;
     std::size_t number_ = 0;
     bool stopped_ = false;
+    bool tooLong_ = false;
 };
 
 } // namespace TableImport

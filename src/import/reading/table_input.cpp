@@ -1,5 +1,6 @@
 #include "table_input.h"
 
+#include "message_text.h"
 #include "problem.h"
 #include "temporary_files.h"
 
@@ -23,7 +24,8 @@ std::string reason(int code) {
 } // namespace
 
 std::string IoErrorText(const IoError& error) {
-    return error.path() + ": " + error.reason();
+    // A path or a reason may hold control characters, which must not reach a terminal as such.
+    return BayesU::EscapedText(error.path()) + ": " + BayesU::EscapedText(error.reason());
 }
 
 std::string TableName(const TTableSource& source) {

@@ -16,7 +16,8 @@ namespace TableImport {
 
 using BayesU::IoError;
 
-// How the import tells of a file it could not read or write: "path: reason".
+// How the import tells of a file it could not read or write: "path: reason", each with its
+// control characters escaped (EscapedText).
 std::string IoErrorText(const IoError& error);
 
 // The path that stands for standard input.

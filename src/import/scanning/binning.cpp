@@ -243,6 +243,24 @@ std::optional<Interval> parseInterval(std::string_view text) {
 
 } // namespace
 
+std::optional<double> ParseCommaNumber(std::string_view text) noexcept {
+    const std::size_t comma = text.find(',');
+    if (text.find('.') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    if (comma == std::string_view::npos) {
+        return ParseNumber(text);
+    }
+    // A number is short; a text too long for the room is none.
+    char room[64];
+    if (text.size() > sizeof room) {
+        return std::nullopt;
+    }
+    std::copy(text.begin(), text.end(), room);
+    room[comma] = '.';
+    return ParseNumber(std::string_view(room, text.size()));
+}
+
 std::optional<double> ParseNumber(std::string_view text) noexcept {
     std::size_t at = 0;
     if (at < text.size() && text[at] == '-') {

@@ -22,6 +22,9 @@ namespace TableImport {
 // A number in a table's cell: an optional minus, digits with at most one ".", an optional
 // exponent; nothing around it. Infinity, NaN, hexadecimal and a leading "+" are not numbers.
 std::optional<double> ParseNumber(std::string_view text) noexcept;
+// The same with a decimal comma in place of the point, as Excel writes numbers in a German or
+// French locale: "5,5" is 5.5, and "5.5" no number.
+std::optional<double> ParseCommaNumber(std::string_view text) noexcept;
 
 // The shortest text that reads back as exactly Number.
 std::string NumberText(double number);

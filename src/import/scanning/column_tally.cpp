@@ -22,6 +22,27 @@ void ColumnTally::SeeLeftOut(std::string_view text, std::size_t line) {
         LeftOutText = text;
         LeftOutTextLine = line;
     }
+    LeftOutNoCommaNumber = LeftOutNoCommaNumber || !ParseCommaNumber(text);
+}
+
+bool ColumnTally::ReadDecimalCommas() {
+    if (Texts == 0 || LeftOutNoCommaNumber) {
+        return false;
+    }
+    std::vector<double> numbers;
+    for (std::uint32_t i = 0; i < Spellings.Size(); ++i) {
+        const auto number = ParseCommaNumber(Spellings.Spelling(i));
+        if (!number) {
+            return false;
+        }
+        numbers.push_back(*number);
+    }
+    Numbers = std::move(numbers);
+    Texts = 0;
+    FirstTextLine = 0;
+    LeftOutText.clear();
+    LeftOutTextLine = 0;
+    return true;
 }
 
 bool ColumnTally::FirstText(std::string& text, std::size_t& line) const {
@@ -82,6 +103,7 @@ std::vector<std::uint32_t> ColumnTally::Absorb(const ColumnTally& later, std::si
         Counts[number] += later.Counts[i];
         numbers[i] = number;
     }
+    LeftOutNoCommaNumber = LeftOutNoCommaNumber || later.LeftOutNoCommaNumber;
     if (later.LeftOutTextLine != 0 && LeftOutTextLine == 0) {
         LeftOutText = later.LeftOutText;
         LeftOutTextLine = later.LeftOutTextLine + lineOffset;

@@ -27,6 +27,8 @@ struct ColumnTally {
     // no value, but its cells still tell whether the column holds numbers. Line 0: none.
     std::string LeftOutText;
     std::size_t LeftOutTextLine = 0;
+    // Whether a present cell of a row left out is no number with a decimal comma either.
+    bool LeftOutNoCommaNumber = false;
 
     // Counts a cell; Added says whether its spelling is new.
     std::uint32_t Count(std::string_view text, std::size_t line, bool& added) {
@@ -64,6 +66,11 @@ struct ColumnTally {
     std::vector<TNumberCount> NumberCounts() const;
     // Cells that are not missing.
     std::uint64_t Present() const noexcept;
+
+    // Takes the numbers for written with a decimal comma ("5,5" for 5.5) when some cell is no
+    // number as written and every present cell is one that way, as Excel writes them in a
+    // locale whose decimal separator is a comma; true when it did.
+    bool ReadDecimalCommas();
 
     // Adds Later, the tally of the rows that follow this one's, whose lines follow LineOffset
     // lines. Returns the number here of each of Later's spellings.

@@ -811,6 +811,45 @@ bool settleValueColumns(TTableScan& scan, const TImportOptions& options, TProble
     return true;
 }
 
+// Where the separator is not a comma, a column whose every present cell is a number written
+// with a decimal comma holds numbers (as Excel writes them in a German or French locale), and
+// those of a binned column are told in a remark.
+void readDecimalCommas(TTableScan& scan) {
+    if (scan.Format != TTableFormat::Csv || scan.Read.Separator == ',') {
+        return;
+    }
+    const auto read = [](TImportedColumn& column) {
+        column.DecimalCommas = !column.Declared && column.Tally.ReadDecimalCommas();
+    };
+    read(scan.Result);
+    for (TImportedColumn& column : scan.ValueColumns) {
+        read(column);
+    }
+}
+
+void remarkDecimalCommas(TTableScan& scan) {
+    const auto remark = [&scan](const TImportedColumn& column) {
+        if (!column.DecimalCommas || !column.Values.Binned) {
+            return;
+        }
+        std::string example;
+        for (std::uint32_t i = 0; i < column.Tally.Spellings.Size() && example.empty(); ++i) {
+            const std::string_view spelling = column.Tally.Spellings.Spelling(i);
+            if (spelling.find(',') != std::string_view::npos) {
+                example = QuotedText(spelling) + " for " + NumberText(column.Tally.Numbers[i]);
+            }
+        }
+        const std::string text = "column " + QuotedText(column.Name) +
+                                 " holds numbers with a decimal comma (" + example +
+                                 ") and is read so";
+        scan.Remarks.push_back(TRemark{text, text});
+    };
+    remark(scan.Result);
+    for (const TImportedColumn& column : scan.ValueColumns) {
+        remark(column);
+    }
+}
+
 // A value set that holds one value in every row tells nothing about the results, and a
 // collection could not hold it: it is left out, unless it is all that is left. A plan's choice
 // of it, which the plan tells the person beforehand (CheckPlan), is refused instead.
@@ -893,6 +932,7 @@ bool scanOnce(const TOpenedTable& table, const TImportOptions& options, TTableSc
         problem = TProblem{0, std::move(reason)};
         return false;
     };
+    readDecimalCommas(scan);
     fewResults = false;
     results = 0;
     if (scan.Cases == 0) {
@@ -918,6 +958,7 @@ bool scanOnce(const TOpenedTable& table, const TImportOptions& options, TTableSc
     if (!leaveOutSingleValues(scan, options, problem)) {
         return false;
     }
+    remarkDecimalCommas(scan);
     addRemarks(scan);
     return true;
 }

@@ -97,6 +97,8 @@ struct TImportedColumn {
     bool Numeric = false;  // ARFF: a numeric attribute, whose cells must be numbers
     ColumnTally Tally;
     TColumnValues Values;
+    // Its numbers are written with a decimal comma, and read so (ColumnTally::ReadDecimalCommas).
+    bool DecimalCommas = false;
     // Rows left out for a missing cell in this column and no other imported one: rows that a
     // reading without the column would have kept.
     std::uint64_t RowsLeftOutForItAlone = 0;
