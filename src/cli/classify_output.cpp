@@ -11,6 +11,9 @@ namespace {
 
 using namespace BayesU;
 
+// The first batch of aligned text is written in pieces of about this size.
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+
 bool HasActual(const TJudge& judge) {
     return judge.Layout().ActualColumn != TTableLayout::kNoColumn;
 }
@@ -54,9 +57,19 @@ std::vector<std::string> PredictionWriter::headerFields() const {
 }
 
 // The fields of one row, each handed to Field(text, whether it is a text of the file).
+const TTextList& PredictionWriter::products(const TJudgement& judgement,
+                                            TJudgeScratch& scratch) const {
+    scratch.Products.Clear();
+    if (columns_.products) {
+        // As every other number of the command line, with a full stop.
+        judge_.AppendProducts(judgement, scratch, ".", scratch.Products);
+    }
+    return scratch.Products;
+}
+
 template <class Field>
 void PredictionWriter::forEachField(std::span<const TCell> cells, const TJudgement& judgement,
-                                    Field&& field) const {
+                                    const TTextList& products, Field&& field) const {
     const TTableLayout& layout = judge_.Layout();
     for (const std::size_t carried : layout.Carried) {
         field(cells[carried].Text, true);
@@ -77,19 +90,19 @@ void PredictionWriter::forEachField(std::span<const TCell> cells, const TJudgeme
         const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
         for (std::size_t r = 0; r < results; ++r) {
             // A row not judged has no products, but its line keeps every column.
-            field(r < judgement.Products.size() ? judgement.Products[r] : std::string(), false);
+            field(r < products.Size() ? products[r] : std::string_view(), false);
         }
     }
 }
 
 // One row as text or CSV, appended field by field: a million rows make no string per field.
 void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
-                                 const TJudgement& judgement) const {
+                                 const TJudgement& judgement, const TTextList& products) const {
     const bool text = format_ == OutputFormat::Text;
     const std::size_t lineStart = out.size();
     std::size_t column = 0;
     std::string escaped;
-    forEachField(cells, judgement, [&](std::string_view value, bool fromFile) {
+    forEachField(cells, judgement, products, [&](std::string_view value, bool fromFile) {
         if (fromFile && style_.terminal) {
             escaped = Shown(value, style_);
             value = escaped;
@@ -119,12 +132,12 @@ void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
 }
 
 void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
-                                    std::span<const TCell> cells,
-                                    const TJudgement& judgement) const {
+                                    std::span<const TCell> cells, const TJudgement& judgement,
+                                    const TTextList& products) const {
     if (judgement.Verdict != TVerdict::Top || !judgement.LeftOut.empty() ||
         judgement.ShareTenths >= shareFields_.size()) {
         out.resize(used);
-        appendRow(out, cells, judgement);
+        appendRow(out, cells, judgement, products);
         used = out.size();
         return;
     }
@@ -195,8 +208,8 @@ void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
         const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
         for (std::size_t r = 0; r < results; ++r) {
             out += ',';
-            if (r < judgement.Products.size()) {
-                AppendCsvField(out, judgement.Products[r]);
+            if (r < products.Size()) {
+                AppendCsvField(out, products[r]);
             }
         }
     }
@@ -205,7 +218,8 @@ void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
 }
 
 void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t line,
-                                  std::span<const TCell> cells, const TJudgement& judgement) const {
+                                  std::span<const TCell> cells, const TJudgement& judgement,
+                                  const TTextList& products) const {
     const TTableLayout& layout = judge_.Layout();
     const TKnowledgeBase& knowledgeBase = judge_.Collection().KnowledgeBase;
     out += row == 1 ? "\n    {" : ",\n    {";
@@ -265,9 +279,9 @@ void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t
     }
     if (columns_.products) {
         out += ", \"products\": [";
-        for (std::size_t k = 0; k < judgement.Products.size(); ++k) {
+        for (std::size_t k = 0; k < products.Size(); ++k) {
             out += k > 0 ? ", " : "";
-            AppendJsonString(out, judgement.Products[k]);
+            AppendJsonString(out, products[k]);
         }
         out += "]";
     }
@@ -276,20 +290,42 @@ void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t
 
 void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
                                std::size_t end, std::span<const TJudgement> judgements,
-                               std::string& text) {
-    // Aligned text needs the widths, which the first batch sets as it is taken.
+                               TJudgeScratch& scratch, std::string& text) {
+    // Aligned text needs the widths, which the first batch sets: its rows are measured here,
+    // side by side, and written once it is taken.
     if (format_ == OutputFormat::Text && !started_) {
+        std::vector<std::size_t> widths;
+        for (std::size_t k = begin; k < end; ++k) {
+            std::size_t column = 0;
+            forEachField(rows.Cells(k), judgements[k], products(judgements[k], scratch),
+                         [&](std::string_view value, bool fromFile) {
+                             const std::size_t width =
+                                 DisplayWidth(fromFile ? Shown(value, style_) : std::string(value));
+                             if (column >= widths.size()) {
+                                 widths.push_back(0);
+                             }
+                             widths[column] = std::max(widths[column], width);
+                             ++column;
+                         });
+        }
+        const std::lock_guard<std::mutex> lock(firstWidthsMutex_);
+        firstWidths_.resize(std::max(firstWidths_.size(), widths.size()), 0);
+        for (std::size_t column = 0; column < widths.size(); ++column) {
+            firstWidths_[column] = std::max(firstWidths_[column], widths[column]);
+        }
         return;
     }
     // CSV rows are written up to Used, the text beyond it room for the next ones.
     std::size_t used = text.size();
     for (std::size_t k = begin; k < end; ++k) {
         if (format_ == OutputFormat::Json) {
-            appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k]);
+            appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k],
+                       products(judgements[k], scratch));
         } else if (plainCsv_) {
-            appendCsvRow(text, used, rows.Cells(k), judgements[k]);
+            appendCsvRow(text, used, rows.Cells(k), judgements[k],
+                         products(judgements[k], scratch));
         } else {
-            appendRow(text, rows.Cells(k), judgements[k]);
+            appendRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch));
         }
     }
     if (plainCsv_) {
@@ -298,7 +334,7 @@ void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std:
 }
 
 // The beginning of the output, once the first batch is there (or the table has no rows).
-void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> judgements) {
+void PredictionWriter::start() {
     started_ = true;
     const std::vector<std::string> header = headerFields();
     switch (format_) {
@@ -313,7 +349,7 @@ void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> 
         }
         return;
     case OutputFormat::Text:
-        startText(header, rows, judgements);
+        startText(header);
         return;
     }
 }
@@ -344,22 +380,17 @@ void PredictionWriter::startJson() {
 }
 
 // Aligned text: the columns as wide as the header and the first batch's widest fields.
-void PredictionWriter::startText(const std::vector<std::string>& header, const TRowBatch* rows,
-                                 std::span<const TJudgement> judgements) {
+void PredictionWriter::startText(const std::vector<std::string>& header) {
     widths_.assign(header.size(), 0);
     if (columns_.header) {
         for (std::size_t column = 0; column < header.size(); ++column) {
             widths_[column] = DisplayWidth(header[column]);
         }
     }
-    for (std::size_t k = 0; rows != nullptr && k < rows->Size(); ++k) {
-        std::size_t column = 0;
-        forEachField(rows->Cells(k), judgements[k], [&](std::string_view value, bool fromFile) {
-            const std::size_t width =
-                DisplayWidth(fromFile ? Shown(value, style_) : std::string(value));
-            widths_[column] = std::max(widths_[column], width);
-            ++column;
-        });
+    // The first batch's rows, measured as they were prepared.
+    for (std::size_t column = 0; column < firstWidths_.size() && column < widths_.size();
+         ++column) {
+        widths_[column] = std::max(widths_[column], firstWidths_[column]);
     }
     if (!columns_.header) {
         return;
@@ -376,22 +407,26 @@ void PredictionWriter::startText(const std::vector<std::string>& header, const T
     out_ << line << '\n';
 }
 
-bool PredictionWriter::Take(const TRowBatch& rows, std::size_t,
+bool PredictionWriter::Take(const TRowBatch& rows, std::size_t, std::size_t begin, std::size_t end,
                             std::span<const TJudgement> judgements,
                             std::span<const std::string> texts) {
-    for (const TJudgement& judgement : judgements.first(rows.Size())) {
-        notJudged_ += judgement.Verdict == TVerdict::NotJudged ? 1 : 0;
+    for (std::size_t k = begin; k < end; ++k) {
+        notJudged_ += judgements[k].Verdict == TVerdict::NotJudged ? 1u : 0u;
     }
-    rows_ += rows.Size();
+    rows_ += end - begin;
     if (!started_) {
-        start(&rows, judgements);
+        // Aligned text: the first batch comes whole (FirstBatchRows), judged before the widths
+        // were known; its rows are written a few at a time, their products made again.
+        start();
         if (format_ == OutputFormat::Text) {
-            // The first batch was judged before the widths were known.
             std::string text;
-            for (std::size_t k = 0; k < rows.Size(); ++k) {
-                appendRow(text, rows.Cells(k), judgements[k]);
+            for (std::size_t k = begin; k < end && out_; ++k) {
+                appendRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch_));
+                if (text.size() >= kFlushBytes || k + 1 == end) {
+                    out_ << text;
+                    text.clear();
+                }
             }
-            out_ << text;
             return static_cast<bool>(out_);
         }
     }
@@ -402,9 +437,13 @@ bool PredictionWriter::Take(const TRowBatch& rows, std::size_t,
     return static_cast<bool>(out_);
 }
 
+std::size_t PredictionWriter::FirstBatchRows() const {
+    return format_ == OutputFormat::Text ? TJudgeControl::kBatchRows : 0;
+}
+
 void PredictionWriter::Finish() {
     if (!started_) {
-        start(nullptr, {});
+        start();
     }
     if (format_ == OutputFormat::Json) {
         out_ << (rows_ > 0 ? "\n  ]\n}\n" : "]\n}\n");
