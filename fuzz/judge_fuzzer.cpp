@@ -177,6 +177,22 @@ struct Judged {
     std::size_t Taken = 0;
 };
 
+// Text output aligns its columns to the header and the first batch, so its padding depends on
+// the batches; what it says does not. Runs of blanks become one, and none ends a line.
+std::string Unpadded(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') {
+            continue;
+        }
+        if (c == '\n' && !out.empty() && out.back() == ' ') {
+            out.pop_back();
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
 std::string ProblemText(const TProblem& problem) {
     return std::to_string(problem.Line) + ": " + problem.Reason;
 }
@@ -308,7 +324,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ProblemText(once.Problem) + " / " + ProblemText(inPieces.Problem));
         Require(inPieces.Rows == once.Rows, "judged in pieces, the rows come out otherwise",
                 "whole:\n" + once.Rows + "in pieces:\n" + inPieces.Rows);
-        Require(inPieces.Output == once.Output, "judged in pieces, the output differs",
+        const bool aligned = drawn.Format == ScoreCli::OutputFormat::Text;
+        Require(aligned ? Unpadded(inPieces.Output) == Unpadded(once.Output)
+                        : inPieces.Output == once.Output,
+                "judged in pieces, the output differs",
                 "whole:\n" + once.Output + "in pieces:\n" + inPieces.Output);
         Require(once.Outcome != TJudgeOutcome::Refused || !once.Problem.Reason.empty(),
                 "a table refused at a row without a reason");

@@ -23,6 +23,7 @@ bool SavePredictionsCsv(const BayesU::TPredictions& predictions, bool products,
     // the carried and the actual ones, with their judgements.
     BayesU::TRowBatch batch;
     std::vector<BayesU::TJudgement> judgements;
+    BayesU::TJudgeScratch scratch;
     std::vector<BayesU::TCell> cells(layout.Columns.size());
     const std::vector<BayesU::TPredictionRow>& rows = predictions.Rows;
     constexpr std::size_t kBatchRows = BayesU::TJudgeControl::kBatchRows;
@@ -41,15 +42,14 @@ bool SavePredictionsCsv(const BayesU::TPredictions& predictions, bool products,
             }
             batch.Add(row.Line, cells);
             judgements.push_back(row.Judgement);
-            if (products) {
-                // As the command line writes them, whatever the window's decimal separator.
-                judgements.back().Products = judge.ProductTexts(row.Judgement, ".");
-            }
         }
         std::string text;
         const std::size_t firstRow = rows[first].Row;
-        writer.Prepare(batch, firstRow, 0, batch.Size(), judgements, text);
-        writer.Take(batch, firstRow, judgements, std::span<const std::string>(&text, 1));
+        // The writer makes the products as the command line writes them, whatever the window's
+        // decimal separator.
+        writer.Prepare(batch, firstRow, 0, batch.Size(), judgements, scratch, text);
+        writer.Take(batch, firstRow, 0, batch.Size(), judgements,
+                    std::span<const std::string>(&text, 1));
         file.Write(out.view());
         out.str({});
         if (progress && !progress(end)) {

@@ -333,7 +333,6 @@ void PredictionsPage::start() {
             if (headRead) {
                 options = input.JudgeOptions(*collection);
             }
-            options.DecimalSeparator = separator;
             options.Score = score;
             BayesU::TJudgeControl control;
             control.Cancel = cancel.get();

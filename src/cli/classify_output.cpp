@@ -3,12 +3,16 @@
 #include "explain_output.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ScoreCli {
 
 namespace {
 
 using namespace BayesU;
+
+// The first batch of aligned text is written in pieces of about this size.
+constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
 
 bool HasActual(const TJudge& judge) {
     return judge.Layout().ActualColumn != TTableLayout::kNoColumn;
@@ -53,9 +57,19 @@ std::vector<std::string> PredictionWriter::headerFields() const {
 }
 
 // The fields of one row, each handed to Field(text, whether it is a text of the file).
+const TTextList& PredictionWriter::products(const TJudgement& judgement,
+                                            TJudgeScratch& scratch) const {
+    scratch.Products.Clear();
+    if (columns_.products) {
+        // As every other number of the command line, with a full stop.
+        judge_.AppendProducts(judgement, scratch, ".", scratch.Products);
+    }
+    return scratch.Products;
+}
+
 template <class Field>
 void PredictionWriter::forEachField(std::span<const TCell> cells, const TJudgement& judgement,
-                                    Field&& field) const {
+                                    const TTextList& products, Field&& field) const {
     const TTableLayout& layout = judge_.Layout();
     for (const std::size_t carried : layout.Carried) {
         field(cells[carried].Text, true);
@@ -76,19 +90,19 @@ void PredictionWriter::forEachField(std::span<const TCell> cells, const TJudgeme
         const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
         for (std::size_t r = 0; r < results; ++r) {
             // A row not judged has no products, but its line keeps every column.
-            field(r < judgement.Products.size() ? judgement.Products[r] : std::string(), false);
+            field(r < products.Size() ? products[r] : std::string_view(), false);
         }
     }
 }
 
 // One row as text or CSV, appended field by field: a million rows make no string per field.
 void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
-                                 const TJudgement& judgement) const {
+                                 const TJudgement& judgement, const TTextList& products) const {
     const bool text = format_ == OutputFormat::Text;
     const std::size_t lineStart = out.size();
     std::size_t column = 0;
     std::string escaped;
-    forEachField(cells, judgement, [&](std::string_view value, bool fromFile) {
+    forEachField(cells, judgement, products, [&](std::string_view value, bool fromFile) {
         if (fromFile && style_.terminal) {
             escaped = Shown(value, style_);
             value = escaped;
@@ -118,13 +132,58 @@ void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
 }
 
 void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cells,
-                                    const TJudgement& judgement) const {
+                                    const TJudgement& judgement, const TTextList& products) const {
     if (judgement.Verdict != TVerdict::Top || !judgement.LeftOut.empty() ||
         judgement.ShareTenths >= shareFields_.size()) {
-        appendRow(out, cells, judgement);
+        appendRow(out, cells, judgement, products);
         return;
     }
     const TTableLayout& layout = judge_.Layout();
+    const bool actual = HasActual(judge_);
+    const std::string_view right = judgement.Actual != TActualKind::Declared ? std::string_view(",")
+                                   : judgement.Right ? std::string_view(",right")
+                                                     : std::string_view(",wrong");
+    if (!columns_.products) {
+        // A row whose texts from the file need no quotes is written through a pointer into
+        // room made once: appending field by field checked the room for every field.
+        const std::string& result = resultFields_[judgement.Top.front()];
+        const std::string& share = shareFields_[judgement.ShareTenths];
+        std::size_t most = layout.Carried.size() + result.size() + share.size() + 32;
+        bool plain = true;
+        for (const std::size_t carried : layout.Carried) {
+            most += cells[carried].Text.size();
+            plain = plain && !CsvNeedsQuotes(cells[carried].Text);
+        }
+        if (actual) {
+            most += cells[layout.ActualColumn].Text.size();
+            plain = plain && !CsvNeedsQuotes(cells[layout.ActualColumn].Text);
+        }
+        if (plain) {
+            const std::size_t start = out.size();
+            out.resize(start + most);
+            char* at = out.data() + start;
+            const auto put = [&at](std::string_view text) {
+                std::memcpy(at, text.data(), text.size());
+                at += text.size();
+            };
+            for (const std::size_t carried : layout.Carried) {
+                put(cells[carried].Text);
+                *at++ = ',';
+            }
+            put(result);
+            *at++ = ',';
+            put(share);
+            put(",judged,");
+            if (actual) {
+                *at++ = ',';
+                put(cells[layout.ActualColumn].Text);
+                put(right);
+            }
+            put("\r\n");
+            out.resize(static_cast<std::size_t>(at - out.data()));
+            return;
+        }
+    }
     for (const std::size_t carried : layout.Carried) {
         AppendCsvField(out, cells[carried].Text);
         out += ',';
@@ -133,19 +192,17 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
     out += ',';
     out += shareFields_[judgement.ShareTenths];
     out += ",judged,"; // and nothing left out
-    if (HasActual(judge_)) {
+    if (actual) {
         out += ',';
         AppendCsvField(out, cells[layout.ActualColumn].Text);
-        out += judgement.Actual != TActualKind::Declared ? std::string_view(",")
-               : judgement.Right                         ? std::string_view(",right")
-                                                         : std::string_view(",wrong");
+        out += right;
     }
     if (columns_.products) {
         const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
         for (std::size_t r = 0; r < results; ++r) {
             out += ',';
-            if (r < judgement.Products.size()) {
-                AppendCsvField(out, judgement.Products[r]);
+            if (r < products.Size()) {
+                AppendCsvField(out, products[r]);
             }
         }
     }
@@ -153,7 +210,8 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
 }
 
 void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t line,
-                                  std::span<const TCell> cells, const TJudgement& judgement) const {
+                                  std::span<const TCell> cells, const TJudgement& judgement,
+                                  const TTextList& products) const {
     const TTableLayout& layout = judge_.Layout();
     const TKnowledgeBase& knowledgeBase = judge_.Collection().KnowledgeBase;
     out += row == 1 ? "\n    {" : ",\n    {";
@@ -213,9 +271,9 @@ void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t
     }
     if (columns_.products) {
         out += ", \"products\": [";
-        for (std::size_t k = 0; k < judgement.Products.size(); ++k) {
+        for (std::size_t k = 0; k < products.Size(); ++k) {
             out += k > 0 ? ", " : "";
-            AppendJsonString(out, judgement.Products[k]);
+            AppendJsonString(out, products[k]);
         }
         out += "]";
     }
@@ -224,24 +282,45 @@ void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t
 
 void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
                                std::size_t end, std::span<const TJudgement> judgements,
-                               std::string& text) {
-    // Aligned text needs the widths, which the first batch sets as it is taken.
+                               TJudgeScratch& scratch, std::string& text) {
+    // Aligned text needs the widths, which the first batch sets: its rows are measured here,
+    // side by side, and written once it is taken.
     if (format_ == OutputFormat::Text && !started_) {
+        std::vector<std::size_t> widths;
+        for (std::size_t k = begin; k < end; ++k) {
+            std::size_t column = 0;
+            forEachField(rows.Cells(k), judgements[k], products(judgements[k], scratch),
+                         [&](std::string_view value, bool fromFile) {
+                             const std::size_t width =
+                                 DisplayWidth(fromFile ? Shown(value, style_) : std::string(value));
+                             if (column >= widths.size()) {
+                                 widths.push_back(0);
+                             }
+                             widths[column] = std::max(widths[column], width);
+                             ++column;
+                         });
+        }
+        const std::lock_guard<std::mutex> lock(firstWidthsMutex_);
+        firstWidths_.resize(std::max(firstWidths_.size(), widths.size()), 0);
+        for (std::size_t column = 0; column < widths.size(); ++column) {
+            firstWidths_[column] = std::max(firstWidths_[column], widths[column]);
+        }
         return;
     }
     for (std::size_t k = begin; k < end; ++k) {
         if (format_ == OutputFormat::Json) {
-            appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k]);
+            appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k],
+                       products(judgements[k], scratch));
         } else if (plainCsv_) {
-            appendCsvRow(text, rows.Cells(k), judgements[k]);
+            appendCsvRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch));
         } else {
-            appendRow(text, rows.Cells(k), judgements[k]);
+            appendRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch));
         }
     }
 }
 
 // The beginning of the output, once the first batch is there (or the table has no rows).
-void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> judgements) {
+void PredictionWriter::start() {
     started_ = true;
     const std::vector<std::string> header = headerFields();
     switch (format_) {
@@ -256,7 +335,7 @@ void PredictionWriter::start(const TRowBatch* rows, std::span<const TJudgement> 
         }
         return;
     case OutputFormat::Text:
-        startText(header, rows, judgements);
+        startText(header);
         return;
     }
 }
@@ -287,22 +366,17 @@ void PredictionWriter::startJson() {
 }
 
 // Aligned text: the columns as wide as the header and the first batch's widest fields.
-void PredictionWriter::startText(const std::vector<std::string>& header, const TRowBatch* rows,
-                                 std::span<const TJudgement> judgements) {
+void PredictionWriter::startText(const std::vector<std::string>& header) {
     widths_.assign(header.size(), 0);
     if (columns_.header) {
         for (std::size_t column = 0; column < header.size(); ++column) {
             widths_[column] = DisplayWidth(header[column]);
         }
     }
-    for (std::size_t k = 0; rows != nullptr && k < rows->Size(); ++k) {
-        std::size_t column = 0;
-        forEachField(rows->Cells(k), judgements[k], [&](std::string_view value, bool fromFile) {
-            const std::size_t width =
-                DisplayWidth(fromFile ? Shown(value, style_) : std::string(value));
-            widths_[column] = std::max(widths_[column], width);
-            ++column;
-        });
+    // The first batch's rows, measured as they were prepared.
+    for (std::size_t column = 0; column < firstWidths_.size() && column < widths_.size();
+         ++column) {
+        widths_[column] = std::max(widths_[column], firstWidths_[column]);
     }
     if (!columns_.header) {
         return;
@@ -319,22 +393,26 @@ void PredictionWriter::startText(const std::vector<std::string>& header, const T
     out_ << line << '\n';
 }
 
-bool PredictionWriter::Take(const TRowBatch& rows, std::size_t,
+bool PredictionWriter::Take(const TRowBatch& rows, std::size_t, std::size_t begin, std::size_t end,
                             std::span<const TJudgement> judgements,
                             std::span<const std::string> texts) {
-    for (const TJudgement& judgement : judgements.first(rows.Size())) {
-        notJudged_ += judgement.Verdict == TVerdict::NotJudged ? 1 : 0;
+    for (std::size_t k = begin; k < end; ++k) {
+        notJudged_ += judgements[k].Verdict == TVerdict::NotJudged ? 1u : 0u;
     }
-    rows_ += rows.Size();
+    rows_ += end - begin;
     if (!started_) {
-        start(&rows, judgements);
+        // Aligned text: the first batch comes whole (FirstBatchRows), judged before the widths
+        // were known; its rows are written a few at a time, their products made again.
+        start();
         if (format_ == OutputFormat::Text) {
-            // The first batch was judged before the widths were known.
             std::string text;
-            for (std::size_t k = 0; k < rows.Size(); ++k) {
-                appendRow(text, rows.Cells(k), judgements[k]);
+            for (std::size_t k = begin; k < end && out_; ++k) {
+                appendRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch_));
+                if (text.size() >= kFlushBytes || k + 1 == end) {
+                    out_ << text;
+                    text.clear();
+                }
             }
-            out_ << text;
             return static_cast<bool>(out_);
         }
     }
@@ -345,9 +423,13 @@ bool PredictionWriter::Take(const TRowBatch& rows, std::size_t,
     return static_cast<bool>(out_);
 }
 
+std::size_t PredictionWriter::FirstBatchRows() const {
+    return format_ == OutputFormat::Text ? TJudgeControl::kBatchRows : 0;
+}
+
 void PredictionWriter::Finish() {
     if (!started_) {
-        start(nullptr, {});
+        start();
     }
     if (format_ == OutputFormat::Json) {
         out_ << (rows_ > 0 ? "\n  ]\n}\n" : "]\n}\n");

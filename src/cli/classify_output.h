@@ -5,6 +5,7 @@
 #include "table_output.h"
 
 #include <cstddef>
+#include <mutex>
 #include <ostream>
 #include <span>
 #include <string>
@@ -32,10 +33,12 @@ class PredictionWriter : public BayesU::TJudgedRows {
 
     void Prepare(const BayesU::TRowBatch& rows, std::size_t firstRow, std::size_t begin,
                  std::size_t end, std::span<const BayesU::TJudgement> judgements,
-                 std::string& text) override;
-    bool Take(const BayesU::TRowBatch& rows, std::size_t firstRow,
-              std::span<const BayesU::TJudgement> judgements,
+                 BayesU::TJudgeScratch& scratch, std::string& text) override;
+    bool Take(const BayesU::TRowBatch& rows, std::size_t firstRow, std::size_t begin,
+              std::size_t end, std::span<const BayesU::TJudgement> judgements,
               std::span<const std::string> texts) override;
+    // Aligned text takes its widths from the first batch as the table's reader hands it over.
+    std::size_t FirstBatchRows() const override;
     // Ends the output: the header of a table without rows, the end of the JSON.
     void Finish();
 
@@ -45,22 +48,24 @@ class PredictionWriter : public BayesU::TJudgedRows {
 
   private:
     std::vector<std::string> headerFields() const;
+    // The row's product texts, when they are shown, into scratch.
+    const BayesU::TTextList& products(const BayesU::TJudgement& judgement,
+                                      BayesU::TJudgeScratch& scratch) const;
     template <class Field>
     void forEachField(std::span<const BayesU::TCell> cells, const BayesU::TJudgement& judgement,
-                      Field&& field) const;
+                      const BayesU::TTextList& products, Field&& field) const;
     void appendRow(std::string& out, std::span<const BayesU::TCell> cells,
-                   const BayesU::TJudgement& judgement) const;
+                   const BayesU::TJudgement& judgement, const BayesU::TTextList& products) const;
     // A CSV row to a file or a pipe from the texts made beforehand; the rare rows (a tie, a
     // row not judged or leaving value sets out) through appendRow.
     void appendCsvRow(std::string& out, std::span<const BayesU::TCell> cells,
-                      const BayesU::TJudgement& judgement) const;
+                      const BayesU::TJudgement& judgement, const BayesU::TTextList& products) const;
     void appendJson(std::string& out, std::size_t row, std::size_t line,
-                    std::span<const BayesU::TCell> cells,
-                    const BayesU::TJudgement& judgement) const;
-    void start(const BayesU::TRowBatch* rows, std::span<const BayesU::TJudgement> judgements);
+                    std::span<const BayesU::TCell> cells, const BayesU::TJudgement& judgement,
+                    const BayesU::TTextList& products) const;
+    void start();
     void startJson();
-    void startText(const std::vector<std::string>& header, const BayesU::TRowBatch* rows,
-                   std::span<const BayesU::TJudgement> judgements);
+    void startText(const std::vector<std::string>& header);
 
     const BayesU::TJudge& judge_;
     std::ostream& out_;
@@ -71,6 +76,10 @@ class PredictionWriter : public BayesU::TJudgedRows {
     std::size_t rows_ = 0;
     std::size_t notJudged_ = 0;
     std::vector<std::size_t> widths_; // text: of every column
+    BayesU::TJudgeScratch scratch_;   // for the rows written on the calling thread
+    // Text: the widths of the first batch's fields, measured by the threads that prepare it.
+    std::vector<std::size_t> firstWidths_;
+    std::mutex firstWidthsMutex_;
     // CSV to a file or a pipe: the fields most rows take from a few texts, quoted already.
     bool plainCsv_ = false;
     std::vector<std::string> resultFields_; // per declared result

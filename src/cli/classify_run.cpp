@@ -16,10 +16,10 @@ class Tally : public TJudgedRows {
   public:
     explicit Tally(const TJudge& judge) : judge_(judge), evaluator_(judge) {}
 
-    bool Take(const TRowBatch& rows, std::size_t, std::span<const TJudgement> judgements,
-              std::span<const std::string>) override {
+    bool Take(const TRowBatch& rows, std::size_t, std::size_t begin, std::size_t end,
+              std::span<const TJudgement> judgements, std::span<const std::string>) override {
         const std::size_t actual = judge_.Layout().ActualColumn;
-        for (std::size_t k = 0; k < rows.Size(); ++k) {
+        for (std::size_t k = begin; k < end; ++k) {
             evaluator_.Add(judgements[k], actual != TTableLayout::kNoColumn
                                               ? rows.Cells(k)[actual].Text
                                               : std::string_view());

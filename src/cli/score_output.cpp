@@ -1,5 +1,7 @@
 #include "score_output.h"
 
+#include "text_list.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -54,24 +56,6 @@ class ScoreRows {
     TScoreRow row_;
 };
 
-// The product texts of every row, kept between the two passes of the aligned text: a few
-// bytes a result, where the rows themselves would take a hundred.
-class ProductTexts {
-  public:
-    void Add(std::string_view text) {
-        bytes_ += text;
-        ends_.push_back(bytes_.size());
-    }
-    std::string_view operator[](std::size_t r) const {
-        const std::size_t begin = r == 0 ? 0 : ends_[r - 1];
-        return std::string_view(bytes_).substr(begin, ends_[r] - begin);
-    }
-
-  private:
-    std::string bytes_;
-    std::vector<std::size_t> ends_;
-};
-
 void WriteText(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
                const SharesColumn* shares) {
     const std::vector<std::size_t>& rated = rows.Rated();
@@ -95,8 +79,9 @@ void WriteText(std::ostream& out, ScoreRows& rows, const OutputStyle& style,
         widths.push_back(DisplayWidth(text));
     }
     auto shareText = [&](std::size_t r) { return ShareText(shares->shares.Rows[r], "."); };
-    // First every width, then the lines.
-    ProductTexts products;
+    // First every width, then the lines; the product texts are kept between the two passes, a
+    // few bytes a result where the rows themselves would take a hundred.
+    TTextList products;
     for (std::size_t r = 0; r < rows.Count(); ++r) {
         widths[0] = std::max(widths[0], DisplayWidth(Shown(rows.Name(r), style)));
         const TScoreRow& row = rows.Row(r);

@@ -180,9 +180,9 @@ TEST(Judge, PlayTennisJudgesItsOwnFourteenDays) {
         {"no", "56.8 %", "judged", "", "wrong"},   {"yes", "100.0 %", "judged", "", "right"},
         {"yes", "100.0 %", "judged", "", "right"}, {"no", "82.3 %", "judged", "", "right"}};
     EXPECT_EQ(Texts(predictions), expected);
-    EXPECT_EQ(predictions.Rows[0].Judgement.Products,
+    EXPECT_EQ(predictions.Judge->ProductTexts(predictions.Rows[0].Judgement, "."),
               (std::vector<std::string>{"0.0109739368998628", "0.0768"}));
-    EXPECT_EQ(predictions.Rows[2].Judgement.Products,
+    EXPECT_EQ(predictions.Judge->ProductTexts(predictions.Rows[2].Judgement, "."),
               (std::vector<std::string>{"0.0219478737997257", "0"}));
     // The rows keep their case header's line, and the chosen value of every value set.
     EXPECT_EQ(predictions.Rows[0].Line, 15u);
@@ -281,7 +281,7 @@ TEST(Judge, RatingsApplyAndARatedSetLeftOutIsNamed) {
     options.Products = true;
     const TPredictions doubled = Predict(fruit, again, {{0, 2}, {0, 1}}, options);
     EXPECT_EQ(Texts(doubled), FruitExpected);
-    EXPECT_EQ(doubled.Rows[0].Judgement.Products,
+    EXPECT_EQ(doubled.Judge->ProductTexts(doubled.Rows[0].Judgement, "."),
               (std::vector<std::string>{"0.666666666666667", "1.33333333333333"}));
 }
 
@@ -609,14 +609,14 @@ TextTable RandomTable(Random& random, unsigned resultCount, unsigned setCount,
     return TextTable(columns, rows, columns.size() - 1);
 }
 
-void ExpectSame(const TJudgement& judged, const ReferenceJudgement& reference,
+void ExpectSame(const TJudge& judge, const TJudgement& judged, const ReferenceJudgement& reference,
                 const std::string& what) {
     EXPECT_EQ(judged.Verdict, reference.Verdict) << what;
     EXPECT_EQ(judged.Values, reference.Values) << what;
     EXPECT_EQ(judged.LeftOut, reference.LeftOut) << what;
     EXPECT_EQ(judged.Top, reference.Top) << what;
     EXPECT_EQ(judged.ShareTenths, reference.ShareTenths) << what;
-    EXPECT_EQ(judged.Products, reference.Products) << what;
+    EXPECT_EQ(judge.ProductTexts(judged, "."), reference.Products) << what;
     EXPECT_EQ(judged.Actual, reference.Actual) << what;
     EXPECT_EQ(judged.ActualResult, reference.ActualResult) << what;
 }
@@ -636,9 +636,10 @@ void ExpectTheRowsWhy(const TLoadedCollection& loaded, const TJudge& judge,
         ScoreChoices(loaded.Definitions, loaded.KnowledgeBase, rowChosens, ".", options);
     ASSERT_TRUE(score) << what;
     const TScoreTable& table = score->Table;
-    ASSERT_EQ(table.RowCount, judged.Products.size() + 1) << what;
-    for (std::size_t r = 0; r < judged.Products.size(); ++r) {
-        EXPECT_EQ(table.cell(table.ColumnCount - 1, r + 1).Text, judged.Products[r]) << what;
+    const std::vector<std::string> products = judge.ProductTexts(judged, ".");
+    ASSERT_EQ(table.RowCount, products.size() + 1) << what;
+    for (std::size_t r = 0; r < products.size(); ++r) {
+        EXPECT_EQ(table.cell(table.ColumnCount - 1, r + 1).Text, products[r]) << what;
     }
     const TShares shares = RowShares(judge, judged);
     if (judged.Verdict != TVerdict::None) {
@@ -701,7 +702,8 @@ TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
                 references.push_back(
                     ReferenceJudge(*loaded, chosens, columns, cells, columns.size() - 1, score));
                 const std::string what = trialText + ", row " + std::to_string(k) + "\n" + text;
-                ExpectSame(predictions.Rows[k].Judgement, references.back(), what);
+                ExpectSame(*predictions.Judge, predictions.Rows[k].Judgement, references.back(),
+                           what);
                 exact += predictions.Rows[k].Judgement.Exact ? 1u : 0u;
                 ExpectTheRowsWhy(*loaded, *predictions.Judge, predictions.Rows[k].Judgement,
                                  chosens, score, what);
@@ -744,7 +746,7 @@ std::vector<std::string> Dump(const TPredictions& predictions) {
         line += StatusText(j) + "|" + PredictionText(*predictions.Judge, j) + "|" +
                 std::to_string(j.ShareTenths) + "|" + LeftOutText(*predictions.Judge, j) + "|" +
                 row.ActualText;
-        for (const std::string& product : j.Products) {
+        for (const std::string& product : predictions.Judge->ProductTexts(j, ".")) {
             line += "|" + product;
         }
         lines.push_back(line);

@@ -124,6 +124,13 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
     return judge;
 }
 
+std::size_t TJudge::RowBytes() const noexcept {
+    // The judgement and its lists, the row's cells and its line; with the products, each
+    // result's text in the line: up to 22 bytes, its separator and a JSON string's quotes.
+    const std::size_t base = sizeof(TJudgement) + 16 * layout_.Columns.size() + 256;
+    return base + (options_.Products ? 28 * collection_->KnowledgeBase.Results.size() : 0);
+}
+
 // A cell that its reader calls missing never comes here: whether a cell is missing is the
 // reader's to say (a quoted '?' of an ARFF table is a value, an unquoted one is not).
 std::uint32_t TJudge::valueCode(std::size_t set, std::string_view text) const {
@@ -156,33 +163,39 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     judgement.Top.clear();
     judgement.ShareTenths = 0;
     judgement.Reason.clear();
-    judgement.Products.clear();
     judgement.Actual = TActualKind::NoColumn;
     judgement.ActualResult = kNoResult;
     judgement.Right = false;
     judgement.Exact = false;
 
     bool known = true;
+    // Read through plain pointers: a store into the row's values could otherwise, for all the
+    // compiler knows, move the layout and the scratch, which it would load again for every cell.
+    const std::size_t* const columnOfSet = layout_.ColumnOfSet.data();
+    const TCell* const row = cells.data();
+    const std::size_t width = cells.size();
+    std::uint32_t* const values = judgement.Values.data();
+    TCellCodes* const codes = scratch.Cells.data();
     for (std::size_t s = 0; s < setCount; ++s) {
-        const std::size_t column = layout_.ColumnOfSet[s];
-        const bool noColumn = column == TTableLayout::kNoColumn || column >= cells.size();
-        if (!noColumn && cells[column].Missing && missingValue_[s] != kLeftOut) {
-            judgement.Values[s] = missingValue_[s];
+        const std::size_t column = columnOfSet[s]; // kNoColumn is past every row's width
+        const bool noColumn = column >= width;
+        if (!noColumn && row[column].Missing && missingValue_[s] != kLeftOut) {
+            values[s] = missingValue_[s];
             continue;
         }
-        if (noColumn || cells[column].Missing) {
+        if (noColumn || row[column].Missing) {
             if (chosens_[s].Rating > 0) {
                 judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
             }
             continue;
         }
-        const std::string_view text = cells[column].Text;
+        const std::string_view text = row[column].Text;
         std::uint32_t code = 0;
-        if (const std::uint32_t* seen = scratch.Cells[s].Find(text)) {
+        if (const std::uint32_t* seen = codes[s].Find(text)) {
             code = *seen;
         } else {
             code = valueCode(s, text);
-            scratch.Cells[s].Add(text, code);
+            codes[s].Add(text, code);
         }
         if (code == kUnknown) {
             known = false;
@@ -191,7 +204,7 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
                 QuotedText(Trim(text)) + " is no value of " + QuotedText(layout_.Columns[column]);
             continue;
         }
-        judgement.Values[s] = code;
+        values[s] = code;
     }
     if (layout_.ActualColumn != TTableLayout::kNoColumn && layout_.ActualColumn < cells.size()) {
         const TCell& cell = cells[layout_.ActualColumn];
@@ -216,72 +229,69 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
         return;
     }
     screen_.Decide(judgement.Values, scratch.Screen, judgement);
-    if (options_.Products) {
-        formProducts(scratch, judgement);
-    }
     judgement.Right = judgement.Verdict == TVerdict::Top &&
                       judgement.Actual == TActualKind::Declared &&
                       judgement.Top.front() == judgement.ActualResult;
 }
 
-void TJudge::formProducts(TJudgeScratch& scratch, TJudgement& judgement) const {
-    productTexts(scratch.Factors, judgement, options_.DecimalSeparator, judgement.Products);
-}
-
-std::vector<std::string> TJudge::ProductTexts(const TJudgement& judgement,
-                                              std::string_view decimalSeparator) const {
-    std::vector<std::string> products;
-    if (judgement.Verdict != TVerdict::NotJudged) {
-        std::vector<TFactor> factors;
-        productTexts(factors, judgement, decimalSeparator, products);
-    }
-    return products;
-}
-
-std::vector<long double> TJudge::ProductValues(const TJudgement& judgement) const {
-    std::vector<long double> products;
-    if (judgement.Verdict != TVerdict::NotJudged) {
-        std::vector<TFactor> factors;
-        forEachProduct(factors, judgement,
-                       [&](long double product) { products.push_back(product); });
-    }
-    return products;
-}
-
-void TJudge::productTexts(std::vector<TFactor>& factors, const TJudgement& judgement,
-                          std::string_view decimalSeparator,
-                          std::vector<std::string>& products) const {
-    forEachProduct(factors, judgement, [&](long double product) {
-        products.push_back(FormatProduct(product, decimalSeparator));
-    });
-}
-
-// Each declared result's product as the Calculation page forms it, in the results' order.
+// Each declared result's product for a judged row as the Calculation page forms it
+// (ProductFactors), in the results' order: the prior, then the rated value sets that the row
+// does not leave out.
 template <class Take>
-void TJudge::forEachProduct(std::vector<TFactor>& factors, const TJudgement& judgement,
+void TJudge::forEachProduct(const TJudgement& judgement, TJudgeScratch& scratch,
                             Take&& take) const {
-    const TKnowledgeBase& knowledgeBase = collection_->KnowledgeBase;
-    for (std::size_t r = 0; r < knowledgeBase.Results.size(); ++r) {
-        const std::uint32_t cases = knowledgeBase.Results[r].Count;
+    if (judgement.Verdict == TVerdict::NotJudged) {
+        return;
+    }
+    const TResults& results = collection_->KnowledgeBase.Results;
+    TScreenScratch& row = scratch.Screen;
+    row.Values = &judgement.Values;
+    row.Counted = false;
+    screen_.CountRow(row);
+    std::vector<TFactor>& factors = scratch.Factors;
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        const std::uint32_t cases = results[r].Count;
         factors.clear();
         if (model_.Options.Prior) {
             if (const auto prior = PriorFactor(cases, model_.AllCases)) {
                 factors.push_back(*prior);
             }
         }
-        for (const std::size_t s : rated_) {
-            const std::uint32_t value = judgement.Values[s];
-            if (value == kLeftOut) {
-                continue;
-            }
-            const std::uint32_t count = knowledgeBase.Entries[s].Values[value].Results[r].Count;
-            if (const auto factor = RatedFactor(chosens_[s].Rating, count, cases,
-                                                model_.ValueCounts[s], model_.Options)) {
+        for (std::size_t f = 0; f < row.Counts.size(); ++f) {
+            if (const auto factor = RatedFactor(row.Ratings[f], row.Counts[f][r].Count, cases,
+                                                row.ValueCounts[f], model_.Options)) {
                 factors.push_back(*factor);
             }
         }
         take(Product(factors));
     }
+}
+
+void TJudge::AppendProducts(const TJudgement& judgement, TJudgeScratch& scratch,
+                            std::string_view decimalSeparator, TTextList& products) const {
+    forEachProduct(judgement, scratch, [&](long double product) {
+        AppendProductText(products.Open(), product, decimalSeparator);
+        products.Close();
+    });
+}
+
+std::vector<long double> TJudge::ProductValues(const TJudgement& judgement) const {
+    TJudgeScratch scratch;
+    std::vector<long double> products;
+    forEachProduct(judgement, scratch, [&](long double product) { products.push_back(product); });
+    return products;
+}
+
+std::vector<std::string> TJudge::ProductTexts(const TJudgement& judgement,
+                                              std::string_view decimalSeparator) const {
+    TJudgeScratch scratch;
+    TTextList texts;
+    AppendProducts(judgement, scratch, decimalSeparator, texts);
+    std::vector<std::string> products;
+    for (std::size_t r = 0; r < texts.Size(); ++r) {
+        products.emplace_back(texts[r]);
+    }
+    return products;
 }
 
 std::string PredictionText(const TJudge& judge, const TJudgement& judgement) {

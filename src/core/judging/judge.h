@@ -8,6 +8,7 @@
 #include "product.h"
 #include "score_options.h"
 #include "table_rows.h"
+#include "text_list.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,11 +34,11 @@ inline constexpr std::uint32_t kNoResult = 0xFFFFFFFFu;
 using TValuePlacer = std::function<std::optional<std::uint32_t>(std::string_view text)>;
 
 struct TJudgeOptions {
-    // Every result's product as text, as the Calculation page shows it.
+    // Every result's product as text, as the Calculation page shows it (AppendProducts, when
+    // the rows are written): only the memory a row takes depends on it.
     bool Products = false;
     // The class prior and the smoothing, as in every score.
     TScoreOptions Score;
-    std::string DecimalSeparator = ".";
     // Per value set, where a text that is no value of it may still belong; may be shorter than
     // the value sets or empty.
     std::vector<TValuePlacer> Placers;
@@ -88,8 +89,6 @@ struct TJudgement {
     std::vector<std::uint32_t> Top;
     std::uint64_t ShareTenths = 0; // Top and Tie: the share of each, in tenths of a percent
     std::string Reason;            // NotJudged: every cell that is no value, and its column
-    // With TJudgeOptions::Products: per declared result, its product as text.
-    std::vector<std::string> Products;
     TActualKind Actual = TActualKind::NoColumn;
     std::uint32_t ActualResult = kNoResult; // Declared: the first declared result of its text
     bool Right = false;                     // Top, and the top is the actual result
@@ -101,6 +100,7 @@ struct TJudgeScratch {
     std::vector<TCellCodes> Cells; // per value set, then the actual column
     TScreenScratch Screen;
     std::vector<TFactor> Factors;
+    TTextList Products; // a row's product texts, as it is written
 };
 
 // Judges the rows of a table with a loaded collection and ratings: per row every result's
@@ -129,11 +129,19 @@ class TJudge {
     // The row of the confusion table of a declared result.
     std::uint32_t DistinctOf(std::uint32_t result) const noexcept { return distinctOf_[result]; }
 
+    // About the bytes one judged row takes, its texts written out included: what sizes the
+    // batches of a table by memory.
+    std::size_t RowBytes() const noexcept;
+
     // Judges one row, one cell per column of the head. Any number of threads may judge at
     // once, each with a scratch of its own.
     void Judge(std::span<const TCell> cells, TJudgeScratch& scratch, TJudgement& judgement) const;
-    // Every declared result's product for a judged row's values, as text (none for a row not
-    // judged): what TJudgeOptions::Products keeps, with another decimal separator if need be.
+    // Every declared result's product for a judged row, as text, as the Calculation page forms
+    // it and shows it; nothing for a row not judged. Made when the row is written, so that a
+    // batch of rows holds none of them.
+    void AppendProducts(const TJudgement& judgement, TJudgeScratch& scratch,
+                        std::string_view decimalSeparator, TTextList& products) const;
+    // The same as a list.
     std::vector<std::string> ProductTexts(const TJudgement& judgement,
                                           std::string_view decimalSeparator) const;
     // The same products as numbers, for ordering rows by them.
@@ -143,12 +151,8 @@ class TJudge {
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
     std::uint32_t actualCode(std::string_view text) const;
-    void formProducts(TJudgeScratch& scratch, TJudgement& judgement) const;
-    void productTexts(std::vector<TFactor>& factors, const TJudgement& judgement,
-                      std::string_view decimalSeparator, std::vector<std::string>& products) const;
     template <class Take>
-    void forEachProduct(std::vector<TFactor>& factors, const TJudgement& judgement,
-                        Take&& take) const;
+    void forEachProduct(const TJudgement& judgement, TJudgeScratch& scratch, Take&& take) const;
 
     std::shared_ptr<const TLoadedCollection> collection_;
     TChosens chosens_;

@@ -24,6 +24,9 @@ TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
     for (const std::size_t s : rated) {
         ratings_.push_back(chosens[s].Rating);
     }
+    for (const std::uint32_t r : candidates) {
+        cases_.push_back(knowledgeBase.Results[r].Count);
+    }
     const TScoreOptions& options = model.Options;
     if (rated.size() > ScreenedFactorLimit(kMostFactors, options) || candidates.empty()) {
         width_ = TWidth::Exact;
@@ -65,23 +68,39 @@ TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
     }
 }
 
-void TJudgeScreen::exactFactors(std::size_t c, const std::vector<std::uint32_t>& values,
+void TJudgeScreen::CountRow(TScreenScratch& scratch) const {
+    if (scratch.Counted) {
+        return;
+    }
+    scratch.Counted = true;
+    const std::vector<std::uint32_t>& values = *scratch.Values;
+    scratch.Ratings.clear();
+    scratch.ValueCounts.clear();
+    scratch.Counts.clear();
+    for (std::size_t f = 0; f < rated_.size(); ++f) {
+        const std::uint32_t value = values[rated_[f]];
+        if (value != kLeftOut) {
+            scratch.Ratings.push_back(ratings_[f]);
+            scratch.ValueCounts.push_back(model_.ValueCounts[rated_[f]]);
+            scratch.Counts.push_back(
+                knowledgeBase_->Entries[rated_[f]].Values[value].Results.data());
+        }
+    }
+}
+
+void TJudgeScreen::exactFactors(std::size_t c, TScreenScratch& scratch,
                                 std::vector<TFactor>& factors) const {
+    CountRow(scratch);
     factors.clear();
     const std::uint32_t r = candidates_[c];
-    const std::uint32_t cases = knowledgeBase_->Results[r].Count;
+    const std::uint32_t cases = cases_[c];
     if (prior_) {
         factors.push_back(*PriorFactor(cases, model_.AllCases));
     }
-    for (std::size_t f = 0; f < rated_.size(); ++f) {
-        const std::uint32_t value = values[rated_[f]];
-        if (value == kLeftOut) {
-            continue;
-        }
-        const std::uint32_t count =
-            knowledgeBase_->Entries[rated_[f]].Values[value].Results[r].Count;
-        factors.push_back(
-            *RatedFactor(ratings_[f], count, cases, model_.ValueCounts[rated_[f]], model_.Options));
+    for (std::size_t f = 0; f < scratch.Counts.size(); ++f) {
+        // A candidate has cases: every factor is there.
+        factors.push_back(*RatedFactor(scratch.Ratings[f], scratch.Counts[f][r].Count, cases,
+                                       scratch.ValueCounts[f], model_.Options));
     }
 }
 
@@ -125,18 +144,19 @@ TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uin
 
 void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
                           TJudgement& judgement) const {
+    scratch.Values = &values;
+    scratch.Counted = false;
     switch (width_) {
     case TWidth::Narrow: {
         // A factor is rounded to long double, then to double: two roundings; then a
         // multiplication per factor.
         const std::size_t m = form(factors_, values, scratch.Products, scratch.Rows);
-        decide(TProductScreen<double>(3 * m), scratch.Products, values, scratch, judgement);
+        decide(TProductScreen<double>(3 * m), scratch.Products, scratch, judgement);
         return;
     }
     case TWidth::Wide: {
         const std::size_t m = form(wideFactors_, values, scratch.WideProducts, scratch.WideRows);
-        decide(TProductScreen<long double>(2 * m), scratch.WideProducts, values, scratch,
-               judgement);
+        decide(TProductScreen<long double>(2 * m), scratch.WideProducts, scratch, judgement);
         return;
     }
     case TWidth::Exact:
@@ -148,24 +168,23 @@ void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScrat
     std::vector<TFactor>& factors = scratch.Decide.Factors;
     products.assign(candidates_.size(), 1.0);
     for (std::size_t c = 0; c < candidates_.size(); ++c) {
-        exactFactors(c, values, factors);
+        exactFactors(c, scratch, factors);
         if (std::any_of(factors.begin(), factors.end(),
                         [](const TFactor& factor) { return factor.Weight == 0; })) {
             products[c] = 0;
         }
     }
-    decide(TProductScreen<double>::Off(), products, values, scratch, judgement);
+    decide(TProductScreen<double>::Off(), products, scratch, judgement);
 }
 
 template <class Float>
 void TJudgeScreen::decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
-                          const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
-                          TJudgement& judgement) const {
+                          TScreenScratch& scratch, TJudgement& judgement) const {
     const std::size_t candidateCount = candidates_.size();
     std::vector<std::uint32_t>& top = scratch.Top;
     const TTopFound found = FindTop(
         screen, candidateCount, [&](std::size_t c) { return products[c]; },
-        [&](std::size_t c, std::vector<TFactor>& factors) { exactFactors(c, values, factors); },
+        [&](std::size_t c, std::vector<TFactor>& factors) { exactFactors(c, scratch, factors); },
         scratch.Decide, top);
     judgement.Exact = found.Exact;
     if (found.Kind == TTopKind::None) {
@@ -191,11 +210,11 @@ void TJudgeScreen::decide(const TProductScreen<Float>& screen, const std::vector
     TExactSum sumOfAll;
     for (std::size_t c = 0; c < candidateCount; ++c) {
         if (products[c] > 0) {
-            exactFactors(c, values, factors);
+            exactFactors(c, scratch, factors);
             sumOfAll.Add(factors);
         }
     }
-    exactFactors(top.front(), values, factors);
+    exactFactors(top.front(), scratch, factors);
     const TExactProduct highest = ExactProduct(factors);
     mpq_class share(highest.Numerator, highest.Denominator);
     share.canonicalize();

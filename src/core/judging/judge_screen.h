@@ -22,6 +22,14 @@ struct TScreenScratch {
     std::vector<const long double*> WideRows;
     TDecideScratch Decide;
     std::vector<std::uint32_t> Top;
+    // The row's counted factors for the exact fractions and the product texts, found when
+    // first needed (CountRow): each one's rating, its value set's number of values and the
+    // counts of the row's value.
+    const std::vector<std::uint32_t>* Values = nullptr;
+    bool Counted = false;
+    std::vector<unsigned> Ratings;
+    std::vector<std::uint32_t> ValueCounts;
+    std::vector<const TResultCount*> Counts;
 };
 
 // How a judge decides a row's top result and its share: every candidate's product formed in
@@ -45,6 +53,10 @@ class TJudgeScreen {
     void Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
                 TJudgement& judgement) const;
 
+    // The row's counted factors (the value sets rated and not left out of Scratch.Values)
+    // into scratch, once per row.
+    void CountRow(TScreenScratch& scratch) const;
+
   private:
     // Per candidate, its product for the row's rated values, formed in Float.
     template <class Float>
@@ -52,15 +64,14 @@ class TJudgeScreen {
                      std::vector<Float>& products, std::vector<const Float*>& rows) const;
     template <class Float>
     void decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
-                const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
-                TJudgement& judgement) const;
+                TScreenScratch& scratch, TJudgement& judgement) const;
     // Candidate c's factors for the row's values, for the exact fractions.
-    void exactFactors(std::size_t c, const std::vector<std::uint32_t>& values,
-                      std::vector<TFactor>& factors) const;
+    void exactFactors(std::size_t c, TScreenScratch& scratch, std::vector<TFactor>& factors) const;
 
     const TKnowledgeBase* knowledgeBase_ = nullptr;
     TScoreModel model_;
     std::vector<std::uint32_t> candidates_;
+    std::vector<std::uint32_t> cases_; // per candidate
     std::vector<std::size_t> rated_;
     std::vector<unsigned> ratings_;       // per rated value set
     std::vector<std::size_t> firstValue_; // per rated value set, its first value's row

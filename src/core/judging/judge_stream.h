@@ -22,12 +22,16 @@ struct TJudgeControl {
     // Starts those threads, once for the whole table (TThreadTeam): the judging goes on with
     // fewer when the system gives fewer.
     TThreadStarter Start = StartThread;
-    // Rows per batch; 0: kBatchRows.
+    // Rows per batch; 0: as many as kBatchBytes hold by the judge's RowBytes, at most
+    // kBatchRows.
     std::size_t BatchRows = 0;
 
     // A batch small enough that its cells stay in a core's cache between the reading and the
     // judging, and large enough that handing it to the threads costs little.
     static constexpr std::size_t kBatchRows = 4096;
+    // And small enough in memory whatever a row holds: every result's product text makes a row
+    // of 50,000 results a megabyte or two.
+    static constexpr std::size_t kBatchBytes = std::size_t{16} << 20;
 };
 
 // Where judged rows go: a batch at a time, in the table's order.
@@ -37,15 +41,20 @@ class TJudgedRows {
     // The stretch of rows [Begin, End) of a batch whose first row is FirstRow (1 for the
     // table's first), as soon as it is judged, on any of the judging threads, side by side with
     // other stretches: for work per row that needs no order, such as writing the rows out as
-    // Text, which Take then gets in order.
+    // Text, which Take then gets in order. Scratch is the judging thread's own.
     virtual void Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
                          std::size_t end, std::span<const TJudgement> judgements,
-                         std::string& text);
-    // The whole batch once every stretch is judged, on the calling thread, batch after batch in
-    // the table's order, with the texts its stretches prepared. False stops the judging.
-    virtual bool Take(const TRowBatch& rows, std::size_t firstRow,
-                      std::span<const TJudgement> judgements,
+                         TJudgeScratch& scratch, std::string& text);
+    // The rows [Begin, End) of a batch once every stretch of them is judged, on the calling
+    // thread, in the table's order, with the texts those stretches prepared: the whole batch, or
+    // a window of it when the source handed over more rows than a batch holds. False stops the
+    // judging.
+    virtual bool Take(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
+                      std::size_t end, std::span<const TJudgement> judgements,
                       std::span<const std::string> texts) = 0;
+    // The rows of the first batch, whatever a row holds, for a sink that lays out its output by
+    // the first batch (aligned text); 0: as any batch.
+    virtual std::size_t FirstBatchRows() const { return 0; }
 };
 
 enum class TJudgeOutcome {

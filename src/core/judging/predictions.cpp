@@ -14,10 +14,10 @@ class KeptRows : public TJudgedRows {
     KeptRows(const TJudge& judge, TPredictions& predictions)
         : judge_(judge), predictions_(predictions), evaluator_(judge) {}
 
-    bool Take(const TRowBatch& rows, std::size_t firstRow, std::span<const TJudgement> judgements,
-              std::span<const std::string>) override {
+    bool Take(const TRowBatch& rows, std::size_t firstRow, std::size_t begin, std::size_t end,
+              std::span<const TJudgement> judgements, std::span<const std::string>) override {
         const TTableLayout& layout = judge_.Layout();
-        for (std::size_t k = 0; k < rows.Size(); ++k) {
+        for (std::size_t k = begin; k < end; ++k) {
             const std::span<const TCell> cells = rows.Cells(k);
             TPredictionRow& row = predictions_.Rows.emplace_back();
             row.Row = firstRow + k;

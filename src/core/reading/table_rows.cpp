@@ -7,7 +7,7 @@
 namespace BayesU {
 
 void TRowBatch::Clear() noexcept {
-    cells_.clear();
+    cellCount_ = 0;
     lines_.clear();
     width_ = 0;
     block_ = 0;
@@ -30,6 +30,14 @@ void TRowBatch::newBlock(std::size_t bytes) {
     }
     next_ = blocks_[block_ - 1].Bytes.get();
     free_ = blocks_[block_ - 1].Size;
+}
+
+void TRowBatch::grow(std::size_t cells) {
+    const std::size_t room = std::max({std::size_t{1024}, 2 * cellRoom_, cellCount_ + cells});
+    auto grown = std::make_unique<TCell[]>(room);
+    std::copy(cells_.get(), cells_.get() + cellCount_, grown.get());
+    cells_ = std::move(grown);
+    cellRoom_ = room;
 }
 
 bool TRowSource::NextRows(TRowBatch& batch, std::size_t rows, TProblem& problem) {

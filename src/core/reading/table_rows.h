@@ -78,21 +78,27 @@ class TRowBatch {
     void Add(std::size_t line, std::span<const TCell> cells) {
         lines_.push_back(line);
         width_ = cells.size();
+        if (cells.size() > cellRoom_ - cellCount_) {
+            grow(cells.size());
+        }
+        TCell* to = cells_.get() + cellCount_;
+        cellCount_ += cells.size();
         for (const auto& cell : cells) {
             // One compare tells a text inside the kept chunk (it wraps around below it).
             const std::uintptr_t at =
                 reinterpret_cast<std::uintptr_t>(cell.Text.data()) - keptFrom_;
-            cells_.push_back({at < keptSize_ && cell.Text.size() <= keptSize_ - at
-                                  ? std::string_view(kept_ + at, cell.Text.size())
-                                  : copy(cell.Text),
-                              cell.Missing});
+            to->Text = at < keptSize_ && cell.Text.size() <= keptSize_ - at
+                           ? std::string_view(kept_ + at, cell.Text.size())
+                           : copy(cell.Text);
+            to->Missing = cell.Missing;
+            ++to;
         }
     }
 
     std::size_t Size() const noexcept { return lines_.size(); }
     std::size_t Line(std::size_t row) const noexcept { return lines_[row]; }
     std::span<const TCell> Cells(std::size_t row) const noexcept {
-        return std::span<const TCell>(cells_).subspan(row * width_, width_);
+        return std::span<const TCell>(cells_.get() + row * width_, width_);
     }
 
   private:
@@ -124,6 +130,7 @@ class TRowBatch {
         return {at, text.size()};
     }
     void newBlock(std::size_t bytes);
+    void grow(std::size_t cells);
 
     struct Block {
         std::unique_ptr<char[]> Bytes;
@@ -136,7 +143,11 @@ class TRowBatch {
     std::uintptr_t keptFrom_ = 0; // where the kept chunk lies in the source, and its copy
     std::size_t keptSize_ = 0;
     const char* kept_ = nullptr;
-    std::vector<TCell> cells_;
+    // The cells row after row, written in place: a vector's check of its room for every
+    // cell cost more than the cell.
+    std::unique_ptr<TCell[]> cells_;
+    std::size_t cellCount_ = 0;
+    std::size_t cellRoom_ = 0;
     std::vector<std::size_t> lines_;
     std::size_t width_ = 0;
 };

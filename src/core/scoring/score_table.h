@@ -4,6 +4,7 @@
 #include "choices.h"
 #include "collection.h"
 #include "product.h"
+#include "product_text.h"
 #include "score_options.h"
 
 #include <cstddef>
@@ -57,9 +58,5 @@ struct TScoreRow {
 void BuildScoreRow(std::uint32_t cases, std::span<const std::uint32_t> counts,
                    const TChosens& chosens, TScoreRow& row, const TScoreModel& model = {},
                    std::string_view decimalSeparator = ".");
-
-// The product to 15 significant digits (half up), trailing zeros removed, in fixed notation
-// for 0 and for 0.0001 <= product < 1E15, otherwise scientific ("1.69350878084303E-5").
-std::string FormatProduct(long double product, std::string_view decimalSeparator);
 
 } // namespace BayesU

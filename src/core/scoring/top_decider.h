@@ -141,7 +141,18 @@ TTopFound FindTop(const TProductScreen<Float>& screen, std::size_t count, Screen
         return {};
     }
     // Only the products the screen cannot tell from the highest can be the top; mostly the
-    // highest is alone there.
+    // highest is alone there, and is the top without a list of them.
+    std::size_t closeCount = 0;
+    for (std::size_t i = 0; i < count && closeCount < 2; ++i) {
+        const Float value = screened(i);
+        if (value > 0 && screen.MayReach(value, highest)) {
+            ++closeCount;
+        }
+    }
+    if (closeCount == 1) {
+        top.push_back(static_cast<std::uint32_t>(at));
+        return {TTopKind::Top, false};
+    }
     std::vector<std::uint32_t>& close = scratch.Close;
     close.clear();
     for (std::size_t i = 0; i < count; ++i) {
@@ -149,10 +160,6 @@ TTopFound FindTop(const TProductScreen<Float>& screen, std::size_t count, Screen
         if (value > 0 && screen.MayReach(value, highest)) {
             close.push_back(static_cast<std::uint32_t>(i));
         }
-    }
-    if (close.size() == 1) {
-        top.push_back(static_cast<std::uint32_t>(at));
-        return {TTopKind::Top, false};
     }
     // One pass: a higher product starts the top anew, an equal one joins it.
     top.push_back(close.front());
