@@ -90,8 +90,10 @@ std::string RowText(const TJudge& judge, std::size_t row, std::size_t line,
     }
     text += " | actual " + std::to_string(static_cast<int>(judgement.Actual)) + " " +
             std::to_string(judgement.ActualResult);
-    for (const std::string& product : judge.ProductTexts(judgement, ".")) {
-        text += " | " + product;
+    if (judge.Options().Products) {
+        for (const std::string& product : judge.ProductTexts(judgement, ".")) {
+            text += " | " + product;
+        }
     }
     return text + "\n";
 }
@@ -122,11 +124,12 @@ class Recorder : public TJudgedRows {
                  std::string& text) override {
         writer_.Prepare(rows, firstRow, begin, end, judgements, scratch, text);
     }
+    std::size_t FirstBatchRows() const override { return writer_.FirstBatchRows(); }
     bool Take(const TRowBatch& rows, std::size_t firstRow, std::size_t begin, std::size_t end,
               std::span<const TJudgement> judgements, std::span<const std::string> texts) override {
         Require(judgements.size() == rows.Size(), "a batch and its judgements differ in size");
-        Require(begin <= end && end <= rows.Size(), "the rows taken lie outside their batch");
-        Require(firstRow + begin == taken_ + 1, "a batch does not follow the one before",
+        Require(begin <= end && end <= rows.Size(), "rows taken outside their batch");
+        Require(firstRow + begin == taken_ + 1, "rows taken do not follow those before",
                 std::to_string(firstRow + begin) + " after " + std::to_string(taken_) + " rows");
         const std::size_t actual = judge_.Layout().ActualColumn;
         for (std::size_t k = begin; k < end; ++k) {
