@@ -202,7 +202,7 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
         for (std::size_t r = 0; r < results; ++r) {
             out += ',';
             if (r < products.Size()) {
-                AppendCsvField(out, products[r]);
+                out += products[r]; // digits, '.', 'E' and '-': never quoted
             }
         }
     }
