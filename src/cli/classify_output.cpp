@@ -131,11 +131,14 @@ void PredictionWriter::appendRow(std::string& out, std::span<const TCell> cells,
     }
 }
 
-void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cells,
-                                    const TJudgement& judgement, const TTextList& products) const {
+void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
+                                    std::span<const TCell> cells, const TJudgement& judgement,
+                                    const TTextList& products) const {
     if (judgement.Verdict != TVerdict::Top || !judgement.LeftOut.empty() ||
         judgement.ShareTenths >= shareFields_.size()) {
+        out.resize(used);
         appendRow(out, cells, judgement, products);
+        used = out.size();
         return;
     }
     const TTableLayout& layout = judge_.Layout();
@@ -159,9 +162,12 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
             plain = plain && !CsvNeedsQuotes(cells[layout.ActualColumn].Text);
         }
         if (plain) {
-            const std::size_t start = out.size();
-            out.resize(start + most);
-            char* at = out.data() + start;
+            // Room for many rows at a time: growing the text for each row filled it with
+            // zeros row by row.
+            if (out.size() - used < most) {
+                out.resize(std::max(2 * out.size(), used + most + 4096));
+            }
+            char* at = out.data() + used;
             const auto put = [&at](std::string_view text) {
                 std::memcpy(at, text.data(), text.size());
                 at += text.size();
@@ -180,10 +186,11 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
                 put(right);
             }
             put("\r\n");
-            out.resize(static_cast<std::size_t>(at - out.data()));
+            used = static_cast<std::size_t>(at - out.data());
             return;
         }
     }
+    out.resize(used);
     for (const std::size_t carried : layout.Carried) {
         AppendCsvField(out, cells[carried].Text);
         out += ',';
@@ -207,6 +214,7 @@ void PredictionWriter::appendCsvRow(std::string& out, std::span<const TCell> cel
         }
     }
     out += "\r\n";
+    used = out.size();
 }
 
 void PredictionWriter::appendJson(std::string& out, std::size_t row, std::size_t line,
@@ -307,15 +315,21 @@ void PredictionWriter::Prepare(const TRowBatch& rows, std::size_t firstRow, std:
         }
         return;
     }
+    // CSV rows are written up to Used, the text beyond it room for the next ones.
+    std::size_t used = text.size();
     for (std::size_t k = begin; k < end; ++k) {
         if (format_ == OutputFormat::Json) {
             appendJson(text, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k],
                        products(judgements[k], scratch));
         } else if (plainCsv_) {
-            appendCsvRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch));
+            appendCsvRow(text, used, rows.Cells(k), judgements[k],
+                         products(judgements[k], scratch));
         } else {
             appendRow(text, rows.Cells(k), judgements[k], products(judgements[k], scratch));
         }
+    }
+    if (plainCsv_) {
+        text.resize(used);
     }
 }
 

@@ -58,7 +58,8 @@ class PredictionWriter : public BayesU::TJudgedRows {
                    const BayesU::TJudgement& judgement, const BayesU::TTextList& products) const;
     // A CSV row to a file or a pipe from the texts made beforehand; the rare rows (a tie, a
     // row not judged or leaving value sets out) through appendRow.
-    void appendCsvRow(std::string& out, std::span<const BayesU::TCell> cells,
+    // Out holds the rows up to Used, and room after them.
+    void appendCsvRow(std::string& out, std::size_t& used, std::span<const BayesU::TCell> cells,
                       const BayesU::TJudgement& judgement, const BayesU::TTextList& products) const;
     void appendJson(std::string& out, std::size_t row, std::size_t line,
                     std::span<const BayesU::TCell> cells, const BayesU::TJudgement& judgement,

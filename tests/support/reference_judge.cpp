@@ -2,6 +2,12 @@
 
 #include "text_rules.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <regex>
+
 namespace TestSupport {
 
 using namespace BayesU;
@@ -36,10 +42,52 @@ bool TextTable::NextRow(std::size_t& line, std::vector<TCell>& cells, TProblem& 
     return true;
 }
 
+namespace {
+
+// A cell's text as a number, read the long way by the rule the import states: an optional
+// minus, digits with at most one decimal mark (a point, or a comma where the table's separator
+// is not one), an optional exponent, nothing else.
+std::optional<double> ReadNumber(std::string_view text, bool decimalCommas) {
+    static const std::regex point(R"(-?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+    static const std::regex comma(R"(-?(\d+,?\d*|,\d+)([eE][-+]?\d+)?)");
+    std::string written(text);
+    if (!std::regex_match(written, point)) {
+        if (!decimalCommas || !std::regex_match(written, comma)) {
+            return std::nullopt;
+        }
+        std::replace(written.begin(), written.end(), ',', '.');
+    }
+    const double number = std::strtod(written.c_str(), nullptr);
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
+// Whether an interval value's text, as the import writes them ("< 2.5", "2.5 to < 4.9",
+// "4.9 or more"), holds Number.
+bool IntervalHolds(std::string_view value, double number) {
+    const std::string text(value);
+    std::smatch match;
+    static const std::regex below(R"(< (\S+))");
+    static const std::regex between(R"((\S+) to < (\S+))");
+    static const std::regex above(R"((\S+) or more)");
+    if (std::regex_match(text, match, below)) {
+        return number < std::strtod(match[1].str().c_str(), nullptr);
+    }
+    if (std::regex_match(text, match, between)) {
+        return number >= std::strtod(match[1].str().c_str(), nullptr) &&
+               number < std::strtod(match[2].str().c_str(), nullptr);
+    }
+    if (std::regex_match(text, match, above)) {
+        return number >= std::strtod(match[1].str().c_str(), nullptr);
+    }
+    return false;
+}
+
+} // namespace
+
 ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosens& chosens,
                                   const std::vector<std::string>& columns,
                                   const std::vector<TCell>& cells, std::size_t actualColumn,
-                                  const TScoreOptions& options) {
+                                  const TScoreOptions& options, bool decimalCommas) {
     const TDefinitions& definitions = loaded.Definitions;
     ReferenceJudgement judged;
     TChosens rowChosens(definitions.ValueSets.size(), TChosen{0, 0});
@@ -65,6 +113,15 @@ ReferenceJudgement ReferenceJudge(const TLoadedCollection& loaded, const TChosen
             bool found = false;
             for (std::size_t v = 0; v < set.Values.size(); ++v) {
                 if (SameText(String(Trim(cells[c].Text)), set.Values[v])) {
+                    value = static_cast<std::uint32_t>(v);
+                    found = true;
+                }
+            }
+            // A number that is no value's text: the interval value that holds it.
+            const std::optional<double> number =
+                found ? std::nullopt : ReadNumber(Trim(cells[c].Text), decimalCommas);
+            for (std::size_t v = 0; number && !found && v < set.Values.size(); ++v) {
+                if (IntervalHolds(set.Values[v].view(), *number)) {
                     value = static_cast<std::uint32_t>(v);
                     found = true;
                 }

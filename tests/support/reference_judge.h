@@ -53,13 +53,14 @@ struct ReferenceJudgement {
 
 // One row, as the pages would show it once its values were chosen by hand, with the options
 // of the score: its cells as the table's reader handed them, a missing one left out because the
-// reader says so (or the collection's value for missing cells, where its value set has it).
-ReferenceJudgement ReferenceJudge(const BayesU::TLoadedCollection& loaded,
-                                  const BayesU::TChosens& chosens,
-                                  const std::vector<std::string>& columns,
-                                  const std::vector<BayesU::TCell>& cells,
-                                  std::size_t actualColumn = BayesU::TTableHead::kNoColumn,
-                                  const BayesU::TScoreOptions& options = {});
+// reader says so (or the collection's value for missing cells, where its value set has it), and
+// a number that is no value's text in the interval value that holds it (with a decimal comma
+// too where DecimalCommas says the table writes them so).
+ReferenceJudgement
+ReferenceJudge(const BayesU::TLoadedCollection& loaded, const BayesU::TChosens& chosens,
+               const std::vector<std::string>& columns, const std::vector<BayesU::TCell>& cells,
+               std::size_t actualColumn = BayesU::TTableHead::kNoColumn,
+               const BayesU::TScoreOptions& options = {}, bool decimalCommas = false);
 
 // The evaluation of judged rows counted into a whole matrix: per distinct declared result (its
 // first declaration, in order) a row of its cases by predicted result, then "tie" and "none".

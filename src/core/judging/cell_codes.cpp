@@ -25,7 +25,7 @@ void TCellCodes::Add(std::string_view text, std::uint32_t code) {
         shift_ = static_cast<unsigned>(64 - std::countr_zero(slots_.size()));
         shortCount_ = 0;
         for (const Slot& slot : old) {
-            if (slot.Used) {
+            if (slot.Size != kFreeSize) {
                 insertShort(slot.Word, slot.Size, slot.Code);
             }
         }
@@ -36,13 +36,13 @@ void TCellCodes::Add(std::string_view text, std::uint32_t code) {
 void TCellCodes::insertShort(std::uint64_t word, std::uint8_t size, std::uint32_t code) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = slotOf(word);
-    for (; slots_[at].Used; at = (at + 1) & mask) {
+    for (; slots_[at].Size != kFreeSize; at = (at + 1) & mask) {
         if (slots_[at].Word == word && slots_[at].Size == size) {
             slots_[at].Code = code;
             return;
         }
     }
-    slots_[at] = {word, code, size, true};
+    slots_[at] = {word, code, size};
     ++shortCount_;
 }
 

@@ -27,12 +27,16 @@ class TCellCodes {
             }
             const std::uint64_t word = wordOf(text);
             const std::size_t mask = slots_.size() - 1;
-            for (std::size_t at = slotOf(word); slots_[at].Used; at = (at + 1) & mask) {
-                if (slots_[at].Word == word && slots_[at].Size == text.size()) {
-                    return &slots_[at].Code;
+            // A free slot's size is no text's, so the compare that finds the text ends the probe.
+            for (std::size_t at = slotOf(word);; at = (at + 1) & mask) {
+                const Slot& slot = slots_[at];
+                if (slot.Word == word && slot.Size == text.size()) {
+                    return &slot.Code;
+                }
+                if (slot.Size == kFreeSize) {
+                    return nullptr;
                 }
             }
-            return nullptr;
         }
         const std::uint32_t id = long_.Find(text);
         return id == TInternTable::None ? nullptr : &longCodes_[id];
@@ -41,11 +45,11 @@ class TCellCodes {
     void Add(std::string_view text, std::uint32_t code);
 
   private:
+    static constexpr std::uint8_t kFreeSize = 0xFF;
     struct Slot {
         std::uint64_t Word = 0;
         std::uint32_t Code = 0;
-        std::uint8_t Size = 0;
-        bool Used = false;
+        std::uint8_t Size = kFreeSize; // of the text, up to 8; kFreeSize for a free slot
     };
 
     // Every byte of a text of up to 8 bytes, in a word, read with fixed-size loads that may
@@ -57,13 +61,10 @@ class TCellCodes {
         if (n >= 4) {
             return TextBytes::Load32(p) | (TextBytes::Load32(p + n - 4) << 32);
         }
-        if (n == 0) {
-            return 0;
+        if (n >= 2) {
+            return TextBytes::Load16(p) | (TextBytes::Load16(p + n - 2) << 16);
         }
-        const auto byte = [p](std::size_t i) {
-            return std::uint64_t{static_cast<unsigned char>(p[i])};
-        };
-        return byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
+        return n == 0 ? 0 : std::uint64_t{static_cast<unsigned char>(p[0])};
     }
     // The top bits of the product, where every byte of the word has had its say.
     std::size_t slotOf(std::uint64_t word) const noexcept {

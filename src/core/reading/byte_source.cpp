@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace BayesU {
 
@@ -45,12 +44,13 @@ namespace {
 void ReadAt(int descriptor, const std::string& name, std::uint64_t start, std::uint64_t begin,
             std::uint64_t end, std::size_t chunk,
             const std::function<bool(std::string_view)>& feed) {
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, end - begin)));
+    // Not filled with zeros first: the read fills what is used of it.
+    const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(chunk, end - begin));
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(size);
     for (std::uint64_t at = begin; at < end;) {
-        const auto wanted =
-            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
+        const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, end - at));
         const ssize_t count =
-            ::pread(descriptor, buffer.data(), wanted, static_cast<off_t>(start + at));
+            ::pread(descriptor, buffer.get(), wanted, static_cast<off_t>(start + at));
         if (count < 0) {
             if (errno == EINTR) {
                 continue;
@@ -58,7 +58,7 @@ void ReadAt(int descriptor, const std::string& name, std::uint64_t start, std::u
             throw IoError(name, systemReason());
         }
         // A file that shrank ends where it ends now.
-        if (count == 0 || !feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+        if (count == 0 || !feed(std::string_view(buffer.get(), static_cast<std::size_t>(count)))) {
             return;
         }
         at += static_cast<std::uint64_t>(count);
@@ -104,10 +104,10 @@ void TDescriptorSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t
         return;
     }
     // A stream goes by once: its reader starts at the beginning and asks for no other piece.
-    std::vector<char> buffer(Chunk);
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(Chunk);
     for (std::uint64_t at = Begin; at < End;) {
         const ssize_t count =
-            ::read(descriptor_, buffer.data(),
+            ::read(descriptor_, buffer.get(),
                    static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, End - at)));
         if (count < 0) {
             if (errno == EINTR) {
@@ -115,7 +115,7 @@ void TDescriptorSource::Read(std::uint64_t Begin, std::uint64_t End, std::size_t
             }
             throw IoError(name_, systemReason());
         }
-        if (count == 0 || !Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)))) {
+        if (count == 0 || !Feed(std::string_view(buffer.get(), static_cast<std::size_t>(count)))) {
             return;
         }
         at += static_cast<std::uint64_t>(count);

@@ -18,6 +18,12 @@ inline std::uint64_t Load64(const char* p) noexcept {
     return word;
 }
 
+inline std::uint64_t Load16(const char* p) noexcept {
+    std::uint16_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 inline std::uint64_t Load32(const char* p) noexcept {
     std::uint32_t word;
     std::memcpy(&word, p, sizeof word);

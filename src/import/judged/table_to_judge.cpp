@@ -107,6 +107,12 @@ bool TTableToJudge::ReadHead(const BayesU::TDefinitions& definitions, BayesU::TP
     return true;
 }
 
+char TTableToJudge::Separator() const noexcept {
+    return reading_ && reading_->TableRows && table_.Kind() == TTableKind::Csv
+               ? reading_->TableRows->Separator()
+               : char{0};
+}
+
 BayesU::TRowSource& TTableToJudge::Rows() noexcept {
     return *reading_->After;
 }
@@ -115,9 +121,7 @@ BayesU::TJudgeOptions
 TTableToJudge::JudgeOptions(const BayesU::TLoadedCollection& collection) const {
     BayesU::TJudgeOptions options;
     // A CSV table whose separator is no comma may write numbers with a decimal comma.
-    const bool decimalCommas = reading_ && reading_->TableRows &&
-                               table_.Kind() == TTableKind::Csv &&
-                               reading_->TableRows->Separator() != ',';
+    const bool decimalCommas = Separator() != 0 && Separator() != ',';
     options.Placers = IntervalPlacers(collection.Definitions, decimalCommas);
     options.MissingValue = collection.MissingCells;
     return options;

@@ -53,6 +53,8 @@ class TTableToJudge {
                   TFault& fault);
     // Once ReadHead is done: the head, with its actual column (TTableHead::ActualColumn).
     const BayesU::TTableHead& Head() const noexcept { return head_; }
+    // Once ReadHead is done: a CSV table's separator; 0 for the other kinds.
+    char Separator() const noexcept;
     // The column the rule finds, whether or not it is taken for the actual results (it is not
     // when it is a value set); kNoColumn when none can hold results, or for a collection file.
     std::size_t RuleColumn() const noexcept { return ruleColumn_; }
