@@ -443,7 +443,8 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
         field.Text = std::string_view(base + fieldBegin, size);
         // The rule of IsMissing, its usual case first: a blank at either end (a byte of 32 or
         // less) is rare, and one test looks at both ends.
-        const bool edge = size != 0 && std::min(byte(base[fieldBegin]), byte(base[end - 1])) <= 32;
+        const bool edge = size != 0 && (static_cast<int>(byte(base[fieldBegin]) <= 32) |
+                                        static_cast<int>(byte(base[end - 1]) <= 32)) != 0;
         field.Missing = size == 0 || (size == 1 && base[fieldBegin] == '?') ||
                         ((markers | edge) && texts_.IsMissing(field.Text));
         fieldBegin = p + 1;
