@@ -573,7 +573,7 @@ void PredictionsPage::showConfusionCell(const BayesU::TConfusionPlace& cell) {
 }
 
 void PredictionsPage::chooseRow(const QModelIndex& index) {
-    if (const BayesU::TPredictionRow* row = PredictionsData->rowAt(index.row())) {
+    if (const std::optional<BayesU::TPredictionRow> row = PredictionsData->rowAt(index.row())) {
         emit rowChosen(*row);
     }
 }
