@@ -90,8 +90,10 @@ std::string RowText(const TJudge& judge, std::size_t row, std::size_t line,
     }
     text += " | actual " + std::to_string(static_cast<int>(judgement.Actual)) + " " +
             std::to_string(judgement.ActualResult);
-    for (const std::string& product : judgement.Products) {
-        text += " | " + product;
+    if (judge.Options().Products) {
+        for (const std::string& product : judge.ProductTexts(judgement, ".")) {
+            text += " | " + product;
+        }
     }
     return text + "\n";
 }
@@ -118,16 +120,19 @@ class Recorder : public TJudgedRows {
           evaluator_(judge) {}
 
     void Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin, std::size_t end,
-                 std::span<const TJudgement> judgements, std::string& text) override {
-        writer_.Prepare(rows, firstRow, begin, end, judgements, text);
+                 std::span<const TJudgement> judgements, TJudgeScratch& scratch,
+                 std::string& text) override {
+        writer_.Prepare(rows, firstRow, begin, end, judgements, scratch, text);
     }
-    bool Take(const TRowBatch& rows, std::size_t firstRow, std::span<const TJudgement> judgements,
-              std::span<const std::string> texts) override {
+    std::size_t FirstBatchRows() const override { return writer_.FirstBatchRows(); }
+    bool Take(const TRowBatch& rows, std::size_t firstRow, std::size_t begin, std::size_t end,
+              std::span<const TJudgement> judgements, std::span<const std::string> texts) override {
         Require(judgements.size() == rows.Size(), "a batch and its judgements differ in size");
-        Require(firstRow == taken_ + 1, "a batch does not follow the one before",
-                std::to_string(firstRow) + " after " + std::to_string(taken_) + " rows");
+        Require(begin <= end && end <= rows.Size(), "rows taken outside their batch");
+        Require(firstRow + begin == taken_ + 1, "rows taken do not follow those before",
+                std::to_string(firstRow + begin) + " after " + std::to_string(taken_) + " rows");
         const std::size_t actual = judge_.Layout().ActualColumn;
-        for (std::size_t k = 0; k < rows.Size(); ++k) {
+        for (std::size_t k = begin; k < end; ++k) {
             Rows += RowText(judge_, firstRow + k, rows.Line(k), rows.Cells(k), judgements[k]);
             Cells += CellsText(firstRow + k, rows.Line(k), rows.Cells(k));
             std::vector<std::string> carried;
@@ -142,8 +147,8 @@ class Recorder : public TJudgedRows {
                                               ? rows.Cells(k)[actual].Text
                                               : std::string_view());
         }
-        taken_ += rows.Size();
-        return writer_.Take(rows, firstRow, judgements, texts);
+        taken_ += end - begin;
+        return writer_.Take(rows, firstRow, begin, end, judgements, texts);
     }
 
     std::string Output() {
@@ -238,10 +243,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Drawn drawn = DrawnFrom(data[0], data[1]);
-    const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::size_t nul = input.find('\0');
-    const std::string_view collectionBytes = input.substr(0, nul);
-    const std::string_view table = nul == std::string_view::npos ? input : input.substr(nul + 1);
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::size_t nul = bytes.find('\0');
+    const std::string_view collectionBytes = bytes.substr(0, nul);
+    const std::string_view table = nul == std::string_view::npos ? bytes : bytes.substr(nul + 1);
 
     try {
         const TLoadResult load = ReadCheckCount(collectionBytes);

@@ -1,5 +1,7 @@
 #include "palette_colours.h"
 
+#include "cell_style.h"
+
 #include <QPalette>
 
 #include <algorithm>
@@ -13,8 +15,10 @@ namespace {
 // stays a warning on a light and a dark desktop alike.
 const QColor WarningTint(246, 116, 0);
 
-const QColor RightTint(0, 170, 0);
 const QColor WrongTint(220, 0, 0);
+
+// The confusion table's shades run from white towards this blue.
+const QColor ShadeTint(40, 120, 220);
 
 constexpr double SelectionShare = 0.35;
 
@@ -58,8 +62,9 @@ QColor ShareBarColour(const QPalette& palette, bool top) {
                  palette.color(QPalette::Active, QPalette::Highlight), top ? 0.75 : 0.35);
 }
 
-QColor PredictionMarkColour(const QPalette& palette, bool right) {
-    return Mixed(palette.color(QPalette::Base), right ? RightTint : WrongTint, 0.25);
+QColor PredictionMarkColour(bool right) {
+    const Rgb mark = right ? LightGreen : LightRed;
+    return {mark.Red, mark.Green, mark.Blue};
 }
 
 QColor ConfusionShadeColour(const QPalette& palette, double share) {
@@ -68,10 +73,8 @@ QColor ConfusionShadeColour(const QPalette& palette, double share) {
     }
     // The fewest cases still show; the most do not drown their number.
     constexpr double Least = 0.12;
-    constexpr double Most = 0.8;
-    return Mixed(palette.color(QPalette::Base),
-                 palette.color(QPalette::Active, QPalette::Highlight),
-                 Least + (Most - Least) * std::min(share, 1.0));
+    constexpr double Most = 0.65;
+    return Mixed(Qt::white, ShadeTint, Least + (Most - Least) * std::min(share, 1.0));
 }
 
 QColor FaultTextColour(const QPalette& palette) {

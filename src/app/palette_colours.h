@@ -3,6 +3,8 @@
 // Colours chosen against the palette, decided without a painter so the rules can be tested as
 // tables. The grids' own colours (cell_style.h) stay as they are; what is drawn on them, and
 // every colour of the pages and bars added around them, follows the palette, light or dark.
+// The marks of the judged rows and the confusion table's shades are grid marks: light under
+// any palette, with black text, as the Collection and Calculation grids paint theirs.
 
 #include <QColor>
 
@@ -26,13 +28,12 @@ QColor MarkedRowColour(const QPalette& palette);
 // A share's bar, the top result's stronger than the others'.
 QColor ShareBarColour(const QPalette& palette, bool top);
 
-// A judged row whose prediction is right (green) or wrong (red), tinted into the grid's base so
-// that the palette's text reads on it, light or dark.
-QColor PredictionMarkColour(const QPalette& palette, bool right);
+// A judged row whose prediction is right (the grids' light green) or wrong (their light red).
+QColor PredictionMarkColour(bool right);
 
 // A count of a confusion table, shaded by its share (0 to 1) of the table's largest count: the
-// palette's base for none, more of the highlight the more cases, so that the cells that hold
-// most cases stand out at a glance on a light and a dark palette alike.
+// palette's base for none, otherwise a light blue that deepens with the cases, so that the
+// cells that hold most cases stand out at a glance while black text still reads on them.
 QColor ConfusionShadeColour(const QPalette& palette, double share);
 
 // A reason beside a field why its text cannot be used: the window's text with red in it.

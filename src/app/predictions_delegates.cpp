@@ -30,7 +30,7 @@ void PredictionRowDelegate::initStyleOption(QStyleOptionViewItem* option,
     if (mark == PredictionMark::Unknown) {
         return;
     }
-    Paint(*option, PredictionMarkColour(PaletteOf(*option), mark == PredictionMark::Right));
+    Paint(*option, PredictionMarkColour(mark == PredictionMark::Right));
 }
 
 bool PredictionRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

@@ -1,9 +1,9 @@
 #pragma once
 
 // The painting of the Predictions page's tables: the judged rows on a ground that says right
-// or wrong, the confusion table's counts shaded by how many cases they hold. Both take their
-// colours from the palette (palette_colours.h), their text colour from the ground, and show a
-// cut text whole in its tooltip.
+// or wrong, the confusion table's counts shaded by how many cases they hold. Both paint light
+// marks whatever the palette (palette_colours.h), take their text colour from the ground, and
+// show a cut text whole in its tooltip.
 
 #include <QStyledItemDelegate>
 

@@ -1,7 +1,5 @@
 #include "table_output.h"
 
-#include "hash_bytes.h"
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -9,46 +7,6 @@
 #include <cstdio>
 
 namespace ScoreCli {
-
-namespace {
-
-// Whether a word holds a comma, quote, CR or LF in any byte: a zero byte of the word xor each
-// of them, found for all eight bytes at once.
-bool HasCsvSpecial(std::uint64_t word) noexcept {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
-    return (zeroByte(word ^ (ones * ',')) | zeroByte(word ^ (ones * '"')) |
-            zeroByte(word ^ (ones * '\r')) | zeroByte(word ^ (ones * '\n'))) != 0;
-}
-
-} // namespace
-
-bool CsvNeedsQuotes(std::string_view field) noexcept {
-    using BayesU::TextBytes::Load32;
-    using BayesU::TextBytes::Load64;
-    const char* p = field.data();
-    const std::size_t n = field.size();
-    // Loads that may overlap; the bytes of a word past a short text are 0, which is none of them.
-    if (n >= 8) {
-        for (std::size_t at = 0; at + 8 < n; at += 8) {
-            if (HasCsvSpecial(Load64(p + at))) {
-                return true;
-            }
-        }
-        return HasCsvSpecial(Load64(p + n - 8));
-    }
-    if (n >= 4) {
-        return HasCsvSpecial(Load32(p) | (Load32(p + n - 4) << 32));
-    }
-    if (n == 0) {
-        return false;
-    }
-    const auto byte = [p](std::size_t i) {
-        return std::uint64_t{static_cast<unsigned char>(p[i])};
-    };
-    return HasCsvSpecial(byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16));
-}
 
 void AppendCsvField(std::string& out, std::string_view field) {
     if (!CsvNeedsQuotes(field)) {

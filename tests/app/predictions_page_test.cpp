@@ -200,7 +200,7 @@ class PredictionsPageTest : public WindowTest {
         QCOMPARE(mark(0), PredictionMark::Right);
         QCOMPARE(mark(1), PredictionMark::Wrong);
         QCOMPARE(mark(2), PredictionMark::Unknown);
-        QVERIFY(PredictionMarkColour(QPalette(), true) != PredictionMarkColour(QPalette(), false));
+        QVERIFY(PredictionMarkColour(true) != PredictionMarkColour(false));
     }
 
     void aTableWithoutActualResults() {
@@ -641,19 +641,25 @@ class PredictionsPageTest : public WindowTest {
         QVERIFY(!confusion.index(0, 0).data(ConfusionShadeRole).isValid());
         QCOMPARE(confusion.index(0, 1).data(ConfusionShadeRole).toDouble(), 1.0);
         QCOMPARE(confusion.index(1, 1).data(ConfusionShadeRole).toDouble(), 0.0);
-        for (const QPalette& palette : {QPalette(), DarkPalette()}) {
-            const QColor none = ConfusionShadeColour(palette, 0);
-            const QColor few = ConfusionShadeColour(palette, 0.1);
-            const QColor most = ConfusionShadeColour(palette, 1);
-            QCOMPARE(none, palette.color(QPalette::Base));
-            QVERIFY(few != none && most != few);
-            // The more cases, the further from the ground.
-            const auto distance = [&](const QColor& c) {
-                return std::abs(c.lightness() - none.lightness()) +
-                       std::abs(c.saturation() - none.saturation());
-            };
-            QVERIFY(distance(few) < distance(most));
+        // No cases on the palette's own ground; a count on a light shade that is the same under
+        // either palette, as the grids' marks are, and the further from white the more cases.
+        const QPalette light;
+        const QPalette dark = DarkPalette();
+        QCOMPARE(ConfusionShadeColour(light, 0), light.color(QPalette::Base));
+        QCOMPARE(ConfusionShadeColour(dark, 0), dark.color(QPalette::Base));
+        const auto distance = [](const QColor& c) {
+            return (255 - c.red()) + (255 - c.green()) + (255 - c.blue());
+        };
+        double previous = 0;
+        for (const double share : {0.01, 0.1, 0.5, 1.0, 2.0}) {
+            const QColor shade = ConfusionShadeColour(light, share);
+            QCOMPARE(ConfusionShadeColour(dark, share), shade);
+            QVERIFY2(shade.lightness() > 128, qPrintable(shade.name()));
+            QVERIFY(distance(shade) >= previous);
+            previous = distance(shade);
         }
+        QVERIFY(distance(ConfusionShadeColour(light, 0.1)) <
+                distance(ConfusionShadeColour(light, 1)));
     }
 
     // A name as long as a line of 200 MB and a cell of 10 MB reach no widget whole: the grid,

@@ -231,6 +231,18 @@ class ReadableColoursTest : public WindowTest {
                  qPrintable(QStringLiteral("%1 on %2: %3")
                                 .arg(painted.Ink.name(), painted.Ground.name())
                                 .arg(painted.Contrast, 0, 'f', 2)));
+        // The marks of every grid, the judged rows' and the confusion shades included, stay
+        // light with dark text under a dark palette as under a light one.
+        const QStringList marks{QStringLiteral("result"),      QStringLiteral("factor of 0"),
+                                QStringLiteral("product"),     QStringLiteral("right row"),
+                                QStringLiteral("wrong row"),   QStringLiteral("most cases"),
+                                QStringLiteral("fewest cases")};
+        if (!selected && marks.contains(place)) {
+            QVERIFY2(
+                Luminance(painted.Ground) > 0.3 && Luminance(painted.Ink) < 0.05,
+                qPrintable(
+                    QStringLiteral("%1 on %2").arg(painted.Ink.name(), painted.Ground.name())));
+        }
     }
 
     // The reasons the import dialog gives beside its fields, in its colour for a fault, read on

@@ -441,7 +441,6 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
         // Stored member by member: a field built whole went through the stack.
         TCell& field = fields[count++];
         field.Text = std::string_view(base + fieldBegin, size);
-        // The rule of IsMissing, its usual cases first: a blank at an end takes the long way.
         // The rule of IsMissing, its usual case first: a blank at either end (a byte of 32 or
         // less) is rare, and one test of the lesser end byte looks at both.
         const bool edge = size != 0 && std::min(byte(base[fieldBegin]), byte(base[end - 1])) <= 32;
