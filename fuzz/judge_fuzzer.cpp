@@ -243,10 +243,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Drawn drawn = DrawnFrom(data[0], data[1]);
-    const std::string_view input(reinterpret_cast<const char*>(data) + 2, size - 2);
-    const std::size_t nul = input.find('\0');
-    const std::string_view collectionBytes = input.substr(0, nul);
-    const std::string_view table = nul == std::string_view::npos ? input : input.substr(nul + 1);
+    const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+    const std::size_t nul = bytes.find('\0');
+    const std::string_view collectionBytes = bytes.substr(0, nul);
+    const std::string_view table = nul == std::string_view::npos ? bytes : bytes.substr(nul + 1);
 
     try {
         const TLoadResult load = ReadCheckCount(collectionBytes);

@@ -209,7 +209,7 @@ void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
         for (std::size_t r = 0; r < results; ++r) {
             out += ',';
             if (r < products.Size()) {
-                AppendCsvField(out, products[r]);
+                out += products[r]; // digits, '.', 'E' and '-': never quoted
             }
         }
     }

@@ -248,22 +248,24 @@ void TJudge::forEachProduct(const TJudgement& judgement, TJudgeScratch& scratch,
     row.Values = &judgement.Values;
     row.Counted = false;
     screen_.CountRow(row);
+    // Filled by place: room for the prior and every counted factor, used as far as needed.
     std::vector<TFactor>& factors = scratch.Factors;
+    factors.resize(row.Counts.size() + 1);
     for (std::size_t r = 0; r < results.size(); ++r) {
         const std::uint32_t cases = results[r].Count;
-        factors.clear();
+        std::size_t count = 0;
         if (model_.Options.Prior) {
             if (const auto prior = PriorFactor(cases, model_.AllCases)) {
-                factors.push_back(*prior);
+                factors[count++] = *prior;
             }
         }
         for (std::size_t f = 0; f < row.Counts.size(); ++f) {
             if (const auto factor = RatedFactor(row.Ratings[f], row.Counts[f][r].Count, cases,
                                                 row.ValueCounts[f], model_.Options)) {
-                factors.push_back(*factor);
+                factors[count++] = *factor;
             }
         }
-        take(Product(factors));
+        take(Product(std::span<const TFactor>(factors.data(), count)));
     }
 }
 

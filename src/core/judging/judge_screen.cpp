@@ -74,18 +74,24 @@ void TJudgeScreen::CountRow(TScreenScratch& scratch) const {
     }
     scratch.Counted = true;
     const std::vector<std::uint32_t>& values = *scratch.Values;
-    scratch.Ratings.clear();
-    scratch.ValueCounts.clear();
-    scratch.Counts.clear();
+    // Filled by place, the lists as long as the rated value sets and cut after.
+    scratch.Ratings.resize(rated_.size());
+    scratch.ValueCounts.resize(rated_.size());
+    scratch.Counts.resize(rated_.size());
+    std::size_t counted = 0;
     for (std::size_t f = 0; f < rated_.size(); ++f) {
-        const std::uint32_t value = values[rated_[f]];
+        const std::size_t s = rated_[f];
+        const std::uint32_t value = values[s];
         if (value != kLeftOut) {
-            scratch.Ratings.push_back(ratings_[f]);
-            scratch.ValueCounts.push_back(model_.ValueCounts[rated_[f]]);
-            scratch.Counts.push_back(
-                knowledgeBase_->Entries[rated_[f]].Values[value].Results.data());
+            scratch.Ratings[counted] = ratings_[f];
+            scratch.ValueCounts[counted] = model_.ValueCounts[s];
+            scratch.Counts[counted] = knowledgeBase_->Entries[s].Values[value].Results.data();
+            ++counted;
         }
     }
+    scratch.Ratings.resize(counted);
+    scratch.ValueCounts.resize(counted);
+    scratch.Counts.resize(counted);
 }
 
 void TJudgeScreen::exactFactors(std::size_t c, TScreenScratch& scratch,

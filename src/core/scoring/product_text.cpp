@@ -1,8 +1,12 @@
 #include "product_text.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include <gmpxx.h>
 
@@ -59,15 +63,15 @@ constexpr Power kTenTo[2][13] = {
     },
 };
 
-std::uint64_t High(Wide w) {
+constexpr std::uint64_t High(Wide w) {
     return static_cast<std::uint64_t>(w >> 64);
 }
-std::uint64_t Low(Wide w) {
+constexpr std::uint64_t Low(Wide w) {
     return static_cast<std::uint64_t>(w);
 }
 
 // a · b, its top 128 bits kept (rounded down).
-Power Multiply(const Power& a, const Power& b) {
+constexpr Power Multiply(const Power& a, const Power& b) {
     const Wide ll = Wide{Low(a.M)} * Low(b.M);
     const Wide lh = Wide{Low(a.M)} * High(b.M);
     const Wide hl = Wide{High(a.M)} * Low(b.M);
@@ -85,7 +89,7 @@ Power Multiply(const Power& a, const Power& b) {
 
 // 10^k rounded down: at most 13 stored powers and 12 multiplications, each rounded down by
 // less than 2^-127 of itself.
-Power TenTo(int k) {
+constexpr Power PowerOfTen(int k) {
     const int sign = k < 0 ? 1 : 0;
     unsigned n = static_cast<unsigned>(k < 0 ? -k : k);
     Power power{Wide{1} << 127, -127};
@@ -95,6 +99,50 @@ Power TenTo(int k) {
         }
     }
     return power;
+}
+
+// The powers products mostly need, made once when the program is built, each as PowerOfTen
+// makes it.
+constexpr int kLowestTabled = -20;
+constexpr int kHighestTabled = 340;
+constexpr auto kTabled = [] {
+    std::array<Power, kHighestTabled - kLowestTabled + 1> powers{};
+    for (int k = kLowestTabled; k <= kHighestTabled; ++k) {
+        powers[static_cast<std::size_t>(k - kLowestTabled)] = PowerOfTen(k);
+    }
+    return powers;
+}();
+
+Power TenTo(int k) {
+    return k >= kLowestTabled && k <= kHighestTabled
+               ? kTabled[static_cast<std::size_t>(k - kLowestTabled)]
+               : PowerOfTen(k);
+}
+
+// x = Mantissa · 2^(Exponent - 64), the mantissa's top bit set: x's bits as they lie in the
+// 80-bit extended format (a 64-bit mantissa with its integer bit, 15 bits of exponent), a
+// number below the normal range shifted up.
+struct Bits {
+    std::uint64_t Mantissa = 0;
+    int Exponent = 0;
+};
+
+Bits BitsOf(long double x) {
+    static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384);
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &x, sizeof bytes);
+    Bits bits;
+    std::memcpy(&bits.Mantissa, bytes, 8);
+    std::uint16_t top = 0;
+    std::memcpy(&top, bytes + 8, 2);
+    const int biased = top & 0x7FFF;
+    // A normal x is Mantissa · 2^(biased - 16383 - 63); one below, 2^(1 - 16383 - 63).
+    bits.Exponent = (biased == 0 ? 1 : biased) - 16383 + 1;
+    const int shift = std::countl_zero(bits.Mantissa);
+    bits.Mantissa <<= shift;
+    bits.Exponent -= shift;
+    return bits;
 }
 
 struct Rounded {
@@ -126,9 +174,9 @@ std::uint64_t ExactlyRounded(std::uint64_t mantissa, int binary, int k) {
 // fraction lies just below one half, where the true one may reach it: that value is worked out
 // with exact integers.
 Rounded RoundTo15(long double x) {
-    int e = 0;
-    const long double fraction = std::frexp(x, &e); // x = fraction · 2^e, 1/2 <= fraction < 1
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    const Bits bits = BitsOf(x);
+    const std::uint64_t mantissa = bits.Mantissa;
+    const int e = bits.Exponent;
     // x lies in [2^(e - 1), 2^e): 10^k takes it to about 10^14, the loop below corrects by one
     // or two (78913 / 2^18 is log10(2) to six digits).
     int k = 14 - static_cast<int>((static_cast<long>(e) - 1) * 78913 >> 18);

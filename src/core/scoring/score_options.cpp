@@ -102,12 +102,8 @@ TScoreModel MakeScoreModel(const TKnowledgeBase& knowledgeBase, const TScoreOpti
     return model;
 }
 
-std::optional<TFactor> RatedFactor(unsigned rating, std::uint32_t count, std::uint32_t cases,
-                                   std::uint32_t values, const TScoreOptions& options) {
-    if (!options.Smoothing) {
-        return RatedFactor(rating, count, cases);
-    }
-    const TSmoothing& alpha = *options.Smoothing;
+std::optional<TFactor> SmoothedFactor(unsigned rating, std::uint32_t count, std::uint32_t cases,
+                                      std::uint32_t values, const TSmoothing& alpha) {
     const std::uint64_t unit = PowerOfTen(alpha.Scale);
     const std::uint64_t divisor = std::uint64_t{cases} * unit + alpha.Digits * values;
     if (rating == 0 || divisor == 0) {

@@ -69,8 +69,14 @@ TScoreModel MakeScoreModel(const TKnowledgeBase& knowledgeBase, const TScoreOpti
 // + a) / (cases · 10^s + a × values) for α = a / 10^s. Nothing for a rating of 0 and for a
 // factor over nothing (a result without cases, unsmoothed or with α = 0): the product then
 // keeps its value.
-std::optional<TFactor> RatedFactor(unsigned rating, std::uint32_t count, std::uint32_t cases,
-                                   std::uint32_t values, const TScoreOptions& options);
+std::optional<TFactor> SmoothedFactor(unsigned rating, std::uint32_t count, std::uint32_t cases,
+                                      std::uint32_t values, const TSmoothing& alpha);
+// Inline, since every product text of a judged row makes a factor per rated value set.
+inline std::optional<TFactor> RatedFactor(unsigned rating, std::uint32_t count, std::uint32_t cases,
+                                          std::uint32_t values, const TScoreOptions& options) {
+    return options.Smoothing ? SmoothedFactor(rating, count, cases, values, *options.Smoothing)
+                             : RatedFactor(rating, count, cases);
+}
 
 // The result's cases / all cases; nothing when there are no cases at all.
 std::optional<TFactor> PriorFactor(std::uint64_t resultCases, std::uint64_t allCases);
