@@ -442,11 +442,10 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
         TCell& field = fields[count++];
         field.Text = std::string_view(base + fieldBegin, size);
         // The rule of IsMissing, its usual case first: a blank at either end (a byte of 32 or
-        // less) is rare, and one test looks at both ends.
-        const bool edge = size != 0 && (static_cast<int>(byte(base[fieldBegin]) <= 32) |
-                                        static_cast<int>(byte(base[end - 1]) <= 32)) != 0;
+        // less) is rare, and one test of the lesser end byte looks at both.
+        const bool edge = size != 0 && std::min(byte(base[fieldBegin]), byte(base[end - 1])) <= 32;
         field.Missing = size == 0 || (size == 1 && base[fieldBegin] == '?') ||
-                        ((markers | edge) && texts_.IsMissing(field.Text));
+                        ((markers || edge) && texts_.IsMissing(field.Text));
         fieldBegin = p + 1;
         if (!lineEnd) {
             continue;
