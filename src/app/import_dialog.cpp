@@ -429,7 +429,11 @@ QGroupBox* ImportDialog::createMissingBox() {
     connect(MissingAsValue, &QRadioButton::toggled, this, [this] { missingChosen(); });
     connect(MissingValue, &QLineEdit::textChanged, this, [this] { missingChosen(); });
     connect(MissingMarkers, &QLineEdit::textChanged, this, [this] { markersEdited(); });
-    connect(MissingMarkers, &QLineEdit::editingFinished, this, [this] { readWithMarkers(); });
+    connect(MissingMarkers, &QLineEdit::editingFinished, this, [this] {
+        if (!markersTried_) {
+            readWithMarkers();
+        }
+    });
     // Enter in the field reads the table again; it must not press Import as well.
     MissingMarkers->installEventFilter(this);
     showPlan();
@@ -514,6 +518,7 @@ void ImportDialog::missingChosen() {
 
 void ImportDialog::markersEdited() {
     markersError_.clear();
+    markersTried_ = false;
     refresh();
 }
 
@@ -531,9 +536,12 @@ void ImportDialog::readWithMarkers() {
     QString why;
     if (!reading_.Propose(options, again, why)) {
         markersError_ = why;
+        markersTried_ = true;
         refresh();
         return;
     }
+    markersError_.clear();
+    markersTried_ = false;
     if (again.Columns.size() == plan_.Columns.size()) {
         for (std::size_t i = 0; i < again.Columns.size(); ++i) {
             TableImport::TColumnProposal& column = again.Columns[i];
@@ -682,8 +690,10 @@ void ImportDialog::refresh() {
     const bool markersRead = MarkersOf(MissingMarkers->text()) == plan_.Read.MissingMarkers;
     showReason(*MissingMarkersReason,
                !markersError_.isEmpty() ? markersError_
-               : markersRead
-                   ? QString()
+               : markersRead            ? QString()
+               : markersTried_
+                   ? QStringLiteral("Reading with these markers was cancelled; press "
+                                    "Enter to read the table again with them.")
                    : QStringLiteral("Press Enter to read the table again with these markers."));
 
     const std::uint64_t leftOut = TableImport::RowsLeftOut(plan_);

@@ -109,6 +109,9 @@ class ImportDialog : public QDialog {
     std::vector<bool> binningChosen_;
     // Why the table could not be read with the markers of the field; empty when it was.
     QString markersError_;
+    // Whether the markers of the field were tried and the reading failed or was cancelled:
+    // leaving the field then does not read the table again, Enter does.
+    bool markersTried_ = false;
     // Per column: whether its note tells a fault.
     std::vector<bool> noteFaults_;
 

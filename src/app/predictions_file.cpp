@@ -25,26 +25,25 @@ bool SavePredictionsCsv(const BayesU::TPredictions& predictions, bool products,
     std::vector<BayesU::TJudgement> judgements;
     BayesU::TJudgeScratch scratch;
     std::vector<BayesU::TCell> cells(layout.Columns.size());
-    const std::vector<BayesU::TPredictionRow>& rows = predictions.Rows;
+    const BayesU::TPredictionRows& rows = predictions.Rows;
     constexpr std::size_t kBatchRows = BayesU::TJudgeControl::kBatchRows;
     for (std::size_t first = 0; first < rows.size(); first += kBatchRows) {
         const std::size_t end = std::min(rows.size(), first + kBatchRows);
         batch.Clear();
-        judgements.clear();
+        judgements.resize(end - first);
         for (std::size_t k = first; k < end; ++k) {
-            const BayesU::TPredictionRow& row = rows[k];
             cells.assign(layout.Columns.size(), BayesU::TCell{{}, true});
-            for (std::size_t c = 0; c < layout.Carried.size() && c < row.Carried.size(); ++c) {
-                cells[layout.Carried[c]] = {row.Carried[c], false};
+            for (std::size_t c = 0; c < layout.Carried.size(); ++c) {
+                cells[layout.Carried[c]] = {rows.Carried(k, c), false};
             }
             if (layout.ActualColumn != BayesU::TTableLayout::kNoColumn) {
-                cells[layout.ActualColumn] = {row.ActualText, false};
+                cells[layout.ActualColumn] = {rows.ActualText(k), false};
             }
-            batch.Add(row.Line, cells);
-            judgements.push_back(row.Judgement);
+            batch.Add(rows.Line(k), cells);
+            rows.JudgementOf(k, judgements[k - first]);
         }
         std::string text;
-        const std::size_t firstRow = rows[first].Row;
+        const std::size_t firstRow = first + 1; // a row's number is its place
         // The writer makes the products as the command line writes them, whatever the window's
         // decimal separator.
         writer.Prepare(batch, firstRow, 0, batch.Size(), judgements, scratch, text);

@@ -163,15 +163,16 @@ void PredictionsModel::pickShown() {
         return;
     }
     const BayesU::TJudge& judge = *predictions_->Judge;
-    const std::vector<BayesU::TPredictionRow>& rows = predictions_->Rows;
+    const BayesU::TPredictionRows& rows = predictions_->Rows;
+    BayesU::TJudgement judgement;
     for (std::size_t k = 0; k < rows.size(); ++k) {
-        const BayesU::TJudgement& judgement = rows[k].Judgement;
+        rows.JudgementOf(k, judgement);
         if (filter_ == PredictionFilter::ConfusionCell) {
             if (BayesU::ConfusionPlaceOf(judge, judgement) == cell_) {
-                shown_.push_back(k);
+                shown_.push_back(static_cast<std::uint32_t>(k));
             }
         } else if (ShownBy(filter_, judgement)) {
-            shown_.push_back(k);
+            shown_.push_back(static_cast<std::uint32_t>(k));
         }
     }
 }
@@ -191,8 +192,9 @@ void PredictionsModel::applySort() {
     if (shown_.empty() || (sortColumn_ == 0 && sortOrder_ == Qt::AscendingOrder)) {
         return;
     }
-    const std::vector<BayesU::TPredictionRow>& rows = predictions_->Rows;
+    const BayesU::TPredictionRows& rows = predictions_->Rows;
     const Column column = columnAt(sortColumn_);
+    BayesU::TJudgement judgement;
     std::vector<std::int64_t> numbers;
     std::vector<long double> fractions;
     std::vector<std::string> texts;
@@ -204,7 +206,7 @@ void PredictionsModel::applySort() {
         break;
     case ColumnKind::Share:
         for (const std::size_t k : shown_) {
-            const BayesU::TJudgement& judgement = rows[k].Judgement;
+            rows.JudgementOf(k, judgement);
             const bool shared = judgement.Verdict == BayesU::TVerdict::Top ||
                                 judgement.Verdict == BayesU::TVerdict::Tie;
             numbers.push_back(shared ? static_cast<std::int64_t>(judgement.ShareTenths) : -1);
@@ -216,13 +218,15 @@ void PredictionsModel::applySort() {
         // The exact shares of a million rows take seconds; their floating-point fractions
         // order the rows alike.
         for (const std::size_t k : shown_) {
-            fractions.push_back(BayesU::RowShareFractions(judge, rows[k].Judgement)[result]);
+            rows.JudgementOf(k, judgement);
+            fractions.push_back(BayesU::RowShareFractions(judge, judgement)[result]);
         }
         break;
     }
     case ColumnKind::Right:
         for (const std::size_t k : shown_) {
-            const PredictionMark mark = MarkOf(rows[k].Judgement);
+            rows.JudgementOf(k, judgement);
+            const PredictionMark mark = MarkOf(judgement);
             numbers.push_back(mark == PredictionMark::Unknown ? 0
                               : mark == PredictionMark::Right ? 1
                                                               : 2);
@@ -230,12 +234,12 @@ void PredictionsModel::applySort() {
         break;
     case ColumnKind::Carried:
         for (const std::size_t k : shown_) {
-            views.push_back(rows[k].Carried[column.Index]);
+            views.push_back(rows.Carried(k, column.Index));
         }
         break;
     case ColumnKind::Actual:
         for (const std::size_t k : shown_) {
-            views.push_back(rows[k].ActualText);
+            views.push_back(rows.ActualText(k));
         }
         break;
     case ColumnKind::Prediction:
@@ -261,7 +265,7 @@ void PredictionsModel::applySort() {
         return descending ? compared > 0 : compared < 0;
     };
     std::stable_sort(order.begin(), order.end(), before);
-    std::vector<std::size_t> sorted;
+    std::vector<std::uint32_t> sorted;
     sorted.reserve(n);
     for (const std::size_t k : order) {
         sorted.push_back(shown_[k]);
@@ -269,11 +273,11 @@ void PredictionsModel::applySort() {
     shown_ = std::move(sorted);
 }
 
-const BayesU::TPredictionRow* PredictionsModel::rowAt(int row) const {
+std::optional<BayesU::TPredictionRow> PredictionsModel::rowAt(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= shown_.size()) {
-        return nullptr;
+        return std::nullopt;
     }
-    return &predictions_->Rows[shown_[static_cast<std::size_t>(row)]];
+    return predictions_->Rows[shown_[static_cast<std::size_t>(row)]];
 }
 
 std::size_t PredictionsModel::tableRows() const {
@@ -367,7 +371,7 @@ QVariant PredictionsModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    const BayesU::TPredictionRow& row = *rowAt(index.row());
+    const BayesU::TPredictionRow row = *rowAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return shownText(row, columnAt(index.column()), kShownBytes);
@@ -434,13 +438,15 @@ QVariant PredictionsModel::headerData(int section, Qt::Orientation orientation, 
 // Over every row of the table, not only those shown: a column keeps its width whatever the
 // filter and the order.
 QStringList PredictionsModel::widestTexts(Column column) const {
-    const std::vector<BayesU::TPredictionRow>& rows = predictions_->Rows;
+    const BayesU::TPredictionRows& rows = predictions_->Rows;
     QStringList texts;
+    // Length(k) of every row, read from the kept rows without making them whole.
+    BayesU::TJudgement judgement;
     const auto measured = [&](auto length) {
         std::vector<std::size_t> lengths;
         lengths.reserve(rows.size());
-        for (const BayesU::TPredictionRow& row : rows) {
-            lengths.push_back(length(row));
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            lengths.push_back(length(k));
         }
         for (const std::size_t k : Longest(lengths)) {
             texts << shownText(rows[k], column, kShownBytes);
@@ -449,7 +455,7 @@ QStringList PredictionsModel::widestTexts(Column column) const {
     switch (column.Kind) {
     case ColumnKind::Row:
         if (!rows.empty()) {
-            texts << QString::number(static_cast<qulonglong>(rows.back().Row));
+            texts << QString::number(static_cast<qulonglong>(rows.size()));
         }
         break;
     case ColumnKind::Share:
@@ -463,17 +469,17 @@ QStringList PredictionsModel::widestTexts(Column column) const {
         texts << QStringLiteral("right") << QStringLiteral("wrong");
         break;
     case ColumnKind::Carried:
-        measured(
-            [&](const BayesU::TPredictionRow& row) { return row.Carried[column.Index].size(); });
+        measured([&](std::size_t k) { return rows.Carried(k, column.Index).size(); });
         break;
     case ColumnKind::Actual:
-        measured([](const BayesU::TPredictionRow& row) { return row.ActualText.size(); });
+        measured([&](std::size_t k) { return rows.ActualText(k).size(); });
         break;
     case ColumnKind::Prediction: {
         const BayesU::TResults& results = predictions_->Judge->Collection().KnowledgeBase.Results;
-        measured([&](const BayesU::TPredictionRow& row) {
+        measured([&](std::size_t k) {
+            rows.JudgementOf(k, judgement);
             std::size_t length = 0;
-            for (const std::uint32_t r : row.Judgement.Top) {
+            for (const std::uint32_t r : judgement.Top) {
                 length += results[r].Name.view().size() + 2;
             }
             return length;
@@ -481,17 +487,18 @@ QStringList PredictionsModel::widestTexts(Column column) const {
         break;
     }
     case ColumnKind::Status:
-        measured([](const BayesU::TPredictionRow& row) {
-            return row.Judgement.Verdict == BayesU::TVerdict::NotJudged
-                       ? row.Judgement.Reason.size() + 12
-                       : std::size_t{6};
+        measured([&](std::size_t k) {
+            rows.JudgementOf(k, judgement);
+            return judgement.Verdict == BayesU::TVerdict::NotJudged ? judgement.Reason.size() + 12
+                                                                    : std::size_t{6};
         });
         break;
     case ColumnKind::LeftOut: {
         const BayesU::TValueSets& sets = predictions_->Judge->Collection().Definitions.ValueSets;
-        measured([&](const BayesU::TPredictionRow& row) {
+        measured([&](std::size_t k) {
+            rows.JudgementOf(k, judgement);
             std::size_t length = 0;
-            for (const std::uint32_t s : row.Judgement.LeftOut) {
+            for (const std::uint32_t s : judgement.LeftOut) {
                 length += sets[s].Name.view().size() + 2;
             }
             return length;

@@ -12,6 +12,7 @@
 #include <QAbstractTableModel>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,8 +51,8 @@ class PredictionsModel : public QAbstractTableModel {
     void setResultShares(bool shown);
     bool resultShares() const { return resultShares_; }
 
-    // The table's row shown at a grid row.
-    const BayesU::TPredictionRow* rowAt(int row) const;
+    // The table's row shown at a grid row, made whole.
+    std::optional<BayesU::TPredictionRow> rowAt(int row) const;
     // The rows shown, and the rows of the table.
     std::size_t shownRows() const { return shown_.size(); }
     std::size_t tableRows() const;
@@ -99,7 +100,8 @@ class PredictionsModel : public QAbstractTableModel {
     bool resultShares_ = false;
     int sortColumn_ = 0;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
-    std::vector<std::size_t> shown_; // indexes into predictions_->Rows
+    // Indexes into predictions_->Rows: four bytes a row of a grid whose rows an int counts.
+    std::vector<std::uint32_t> shown_;
     int carried_ = 0;
 };
 

@@ -40,6 +40,23 @@ namespace MainF {
 
 namespace {
 
+// The start of a cancelled judging's summary: how far it came, where the table's size is
+// known ahead (a pipe's is not), by the share of its bytes read.
+QString CancelledText(std::uint64_t size, std::uint64_t reached) {
+    if (size == 0) {
+        return QStringLiteral("Cancelled, the rows judged until then: ");
+    }
+    // Rounded down: "about 100 %" only once every byte was read.
+    const auto percent = static_cast<std::uint64_t>(static_cast<double>(std::min(reached, size)) *
+                                                    100.0 / static_cast<double>(size));
+    return percent == 0
+               ? QStringLiteral("Cancelled after less than 1 % of the table, the rows judged "
+                                "until then: ")
+               : QStringLiteral("Cancelled after about %1 % of the table, the rows judged until "
+                                "then: ")
+                     .arg(static_cast<qulonglong>(percent));
+}
+
 // The rows a person should see below the filter, however small the window.
 constexpr int kRowsInView = 3;
 
@@ -348,6 +365,8 @@ void PredictionsPage::start() {
                     std::make_shared<const BayesU::TPredictions>(BayesU::PredictTable(
                         collection, chosens, input.Rows(), std::move(options), control));
             }
+            outcome.Size = input.Size();
+            outcome.Reached = input.Reached();
         } catch (const std::bad_alloc&) {
             outcome.Predictions.reset();
             outcome.Error = "not enough memory";
@@ -437,12 +456,13 @@ void PredictionsPage::showOutcome() {
                                                      .c_str()))));
         evaluation_->hide();
     } else {
-        showEvaluation(predictions);
+        showEvaluation(predictions, outcome);
     }
     emit finished();
 }
 
-void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
+void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions,
+                                     const Outcome& outcome) {
     const BayesU::TEvaluation& evaluation = predictions.Evaluation;
     const BayesU::TJudge& judge = *predictions.Judge;
     const BayesU::TTableLayout& layout = judge.Layout();
@@ -461,7 +481,7 @@ void PredictionsPage::showEvaluation(const BayesU::TPredictions& predictions) {
         BayesU::RatingsText(judge.Collection().Definitions, judge.Chosens()), kTipBytes));
     QString summary;
     if (predictions.Outcome == BayesU::TJudgeOutcome::Cancelled) {
-        summary = QStringLiteral("Cancelled, the rows judged until then: ");
+        summary = CancelledText(outcome.Size, outcome.Reached);
     }
     if (!actual) {
         summary += QStringLiteral("%1 rows, %2 not judged.")
@@ -573,7 +593,7 @@ void PredictionsPage::showConfusionCell(const BayesU::TConfusionPlace& cell) {
 }
 
 void PredictionsPage::chooseRow(const QModelIndex& index) {
-    if (const BayesU::TPredictionRow* row = PredictionsData->rowAt(index.row())) {
+    if (const std::optional<BayesU::TPredictionRow> row = PredictionsData->rowAt(index.row())) {
         emit rowChosen(*row);
     }
 }

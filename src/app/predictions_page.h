@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -103,11 +104,15 @@ class PredictionsPage : public Page {
     struct Outcome {
         std::shared_ptr<const BayesU::TPredictions> Predictions;
         std::string Error; // the table could not be read
+        // The table's size in bytes where it is known ahead (0 for a pipe), and how far its
+        // reading came.
+        std::uint64_t Size = 0;
+        std::uint64_t Reached = 0;
     };
     void start();
     void showOutcome();
     void showRows(std::shared_ptr<const BayesU::TPredictions> predictions);
-    void showEvaluation(const BayesU::TPredictions& predictions);
+    void showEvaluation(const BayesU::TPredictions& predictions, const Outcome& outcome);
     void showShownRows();
     void chooseFilter();
     void chooseRow(const QModelIndex& index);

@@ -1,5 +1,6 @@
 #include "elided_label.h"
 #include "gui_test.h"
+#include "import_command.h"
 #include "import_dialog.h"
 #include "self_check_page.h"
 #include "text_conversion.h"
@@ -564,6 +565,120 @@ class ImportDialogTest : public WindowTest {
                  (QStringList{"< 3", "3 to < 6", "6 or more"}));
         QVERIFY(!written.contains("NA"));
         QVERIFY(!written.contains("sky"));
+    }
+
+    // A reading with new markers that fails (here the file was changed under the open dialog:
+    // a row of five cells) or that the person cancels under its progress box leaves the plan
+    // and every choice as they were, says why beside the field and above the buttons, keeps
+    // Import waiting, and is not tried again until the person asks; the next reading that
+    // succeeds keeps the choices too.
+    void aReadingAgainThatEndsEarlyKeepsTheChoices_data() {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("the table fails to read")
+            << false << QStringLiteral("na.csv:4: 5 fields, but the header has 4 columns");
+        QTest::newRow("cancelled") << true << QString();
+    }
+    void aReadingAgainThatEndsEarlyKeepsTheChoices() {
+        QFETCH(bool, cancel);
+        QFETCH(QString, why);
+        QByteArray table = "size,wind,sky,go\n1.5,calm,clear,p\nNA,storm,rain,q\n"
+                           "3.5,NA,fog,q\n4.5,calm,clear,p\n5.5,storm,n/a,q\n";
+        QByteArray broken = table;
+        broken.replace("3.5,NA,fog,q", "3.5,N,A,fo,q");
+        // A cancel needs the progress box, which only a large table gets.
+        while (cancel && static_cast<std::uint64_t>(table.size()) <= kProgressBytes) {
+            table += "6.5,calm,rain,p\n";
+        }
+        const QString path = WriteFile(QStringLiteral("na.csv"), table);
+        struct Seen {
+            QString MarkersReason;
+            QString Reason;
+            bool Ok = false;
+            QString SkyRole;
+            bool LeaveRowsOut = false;
+            QString Markers;
+            std::vector<std::string> PlanMarkers;
+            QString Counts;
+        };
+        const auto look = [](const ImportDialog& dialog) {
+            return Seen{dialog.MissingMarkersReason->text(),
+                        dialog.Reason->text(),
+                        OkEnabled(dialog),
+                        dialog.Columns[2].Role->currentText(),
+                        dialog.LeaveRowsOut->isChecked(),
+                        dialog.MissingMarkers->text(),
+                        dialog.Plan().Read.MissingMarkers,
+                        dialog.Counts->text()};
+        };
+        std::vector<Seen> seen;
+        int readings = 0;
+        int readingsOnLeaving = -1;
+        dialogs->OnImportDialog = [&](ImportDialog& dialog) {
+            ChooseRole(dialog, 2, RoleEntry::LeftOut);
+            dialog.LeaveRowsOut->setChecked(true);
+            seen.push_back(look(dialog));
+            if (cancel) {
+                dialogs->CancelAtReport = dialogs->ProgressReports + 1;
+            } else {
+                WriteFile(QStringLiteral("na.csv"), broken);
+            }
+            dialog.MissingMarkers->setText(QStringLiteral("NA"));
+            readings = static_cast<int>(dialogs->ProgressTexts.size());
+            QTest::keyClick(dialog.MissingMarkers, Qt::Key_Return);
+            seen.push_back(look(dialog));
+            // Leaving the field asks for no new reading of markers that were just tried: a
+            // reading now would succeed and change the plan.
+            dialogs->CancelAtReport = 0;
+            WriteFile(QStringLiteral("na.csv"), table);
+            const int before = static_cast<int>(dialogs->ProgressTexts.size());
+            emit dialog.MissingMarkers->editingFinished();
+            readingsOnLeaving = static_cast<int>(dialogs->ProgressTexts.size()) - before;
+            seen.push_back(look(dialog));
+            // Enter reads the table with the markers after all.
+            QTest::keyClick(dialog.MissingMarkers, Qt::Key_Return);
+            seen.push_back(look(dialog));
+            return false;
+        };
+        Import(path, folder->filePath(QStringLiteral("na.tessaro")));
+        QCOMPARE(dialogs->ImportDialogsForTable, 1);
+        QVERIFY(dialogs->Messages.isEmpty());
+        QCOMPARE(readingsOnLeaving, 0);
+        if (cancel) {
+            QCOMPARE(readings, 1);
+            QCOMPARE(dialogs->ProgressTexts, QStringList(3, QStringLiteral("Reading na.csv…")));
+        }
+        QCOMPARE(seen.size(), std::size_t{4});
+        const Seen& before = seen[0];
+        QVERIFY(before.Ok && before.PlanMarkers.empty());
+        QCOMPARE(before.SkyRole, QStringLiteral("Left out"));
+        QVERIFY(before.LeaveRowsOut);
+        for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+            const Seen& ended = seen[i];
+            QVERIFY(!ended.Ok);
+            QCOMPARE(ended.SkyRole, before.SkyRole);
+            QCOMPARE(ended.LeaveRowsOut, before.LeaveRowsOut);
+            QCOMPARE(ended.Counts, before.Counts);
+            QCOMPARE(ended.PlanMarkers, before.PlanMarkers);
+            QCOMPARE(ended.Markers, QStringLiteral("NA"));
+            if (cancel) {
+                QCOMPARE(ended.MarkersReason,
+                         QStringLiteral("Reading with these markers was cancelled; press Enter "
+                                        "to read the table again with them."));
+                QCOMPARE(ended.Reason,
+                         QStringLiteral("The table is to be read again with the missing markers."));
+            } else {
+                QVERIFY2(ended.MarkersReason.startsWith(why), qPrintable(ended.MarkersReason));
+                QCOMPARE(ended.Reason, ended.MarkersReason);
+            }
+        }
+        const Seen& after = seen[3];
+        QVERIFY2(after.Ok, qPrintable(after.Reason));
+        QCOMPARE(after.PlanMarkers, std::vector<std::string>{"NA"});
+        QCOMPARE(after.SkyRole, before.SkyRole);
+        QVERIFY(after.LeaveRowsOut);
+        QVERIFY(after.MarkersReason.isEmpty());
+        QVERIFY(after.Counts != before.Counts);
     }
 
     // However long a column's name, its role and binning stay in view beside it: the name is

@@ -29,17 +29,23 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace MainF;
 
@@ -131,6 +137,23 @@ class PredictionsPageTest : public WindowTest {
     }
 
     // File > Classify Table with the table answered, then the judging awaited.
+    // The summary of a judging of a file of Rows rows of one length each, cancelled: the share
+    // of its bytes read is at least the share of its rows judged, and the rows are counted
+    // with grouped digits.
+    void CheckCancelledShare(int Rows) {
+        const int cancelledRows = page().PredictionsData->rowCount();
+        const QRegularExpressionMatch cancelled =
+            QRegularExpression(QStringLiteral("^Cancelled after (about (\\d+)|less than 1) % of "
+                                              "the table, the rows judged until then: ([\\d,]+) "
+                                              "rows, 0 not judged\\.$"))
+                .match(Summary());
+        QVERIFY2(cancelled.hasMatch(), qPrintable(Summary()));
+        const int percent = cancelled.captured(2).toInt();
+        QVERIFY2(percent < 100 && percent >= cancelledRows * 100LL / Rows,
+                 qPrintable(QStringLiteral("%1 of %2 rows").arg(cancelledRows).arg(Rows)));
+        QCOMPARE(cancelled.captured(3), QLocale(QLocale::English).toString(cancelledRows));
+    }
+
     bool Classify(const QString& table) {
         dialogs->TableAnswers << table;
         form->FileMenuItem->ClassifyTableMenuItem->trigger();
@@ -778,6 +801,75 @@ class PredictionsPageTest : public WindowTest {
         QSettings().remove(QStringLiteral("Predictions/EvaluationShare"));
     }
 
+    // Cancelled on its way through a large file, once rows are judged.
+    void aCancelledFileTellsTheShareRead() {
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        QByteArray big = "sky,wind\n";
+        constexpr int Rows = 1000000;
+        big.reserve(Rows * 11 + 9);
+        for (int k = 0; k < Rows; ++k) {
+            big += k % 2 == 0 ? "clear,calm\n" : "rain,storm\n";
+        }
+        dialogs->TableAnswers << WriteFile(QStringLiteral("big.csv"), big);
+        form->FileMenuItem->ClassifyTableMenuItem->trigger();
+        const QRegularExpression judging(
+            QStringLiteral("^Judging\u2026 [1-9][\\d,]* rows so far$"));
+        QTRY_VERIFY_WITH_TIMEOUT(judging.match(Summary()).hasMatch(), 20000);
+        page().CancelButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page().isRunning(), 20000);
+        QVERIFY(page().PredictionsData->rowCount() > 0);
+        CheckCancelledShare(Rows);
+    }
+
+    // A table from a pipe has no size to measure against: the cancelled judging tells only
+    // the rows judged.
+    void aCancelledPipeTellsTheRowsOnly() {
+        LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
+        const QByteArray fifo = QFile::encodeName(folder->filePath(QStringLiteral("rows.csv")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        // A reader that stops early must not end the test by SIGPIPE.
+        const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
+        std::atomic<bool> stop = false;
+        std::atomic<bool> opened = false;
+        std::thread writer([&] {
+            int descriptor = -1;
+            while (descriptor < 0 && !stop) {
+                descriptor = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+                if (descriptor < 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+            }
+            if (descriptor < 0) {
+                return;
+            }
+            ::fcntl(descriptor, F_SETFL, 0);
+            opened = true;
+            std::string rows;
+            for (int k = 0; k < 20000; ++k) {
+                rows += k % 2 == 0 ? "clear,calm\n" : "rain,storm\n";
+            }
+            // The header, then rows until the reader is gone or the test ends.
+            bool open = ::write(descriptor, "sky,wind\n", 9) == 9;
+            while (open && !stop) {
+                open = ::write(descriptor, rows.data(), rows.size()) > 0;
+            }
+            ::close(descriptor);
+        });
+        dialogs->TableAnswers << QFile::decodeName(fifo);
+        form->FileMenuItem->ClassifyTableMenuItem->trigger();
+        QVERIFY(page().isRunning());
+        // Cancelled once the reading has begun.
+        QTRY_VERIFY_WITH_TIMEOUT(opened, 20000);
+        page().CancelButton->click();
+        const bool ended = QTest::qWaitFor([this] { return !page().isRunning(); }, 20000);
+        stop = true;
+        writer.join();
+        std::signal(SIGPIPE, oldPipe);
+        QVERIFY(ended);
+        QVERIFY2(Summary().startsWith(QStringLiteral("Cancelled, the rows judged until then: ")),
+                 qPrintable(Summary()));
+    }
+
     // Esc stops the judging as Cancel does; Judge Again keeps the rows shown until the new
     // ones come.
     void escapeStopsTheJudgingAndTheRowsStay() {
@@ -799,9 +891,12 @@ class PredictionsPageTest : public WindowTest {
         page().PredictionsGrid->setFocus();
         QTest::keyClick(page().PredictionsGrid, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!page().isRunning(), 20000);
-        QVERIFY2(Summary().startsWith(QStringLiteral("Cancelled")), qPrintable(Summary()));
         const int cancelledRows = page().PredictionsData->rowCount();
         QVERIFY(cancelledRows < Rows);
+        CheckCancelledShare(Rows);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QVERIFY(!page().CancelButton->isEnabled());
 
         QTest::mouseClick(page().RunAgainButton, Qt::LeftButton);

@@ -11,47 +11,10 @@ using namespace BayesU;
 
 namespace {
 
-// One String per text of the table, made when first asked for, all from one pool so that
-// texts of one class share their lowered form.
-class Strings {
-  public:
-    explicit Strings(const TTextTable& texts) : texts_(texts), made_(texts.Size()) {}
-
-    const String& operator[](std::uint32_t id) {
-        String& made = made_[id];
-        if (made.empty() && id != 0) {
-            made = pool_.intern(texts_.Text(id));
-        }
-        return made;
-    }
-
-  private:
-    const TTextTable& texts_;
-    StringPool pool_;
-    std::vector<String> made_;
-};
-
-void MaterializeDefinitions(const TCompactCollection& compact, Strings& strings,
-                            TValueCollection& collection) {
-    collection.Results.reserve(compact.Results.size());
-    for (const std::uint32_t result : compact.Results) {
-        collection.Results.push_back(strings[result]);
-    }
-    collection.ValueSets.reserve(compact.Sets.size());
-    for (const TCompactCollection::TSet& set : compact.Sets) {
-        TValueSet& made = collection.ValueSets.emplace_back();
-        made.Name = strings[set.Name];
-        made.Values.reserve(set.Values.size());
-        for (const std::uint32_t value : set.Values) {
-            made.Values.push_back(strings[value]);
-        }
-    }
-}
-
 // A case of an unusual shape keeps its assignments as written; a usual one names every
 // value set once, in order, as first written.
 void MaterializeCase(const TCompactCollection& compact, std::size_t c, std::size_t& general,
-                     Strings& strings, TValueList& list) {
+                     TTextStrings& strings, TValueList& list) {
     list.Result = strings[compact.ResultTextOf(c)];
     const TGeneralCases& unusual = compact.General;
     if (general < unusual.Cases.size() && unusual.Cases[general] == c) {
@@ -75,7 +38,7 @@ void MaterializeCase(const TCompactCollection& compact, std::size_t c, std::size
 
 void Materialize(const TCompactCollection& Compact, TValueCollection& Collection) {
     Collection = {};
-    Strings strings(Compact.Texts);
+    TTextStrings strings(Compact.Texts);
     MaterializeDefinitions(Compact, strings, Collection);
     const std::size_t cases = Compact.CaseCount();
     const CaseAllocator<TValueAssign> arena(new CaseArena);

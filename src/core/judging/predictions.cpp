@@ -14,22 +14,21 @@ class KeptRows : public TJudgedRows {
     KeptRows(const TJudge& judge, TPredictions& predictions)
         : judge_(judge), predictions_(predictions), evaluator_(judge) {}
 
-    bool Take(const TRowBatch& rows, std::size_t firstRow, std::size_t begin, std::size_t end,
+    // The rows come in the table's order, the first as row 1: a row's number is its place.
+    bool Take(const TRowBatch& rows, std::size_t, std::size_t begin, std::size_t end,
               std::span<const TJudgement> judgements, std::span<const std::string>) override {
         const TTableLayout& layout = judge_.Layout();
+        carried_.resize(layout.Carried.size());
         for (std::size_t k = begin; k < end; ++k) {
             const std::span<const TCell> cells = rows.Cells(k);
-            TPredictionRow& row = predictions_.Rows.emplace_back();
-            row.Row = firstRow + k;
-            row.Line = rows.Line(k);
-            for (const std::size_t column : layout.Carried) {
-                row.Carried.emplace_back(cells[column].Text);
+            for (std::size_t c = 0; c < layout.Carried.size(); ++c) {
+                carried_[c] = cells[layout.Carried[c]].Text;
             }
-            if (layout.ActualColumn != TTableLayout::kNoColumn) {
-                row.ActualText = cells[layout.ActualColumn].Text;
-            }
-            row.Judgement = judgements[k];
-            evaluator_.Add(row.Judgement, row.ActualText);
+            const std::string_view actual = layout.ActualColumn != TTableLayout::kNoColumn
+                                                ? cells[layout.ActualColumn].Text
+                                                : std::string_view();
+            predictions_.Rows.Add(rows.Line(k), carried_, actual, judgements[k]);
+            evaluator_.Add(judgements[k], actual);
         }
         return true;
     }
@@ -40,6 +39,7 @@ class KeptRows : public TJudgedRows {
     const TJudge& judge_;
     TPredictions& predictions_;
     TEvaluator evaluator_;
+    std::vector<std::string_view> carried_;
 };
 
 } // namespace
@@ -109,8 +109,10 @@ TPredictions PredictTable(std::shared_ptr<const TLoadedCollection> collection,
         predictions.Outcome = TJudgeOutcome::Refused;
         return predictions;
     }
+    predictions.Rows = TPredictionRows(*predictions.Judge);
     KeptRows kept(*predictions.Judge, predictions);
     predictions.Outcome = JudgeRows(*predictions.Judge, source, kept, control, predictions.Problem);
+    predictions.Rows.ShrinkToFit();
     predictions.Evaluation = kept.Evaluation();
     return predictions;
 }

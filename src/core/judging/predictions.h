@@ -4,6 +4,7 @@
 #include "judge.h"
 #include "judge_stream.h"
 #include "pipeline.h"
+#include "prediction_rows.h"
 #include "table_rows.h"
 
 #include <cstddef>
@@ -14,15 +15,6 @@
 
 namespace BayesU {
 
-// One judged row of a table, kept whole, for a view that shows every row.
-struct TPredictionRow {
-    std::size_t Row = 0;              // 1 for the table's first row
-    std::size_t Line = 0;             // the line it starts on
-    std::vector<std::string> Carried; // the texts of the layout's carried columns
-    std::string ActualText;           // the actual cell as written, when there is one
-    TJudgement Judgement;
-};
-
 struct TPredictions {
     TJudgeOutcome Outcome = TJudgeOutcome::Refused;
     // Refused: where and why; Fault says when the columns did not fit the value sets.
@@ -30,8 +22,8 @@ struct TPredictions {
     TJudge::TFault Fault = TJudge::TFault::None;
     // The judge, for the layout and the texts of the rows; there once the head is read.
     std::optional<TJudge> Judge;
-    std::vector<TPredictionRow> Rows; // those judged, also when refused or cancelled
-    TEvaluation Evaluation;           // of Rows
+    TPredictionRows Rows;   // those judged, also when refused or cancelled
+    TEvaluation Evaluation; // of Rows
 };
 
 // Reads a whole table from Source, judges every row with the collection and the ratings, and

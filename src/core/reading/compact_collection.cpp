@@ -152,50 +152,27 @@ TCompactCollection TCompactCollection::Definitions() const {
     return copy;
 }
 
-namespace {
-
-// One String per text of the table, made when first asked for, all from one pool so that
-// texts of one class share their lowered form.
-class Strings {
-  public:
-    explicit Strings(const TTextTable& texts) : texts_(texts), made_(texts.Size()) {}
-
-    const String& operator[](std::uint32_t id) {
-        String& made = made_[id];
-        if (made.empty() && id != 0) {
-            made = pool_.intern(texts_.Text(id));
-        }
-        return made;
+void MaterializeDefinitions(const TCompactCollection& Compact, TTextStrings& Strings,
+                            TDefinitions& Definitions) {
+    Definitions = {};
+    Definitions.Results.reserve(Compact.Results.size());
+    for (const std::uint32_t result : Compact.Results) {
+        Definitions.Results.push_back(Strings[result]);
     }
-
-  private:
-    const TTextTable& texts_;
-    StringPool pool_;
-    std::vector<String> made_;
-};
-
-void definitions(const TCompactCollection& compact, Strings& strings, TDefinitions& collection) {
-    collection = {};
-    collection.Results.reserve(compact.Results.size());
-    for (const std::uint32_t result : compact.Results) {
-        collection.Results.push_back(strings[result]);
-    }
-    collection.ValueSets.reserve(compact.Sets.size());
-    for (const TCompactCollection::TSet& set : compact.Sets) {
-        TValueSet& made = collection.ValueSets.emplace_back();
-        made.Name = strings[set.Name];
+    Definitions.ValueSets.reserve(Compact.Sets.size());
+    for (const TCompactCollection::TSet& set : Compact.Sets) {
+        TValueSet& made = Definitions.ValueSets.emplace_back();
+        made.Name = Strings[set.Name];
         made.Values.reserve(set.Values.size());
         for (const std::uint32_t value : set.Values) {
-            made.Values.push_back(strings[value]);
+            made.Values.push_back(Strings[value]);
         }
     }
 }
 
-} // namespace
-
 void MaterializeDefinitions(const TCompactCollection& Compact, TDefinitions& Definitions) {
-    Strings strings(Compact.Texts);
-    definitions(Compact, strings, Definitions);
+    TTextStrings strings(Compact.Texts);
+    MaterializeDefinitions(Compact, strings, Definitions);
 }
 
 } // namespace BayesU

@@ -2,6 +2,7 @@
 
 #include "collection.h"
 #include "flat_map.h"
+#include "text_strings.h"
 #include "text_table.h"
 
 #include <algorithm>
@@ -249,5 +250,8 @@ struct TCompactCollection {
 // The value sets and the declared results as Strings (texts of one class share their lowered
 // form).
 void MaterializeDefinitions(const TCompactCollection& Compact, TDefinitions& Definitions);
+// The same, taking the Strings from Strings, so that texts materialised after share them.
+void MaterializeDefinitions(const TCompactCollection& Compact, TTextStrings& Strings,
+                            TDefinitions& Definitions);
 
 } // namespace BayesU

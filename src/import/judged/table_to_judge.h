@@ -10,6 +10,7 @@
 #include "BayesU.h"
 #include "opened_table.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,6 +62,10 @@ class TTableToJudge {
     // The rows after the head, for JudgeRows or PredictTable (whose ReadHead gets Head again).
     // Their I/O errors throw BayesU::IoError.
     BayesU::TRowSource& Rows() noexcept;
+    // The table's size in bytes when known ahead (0 for a stream), and how far its reading has
+    // come so far.
+    std::uint64_t Size() const noexcept { return table_.Bytes().Size(); }
+    std::uint64_t Reached() const noexcept { return table_.Bytes().Reached(); }
     // What the judge needs besides the head for judging with Collection: where a number goes in
     // a value set of intervals, and the value a missing cell stands for as the collection says
     // (BayesU::TLoadedCollection::MissingCells). The caller adds its own choices (products, the

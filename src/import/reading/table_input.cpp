@@ -168,7 +168,17 @@ void TTableBytes::Read(std::uint64_t begin, std::uint64_t end, std::size_t chunk
         std::replace(lines.begin(), lines.end(), '\r', '\n');
         return feed(lines);
     };
-    const std::function<bool(std::string_view)>& give = crLines_ ? toLines : feed;
+    const std::function<bool(std::string_view)>& lined = crLines_ ? toLines : feed;
+    std::uint64_t at = begin;
+    const std::function<bool(std::string_view)> give = [&](std::string_view bytes) {
+        at += bytes.size();
+        // Readings side by side end in any order: the furthest end stays.
+        std::uint64_t known = reached_.load(std::memory_order_relaxed);
+        while (at > known &&
+               !reached_.compare_exchange_weak(known, at, std::memory_order_relaxed)) {
+        }
+        return lined(bytes);
+    };
     if (seekable_) {
         source_->Read(begin, end, chunk, give);
     } else if (copy_ >= 0) {

@@ -3,6 +3,7 @@
 #include "byte_source.h"
 #include "table.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -68,6 +69,10 @@ class TTableBytes : public BayesU::TByteSource {
     // From now on every lone CR is read as a line end (LF): the line ends of an old Mac file.
     void EndLinesAtCr() noexcept { crLines_ = true; }
 
+    // How far the readings have come: the end of the furthest byte handed out so far, for
+    // telling how much of a table of known Size was read when its reading was stopped.
+    std::uint64_t Reached() const noexcept { return reached_.load(std::memory_order_relaxed); }
+
   private:
     void openPath(const std::string& path, bool readTwice);
     void adoptStream(int descriptor, bool readTwice);
@@ -89,6 +94,7 @@ class TTableBytes : public BayesU::TByteSource {
     mutable bool ended_ = false;         // the stream has ended
     mutable std::string head_;           // a stream's first bytes, read by Head
     mutable std::uint64_t streamed_ = 0; // how far a stream that is not copied has been handed out
+    mutable std::atomic<std::uint64_t> reached_{0};
 };
 
 } // namespace TableImport
