@@ -53,10 +53,10 @@ void FitColumns(QTableView& table) {
     }
 }
 
-bool ShowTipWhenElided(QHelpEvent* event, QAbstractItemView* view,
-                       const QStyleOptionViewItem& option, const QModelIndex& index) {
+bool WholeTextTipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip) {
-        return false;
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
     const QString text = index.data(Qt::DisplayRole).toString();
     const int margins =
@@ -66,12 +66,6 @@ bool ShowTipWhenElided(QHelpEvent* event, QAbstractItemView* view,
     ShowTipWhenCut(*event, *view->viewport(), tip.isValid() ? tip.toString() : text, textRight,
                    option.rect.right());
     return true;
-}
-
-bool MarkedRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
-    return ShowTipWhenElided(event, view, option, index) ||
-           QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void MarkedRowDelegate::initStyleOption(QStyleOptionViewItem* option,

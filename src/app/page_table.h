@@ -23,17 +23,9 @@ QAction* SetUpPageTable(QTableView& table);
 // kMostColumnLetters.
 void FitColumns(QTableView& table);
 
-// A delegate's help event for a cell whose text may be cut: the cell's whole text
-// (FullTextRole, else its text) when it does not show whole, else no tooltip. True when
-// handled.
-bool ShowTipWhenElided(QHelpEvent* event, QAbstractItemView* view,
-                       const QStyleOptionViewItem& option, const QModelIndex& index);
-
-// A model marks a row by answering MarkedRole with true; the delegate paints marked rows on a
-// ground taken from the palette, so that their text reads under a light and a dark palette.
-inline constexpr int MarkedRole = Qt::UserRole + 101;
-
-class MarkedRowDelegate : public QStyledItemDelegate {
+// A delegate whose tooltip is a cell's whole text (FullTextRole, else its text) when the cell
+// does not show it whole, and no tooltip otherwise.
+class WholeTextTipDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
   public:
@@ -41,6 +33,17 @@ class MarkedRowDelegate : public QStyledItemDelegate {
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+};
+
+// A model marks a row by answering MarkedRole with true; the delegate paints marked rows on a
+// ground taken from the palette, so that their text reads under a light and a dark palette.
+inline constexpr int MarkedRole = Qt::UserRole + 101;
+
+class MarkedRowDelegate : public WholeTextTipDelegate {
+    Q_OBJECT
+
+  public:
+    using WholeTextTipDelegate::WholeTextTipDelegate;
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

@@ -1,7 +1,6 @@
 #include "predictions_delegates.h"
 
 #include "confusion_model.h"
-#include "page_table.h"
 #include "palette_colours.h"
 #include "predictions_model.h"
 
@@ -33,13 +32,6 @@ void PredictionRowDelegate::initStyleOption(QStyleOptionViewItem* option,
     Paint(*option, PredictionMarkColour(mark == PredictionMark::Right));
 }
 
-bool PredictionRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                      const QStyleOptionViewItem& option,
-                                      const QModelIndex& index) {
-    return ShowTipWhenElided(event, view, option, index) ||
-           QStyledItemDelegate::helpEvent(event, view, option, index);
-}
-
 void ConfusionShadeDelegate::initStyleOption(QStyleOptionViewItem* option,
                                              const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -48,13 +40,6 @@ void ConfusionShadeDelegate::initStyleOption(QStyleOptionViewItem* option,
         return;
     }
     Paint(*option, ConfusionShadeColour(PaletteOf(*option), share.toDouble()));
-}
-
-bool ConfusionShadeDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
-                                       const QStyleOptionViewItem& option,
-                                       const QModelIndex& index) {
-    return ShowTipWhenElided(event, view, option, index) ||
-           QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace MainF

@@ -5,29 +5,25 @@
 // marks whatever the palette (palette_colours.h), take their text colour from the ground, and
 // show a cut text whole in its tooltip.
 
-#include <QStyledItemDelegate>
+#include "page_table.h"
 
 namespace MainF {
 
-class PredictionRowDelegate : public QStyledItemDelegate {
+class PredictionRowDelegate : public WholeTextTipDelegate {
     Q_OBJECT
 
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    using WholeTextTipDelegate::WholeTextTipDelegate;
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
-class ConfusionShadeDelegate : public QStyledItemDelegate {
+class ConfusionShadeDelegate : public WholeTextTipDelegate {
     Q_OBJECT
 
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    using WholeTextTipDelegate::WholeTextTipDelegate;
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;

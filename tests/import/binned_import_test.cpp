@@ -11,6 +11,7 @@ namespace {
 using namespace TableImport;
 using TestSupport::ImportBytes;
 using TestSupport::ImportRun;
+using TestSupport::RemarkTexts;
 
 const std::string kLengths = "length,kind\n"
                              "4.4,a\n5.1,a\n5.8,b\n6.0,b\n6.3,c\n7.7,c\n?,a\n";
@@ -183,11 +184,7 @@ TEST(BinnedImport, AnIntervalOfTheResultsWithoutRowsIsJoinedToItsNeighbour) {
                                         run.Collection.find('\n', run.Collection.find('{')) -
                                             run.Collection.find('{')),
                   row.results);
-        std::vector<std::string> remarks;
-        for (const TRemark& remark : run.Scan.Remarks) {
-            remarks.push_back(remark.Text);
-        }
-        EXPECT_EQ(remarks, std::vector<std::string>{row.remark});
+        EXPECT_EQ(RemarkTexts(run.Scan), std::vector<std::string>{row.remark});
         // Every number has a result to be placed in, as the judge places them.
         const auto intervals = IntervalValues::FromValues(run.Scan.Result.Values.Texts);
         ASSERT_TRUE(intervals.has_value());
@@ -248,11 +245,7 @@ TEST_P(NumberColumns, AreIntervalsWhereTheyAreMeasurements) {
     ASSERT_TRUE(run.Ok) << run.Problem;
     const std::size_t start = run.Collection.find("\n{") + 1;
     EXPECT_EQ(run.Collection.substr(start, run.Collection.find('[') - start), c.head);
-    std::vector<std::string> remarks;
-    for (const TRemark& remark : run.Scan.Remarks) {
-        remarks.push_back(remark.Text);
-    }
-    EXPECT_EQ(remarks, c.remarks);
+    EXPECT_EQ(RemarkTexts(run.Scan), c.remarks);
     std::string problem;
     EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
 }

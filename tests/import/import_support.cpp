@@ -8,6 +8,14 @@ namespace TestSupport {
 
 using namespace TableImport;
 
+std::vector<std::string> RemarkTexts(const TTableScan& scan) {
+    std::vector<std::string> texts;
+    for (const TRemark& remark : scan.Remarks) {
+        texts.push_back(remark.Text);
+    }
+    return texts;
+}
+
 ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
                       const TImportOptions& options) {
     ImportRun run;

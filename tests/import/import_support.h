@@ -28,6 +28,9 @@ struct ImportRun {
 ImportRun ImportBytes(std::string_view bytes, const std::string& tableName,
                       const TableImport::TImportOptions& options = {});
 
+// The texts of the scan's remarks, in order, as the command line words them.
+std::vector<std::string> RemarkTexts(const TableImport::TTableScan& scan);
+
 // A column's values with their cells on one line, "value=cells, ...": intervals in their order,
 // other values lower-cased and sorted (the import may spell and order them by other rows than
 // the plan counted first), a result without cells dropped (the import drops it). Of the plan's

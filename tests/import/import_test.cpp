@@ -12,6 +12,7 @@ namespace {
 using namespace TableImport;
 using TestSupport::ImportBytes;
 using TestSupport::ImportRun;
+using TestSupport::RemarkTexts;
 
 TEST(ImportCsv, WritesDefinitionsInOrderOfFirstAppearanceAndOneCasePerRow) {
     const ImportRun run = ImportBytes("outlook,wind,play\n"
@@ -278,11 +279,7 @@ TEST_P(ImportWhole, WhatACollectionCanHoldAfterAll) {
     const ImportRun run = ImportBytes(c.bytes, c.tableName, c.options);
     ASSERT_TRUE(run.Ok) << run.Problem;
     EXPECT_EQ(run.Collection.substr(run.Collection.find('\n') + 1), c.collection);
-    std::vector<std::string> remarks;
-    for (const TRemark& remark : run.Scan.Remarks) {
-        remarks.push_back(remark.Text);
-    }
-    EXPECT_EQ(remarks, c.remarks);
+    EXPECT_EQ(RemarkTexts(run.Scan), c.remarks);
     std::string problem;
     EXPECT_TRUE(TestSupport::LoadCheckAndCount(run.Collection, problem)) << problem;
 }
