@@ -216,6 +216,15 @@ void ClickTab(TMainForm& form, const QString& page) {
     qFatal("the window has no page %s", qPrintable(page));
 }
 
+QTableView* ShownTable(const QWidget& page) {
+    for (QTableView* table : page.findChildren<QTableView*>()) {
+        if (table->isVisible()) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
 bool WindowTest::OpenWindow() {
     folder = std::make_unique<QTemporaryDir>();
     if (!folder->isValid()) {

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPalette>
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +123,9 @@ QPalette DarkPalette();
 // Makes a page active the way a person does: a click on its tab, named by its caption without
 // the accelerator's mark ("Calculation" for "C&alculation").
 void ClickTab(TMainForm& form, const QString& page);
+
+// The one table a page shows, or null.
+QTableView* ShownTable(const QWidget& page);
 
 // The window of one test function, with dialogs that answer from a script and a folder of its
 // own for the files the test writes. A test class derives from it and calls OpenWindow() in
