@@ -14,6 +14,47 @@ namespace {
 constexpr std::size_t kStretchRows = 512;
 constexpr std::size_t kMostThreads = 8;
 
+// The first window of rows before any row is seen: a row may hold far more than the judge's
+// estimate (a tie of thousands of results names every one of them).
+constexpr std::size_t kFirstWindowRows = 64;
+// A judgement's lists beyond this room are given back once their row is taken.
+constexpr std::size_t kKeptListRoom = 256;
+
+// Rows a window and a read may take so that they hold about kBatchBytes: from the judge's
+// estimate of a row, then from the most a row has taken so far (its texts and its
+// judgement's lists), which only grows.
+class RowBudget {
+  public:
+    RowBudget(std::size_t estimate, std::size_t mostRows) : perRow_(estimate), most_(mostRows) {}
+    std::size_t Rows() const {
+        return std::clamp<std::size_t>(TJudgeControl::kBatchBytes / perRow_, 1, most_);
+    }
+    void Saw(std::size_t rows, std::size_t bytes) {
+        if (rows > 0) {
+            perRow_ = std::max(perRow_, bytes / rows);
+        }
+    }
+
+  private:
+    std::size_t perRow_;
+    std::size_t most_;
+};
+
+std::size_t ListBytes(const TJudgement& judgement) {
+    return (judgement.Values.size() + judgement.LeftOut.size() + judgement.Top.size()) *
+               sizeof(std::uint32_t) +
+           judgement.Reason.size();
+}
+
+void GiveBackLargeLists(TJudgement& judgement) {
+    if (judgement.Top.capacity() > kKeptListRoom) {
+        std::vector<std::uint32_t>().swap(judgement.Top);
+    }
+    if (judgement.Reason.capacity() > kKeptListRoom * 16) {
+        std::string().swap(judgement.Reason);
+    }
+}
+
 } // namespace
 
 void TJudgedRows::Prepare(const TRowBatch&, std::size_t, std::size_t, std::size_t,
@@ -26,13 +67,10 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
     if (threads == 0) {
         threads = std::min(UsableProcessors(), kMostThreads);
     }
-    const std::size_t batchRows =
-        control.BatchRows > 0
-            ? control.BatchRows
-            : std::clamp<std::size_t>(TJudgeControl::kBatchBytes / judge.RowBytes(), 1,
-                                      TJudgeControl::kBatchRows);
-    // A batch of few rows still goes to every thread.
-    const std::size_t stretchRows = std::clamp<std::size_t>(batchRows / threads, 1, kStretchRows);
+    // Rows a batch by what they hold, unless the control says how many.
+    const bool fixed = control.BatchRows > 0;
+    RowBudget budget(judge.RowBytes(), fixed ? control.BatchRows : TJudgeControl::kBatchRows);
+    const std::size_t batchRows = fixed ? control.BatchRows : budget.Rows();
     auto cancelled = [&control] {
         return control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed);
     };
@@ -64,23 +102,33 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
         TRowBatch& next = batches[1 - current];
         judgements.resize(batch.Size());
         // A source may hand over more rows than asked for (the rest of its chunk): they are
-        // judged and taken in windows of the batch's rows, so that the texts prepared at once
-        // stay within the batch's memory. The first batch of a sink that lays out its output
-        // by it is one window.
-        const std::size_t window = first && sink.FirstBatchRows() > 0 ? batch.Size() : batchRows;
+        // judged and taken in windows of as many rows as the budget holds, so that the texts
+        // prepared at once and the judgements' lists stay within it. The first batch of a sink
+        // that lays out its output by it is one window.
+        const bool whole = first && sink.FirstBatchRows() > 0;
         const bool readNext = !ended;
+        const std::size_t readRows = fixed ? batchRows : budget.Rows();
         bool readOn = readNext; // during the first window
-        for (std::size_t from = 0; from < batch.Size(); from += window) {
+        std::size_t window = whole   ? batch.Size()
+                             : fixed ? batchRows
+                             : first ? std::min(budget.Rows(), kFirstWindowRows)
+                                     : budget.Rows();
+        for (std::size_t from = 0, to = 0; from < batch.Size(); from = to) {
             if (cancelled()) {
                 return TJudgeOutcome::Cancelled;
             }
-            const std::size_t to = std::min(from + window, batch.Size());
+            to = std::min(from + window, batch.Size());
+            // A window of few rows still goes to every thread once its rows are known to be
+            // heavy; till then a few rows stay with one thread (and its memo of cells).
+            const std::size_t spread = budget.Rows() < batchRows ? to - from : batchRows;
+            const std::size_t stretchRows =
+                std::clamp<std::size_t>(spread / threads, 1, kStretchRows);
             const std::size_t parts = (to - from + stretchRows - 1) / stretchRows;
             texts.resize(parts);
             std::atomic<std::size_t> nextPart{0};
             team.Run(team.Size(), [&](std::size_t task) {
                 if (task == 0 && readOn) {
-                    read(next, batchRows);
+                    read(next, readRows);
                 }
                 TJudgeScratch& scratch = scratches[task];
                 for (std::size_t part = nextPart++; part < parts && !cancelled();
@@ -104,6 +152,18 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
             }
             if (control.Progress) {
                 control.Progress(done + to);
+            }
+            std::size_t bytes = 0;
+            for (const std::string& text : texts) {
+                bytes += text.size();
+            }
+            for (std::size_t row = from; row < to; ++row) {
+                bytes += ListBytes(judgements[row]);
+                GiveBackLargeLists(judgements[row]);
+            }
+            budget.Saw(to - from, bytes);
+            if (!whole && !fixed) {
+                window = budget.Rows();
             }
         }
         if (!readNext) {

@@ -4,15 +4,15 @@
 // point, the order of two products taken from the screen where its rounding cannot have
 // changed it, and exact fractions only for the products that can still be the top. The
 // judge, the self-check and the Shares page all decide through FindTop, Compare and
-// ScreenedShareTenths below.
+// TProductScreen::ShareTenths below.
 //
 // Why the screen may be trusted. A screened product a is made from exact integers (the
 // weights r · n and the case counts N) by at most k operations (a multiplication, a division
 // or a conversion to a narrower type), each rounded to nearest, so each gives its exact result
 // times (1 + d) with |d| <= u, u being half the epsilon of the type it rounds to (2^-53 for
 // double, 2^-64 for long double: one rounding to long double then one to double count as two
-// of double's). The callers keep every intermediate value in the normal range (no factor below
-// 2^-32 but 0, and few enough factors), so for the true product p
+// of double's). The callers keep every intermediate value in the normal range (no factor but 0
+// below 2^-64, and few enough factors: ScreenedFactorLimit), so for the true product p
 //
 //     p (1 - u)^k <= a <= p (1 + u)^k.                                            (1)
 //
