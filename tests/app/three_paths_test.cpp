@@ -16,6 +16,7 @@
 #include "predictions_page.h"
 #include "reference_judge.h"
 #include "scorer.h"
+#include "scorer_run.h"
 #include "text_rows_model.h"
 
 #include <QFile>
@@ -31,18 +32,9 @@ using namespace MainF;
 
 namespace {
 
-struct Run {
-    int Code = 0;
-    std::string Out;
-    std::string Err;
-};
-
-Run Score(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = ScoreCli::RunScorer(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using TestSupport::Score;
+// The importer's run has the scorer's shape: its exit code and what it wrote.
+using Run = TestSupport::ScorerRun;
 
 Run Import(const std::vector<std::string>& args) {
     std::ostringstream out;
