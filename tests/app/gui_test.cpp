@@ -261,4 +261,9 @@ QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QB
     return path;
 }
 
+QByteArray ReadTestFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace MainF

@@ -107,6 +107,8 @@ QString ExamplePath(const QString& name);
 // Writes (or overwrites) a file in the folder and returns its path; stops the test program
 // when it cannot.
 QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content);
+// The bytes of the file at Path, or none when it cannot be read.
+QByteArray ReadTestFile(const QString& path);
 
 // Chooses a file in the (fake) open-file dialog and runs File > Load Collection.
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);
