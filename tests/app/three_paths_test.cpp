@@ -11,6 +11,7 @@
 #include "confusion_model.h"
 #include "gui_test.h"
 #include "importer.h"
+#include "importer_run.h"
 #include "main_form.h"
 #include "predictions_model.h"
 #include "predictions_page.h"
@@ -32,16 +33,9 @@ using namespace MainF;
 
 namespace {
 
+using TestSupport::Import;
 using TestSupport::Score;
-// The importer's run has the scorer's shape: its exit code and what it wrote.
 using Run = TestSupport::ScorerRun;
-
-Run Import(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = ImportCli::RunImporter(args, out, err, false);
-    return {code, out.str(), err.str()};
-}
 
 std::string Local(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -264,7 +258,7 @@ class ThreePathsTest : public WindowTest {
         for (const QString& arg : importArgs) {
             args.push_back(arg.toStdString());
         }
-        const Run imported = Import(args);
+        const TestSupport::ImporterRun imported = Import(args);
         std::string importedCases;
         if (trainName.endsWith(QStringLiteral(".txt"))) {
             QCOMPARE(imported.Code, 1);
