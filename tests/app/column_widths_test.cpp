@@ -229,12 +229,7 @@ class ColumnWidthsTest : public WindowTest {
         LoadAndCalculate(WriteFile("long.txt", LongTexts));
         ClickTab(*form, page);
         QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 10000);
-        QTableView* table = nullptr;
-        for (QTableView* shown : form->PageControl->currentWidget()->findChildren<QTableView*>()) {
-            if (shown->isVisible()) {
-                table = shown;
-            }
-        }
+        QTableView* table = ShownTable(*form->PageControl->currentWidget());
         QVERIFY(table != nullptr);
         const QAbstractItemModel& model = *table->model();
         // What the style leaves either side of an item's text.
@@ -274,12 +269,7 @@ class ColumnWidthsTest : public WindowTest {
                                                    "\n[stay]\n" + name + " = b\n"));
         form->FitColumnsMenuItem->trigger();
         ClickTab(*form, page);
-        QTableView* table = nullptr;
-        for (QTableView* shown : form->PageControl->currentWidget()->findChildren<QTableView*>()) {
-            if (shown->isVisible()) {
-                table = shown;
-            }
-        }
+        QTableView* table = ShownTable(*form->PageControl->currentWidget());
         QVERIFY(table != nullptr);
         const QAbstractItemModel& model = *table->model();
         const auto* delegate = qobject_cast<const GridDelegate*>(table->itemDelegate());

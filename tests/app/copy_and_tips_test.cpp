@@ -32,16 +32,6 @@ void Select(QTableView& grid, int top, int left, int bottom, int right) {
         QItemSelectionModel::ClearAndSelect);
 }
 
-// The one table the page shows.
-QTableView* TableOf(const QWidget& page) {
-    for (QTableView* table : page.findChildren<QTableView*>()) {
-        if (table->isVisible()) {
-            return table;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class CopyAndTipsTest : public WindowTest {
@@ -123,7 +113,7 @@ class CopyAndTipsTest : public WindowTest {
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         ClickTab(*form, page);
         QTRY_VERIFY_WITH_TIMEOUT(!form->SelfCheckTabSheet->isRunning(), 10000);
-        QTableView* table = TableOf(*form->PageControl->currentWidget());
+        QTableView* table = ShownTable(*form->PageControl->currentWidget());
         QVERIFY(table != nullptr);
 
         QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);

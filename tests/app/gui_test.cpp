@@ -216,6 +216,15 @@ void ClickTab(TMainForm& form, const QString& page) {
     qFatal("the window has no page %s", qPrintable(page));
 }
 
+QTableView* ShownTable(const QWidget& page) {
+    for (QTableView* table : page.findChildren<QTableView*>()) {
+        if (table->isVisible()) {
+            return table;
+        }
+    }
+    return nullptr;
+}
+
 bool WindowTest::OpenWindow() {
     folder = std::make_unique<QTemporaryDir>();
     if (!folder->isValid()) {
@@ -250,6 +259,11 @@ QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QB
         qFatal("cannot write a test file");
     }
     return path;
+}
+
+QByteArray ReadTestFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace MainF

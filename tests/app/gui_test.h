@@ -18,6 +18,7 @@
 #include <QList>
 #include <QPalette>
 #include <QStringList>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,6 +107,8 @@ QString ExamplePath(const QString& name);
 // Writes (or overwrites) a file in the folder and returns its path; stops the test program
 // when it cannot.
 QString WriteTestFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content);
+// The bytes of the file at Path, or none when it cannot be read.
+QByteArray ReadTestFile(const QString& path);
 
 // Chooses a file in the (fake) open-file dialog and runs File > Load Collection.
 void LoadThroughMenu(TMainForm& form, FakeDialogs& dialogs, const QString& path);
@@ -122,6 +125,9 @@ QPalette DarkPalette();
 // Makes a page active the way a person does: a click on its tab, named by its caption without
 // the accelerator's mark ("Calculation" for "C&alculation").
 void ClickTab(TMainForm& form, const QString& page);
+
+// The one table a page shows, or null.
+QTableView* ShownTable(const QWidget& page);
 
 // The window of one test function, with dialogs that answer from a script and a folder of its
 // own for the files the test writes. A test class derives from it and calls OpenWindow() in

@@ -42,11 +42,6 @@ QByteArray LargeTable() {
     return table;
 }
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // File > Import Table, answered through the dialogs seam.
@@ -72,7 +67,7 @@ class ImportCommandTest : public WindowTest {
         QCOMPARE(dialogs->ProposedPlans.size(), 1);
         QCOMPARE(dialogs->ProposedPlans[0].Columns.size(), std::size_t{3});
         QCOMPARE(dialogs->SuggestedSaves, QStringList{folder->filePath("days.tessaro")});
-        QVERIFY(ReadAll(saved).startsWith("// days.csv, imported by tessaro-import: 4 cases"));
+        QVERIFY(ReadTestFile(saved).startsWith("// days.csv, imported by tessaro-import: 4 cases"));
         QVERIFY(form->Loaded());
         QVERIFY(form->PageControl->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Tessaro - [weather]"));
@@ -92,7 +87,7 @@ class ImportCommandTest : public WindowTest {
                                                       QStringLiteral("Importing big.csv…")}));
         QVERIFY(dialogs->ProgressReports >= 2);
         QVERIFY(form->Loaded());
-        QVERIFY(ReadAll(saved).startsWith("// big.csv, imported by tessaro-import: "));
+        QVERIFY(ReadTestFile(saved).startsWith("// big.csv, imported by tessaro-import: "));
         QCOMPARE(dialogs->Messages.size(), 0);
     }
 
@@ -126,7 +121,7 @@ class ImportCommandTest : public WindowTest {
                                                       QStringLiteral("Importing big.csv…")}));
         QCOMPARE(dialogs->ProposedPlans.size(), 2);
         QVERIFY(dialogs->ProgressReports >= dialogs->CancelAtReport);
-        QCOMPARE(ReadAll(saved), QByteArray("before\n"));
+        QCOMPARE(ReadTestFile(saved), QByteArray("before\n"));
         QVERIFY(dialogs->Messages.isEmpty());
         QVERIFY(!form->Loaded());
     }
@@ -190,7 +185,7 @@ class ImportCommandTest : public WindowTest {
         const QString saved = folder->filePath(QStringLiteral("p.tessaro"));
         Import(ExamplePath(QStringLiteral("play-tennis.arff")), saved);
         QVERIFY(form->Loaded());
-        QVERIFY(!ReadAll(saved).contains("day ="));
+        QVERIFY(!ReadTestFile(saved).contains("day ="));
         QCOMPARE(dialogs->Messages.size(), 1);
         QVERIFY(dialogs->Messages[0].Text.startsWith(QStringLiteral("Column \"day\" is left out")));
 
@@ -202,7 +197,7 @@ class ImportCommandTest : public WindowTest {
             return true;
         };
         Import(ExamplePath(QStringLiteral("play-tennis.arff")), saved);
-        QVERIFY(ReadAll(saved).contains("day = < 6\nday = 6 to < 10\nday = 10 or more\n"));
+        QVERIFY(ReadTestFile(saved).contains("day = < 6\nday = 6 to < 10\nday = 10 or more\n"));
     }
 
     // Chosen again after another binning, the cut points by the results are made where the
@@ -223,7 +218,7 @@ class ImportCommandTest : public WindowTest {
         const QString saved = folder->filePath(QStringLiteral("sizes.tessaro"));
         Import(WriteFile(QStringLiteral("sizes.csv"), table), saved);
         QVERIFY(form->Loaded());
-        QVERIFY(ReadAll(saved).contains("size = < 5\nsize = 5 or more\n"));
+        QVERIFY(ReadTestFile(saved).contains("size = < 5\nsize = 5 or more\n"));
     }
 
     // The table's name in the message is quoted as any text is.
@@ -286,7 +281,7 @@ class ImportCommandTest : public WindowTest {
     void saveOverTheTableIsRefused() {
         const QString table = WriteFile(QStringLiteral("days.csv"), Days);
         Import(table, table);
-        QCOMPARE(ReadAll(table), Days);
+        QCOMPARE(ReadTestFile(table), Days);
         QVERIFY(!form->Loaded());
         QCOMPARE(dialogs->Messages.size(), 1);
         QCOMPARE(dialogs->Messages[0].Text,

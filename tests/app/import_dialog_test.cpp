@@ -39,11 +39,6 @@ const QByteArray Days = "sky,wind,go\n"
                         "rain,,stay\n"
                         "clear,storm,stay\n";
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool OkEnabled(const ImportDialog& dialog) {
     return dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled();
 }
@@ -215,7 +210,7 @@ class ImportDialogTest : public WindowTest {
             messages << message.Text;
         }
         QCOMPARE(messages.join("/"), told);
-        QCOMPARE(ReadAll(saved).contains("day ="), dayKept);
+        QCOMPARE(ReadTestFile(saved).contains("day ="), dayKept);
     }
 
     // A missing cell is a value of its own unless rows with one are to be left out; leaving
@@ -245,7 +240,7 @@ class ImportDialogTest : public WindowTest {
                                       "4 rows in the table, 0 left out for a missing cell."}));
         QVERIFY(form->Loaded());
         QVERIFY(dialogs->Messages.isEmpty());
-        const QByteArray written = ReadAll(saved);
+        const QByteArray written = ReadTestFile(saved);
         QVERIFY(written.startsWith("// days.csv, imported by tessaro-import: 4 cases"));
         QVERIFY(written.contains("wind = unknown"));
     }
@@ -281,7 +276,8 @@ class ImportDialogTest : public WindowTest {
                  qPrintable(reasons[1]));
         QCOMPARE(reasons[2], QStringLiteral("ok"));
         QVERIFY(form->Loaded());
-        QVERIFY(ReadAll(saved).contains("size = < 2.5\nsize = 2.5 to < 5\nsize = 5 or more\n"));
+        QVERIFY(
+            ReadTestFile(saved).contains("size = < 2.5\nsize = 2.5 to < 5\nsize = 5 or more\n"));
     }
 
     void aColumnLeftOutIsNotImported() {
@@ -292,7 +288,7 @@ class ImportDialogTest : public WindowTest {
         const QString saved = folder->filePath(QStringLiteral("days.tessaro"));
         Import(WriteFile(QStringLiteral("days.csv"), Days), saved);
         QVERIFY(form->Loaded());
-        const QByteArray written = ReadAll(saved);
+        const QByteArray written = ReadTestFile(saved);
         QVERIFY(written.startsWith("// days.csv, imported by tessaro-import: 4 cases"));
         QVERIFY(!written.contains("wind"));
         QVERIFY(dialogs->Messages.isEmpty());
@@ -506,7 +502,7 @@ class ImportDialogTest : public WindowTest {
         const QString saved = folder->filePath(QStringLiteral("n.tessaro"));
         Import(WriteFile(name, table), saved);
         QVERIFY(form->Loaded());
-        const QStringList written = DefinedValues(ReadAll(saved), column, missing);
+        const QStringList written = DefinedValues(ReadTestFile(saved), column, missing);
         QVERIFY(written.size() >= 2);
         QCOMPARE(shown, QStringLiteral("Intervals: ") + written.join(QStringLiteral(", ")));
         for (const RecordedMessage& message : dialogs->Messages) {
@@ -559,7 +555,7 @@ class ImportDialogTest : public WindowTest {
                               "Intervals: < 3, 3 to < 6, 6 or more", "ok", "Left out"}));
         QVERIFY(!acceptedByEnter);
         QVERIFY(form->Loaded());
-        const QByteArray written = ReadAll(saved);
+        const QByteArray written = ReadTestFile(saved);
         QVERIFY(written.startsWith("// na.csv, imported by tessaro-import: 4 cases"));
         QCOMPARE(DefinedValues(written, QStringLiteral("size")),
                  (QStringList{"< 3", "3 to < 6", "6 or more"}));

@@ -11,11 +11,13 @@
 #include "confusion_model.h"
 #include "gui_test.h"
 #include "importer.h"
+#include "importer_run.h"
 #include "main_form.h"
 #include "predictions_model.h"
 #include "predictions_page.h"
 #include "reference_judge.h"
 #include "scorer.h"
+#include "scorer_run.h"
 #include "text_rows_model.h"
 
 #include <QFile>
@@ -31,25 +33,9 @@ using namespace MainF;
 
 namespace {
 
-struct Run {
-    int Code = 0;
-    std::string Out;
-    std::string Err;
-};
-
-Run Score(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = ScoreCli::RunScorer(args, out, err);
-    return {code, out.str(), err.str()};
-}
-
-Run Import(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = ImportCli::RunImporter(args, out, err, false);
-    return {code, out.str(), err.str()};
-}
+using TestSupport::Import;
+using TestSupport::Score;
+using Run = TestSupport::ScorerRun;
 
 std::string Local(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -272,7 +258,7 @@ class ThreePathsTest : public WindowTest {
         for (const QString& arg : importArgs) {
             args.push_back(arg.toStdString());
         }
-        const Run imported = Import(args);
+        const TestSupport::ImporterRun imported = Import(args);
         std::string importedCases;
         if (trainName.endsWith(QStringLiteral(".txt"))) {
             QCOMPARE(imported.Code, 1);

@@ -1,6 +1,7 @@
 // tessaro-score --classify and --evaluate: the rows and the evaluation in every format, the
 // options that go with them, and tables refused partway.
 #include "scorer.h"
+#include "scorer_run.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,18 +15,8 @@ namespace {
 
 using TestSupport::ScratchDir;
 
-struct ScorerRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-ScorerRun Score(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = ScoreCli::RunScorer(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using TestSupport::Score;
+using TestSupport::ScorerRun;
 
 // Three cases of each result: green and large tie, red and small fit neither, blue leans to
 // "no" two to one.

@@ -5,6 +5,7 @@
 #include "BayesU.h"
 #include "descriptor_output.h"
 #include "scorer.h"
+#include "scorer_run.h"
 #include "scratch_dir.h"
 #include "source_tree.h"
 #include "table_output.h"
@@ -29,18 +30,8 @@ namespace {
 using ScoreCli::RunScorer;
 using TestSupport::ScratchDir;
 
-struct ScorerRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-ScorerRun Score(const std::vector<std::string>& args, bool terminal = false) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunScorer(args, out, err, ScoreCli::OutputStyle{terminal});
-    return {code, out.str(), err.str()};
-}
+using TestSupport::Score;
+using TestSupport::ScorerRun;
 
 // Collections of every kind of result row: repeated results, results without cases, values
 // that never occur with a result, texts that CSV must quote.

@@ -1,6 +1,7 @@
 #include "cli_options.h"
 #include "message_text.h"
 #include "scorer.h"
+#include "scorer_run.h"
 #include "scratch_dir.h"
 #include "sky_wind_scores.h"
 #include "source_tree.h"
@@ -27,18 +28,8 @@ using ScoreCli::RunScorer;
 
 const std::string kSkyWind = TestSupport::SourceDir() + "/examples/sky-wind.txt";
 
-struct ScorerRun {
-    int Code;
-    std::string Out;
-    std::string Err;
-};
-
-ScorerRun Score(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunScorer(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using TestSupport::Score;
+using TestSupport::ScorerRun;
 
 using TestSupport::ScratchDir;
 

@@ -1,4 +1,5 @@
 #include "importer.h"
+#include "importer_run.h"
 #include "scratch_dir.h"
 #include "source_tree.h"
 #include "unprivileged.h"
@@ -17,20 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ImportCli::RunImporter;
 
-struct ImporterRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ImporterRun import(const std::vector<std::string>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunImporter(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using TestSupport::Import;
+using TestSupport::ImporterRun;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,17 +39,17 @@ class Importer : public TestSupport::ScratchDir {};
 
 TEST_F(Importer, WritesBesideTheTableAndSaysWhatItLeftOut) {
     const std::string table = write("days.csv", kTable);
-    const ImporterRun run = import({table});
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "");
+    const ImporterRun run = Import({table});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, "");
     const std::string output = (dir_ / "days.tessaro").string();
-    EXPECT_EQ(run.err, "tessaro-import: 1 row without a result left out (line 5)\n"
+    EXPECT_EQ(run.Err, "tessaro-import: 1 row without a result left out (line 5)\n"
                        "tessaro-import: wrote " +
                            output + ": 3 cases, 1 value set, 2 results\n");
     EXPECT_EQ(readFile(output), kCollection);
 
-    const ImporterRun dropping = import({table, "--drop-missing"});
-    EXPECT_EQ(dropping.err, "tessaro-import: 2 rows with a missing value left out (lines 4, 5)\n"
+    const ImporterRun dropping = Import({table, "--drop-missing"});
+    EXPECT_EQ(dropping.Err, "tessaro-import: 2 rows with a missing value left out (lines 4, 5)\n"
                             "tessaro-import: wrote " +
                                 output + ": 2 cases, 1 value set, 2 results\n");
     EXPECT_EQ(readFile(output), "// days.csv, imported by tessaro-import: 2 cases, results from "
@@ -70,13 +60,13 @@ TEST_F(Importer, WritesBesideTheTableAndSaysWhatItLeftOut) {
 
 TEST_F(Importer, WritesToStandardOutputOrANamedFile) {
     const std::string table = write("days.csv", kTable);
-    const ImporterRun toOut = import({table, "--output", "-"});
-    EXPECT_EQ(toOut.code, 0);
-    EXPECT_EQ(toOut.out, kCollection);
+    const ImporterRun toOut = Import({table, "--output", "-"});
+    EXPECT_EQ(toOut.Code, 0);
+    EXPECT_EQ(toOut.Out, kCollection);
 
     const std::string named = (dir_ / "other.txt").string();
-    const ImporterRun toFile = import({"--output=" + named, table});
-    EXPECT_EQ(toFile.code, 0) << toFile.err;
+    const ImporterRun toFile = Import({"--output=" + named, table});
+    EXPECT_EQ(toFile.Code, 0) << toFile.Err;
     EXPECT_EQ(readFile(named), kCollection);
     EXPECT_FALSE(fs::exists(dir_ / "days.tessaro"));
 }
@@ -84,15 +74,15 @@ TEST_F(Importer, WritesToStandardOutputOrANamedFile) {
 TEST_F(Importer, ARefusedTableNamesFileAndLineAndLeavesAnEarlierCollectionAlone) {
     const std::string table = write("days.csv", "outlook,play\nsunny,no\nrain\n");
     const std::string earlier = write("days.tessaro", "earlier");
-    const ImporterRun run = import({table});
-    EXPECT_EQ(run.code, 1);
-    EXPECT_EQ(run.err, "tessaro-import: " + table + ":3: 1 field, but the header has 2 columns\n");
+    const ImporterRun run = Import({table});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, "tessaro-import: " + table + ":3: 1 field, but the header has 2 columns\n");
     EXPECT_EQ(readFile(earlier), "earlier");
 
     const std::string oneResult = write("one.csv", "outlook,play\nsunny,no\nrain,no\n");
-    const ImporterRun whole = import({oneResult});
-    EXPECT_EQ(whole.code, 1);
-    EXPECT_EQ(whole.err, "tessaro-import: " + oneResult +
+    const ImporterRun whole = Import({oneResult});
+    EXPECT_EQ(whole.Code, 1);
+    EXPECT_EQ(whole.Err, "tessaro-import: " + oneResult +
                              ": the result column \"play\" holds 1 result; a collection needs at "
                              "least two\n");
 }
@@ -103,38 +93,38 @@ TEST_F(Importer, NamesFilesWithTheirControlCharactersEscaped) {
     const std::string odd = "f\x1B]0;t\x07";
     const std::string shown = (dir_ / "f\\x1B]0;t\\x07").string();
     const std::string ragged = write(odd + ".csv", "outlook,play\nsunny,no\nrain\n");
-    const ImporterRun refused = import({ragged});
-    EXPECT_EQ(refused.code, 1);
-    EXPECT_EQ(refused.err,
+    const ImporterRun refused = Import({ragged});
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_EQ(refused.Err,
               "tessaro-import: " + shown + ".csv:3: 1 field, but the header has 2 columns\n");
 
-    const ImporterRun missing = import({(dir_ / (odd + ".arff")).string()});
-    EXPECT_EQ(missing.code, 74);
-    EXPECT_EQ(missing.err, "tessaro-import: " + shown + ".arff: No such file or directory\n");
+    const ImporterRun missing = Import({(dir_ / (odd + ".arff")).string()});
+    EXPECT_EQ(missing.Code, 74);
+    EXPECT_EQ(missing.Err, "tessaro-import: " + shown + ".arff: No such file or directory\n");
 
     const std::string table = write(odd + "2.csv", kTable);
-    const ImporterRun written = import({table});
-    EXPECT_EQ(written.code, 0);
-    EXPECT_EQ(written.err, "tessaro-import: 1 row without a result left out (line 5)\n"
+    const ImporterRun written = Import({table});
+    EXPECT_EQ(written.Code, 0);
+    EXPECT_EQ(written.Err, "tessaro-import: 1 row without a result left out (line 5)\n"
                            "tessaro-import: wrote " +
                                shown + "2.tessaro: 3 cases, 1 value set, 2 results\n");
 }
 
 TEST_F(Importer, InputAndOutputErrorsNameThePathAndTheReason) {
     const std::string missing = (dir_ / "missing.csv").string();
-    const ImporterRun unread = import({missing});
-    EXPECT_EQ(unread.code, 74);
-    EXPECT_EQ(unread.err, "tessaro-import: " + missing + ": No such file or directory\n");
+    const ImporterRun unread = Import({missing});
+    EXPECT_EQ(unread.Code, 74);
+    EXPECT_EQ(unread.Err, "tessaro-import: " + missing + ": No such file or directory\n");
 
     const std::string table = write("days.csv", kTable);
     const std::string nowhere = (dir_ / "no-such-folder" / "days.tessaro").string();
-    const ImporterRun unwritten = import({table, "--output", nowhere});
-    EXPECT_EQ(unwritten.code, 74);
-    EXPECT_EQ(unwritten.err, "tessaro-import: " + nowhere + ": No such file or directory\n");
+    const ImporterRun unwritten = Import({table, "--output", nowhere});
+    EXPECT_EQ(unwritten.Code, 74);
+    EXPECT_EQ(unwritten.Err, "tessaro-import: " + nowhere + ": No such file or directory\n");
 
-    const ImporterRun folder = import({dir_.string()});
-    EXPECT_EQ(folder.code, 74);
-    EXPECT_NE(folder.err.find(dir_.string()), std::string::npos) << folder.err;
+    const ImporterRun folder = Import({dir_.string()});
+    EXPECT_EQ(folder.Code, 74);
+    EXPECT_NE(folder.Err.find(dir_.string()), std::string::npos) << folder.Err;
 }
 
 struct UsageCase {
@@ -150,10 +140,10 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 class ImporterUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(ImporterUsage, IsRefusedInOneLineWithAPointerToTheHelp) {
-    const ImporterRun run = import(GetParam().args);
-    EXPECT_EQ(run.code, 64);
-    EXPECT_EQ(run.err, "tessaro-import: " + GetParam().reason + "\nTry 'tessaro-import --help'.\n");
-    EXPECT_EQ(run.out, "");
+    const ImporterRun run = Import(GetParam().args);
+    EXPECT_EQ(run.Code, 64);
+    EXPECT_EQ(run.Err, "tessaro-import: " + GetParam().reason + "\nTry 'tessaro-import --help'.\n");
+    EXPECT_EQ(run.Out, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -215,26 +205,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Importer, RefusesToReplaceTheTableOrToSplitAnArffTable) {
     const std::string table = write("days.tessaro", kTable);
-    const ImporterRun replace = import({table});
-    EXPECT_EQ(replace.code, 64);
+    const ImporterRun replace = Import({table});
+    EXPECT_EQ(replace.Code, 64);
     EXPECT_EQ(readFile(table), kTable);
 
     const std::string arff = write("days.arff", "@relation r\n");
-    const ImporterRun separator = import({arff, "--separator", ";"});
-    EXPECT_EQ(separator.code, 64);
-    EXPECT_EQ(separator.err,
+    const ImporterRun separator = Import({arff, "--separator", ";"});
+    EXPECT_EQ(separator.Code, 64);
+    EXPECT_EQ(separator.Err,
               "tessaro-import: --separator is for CSV tables, and " + arff + " is an ARFF table\n");
 }
 
 TEST_F(Importer, SeparatorAndOptionsAfterTheTable) {
     const std::string table = write("days.csv", "day;outlook;play\n1;sunny;no\n2;rain;yes\n");
-    const ImporterRun ok = import(
+    const ImporterRun ok = Import(
         {table, "--skip-column", "DAY", "--separator=;", "--result", "Outlook", "--output=-"});
-    EXPECT_EQ(ok.code, 0) << ok.err;
-    EXPECT_NE(ok.out.find("{ sunny | rain }\nplay = no\nplay = yes\n[sunny]\nplay = no\n"),
+    EXPECT_EQ(ok.Code, 0) << ok.Err;
+    EXPECT_NE(ok.Out.find("{ sunny | rain }\nplay = no\nplay = yes\n[sunny]\nplay = no\n"),
               std::string::npos)
-        << ok.out;
-    EXPECT_EQ(ok.out.find("day ="), std::string::npos);
+        << ok.Out;
+    EXPECT_EQ(ok.Out.find("day ="), std::string::npos);
 }
 
 // The manual's example as an ordinary user runs it on the installed examples, whose folder they
@@ -259,15 +249,15 @@ TEST_F(Importer, ManualsExampleWorksForAnOrdinaryUserOnAReadOnlyFolder) {
     if (!unprivileged.Unprivileged()) {
         GTEST_SKIP() << "root that cannot act as another user";
     }
-    const ImporterRun run = import({table, "--skip-column", "day", "--output", output});
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.err, "tessaro-import: wrote " + output + ": 14 cases, 4 value sets, 2 results\n");
+    const ImporterRun run = Import({table, "--skip-column", "day", "--output", output});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "tessaro-import: wrote " + output + ": 14 cases, 4 value sets, 2 results\n");
     EXPECT_TRUE(readFile(output).starts_with("// play-tennis.csv, imported by tessaro-import: 14 "
                                              "cases"));
 
-    const ImporterRun beside = import({table, "--skip-column", "day"});
-    EXPECT_EQ(beside.code, ImportCli::InputOutputError);
-    EXPECT_EQ(beside.err, "tessaro-import: " + (examples / "play-tennis.tessaro").string() +
+    const ImporterRun beside = Import({table, "--skip-column", "day"});
+    EXPECT_EQ(beside.Code, ImportCli::InputOutputError);
+    EXPECT_EQ(beside.Err, "tessaro-import: " + (examples / "play-tennis.tessaro").string() +
                               ": Permission denied\n");
 }
 
@@ -275,19 +265,19 @@ TEST_F(Importer, ManualsExampleWorksForAnOrdinaryUserOnAReadOnlyFolder) {
 // out; binned by frequency, they earn a hint.
 TEST_F(Importer, HintsAtAColumnThatNumbersTheRows) {
     const std::string example = TestSupport::SourceDir() + "/examples/play-tennis.csv";
-    const ImporterRun run = import({example, "--output", "-"});
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.err, "tessaro-import: note: column \"day\" is left out: the results do not "
+    const ImporterRun run = Import({example, "--output", "-"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Err, "tessaro-import: note: column \"day\" is left out: the results do not "
                        "change with its numbers enough to cut them, so it tells nothing about "
                        "them (--bins or --cut bins it all the same)\n");
-    EXPECT_EQ(run.out.find("day ="), std::string::npos);
-    const ImporterRun binned = import({example, "--output", "-", "--bins", "3"});
-    EXPECT_EQ(binned.err,
+    EXPECT_EQ(run.Out.find("day ="), std::string::npos);
+    const ImporterRun binned = Import({example, "--output", "-", "--bins", "3"});
+    EXPECT_EQ(binned.Err,
               "tessaro-import: note: every row has a value of its own in column \"day\"; "
               "--skip-column leaves it out\n"
               "tessaro-import: note: column \"day\" binned: \"< 6\", \"6 to < 10\", \"10 "
               "or more\"\n");
-    EXPECT_EQ(import({example, "--output", "-", "--skip-column", "day"}).err, "");
+    EXPECT_EQ(Import({example, "--output", "-", "--skip-column", "day"}).Err, "");
 }
 
 // A table with a number column, a missing marker's text, a missing result and a missing
@@ -326,14 +316,14 @@ TEST_P(ImporterOptions, ShapeTheValuesAndSayWhatTheyDid) {
     const std::string table = write("t.csv", c.table);
     std::vector<std::string> args{table, "--output", "-"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ImporterRun run = import(args);
-    EXPECT_EQ(run.code, c.code);
-    EXPECT_EQ(Head(run.out), c.head);
+    const ImporterRun run = Import(args);
+    EXPECT_EQ(run.Code, c.code);
+    EXPECT_EQ(Head(run.Out), c.head);
     std::string err = c.err;
     for (std::size_t at; (at = err.find("TABLE")) != std::string::npos;) {
         err.replace(at, 5, table);
     }
-    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(run.Err, err);
 }
 
 const std::string kLengthsComment =
@@ -518,32 +508,32 @@ TEST_F(Importer, ReadsStandardInputAsDash) {
     ASSERT_GE(file, 0);
     ASSERT_EQ(::dup2(file, STDIN_FILENO), STDIN_FILENO);
     ::close(file);
-    const ImporterRun run = import({"-", "--no-bins", "length"});
+    const ImporterRun run = Import({"-", "--no-bins", "length"});
     ::dup2(saved, STDIN_FILENO);
     ::close(saved);
-    EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(Head(run.out),
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(Head(run.Out),
               "// standard input, imported by tessaro-import: 6 cases, results from column "
               "\"kind\", missing cells as \"missing\", 1 row without a result left out\n"
               "// missing cells: missing\n{ a | b }\n"
               "length = 4.4\nlength = 5.1\nlength = 6.0\nlength = 6.3\nlength = 7.7\n"
               "length = missing\n" +
                   kWinds);
-    EXPECT_EQ(run.err, kLeftOut);
+    EXPECT_EQ(run.Err, kLeftOut);
 }
 
 TEST(ImporterVersion, PrintsOneLineAndNeedsNoTable) {
-    const ImporterRun run = import({"--version"});
-    EXPECT_EQ(run.code, 0);
-    EXPECT_TRUE(run.out.starts_with("tessaro-import (Tessaro) ")) << run.out;
-    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
-    EXPECT_EQ(run.err, "");
+    const ImporterRun run = Import({"--version"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_TRUE(run.Out.starts_with("tessaro-import (Tessaro) ")) << run.Out;
+    EXPECT_EQ(run.Out.find('\n'), run.Out.size() - 1) << run.Out;
+    EXPECT_EQ(run.Err, "");
 }
 
 TEST(ImporterHelp, PrintsTheUsage) {
-    const ImporterRun run = import({"--help"});
-    EXPECT_EQ(run.code, 0);
-    EXPECT_TRUE(run.out.starts_with("usage: tessaro-import TABLE")) << run.out;
+    const ImporterRun run = Import({"--help"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_TRUE(run.Out.starts_with("usage: tessaro-import TABLE")) << run.Out;
 }
 
 } // namespace
