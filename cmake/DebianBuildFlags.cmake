@@ -23,6 +23,9 @@ function(tessaro_dpkg_buildflags variable kind)
     separate_arguments(flags UNIX_COMMAND "${flags}")
     list(FILTER flags EXCLUDE REGEX "^-f(file|debug|macro)-prefix-map=")
     list(FILTER flags EXCLUDE REGEX "^-g[0-9]?$")
+    # Its usual -O2 would come after the build type's -O3 and win: the judging of a table ran
+    # 7 % slower with it. Another level (noopt's -O0) is kept.
+    list(FILTER flags EXCLUDE REGEX "^-O2$")
     set(${variable} ${flags} PARENT_SCOPE)
 endfunction()
 

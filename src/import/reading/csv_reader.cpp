@@ -406,6 +406,25 @@ bool CsvReader::emptyRecord(const char* record) const noexcept {
            allBlank(std::string_view(record + fields_[0].Begin, fields_[0].End - fields_[0].Begin));
 }
 
+namespace {
+
+// Whether a plain field is missing, by the rule of IsMissing, its usual case first: a field of
+// two bytes or more, no markers, no blank at either end (a byte of 32 or less, which one test
+// of the lesser end byte looks for at both).
+[[gnu::always_inline]] inline bool missingField(const FieldTexts& texts, const char* text,
+                                                std::size_t size, bool markers) noexcept {
+    if (size >= 2 && !markers) [[likely]] {
+        return std::min(byte(text[0]), byte(text[size - 1])) <= 32 &&
+               texts.IsMissing(std::string_view(text, size));
+    }
+    if (size == 0 || (size == 1 && text[0] == '?')) {
+        return true;
+    }
+    return texts.IsMissing(std::string_view(text, size));
+}
+
+} // namespace
+
 // The usual record, of ASCII without quotes and ending in this chunk, is cut at the special
 // bytes a mask shows, and its fields go to the sink as they lie. Stops before a record that
 // needs more than that, with At at its start.
@@ -417,55 +436,52 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
     const char separator = separator_;
     const bool markers = texts_.HasMarkers();
     std::size_t begin = 0; // of the record being cut
-    std::size_t fieldBegin = 0;
-    std::size_t count = 0;
-    if (row_.size() <= columns_) {
-        row_.resize(columns_ + 1);
-    }
-    TCell* fields = row_.data();
-    std::size_t room = row_.size();
     std::size_t p = 0;
-    while (specials.next(p)) {
-        const char c = base[p];
-        const bool lineEnd = c == '\n';
-        if (c != separator && !lineEnd) {
-            break; // a quote or a byte outside ASCII
+    for (;;) {
+        // The header sets the width of the rows.
+        if (row_.size() <= columns_) {
+            row_.resize(columns_ + 1);
         }
-        if (count == room) {
-            row_.resize(2 * count);
-            fields = row_.data();
-            room = row_.size();
-        }
-        const std::size_t end = lineEnd && p > fieldBegin && base[p - 1] == '\r' ? p - 1 : p;
-        const std::size_t size = end - fieldBegin;
-        // Stored member by member: a field built whole went through the stack.
-        TCell& field = fields[count++];
-        field.Text = std::string_view(base + fieldBegin, size);
-        // The rule of IsMissing, its usual case first: a blank at either end (a byte of 32 or
-        // less) is rare, and one test of the lesser end byte looks at both.
-        const bool edge = size != 0 && std::min(byte(base[fieldBegin]), byte(base[end - 1])) <= 32;
-        field.Missing = size == 0 || (size == 1 && base[fieldBegin] == '?') ||
-                        ((markers || edge) && texts_.IsMissing(field.Text));
-        fieldBegin = p + 1;
-        if (!lineEnd) {
-            continue;
+        TCell* fields = row_.data();
+        std::size_t room = row_.size();
+        std::size_t count = 0;
+        std::size_t fieldBegin = begin;
+        // The fields of one record, up to its line end; no call in this loop, so that what it
+        // needs stays in registers.
+        for (;;) {
+            if (!specials.next(p)) {
+                at += begin;
+                return true;
+            }
+            const char c = base[p];
+            const bool lineEnd = c == '\n';
+            if (c != separator && !lineEnd) {
+                at += begin; // a quote or a byte outside ASCII
+                return true;
+            }
+            if (count == room) {
+                row_.resize(2 * count);
+                fields = row_.data();
+                room = row_.size();
+            }
+            const std::size_t end = lineEnd && p > fieldBegin && base[p - 1] == '\r' ? p - 1 : p;
+            const std::size_t size = end - fieldBegin;
+            // Stored member by member: a field built whole went through the stack.
+            TCell& field = fields[count++];
+            field.Text = std::string_view(base + fieldBegin, size);
+            field.Missing = missingField(texts_, base + fieldBegin, size, markers);
+            fieldBegin = p + 1;
+            if (lineEnd) {
+                break;
+            }
         }
         recordLine_ = line_++;
         const bool blank = count == 1 && allBlank(fields[0].Text);
         if (!blank && !deliver(count)) {
             return false;
         }
-        // The header sets the width of the rows.
-        if (row_.size() <= columns_) {
-            row_.resize(columns_ + 1);
-        }
-        fields = row_.data();
-        room = row_.size();
         begin = fieldBegin;
-        count = 0;
     }
-    at += begin;
-    return true;
 }
 
 bool CsvReader::endRecord(const char* record) {

@@ -52,7 +52,19 @@ class RowCodes {
     void Read(const std::function<void(std::string_view)>& block) const;
 
     // The next code of Block at At, which moves past it.
-    static std::uint32_t Next(std::string_view block, std::size_t& at) noexcept {
+    [[gnu::always_inline]] static std::uint32_t Next(std::string_view block,
+                                                     std::size_t& at) noexcept {
+        // Most codes are one byte.
+        const auto first = static_cast<unsigned char>(block[at]);
+        if (first < 0x80) [[likely]] {
+            ++at;
+            return first;
+        }
+        return nextLong(block, at);
+    }
+
+  private:
+    static std::uint32_t nextLong(std::string_view block, std::size_t& at) noexcept {
         std::uint32_t code = 0;
         for (int shift = 0;; shift += 7) {
             const auto byte = static_cast<unsigned char>(block[at++]);
@@ -63,7 +75,6 @@ class RowCodes {
         }
     }
 
-  private:
     static constexpr std::size_t kBlock = std::size_t{1} << 20;
     static constexpr std::size_t kMostBytes = 5; // of a code
 

@@ -11,6 +11,10 @@ std::vector<std::vector<std::uint64_t>> CountByResult(const TTableScan& scan,
     const TColumnValues& results = scan.Result.Values;
     const std::size_t resultCount = results.Texts.size();
     std::vector<std::vector<std::uint64_t>> counts;
+    // Most tables have no column cut by the results: their codes are not read again.
+    if (columns.empty()) {
+        return counts;
+    }
     for (const std::size_t c : columns) {
         counts.emplace_back(scan.ValueColumns[c].Tally.Spellings.Size() * resultCount, 0);
     }

@@ -166,7 +166,11 @@ class CaseWriter {
     // The cases of piece Piece; false when Goes says to stop. Goes is asked before the piece
     // and at each flush, so that a piece whose cases fit the buffer is asked too.
     bool Cases(const TTableScan& scan, std::size_t piece, const std::function<bool()>& goes) {
-        const std::vector<std::vector<Snippet>>& codes = lines_.Codes(piece);
+        // Per column, the lines of its codes: one load for a column's table in the row's loop.
+        std::vector<const Snippet*> codes;
+        for (const std::vector<Snippet>& column : lines_.Codes(piece)) {
+            codes.push_back(column.data());
+        }
         const char* text = lines_.Text();
         const std::size_t room = lines_.CaseRoom();
         bool goOn = goes();
@@ -177,7 +181,7 @@ class CaseWriter {
                     goOn = goes();
                 }
                 char* out = buffer_.data() + used_;
-                for (const std::vector<Snippet>& column : codes) {
+                for (const Snippet* column : codes) {
                     const Snippet& line = column[RowCodes::Next(block, at)];
                     if (line.Size <= kCopied) {
                         std::memcpy(out, text + line.Offset, kCopied);
