@@ -187,12 +187,17 @@ TEST(CsvReadingAtRandom, PlainRecordsReadAsTheGeneralPathReadsThem) {
             }
             bytes += pick(4) == 0 ? "\r\n" : pick(15) == 0 ? "\n  \n" : "\n";
         }
-        TableImport::TReadOptions options;
-        options.Separator = separator;
-        options.MissingMarkers = {"NA"};
-        const std::string whole = DumpCsv(bytes, options);
-        ASSERT_EQ(whole, DumpCsv(bytes, options, 1)) << bytes;
-        ASSERT_EQ(whole, DumpCsv(bytes, options, 64)) << bytes;
+        // With a missing marker and without one: the plain path has a way for each.
+        for (const bool markers : {true, false}) {
+            TableImport::TReadOptions options;
+            options.Separator = separator;
+            if (markers) {
+                options.MissingMarkers = {"NA"};
+            }
+            const std::string whole = DumpCsv(bytes, options);
+            ASSERT_EQ(whole, DumpCsv(bytes, options, 1)) << markers << bytes;
+            ASSERT_EQ(whole, DumpCsv(bytes, options, 64)) << markers << bytes;
+        }
     }
 }
 

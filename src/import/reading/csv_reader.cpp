@@ -411,9 +411,10 @@ namespace {
 // Whether a plain field is missing, by the rule of IsMissing, its usual case first: a field of
 // two bytes or more, no markers, no blank at either end (a byte of 32 or less, which one test
 // of the lesser end byte looks for at both).
+template <bool kMarkers>
 [[gnu::always_inline]] inline bool missingField(const FieldTexts& texts, const char* text,
-                                                std::size_t size, bool markers) noexcept {
-    if (size >= 2 && !markers) [[likely]] {
+                                                std::size_t size) noexcept {
+    if (size >= 2 && !kMarkers) [[likely]] {
         return std::min(byte(text[0]), byte(text[size - 1])) <= 32 &&
                texts.IsMissing(std::string_view(text, size));
     }
@@ -429,12 +430,15 @@ namespace {
 // bytes a mask shows, and its fields go to the sink as they lie. Stops before a record that
 // needs more than that, with At at its start.
 bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
+    return texts_.HasMarkers() ? plainRecordsOf<true>(bytes, at) : plainRecordsOf<false>(bytes, at);
+}
+
+template <bool kMarkers> bool CsvReader::plainRecordsOf(std::string_view bytes, std::size_t& at) {
     const char* const base = bytes.data() + at;
     SpecialBytes specials(bytes.substr(at), CsvSpecials{separator_});
     // Kept in locals: a store into a field could, for all the compiler knows, change the
     // members, which it would then read again for every field.
     const char separator = separator_;
-    const bool markers = texts_.HasMarkers();
     std::size_t begin = 0; // of the record being cut
     std::size_t p = 0;
     for (;;) {
@@ -446,32 +450,36 @@ bool CsvReader::plainRecords(std::string_view bytes, std::size_t& at) {
         std::size_t room = row_.size();
         std::size_t count = 0;
         std::size_t fieldBegin = begin;
-        // The fields of one record, up to its line end; no call in this loop, so that what it
-        // needs stays in registers.
+        // The fields of one record up to its line end, the separators' way first; no call in
+        // this loop, so that what it needs stays in registers.
         for (;;) {
             if (!specials.next(p)) {
                 at += begin;
                 return true;
             }
+            std::size_t end = p;
             const char c = base[p];
-            const bool lineEnd = c == '\n';
-            if (c != separator && !lineEnd) {
-                at += begin; // a quote or a byte outside ASCII
-                return true;
+            if (c != separator) [[unlikely]] {
+                if (c != '\n') {
+                    at += begin; // a quote or a byte outside ASCII
+                    return true;
+                }
+                if (p > fieldBegin && base[p - 1] == '\r') {
+                    --end;
+                }
             }
-            if (count == room) {
+            if (count == room) [[unlikely]] {
                 row_.resize(2 * count);
                 fields = row_.data();
                 room = row_.size();
             }
-            const std::size_t end = lineEnd && p > fieldBegin && base[p - 1] == '\r' ? p - 1 : p;
-            const std::size_t size = end - fieldBegin;
             // Stored member by member: a field built whole went through the stack.
             TCell& field = fields[count++];
+            const std::size_t size = end - fieldBegin;
             field.Text = std::string_view(base + fieldBegin, size);
-            field.Missing = missingField(texts_, base + fieldBegin, size, markers);
+            field.Missing = missingField<kMarkers>(texts_, base + fieldBegin, size);
             fieldBegin = p + 1;
-            if (lineEnd) {
+            if (c != separator) {
                 break;
             }
         }

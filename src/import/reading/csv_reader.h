@@ -63,6 +63,7 @@ class CsvReader {
     bool firstLines(std::string_view bytes, bool last);
     bool records(std::string_view bytes);
     bool plainRecords(std::string_view bytes, std::size_t& at);
+    template <bool kMarkers> bool plainRecordsOf(std::string_view bytes, std::size_t& at);
     Scan scan(const char* record, std::size_t size);
     // Past a quoted field's text up to its next quote (or the end of what has come), the
     // line ends in it counted.
