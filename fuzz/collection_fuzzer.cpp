@@ -372,11 +372,11 @@ void CheckScoreTable(const TResultLists& lists, const TValueSets& sets, const TC
 
 // The same text read in pieces, cut near places the bytes choose, gives what one reader from
 // the start gave; so does the plain reader of the tests, which a large text was read without.
-// Compact keeps the text as read in pieces.
+// Compact keeps the text as read in pieces, AsRead its cases counted as they were read.
 void CheckPiecesAndPlainReader(std::string_view bytes, const std::uint8_t* data,
                                std::size_t dataSize, const TValueCollection& collection,
-                               bool complete, const TProblem& problem,
-                               TCompactCollection& compact) {
+                               bool complete, const TProblem& problem, TCompactCollection& compact,
+                               TCaseTally& asRead) {
     const std::string dump = Dump(collection);
     auto same = [&](bool otherComplete, const TProblem& otherProblem, const std::string& other,
                     const char* what) {
@@ -393,7 +393,8 @@ void CheckPiecesAndPlainReader(std::string_view bytes, const std::uint8_t* data,
                            (data[dataSize / 3] * 257u) * 7919u % (size + 1)};
     }
     TProblem piecesProblem;
-    const bool piecesComplete = ReadPieces(TMemorySource(bytes), compact, &piecesProblem, options);
+    const bool piecesComplete =
+        ReadPieces(TMemorySource(bytes), compact, &piecesProblem, options, &asRead);
     TValueCollection inPieces;
     Materialize(compact, inPieces);
     same(piecesComplete, piecesProblem, Dump(inPieces), "reading in pieces differs");
@@ -409,13 +410,27 @@ void CheckPiecesAndPlainReader(std::string_view bytes, const std::uint8_t* data,
 
 // The check and the count over the compact cases give what the record pipeline's
 // CheckCollection and BuildKnowledgeBase give over the records, and the case codes agree.
+// With AsRead, the counts made while reading give the same, and are used when usable.
 void CheckCompactCheckAndCount(const TCompactCollection& compact,
-                               const TValueCollection& collection) {
+                               const TValueCollection& collection,
+                               const TCaseTally* asRead = nullptr) {
     TDefinitions definitions;
     MaterializeDefinitions(compact, definitions);
     TKnowledgeBase counted;
     TProblem problem;
     const bool usable = CheckAndCount(compact, definitions, counted, &problem);
+    if (asRead != nullptr) {
+        TKnowledgeBase countedAsRead;
+        TProblem problemAsRead;
+        Require(CheckAndCount(compact, definitions, *asRead, countedAsRead, &problemAsRead) ==
+                        usable &&
+                    problemAsRead.Reason == problem.Reason,
+                "the check of the counts made while reading differs", problemAsRead.Reason);
+        Require(!usable || SameKnowledgeBase(countedAsRead, counted),
+                "the counts made while reading differ");
+        Require(!usable || !asRead->LaidOut() || asRead->Clean(compact.CaseCount()),
+                "a usable collection was counted again over its rows");
+    }
     TProblem expectedProblem;
     Require(usable == CheckCollection(collection, &expectedProblem) &&
                 problem.Reason == expectedProblem.Reason,
@@ -489,12 +504,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckReader(bytes, collection, complete, problem, large);
     TCompactCollection inPieces;
-    CheckPiecesAndPlainReader(bytes, data, size, collection, complete, problem, inPieces);
+    TCaseTally asRead;
+    CheckPiecesAndPlainReader(bytes, data, size, collection, complete, problem, inPieces, asRead);
     if (!complete || CountCells(collection) > kMostCountCells) {
         return 0;
     }
     // Counted side by side in the runs of the pieces, and in one run.
-    CheckCompactCheckAndCount(inPieces, collection);
+    CheckCompactCheckAndCount(inPieces, collection, &asRead);
     if (!large) {
         TCompactCollection whole;
         ReadCollection(bytes, whole);

@@ -36,8 +36,8 @@ std::string FileHead(const std::string& fileName) {
 }
 
 // The steps after the reading, the same for a file and for bytes in memory.
-TLoadResult CheckCount(TCompactCollection cases, bool read, TProblem problem,
-                       std::string_view head) {
+TLoadResult CheckCount(TCompactCollection cases, const TCaseTally& counted, bool read,
+                       TProblem problem, std::string_view head) {
     TLoadResult result;
     result.Problem = std::move(problem);
     if (!read) {
@@ -46,7 +46,8 @@ TLoadResult CheckCount(TCompactCollection cases, bool read, TProblem problem,
     }
     auto loaded = std::make_shared<TLoadedCollection>();
     MaterializeDefinitions(cases, loaded->Definitions);
-    if (!CheckAndCount(cases, loaded->Definitions, loaded->KnowledgeBase, &result.Problem)) {
+    if (!CheckAndCount(cases, loaded->Definitions, counted, loaded->KnowledgeBase,
+                       &result.Problem)) {
         result.Outcome = TLoadOutcome::NotSemanticallyCorrect;
         return result;
     }
@@ -63,25 +64,28 @@ TLoadResult CheckCount(TCompactCollection cases, bool read, TProblem problem,
 TLoadResult LoadCheckCount(const std::string& FileName) {
     TCompactCollection cases;
     TProblem problem;
-    const bool read = LoadCollection(FileName, cases, &problem);
-    return CheckCount(std::move(cases), read, std::move(problem),
+    TCaseTally counted;
+    const bool read = LoadCollection(FileName, cases, &problem, &counted);
+    return CheckCount(std::move(cases), counted, read, std::move(problem),
                       read ? FileHead(FileName) : std::string());
 }
 
 TLoadResult ReadCheckCount(std::string_view Bytes) {
     TCompactCollection cases;
     TProblem problem;
-    const bool read = ReadCollection(Bytes, cases, &problem);
-    return CheckCount(std::move(cases), read, std::move(problem),
+    TCaseTally counted;
+    const bool read = ReadCollection(Bytes, cases, &problem, &counted);
+    return CheckCount(std::move(cases), counted, read, std::move(problem),
                       Bytes.substr(0, kMissingCellsHead));
 }
 
 TLoadResult ReadCheckCount(const TByteSource& Source) {
     TCompactCollection cases;
     TProblem problem;
+    TCaseTally counted;
     const THeadKeepingSource kept(Source);
-    const bool read = ReadPieces(kept, cases, &problem);
-    return CheckCount(std::move(cases), read, std::move(problem), kept.Head());
+    const bool read = ReadPieces(kept, cases, &problem, {}, &counted);
+    return CheckCount(std::move(cases), counted, read, std::move(problem), kept.Head());
 }
 
 std::optional<TScore> ScoreChoices(const TDefinitions& Definitions,

@@ -47,9 +47,10 @@ struct TLoadResult {
     TProblem Problem;                                    // what failed, when something did
 };
 
-// Reads the file (LoadCollection's rules), checks and counts it in one pass over its cases
-// (CheckAndCount) and numbers its cases (EncodeCases). A file that cannot be read throws
-// IoError.
+// Reads the file (LoadCollection's rules), counting its cases as they are read, checks them
+// (CheckAndCount, which reads the rows again only when a case fails or the counts were too
+// large to make while reading) and numbers its cases (EncodeCases). A file that cannot be read
+// throws IoError.
 TLoadResult LoadCheckCount(const std::string& FileName);
 // The same over bytes already in memory.
 TLoadResult ReadCheckCount(std::string_view Bytes);

@@ -316,6 +316,43 @@ TEST(CheckAndCount, RandomFilesCheckAndCountAsTheirRecordsDo) {
     ExpectCheckAndCountAlike(usable, "usable");
 }
 
+// Counting while reading: a usual case counts its values as they come, a case that turns out
+// otherwise takes them back and counts with its row, and the pieces' counts add up as they
+// merge. Each file is cut at every place; the counts and the problem must be those of the
+// records.
+TEST(CheckAndCount, CountsMadeWhileReadingAreThoseOfTheRows) {
+    const std::string head = "{ go | stay | GO }\nsky = clear\nsky = rain\nwind = calm\n"
+                             "wind = storm\n[go]\nsky = clear\nwind = calm\n";
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"usual cases, other spellings of a value and a result",
+         head + "[stay]\nsky = Rain\nwind = storm\n[Go]\nsky = rain\nwind = calm\n"},
+        {"a name repeated after the case counted its values",
+         head + "[stay]\nsky = clear\nwind = calm\nsky = rain\n[go]\nsky = rain\nwind = "
+                "storm\n"},
+        {"another order, another spelling of a name, an extra name",
+         head + "[stay]\nwind = calm\nsky = clear\n[go]\nSKY = rain\nwind = calm\n"
+                "[stay]\nsky = rain\ncolour = red\nwind = storm\n"},
+        {"a case without a value, after counted ones",
+         head + "[stay]\nsky = rain\nwind = calm\n[go]\nsky = clear\n[stay]\nsky = rain\n"
+                "wind = calm\n"},
+        {"an undeclared value in a later case",
+         head + "[stay]\nsky = rain\nwind = calm\n[stay]\nsky = fog\nwind = calm\n"},
+        {"an undeclared result in a later case",
+         head + "[stay]\nsky = rain\nwind = calm\n[maybe]\nsky = rain\nwind = calm\n"},
+        {"a Ctrl+Z before a failing case",
+         head + "[stay]\nsky = rain\nwind = calm\n\x1A[stay]\nsky = fog\n"},
+    };
+    for (const auto& [name, file] : files) {
+        ExpectCheckAndCountAlikeReadAt(file, {}, name);
+        for (std::uint64_t at = 1; at < file.size(); ++at) {
+            ExpectCheckAndCountAlikeReadAt(file, {at}, name + ", cut at " + std::to_string(at));
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 // The rows of the pieces of a parallel read are taken over or renumbered as they are
 // appended; every row must read back as it was written, also after the rows widen.
 TEST(CodeRows, AppendedRowsReadBackAsWritten) {

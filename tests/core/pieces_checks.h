@@ -64,13 +64,14 @@ inline Outcome Reference(std::string_view bytes) {
     return outcome;
 }
 
-// Read in pieces cut near Targets; with none, in one piece.
+// Read in pieces cut near Targets; with none, in one piece. With Counted, counting as read.
 inline bool ReadAt(std::string_view bytes, std::vector<std::uint64_t> targets,
-                   BayesU::TCompactCollection& compact, BayesU::TProblem* problem) {
+                   BayesU::TCompactCollection& compact, BayesU::TProblem* problem,
+                   BayesU::TCaseTally* counted = nullptr) {
     BayesU::TPieceOptions options;
     options.ParallelBytes = std::size_t{1} << 40;
     options.Targets = std::move(targets);
-    return BayesU::ReadPieces(BayesU::TMemorySource(bytes), compact, problem, options);
+    return BayesU::ReadPieces(BayesU::TMemorySource(bytes), compact, problem, options, counted);
 }
 
 inline Outcome InPieces(std::string_view bytes, std::vector<std::uint64_t> targets) {
@@ -100,15 +101,25 @@ inline std::string CountsDump(const BayesU::TKnowledgeBase& kb) {
 
 // The check, the count and the case codes of Compact against the record pipeline's
 // CheckCollection, BuildKnowledgeBase and EncodeCases over Records, the same cases as records.
+// With AsRead, the counts made while Compact was read stand in for the count over the rows:
+// they must be used whenever the collection is usable (and they were not too many to make),
+// and a failing case must give the problem the rows give.
 inline void ExpectCheckAndCountAsRecords(const BayesU::TCompactCollection& compact,
                                          const Records::TValueCollection& records,
-                                         const std::string& what) {
+                                         const std::string& what,
+                                         const BayesU::TCaseTally* asRead = nullptr) {
     using namespace BayesU;
     TDefinitions definitions;
     MaterializeDefinitions(compact, definitions);
     TKnowledgeBase counted;
     TProblem problem;
-    const bool usable = CheckAndCount(compact, definitions, counted, &problem);
+    const bool usable = asRead != nullptr
+                            ? CheckAndCount(compact, definitions, *asRead, counted, &problem)
+                            : CheckAndCount(compact, definitions, counted, &problem);
+    if (asRead != nullptr && asRead->LaidOut() && Records::CheckCollection(records)) {
+        EXPECT_TRUE(asRead->Clean(compact.CaseCount()))
+            << what << ": a usable collection is counted again over its rows";
+    }
     TProblem expectedProblem;
     ASSERT_EQ(usable, Records::CheckCollection(records, &expectedProblem))
         << what << ": " << problem.Reason;
@@ -131,17 +142,22 @@ inline void ExpectCheckAndCountAsRecords(const BayesU::TCompactCollection& compa
     EXPECT_EQ(FirstDifference(CountsDump(expected), CountsDump(counted)), "") << what;
 }
 
-// The same, with the records made from the compact cases read in pieces cut near Targets.
+// The same, with the records made from the compact cases read in pieces cut near Targets,
+// counted over the rows and counted as read.
 inline void ExpectCheckAndCountAlikeReadAt(const std::string& file,
                                            std::vector<std::uint64_t> targets,
                                            const std::string& what) {
     BayesU::TCompactCollection compact;
-    if (!ReadAt(file, std::move(targets), compact, nullptr)) {
+    if (!ReadAt(file, targets, compact, nullptr)) {
         return;
     }
     Records::TValueCollection records;
     Records::Materialize(compact, records);
     ExpectCheckAndCountAsRecords(compact, records, what);
+    BayesU::TCompactCollection again;
+    BayesU::TCaseTally asRead;
+    ASSERT_TRUE(ReadAt(file, std::move(targets), again, nullptr, &asRead)) << what;
+    ExpectCheckAndCountAsRecords(again, records, what + ", counted as read", &asRead);
 }
 
 } // namespace Testing

@@ -1,6 +1,8 @@
 #include "check_count.h"
 
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,50 +23,62 @@ std::string caseLabel(std::size_t index) {
     return "case " + std::to_string(index + 1);
 }
 
-// Counts per value-set code and result code, case by case, until a case fails the check.
-// One loop per code width, so that the loop reads the rows as they lie (docs/performance.md,
-// "compact cases").
-struct Tally {
-    std::size_t resultCodes = 0;
-    std::vector<std::uint32_t> cases;  // per result code
-    std::vector<std::uint32_t> values; // per set: per value code, per result code
-};
-
-// Where each code's counts lie in Tally::values: per result code whether it is declared, and
-// per value set, per value code, the place of its counts or None when it is not declared.
+// Where each code's counts lie in the tally: per result code and, per value set, per value
+// code its place (TCaseTally), the place of undeclared texts for codes of no declared text.
 struct Places {
-    std::vector<unsigned char> resultDeclared;
+    std::uint32_t undeclaredResult = 0;
+    std::uint32_t missingValue = 0;
+    std::vector<std::uint32_t> result;
     std::vector<std::vector<std::uint32_t>> value;
 };
 
+Places placesOf(const TCompactCollection& compact, const TCaseTally& tally) {
+    Places places;
+    places.undeclaredResult = tally.ResultPlace(kNone);
+    places.missingValue = tally.MissingPlace();
+    for (const std::uint32_t declared : compact.ResultVariants.Declared) {
+        places.result.push_back(tally.ResultPlace(declared));
+    }
+    for (std::size_t s = 0; s < compact.Sets.size(); ++s) {
+        std::vector<std::uint32_t>& place = places.value.emplace_back();
+        for (const std::uint32_t declared : compact.ValueVariants[s].Declared) {
+            place.push_back(tally.ValuePlace(s, declared));
+        }
+    }
+    return places;
+}
+
 // A failing case stops the count; what it counted so far is of no use then, so each case is
-// checked and counted in one pass.
+// checked and counted in one pass. One loop per code width, so that the loop reads the rows
+// as they lie (docs/performance.md, "compact cases").
 template <class Code>
-std::size_t tally(const Code* rows, std::size_t caseCount, const Places& places, Tally& counts) {
+std::size_t tally(const Code* rows, std::size_t caseCount, const Places& places,
+                  TCaseTally& counts) {
     const std::size_t sets = places.value.size();
     const std::size_t stride = sets + 1;
-    const std::size_t results = counts.resultCodes;
-    std::uint32_t* values = counts.values.data();
+    std::vector<std::uint32_t> at(stride);
     for (std::size_t c = 0; c < caseCount; ++c) {
         const Code* row = rows + c * stride;
         const std::uint32_t result = row[0];
-        if (result >= results || places.resultDeclared[result] == 0) {
+        if (result >= places.result.size() || places.result[result] == places.undeclaredResult) {
             return c;
         }
+        at[0] = places.result[result];
         for (std::size_t s = 0; s < sets; ++s) {
             const std::vector<std::uint32_t>& place = places.value[s];
             const std::uint32_t code = row[s + 1];
-            if (code >= place.size() || place[code] == kNone) {
+            if (code >= place.size() || place[code] == places.missingValue) {
                 return c;
             }
-            ++values[place[code] + result];
+            at[s + 1] = place[code];
         }
-        ++counts.cases[result];
+        counts.Add(at.data());
     }
     return caseCount;
 }
 
-std::size_t tallyRun(const TCodeRows& rows, std::size_t k, const Places& places, Tally& counts) {
+std::size_t tallyRun(const TCodeRows& rows, std::size_t k, const Places& places,
+                     TCaseTally& counts) {
     const std::uint8_t* bytes = rows.RunBytes(k);
     const std::size_t count = rows.RunRows(k);
     switch (rows.Width()) {
@@ -74,15 +88,6 @@ std::size_t tallyRun(const TCodeRows& rows, std::size_t k, const Places& places,
         return tally(reinterpret_cast<const std::uint16_t*>(bytes), count, places, counts);
     default:
         return tally(reinterpret_cast<const std::uint32_t*>(bytes), count, places, counts);
-    }
-}
-
-void addTally(const Tally& from, Tally& into) {
-    for (std::size_t i = 0; i < from.cases.size(); ++i) {
-        into.cases[i] += from.cases[i];
-    }
-    for (std::size_t i = 0; i < from.values.size(); ++i) {
-        into.values[i] += from.values[i];
     }
 }
 
@@ -131,49 +136,16 @@ std::optional<std::string> definitionsProblem(const TCompactCollection& compact)
     return std::nullopt;
 }
 
-// An empty tally for every declared value the cases wrote, and the places of its counts.
-struct Layout {
-    Tally Counts;
-    Places CodePlaces;
-};
-
-Layout layOut(const TCompactCollection& compact) {
-    Layout layout;
-    Tally& counts = layout.Counts;
-    counts.resultCodes = compact.ResultVariants.Size();
-    counts.cases.assign(counts.resultCodes, 0);
-    for (const std::uint32_t declared : compact.ResultVariants.Declared) {
-        layout.CodePlaces.resultDeclared.push_back(declared != kNone ? 1 : 0);
-    }
-    std::size_t size = 0;
-    for (std::size_t s = 0; s < compact.Sets.size(); ++s) {
-        const TVariants& variants = compact.ValueVariants[s];
-        std::vector<std::uint32_t>& place = layout.CodePlaces.value.emplace_back();
-        // Only the codes of declared values take room: a case that writes any other text is
-        // refused, and a file of many such texts would otherwise ask for a count for each of
-        // them and every result before it is refused.
-        for (std::uint32_t code = 0; code < variants.Size(); ++code) {
-            if (variants.Declared[code] == kNone) {
-                place.push_back(kNone);
-                continue;
-            }
-            place.push_back(static_cast<std::uint32_t>(size));
-            size += counts.resultCodes;
-        }
-    }
-    counts.values.assign(size, 0);
-    return layout;
-}
-
 // Checks and counts every run of rows into Counts, or says why the first failing case fails.
 // The runs are the pieces of a parallel read: they are counted side by side too, the first
 // into Counts and each other one into a tally of its own, which is added in and let go before
 // the knowledge base is built (a tally holds a count per value and result).
-std::optional<std::string> countRuns(const TCompactCollection& compact, const Places& places,
-                                     Tally& counts, const TThreadStarter& start) {
+std::optional<std::string> countRuns(const TCompactCollection& compact, TCaseTally& counts,
+                                     const TThreadStarter& start) {
+    const Places places = placesOf(compact, counts);
     const TCodeRows& rows = *compact.Rows;
     const std::size_t runs = rows.RunCount();
-    std::vector<Tally> tallies(runs > 1 ? runs - 1 : 0, counts);
+    std::vector<TCaseTally> tallies(runs > 1 ? runs - 1 : 0, counts);
     std::vector<std::size_t> passed(runs, 0);
     FanOut(
         runs,
@@ -186,83 +158,42 @@ std::optional<std::string> countRuns(const TCompactCollection& compact, const Pl
             return caseProblem(compact, rows.RunFirst(k) + passed[k]);
         }
         if (k > 0) {
-            addTally(tallies[k - 1], counts);
+            counts.AddTally(tallies[k - 1]);
         }
     }
     return std::nullopt;
-}
-
-// The knowledge base from the counts per code. Results of the same text share their counts, as
-// do the texts a case wrote for one declared value or result: the codes fold into the first
-// declared index of their text.
-TKnowledgeBase fold(const TCompactCollection& compact, const TDefinitions& definitions,
-                    const Layout& layout) {
-    const Tally& counts = layout.Counts;
-    const std::size_t declaredResults = compact.Results.size();
-    const std::vector<std::uint32_t>& resultOf = compact.ResultVariants.Declared;
-    std::vector<std::uint32_t> resultCount(declaredResults, 0);
-    for (std::size_t r = 0; r < counts.resultCodes; ++r) {
-        if (resultOf[r] != kNone) {
-            resultCount[resultOf[r]] += counts.cases[r];
-        }
-    }
-    TKnowledgeBase built;
-    built.Results.resize(declaredResults);
-    std::vector<std::uint32_t> firstOf(declaredResults);
-    for (std::size_t k = 0; k < declaredResults; ++k) {
-        firstOf[k] = compact.DeclaredResultOf(compact.Texts.ClassOf(compact.Results[k]));
-        built.Results[k] = TResult{resultCount[firstOf[k]], definitions.Results[k]};
-    }
-    const std::size_t sets = compact.Sets.size();
-    built.Entries.resize(sets);
-    std::vector<std::uint32_t> valueCount;
-    for (std::size_t s = 0; s < sets; ++s) {
-        const TValueSet& set = definitions.ValueSets[s];
-        const TVariants& variants = compact.ValueVariants[s];
-        valueCount.assign(set.Values.size() * declaredResults, 0);
-        for (std::uint32_t code = 0; code < variants.Size(); ++code) {
-            const std::uint32_t value = variants.Declared[code];
-            if (value == kNone) {
-                continue;
-            }
-            for (std::size_t r = 0; r < counts.resultCodes; ++r) {
-                if (resultOf[r] == kNone) {
-                    continue;
-                }
-                valueCount[value * declaredResults + resultOf[r]] +=
-                    counts.values[layout.CodePlaces.value[s][code] + r];
-            }
-        }
-        TEntry& entry = built.Entries[s];
-        entry.Name = set.Name;
-        entry.Values.resize(set.Values.size());
-        for (std::size_t j = 0; j < set.Values.size(); ++j) {
-            TValue& value = entry.Values[j];
-            value.Name = set.Values[j];
-            value.Results.resize(declaredResults);
-            for (std::size_t k = 0; k < declaredResults; ++k) {
-                value.Results[k].Count = valueCount[j * declaredResults + firstOf[k]];
-            }
-        }
-    }
-    return built;
 }
 
 } // namespace
 
 bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
                    TKnowledgeBase& KnowledgeBase, TProblem* Problem, const TThreadStarter& Start) {
+    return CheckAndCount(Compact, Definitions, TCaseTally(), KnowledgeBase, Problem, Start);
+}
+
+bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
+                   const TCaseTally& Counted, TKnowledgeBase& KnowledgeBase, TProblem* Problem,
+                   const TThreadStarter& Start) {
     if (Problem != nullptr) {
         *Problem = {};
     }
     if (auto reason = definitionsProblem(Compact)) {
         return refuse(Problem, std::move(*reason));
     }
-    Layout layout = layOut(Compact);
-    if (auto reason = countRuns(Compact, layout.CodePlaces, layout.Counts, Start)) {
+    if (Counted.Clean(Compact.CaseCount())) {
+        KnowledgeBase = Counted.Fold(Compact, Definitions);
+        return true;
+    }
+    // Counted while read with a case that fails, or not at all: the check over the rows finds
+    // the first failing case, and its partial counts are not used.
+    TCaseTally counts;
+    if (!counts.LayOut(Compact, std::numeric_limits<std::size_t>::max())) {
+        throw std::length_error("too many values and results to count");
+    }
+    if (auto reason = countRuns(Compact, counts, Start)) {
         return refuse(Problem, std::move(*reason));
     }
-    KnowledgeBase = fold(Compact, Definitions, layout);
+    KnowledgeBase = counts.Fold(Compact, Definitions);
     return true;
 }
 

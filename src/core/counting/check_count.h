@@ -1,5 +1,6 @@
 #pragma once
 
+#include "case_tally.h"
 #include "collection.h"
 #include "compact_collection.h"
 #include "fan_out.h"
@@ -19,5 +20,12 @@ namespace BayesU {
 bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
                    TKnowledgeBase& KnowledgeBase, TProblem* Problem = nullptr,
                    const TThreadStarter& Start = StartThread);
+// The same with the counts made while the cases were read: when they are Clean for Compact's
+// cases, the knowledge base is folded from them and the rows are not read again; otherwise
+// (a case fails, or they were not made) the check and count run over the rows as above, and
+// Counted's figures are not used.
+bool CheckAndCount(const TCompactCollection& Compact, const TDefinitions& Definitions,
+                   const TCaseTally& Counted, TKnowledgeBase& KnowledgeBase,
+                   TProblem* Problem = nullptr, const TThreadStarter& Start = StartThread);
 
 } // namespace BayesU

@@ -7,6 +7,8 @@ namespace BayesU {
 namespace {
 
 constexpr std::uint32_t kNone = TCompactCollection::None;
+// The next set of a case that is not usual: no value set's number, nor None.
+constexpr std::uint32_t kGeneral = kNone - 1;
 
 void growTo(std::vector<std::uint32_t>& table, std::uint32_t index, std::uint32_t fill) {
     if (index >= table.size()) {
@@ -21,6 +23,39 @@ std::uint64_t setClassKey(std::uint32_t set, std::uint32_t cls) {
 } // namespace
 
 TCaseWriter::TCaseWriter(TCompactCollection& collection) : collection_(collection) {}
+
+void TCaseWriter::CountInto(TCaseTally& tally) {
+    tally_ = &tally;
+    counting_ = true;
+    if (collection_.CasesStarted) {
+        layOutTally();
+    }
+}
+
+void TCaseWriter::layOutTally() {
+    if (!counting_) {
+        return;
+    }
+    if (!tally_->LayOut(collection_)) {
+        tally_ = &idle_;
+        counting_ = false;
+        return;
+    }
+    missingPlace_ = tally_->MissingPlace();
+    places_.assign(row_.size(), missingPlace_);
+}
+
+std::uint32_t TCaseWriter::resultPlace(std::uint32_t code) const {
+    return counting_ ? tally_->ResultPlace(collection_.ResultVariants.Declared[code]) : 0;
+}
+
+std::uint32_t TCaseWriter::valuePlace(std::uint32_t set, std::uint32_t code) const {
+    if (!counting_) {
+        return 0;
+    }
+    return set == kNone ? missingPlace_
+                        : tally_->ValuePlace(set, collection_.ValueVariants[set].Declared[code]);
+}
 
 void TCaseWriter::Result(std::string_view text) {
     const std::uint32_t id = intern(text);
@@ -72,6 +107,7 @@ void TCaseWriter::StartCases() {
     }
     c.Rows = std::make_shared<TCodeRows>(c.Sets.size() + 1);
     c.Rows->Hold(c.LargestCode());
+    layOutTally();
     if (casesStarted_) {
         casesStarted_();
     }
@@ -104,7 +140,8 @@ void TCaseWriter::CaseHeader(std::string_view result, TLineMeaning& meaning) {
     meaning.Kind = TLineMeaning::TKind::CaseHeader;
     meaning.Value = intern(result);
     meaning.Code = resultCode(meaning.Value);
-    startCase(meaning.Code);
+    meaning.Place = resultPlace(meaning.Code);
+    startCase(meaning.Code, meaning.Place);
 }
 
 void TCaseWriter::Assignment(std::string_view name, std::string_view value, TLineMeaning& meaning) {
@@ -115,6 +152,11 @@ void TCaseWriter::Assignment(std::string_view name, std::string_view value, TLin
     meaning.NameClass = classOf(meaning.Name);
     meaning.Set = collection_.SetOf(meaning.NameClass);
     meaning.Code = meaning.Set == kNone ? 0 : valueCode(meaning.Set, meaning.Value);
+    meaning.Place = valuePlace(meaning.Set, meaning.Code);
+    // The definitions are final here, so whether the name is written as first is for good.
+    meaning.UsualSet = meaning.Set != kNone && meaning.Name == collection_.Sets[meaning.Set].Name
+                           ? meaning.Set
+                           : kNone;
     assign(meaning);
 }
 
@@ -124,6 +166,7 @@ void TCaseWriter::assignOther(const TLineMeaning& meaning) {
     }
     if (meaning.Set != kNone) {
         row_[meaning.Set + 1] = meaning.Code;
+        places_[meaning.Set + 1] = meaning.Place;
     }
     const std::uint32_t cls = meaning.NameClass;
     // A name repeated in the case replaces the value and keeps the name as first written.
@@ -146,16 +189,25 @@ void TCaseWriter::keep(std::uint32_t cls, std::uint32_t name, std::uint32_t valu
 
 void TCaseWriter::becomeGeneral() {
     usual_ = false;
+    // The values counted so far are counted again with the case, from its places, when it is
+    // stored.
+    places_[0] = resultPlace_;
+    for (std::uint32_t s = 0; s < nextSet_; ++s) {
+        places_[s + 1] = valuePlace(s, row_[s + 1]);
+        tally_->RemoveValue(places_[s + 1], resultPlace_);
+    }
     assigns_.clear();
     if (++stamp_ == 0) {
         std::fill(classStamp_.begin(), classStamp_.end(), 0);
         stamp_ = 1;
     }
     std::fill(row_.begin() + nextSet_ + 1, row_.end(), TCodeRows::Missing);
+    std::fill(places_.begin() + nextSet_ + 1, places_.end(), missingPlace_);
     const TCompactCollection& c = collection_;
     for (std::uint32_t s = 0; s < nextSet_; ++s) {
         keep(classOf(c.Sets[s].Name), c.Sets[s].Name, c.ValueVariants[s].Texts[row_[s + 1]]);
     }
+    nextSet_ = kGeneral;
 }
 
 void TCaseWriter::storeOther() {
@@ -166,6 +218,7 @@ void TCaseWriter::storeOther() {
         becomeGeneral();
     }
     c.Rows->Append(row_.data());
+    tally_->Add(places_.data());
     c.General.Cases.push_back(index);
     c.General.Assigns.insert(c.General.Assigns.end(), assigns_.begin(), assigns_.end());
     c.General.Begin.push_back(c.General.Assigns.size());

@@ -77,9 +77,13 @@ struct PieceOutcome {
 // among the definitions makes them final, for the pieces after it.
 PieceOutcome readPiece(const TByteSource& source, std::uint64_t begin, std::uint64_t end,
                        TCompactCollection& collection, TProblem* problem, TReaderPosition start,
-                       std::function<void()> casesStarted, bool finalDefinitions) {
+                       std::function<void()> casesStarted, bool finalDefinitions,
+                       TCaseTally* tally) {
     TCaseWriter writer(collection);
     writer.OnCasesStarted(std::move(casesStarted));
+    if (tally != nullptr) {
+        writer.CountInto(*tally);
+    }
     TCollectionGrammar grammar(writer, problem, start);
     TLineMemo memo;
     PieceLines sink(grammar, memo);
@@ -127,6 +131,7 @@ struct Piece {
     std::uint64_t End = 0;
     TCompactCollection Collection;
     TProblem Problem;
+    TCaseTally Tally; // its cases counted as read, when asked for
     PieceOutcome Outcome;
     std::exception_ptr Error;
     bool Skipped = false;
@@ -254,13 +259,13 @@ class SharedDefinitions {
 
 PieceOutcome readFirstPiece(const TByteSource& source, std::uint64_t end,
                             TCompactCollection& compact, TProblem* problem,
-                            SharedDefinitions& shared) {
+                            SharedDefinitions& shared, TCaseTally* tally) {
     PieceOutcome first;
     try {
         first = readPiece(
             source, 0, end, compact, problem, {},
             [&] { shared.Publish(std::make_unique<TCompactCollection>(compact.Definitions())); },
-            true);
+            true, tally);
     } catch (...) {
         shared.Publish(nullptr);
         throw;
@@ -270,7 +275,8 @@ PieceOutcome readFirstPiece(const TByteSource& source, std::uint64_t end,
 }
 
 // A piece's failure matters only if the merge reaches it: it is kept till then.
-void readLaterPiece(const TByteSource& source, Piece& piece, bool last, SharedDefinitions& shared) {
+void readLaterPiece(const TByteSource& source, Piece& piece, bool last, SharedDefinitions& shared,
+                    bool counting) {
     try {
         if (!shared.Take(piece.Collection, last)) {
             piece.Skipped = true;
@@ -279,17 +285,18 @@ void readLaterPiece(const TByteSource& source, Piece& piece, bool last, SharedDe
         TReaderPosition start;
         start.State = TReaderState::Assignments;
         piece.Outcome = readPiece(source, piece.Begin, piece.End, piece.Collection, &piece.Problem,
-                                  start, {}, false);
+                                  start, {}, false, counting ? &piece.Tally : nullptr);
     } catch (...) {
         piece.Error = std::current_exception();
     }
 }
 
 // Merges the pieces after the first into Compact in file order, up to a failure or a Ctrl+Z,
-// and gives the position one reader from the start would have reached.
+// and gives the position one reader from the start would have reached. The counts of the
+// pieces merged are added to Counted, if any; only those, as only their cases are kept.
 TReaderPosition mergePieces(TCompactCollection& compact, std::vector<Piece>& pieces,
                             const std::vector<TPieceCut>& cuts, const PieceOutcome& first,
-                            TProblem* problem) {
+                            TProblem* problem, TCaseTally* counted) {
     TReaderPosition position = first.Position;
     bool endOfText = first.EndOfText;
     for (std::size_t k = 0; k < pieces.size() && !position.Failed && !endOfText; ++k) {
@@ -309,6 +316,14 @@ TReaderPosition mergePieces(TCompactCollection& compact, std::vector<Piece>& pie
         }
         mergePiece(compact, piece.Collection);
         piece.Collection = TCompactCollection();
+        if (counted != nullptr) {
+            if (counted->LaidOut() && piece.Tally.LaidOut()) {
+                counted->AddTally(piece.Tally);
+            } else {
+                *counted = TCaseTally();
+            }
+            piece.Tally = TCaseTally();
+        }
         const TReaderPosition& reached = piece.Outcome.Position;
         if (reached.Failed && problem != nullptr) {
             problem->Line = position.Lines + piece.Problem.Line;
@@ -326,8 +341,11 @@ TReaderPosition mergePieces(TCompactCollection& compact, std::vector<Piece>& pie
 } // namespace
 
 bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem* Problem,
-                const TPieceOptions& Options) {
+                const TPieceOptions& Options, TCaseTally* Counted) {
     Compact = TCompactCollection();
+    if (Counted != nullptr) {
+        *Counted = TCaseTally();
+    }
     if (Problem != nullptr) {
         *Problem = {};
     }
@@ -335,7 +353,7 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
         CutIntoPieces(Source, Options, kMostPieces, {IsPlainCaseHeader, true});
     if (cuts.empty()) {
         const PieceOutcome outcome =
-            readPiece(Source, 0, kToTheEnd, Compact, Problem, {}, {}, false);
+            readPiece(Source, 0, kToTheEnd, Compact, Problem, {}, {}, false, Counted);
         return FinishReading(outcome.Position, Problem);
     }
     // The first piece is read on this thread; the others wait for its definitions, on threads
@@ -347,13 +365,15 @@ bool ReadPieces(const TByteSource& Source, TCompactCollection& Compact, TProblem
         pieces.size() + 1,
         [&](std::size_t task) {
             if (task == 0) {
-                first = readFirstPiece(Source, cuts.front().Offset, Compact, Problem, shared);
+                first =
+                    readFirstPiece(Source, cuts.front().Offset, Compact, Problem, shared, Counted);
             } else {
-                readLaterPiece(Source, pieces[task - 1], task == pieces.size(), shared);
+                readLaterPiece(Source, pieces[task - 1], task == pieces.size(), shared,
+                               Counted != nullptr);
             }
         },
         Options.Start);
-    return FinishReading(mergePieces(Compact, pieces, cuts, first, Problem), Problem);
+    return FinishReading(mergePieces(Compact, pieces, cuts, first, Problem, Counted), Problem);
 }
 
 } // namespace BayesU

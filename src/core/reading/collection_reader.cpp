@@ -22,10 +22,14 @@ bool refuse(TProblem* Problem, std::string_view reason) {
 
 } // namespace
 
-bool LoadCollection(const std::string& FileName, TCompactCollection& Compact, TProblem* Problem) {
+bool LoadCollection(const std::string& FileName, TCompactCollection& Compact, TProblem* Problem,
+                    TCaseTally* Counted) {
     Compact = TCompactCollection();
     if (Problem != nullptr) {
         *Problem = {};
+    }
+    if (Counted != nullptr) {
+        *Counted = TCaseTally();
     }
     // Only a regular file is opened: a FIFO or a device could block or never end. A path that
     // cannot be looked at for another reason than that it is not there (a loop of symbolic
@@ -45,11 +49,12 @@ bool LoadCollection(const std::string& FileName, TCompactCollection& Compact, TP
         return refuse(Problem, "not a regular file");
     }
     return ReadPieces(TFileSource(FileName, static_cast<std::uint64_t>(status.st_size)), Compact,
-                      Problem);
+                      Problem, {}, Counted);
 }
 
-bool ReadCollection(std::string_view Bytes, TCompactCollection& Compact, TProblem* Problem) {
-    return ReadPieces(TMemorySource(Bytes), Compact, Problem);
+bool ReadCollection(std::string_view Bytes, TCompactCollection& Compact, TProblem* Problem,
+                    TCaseTally* Counted) {
+    return ReadPieces(TMemorySource(Bytes), Compact, Problem, {}, Counted);
 }
 
 } // namespace BayesU

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "case_tally.h"
 #include "compact_collection.h"
 #include "problem.h"
 
@@ -14,11 +15,12 @@ namespace BayesU {
 // or is not a regular file (a directory, a FIFO, a device) gives false without being opened.
 // A path that cannot be looked at for another reason (a loop of symbolic links, a folder that
 // may not be searched), or a file that cannot be opened or read, throws IoError.
+// With Counted, the cases are counted as they are read (ReadPieces).
 bool LoadCollection(const std::string& FileName, TCompactCollection& Compact,
-                    TProblem* Problem = nullptr);
+                    TProblem* Problem = nullptr, TCaseTally* Counted = nullptr);
 
 // The same rules over bytes already in memory.
 bool ReadCollection(std::string_view Bytes, TCompactCollection& Compact,
-                    TProblem* Problem = nullptr);
+                    TProblem* Problem = nullptr, TCaseTally* Counted = nullptr);
 
 } // namespace BayesU

@@ -13,11 +13,12 @@ void TLineMemo::Add(std::string_view line, const TLineMeaning& meaning) {
         std::vector<Entry> old(2 * slots_.size());
         old.swap(slots_);
         mask_ = slots_.size() - 1;
+        shift_ = 64 - std::countr_zero(slots_.size());
         const std::size_t mask = mask_;
         for (const Entry& entry : old) {
             if (entry.Length != 0) {
                 const std::string_view kept(bytes_.data() + entry.Offset, entry.Length);
-                std::size_t at = keyOf(kept).Hash & mask;
+                std::size_t at = keyOf(kept).Hash >> shift_;
                 while (slots_[at].Length != 0) {
                     at = (at + 1) & mask;
                 }
@@ -27,7 +28,7 @@ void TLineMemo::Add(std::string_view line, const TLineMeaning& meaning) {
     }
     const Key key = keyOf(line);
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = key.Hash & mask;
+    std::size_t at = key.Hash >> shift_;
     while (slots_[at].Length != 0) {
         at = (at + 1) & mask;
     }

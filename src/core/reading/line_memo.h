@@ -5,6 +5,7 @@
 
 #include "hash_bytes.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +25,10 @@ struct TLineMeaning {
     std::uint32_t NameClass = 0; // assignment: the name's same-text class
     std::uint32_t Set = 0;       // assignment: the value set of that name, or None
     std::uint32_t Code = 0;      // the value's code in that set, or the result's code
+    std::uint32_t Place = 0;     // where the case counts with it, when counted as read
+    // assignment: Set when the name is written as the value set's name was first, else None
+    // (a usual case's assignment, docs/performance.md, "compact cases")
+    std::uint32_t UsualSet = 0;
 };
 
 // Whole lines of the cases, by their exact bytes, and what they stood for. Most lines of a
@@ -41,7 +46,7 @@ class TLineMemo {
         const Key key = keyOf(line);
         const std::size_t mask = mask_;
         // An empty line is never kept: no slot in use has length 0, so it is never found.
-        for (std::size_t at = key.Hash & mask; slots_[at].Length != 0; at = (at + 1) & mask) {
+        for (std::size_t at = key.Hash >> shift_; slots_[at].Length != 0; at = (at + 1) & mask) {
             const Entry& entry = slots_[at];
             if (entry.First == key.First && entry.Last == key.Last && entry.Length == line.size() &&
                 (line.size() <= kWholeInKey ||
@@ -86,11 +91,10 @@ class TLineMemo {
             };
             key.First = byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
         }
-        // Every byte must reach the low bits, which pick the slot: a line's differences often
-        // lie in its last bytes, which one multiply carries only upwards.
-        std::uint64_t hash = (key.First ^ n) * kMultiplier;
-        hash = (hash ^ (hash >> 32) ^ key.Last) * kMultiplier;
-        key.Hash = hash ^ (hash >> 32);
+        // The slot is picked by the top bits of one multiply, which every bit of its factor
+        // reaches; the words are turned apart so that the two halves of a short line, read
+        // into the low halves of both, do not cancel.
+        key.Hash = (key.First ^ std::rotl(key.Last, 32) ^ n) * kMultiplier;
         return key;
     }
 
@@ -109,7 +113,8 @@ class TLineMemo {
     static constexpr std::size_t kSlotsPerEntry = 4;
 
     std::vector<Entry> slots_;
-    std::size_t mask_ = kFirstSlots - 1; // the number of slots less one
+    std::size_t mask_ = kFirstSlots - 1;             // the number of slots less one
+    int shift_ = 64 - std::countr_zero(kFirstSlots); // a hash's top bits pick its first slot
     std::string bytes_;
     std::size_t used_ = 0;
 };

@@ -35,11 +35,24 @@ template <class Sink> class LineReader {
         const bool hasCr = find(bytes, 0, '\r') != nullptr;
         std::size_t begin = 0;
         LineEnds ends(bytes);
-        for (std::size_t end = 0; ends.next(end);) {
+        std::size_t end = 0;
+        bool more = ends.next(end);
+        // The first line may end one that began in an earlier chunk, or open the text (with a
+        // byte-order mark); after it, a chunk without CR hands its lines over as they lie,
+        // in a loop that tests nothing else (docs/performance.md, "line ends").
+        if (more && (!pending_.empty() || atStart_)) {
+            const std::string_view line(bytes.data(), end);
+            begin = end + 1;
+            if (!(pending_.empty() ? emit(line, hasCr) : emitPending(line))) {
+                stopped_ = true;
+                return false;
+            }
+            more = ends.next(end);
+        }
+        for (; more; more = ends.next(end)) {
             const std::string_view line(bytes.data() + begin, end - begin);
             begin = end + 1;
-            const bool goOn = pending_.empty() ? emit(line, hasCr) : emitPending(line);
-            if (!goOn) {
+            if (!(hasCr ? emitOther(line, true) : sink_(line))) {
                 stopped_ = true;
                 return false;
             }
