@@ -166,27 +166,36 @@ class CaseWriter {
     // The cases of piece Piece; false when Goes says to stop. Goes is asked before the piece
     // and at each flush, so that a piece whose cases fit the buffer is asked too.
     bool Cases(const TTableScan& scan, std::size_t piece, const std::function<bool()>& goes) {
-        // Per column, the lines of its codes: one load for a column's table in the row's loop.
-        std::vector<const Snippet*> codes;
+        // Per column, where the line of each code lies: one load for a column's table, one for
+        // the line, in the row's loop.
+        std::vector<std::vector<Line>> lines;
+        std::vector<const Line*> codes;
         for (const std::vector<Snippet>& column : lines_.Codes(piece)) {
-            codes.push_back(column.data());
+            std::vector<Line>& own = lines.emplace_back();
+            for (const Snippet& snippet : column) {
+                own.push_back(Line{lines_.Text() + snippet.Offset, snippet.Size});
+            }
+            codes.push_back(own.data());
         }
-        const char* text = lines_.Text();
         const std::size_t room = lines_.CaseRoom();
         bool goOn = goes();
         scan.Pieces[piece].Codes->Read([&](std::string_view block) {
+            // In locals: the bytes stored could, for all the compiler knows, change anything it
+            // would otherwise read again for every cell.
+            const Line* const* const columns = codes.data();
+            const std::size_t count = codes.size();
             for (std::size_t at = 0; goOn && at < block.size();) {
                 if (used_ + room > buffer_.size()) {
                     flush();
                     goOn = goes();
                 }
                 char* out = buffer_.data() + used_;
-                for (const Snippet* column : codes) {
-                    const Snippet& line = column[RowCodes::Next(block, at)];
-                    if (line.Size <= kCopied) {
-                        std::memcpy(out, text + line.Offset, kCopied);
+                for (std::size_t c = 0; c < count; ++c) {
+                    const Line line = columns[c][RowCodes::Next(block, at)];
+                    if (line.Size <= kCopied) [[likely]] {
+                        std::memcpy(out, line.Text, kCopied);
                     } else {
-                        std::memcpy(out, text + line.Offset, line.Size);
+                        std::memcpy(out, line.Text, line.Size);
                     }
                     out += line.Size;
                 }
@@ -200,6 +209,11 @@ class CaseWriter {
     std::uint64_t Written() const noexcept { return written_; }
 
   private:
+    struct Line {
+        const char* Text = nullptr;
+        std::size_t Size = 0;
+    };
+
     void flush() {
         if (used_ != 0) {
             write_(std::string_view(buffer_.data(), used_));
