@@ -470,6 +470,10 @@ std::size_t PredictionWriter::FirstBatchRows() const {
     return format_ == OutputFormat::Text ? TJudgeControl::kBatchRows : 0;
 }
 
+bool PredictionWriter::PreparesWithPlaces() const {
+    return format_ == OutputFormat::Json;
+}
+
 void PredictionWriter::Finish() {
     if (!started_) {
         start();

@@ -39,6 +39,8 @@ class PredictionWriter : public BayesU::TJudgedRows {
               std::span<const std::string> texts) override;
     // Aligned text takes its widths from the first batch as the table's reader hands it over.
     std::size_t FirstBatchRows() const override;
+    // JSON gives every row's number and line.
+    bool PreparesWithPlaces() const override;
     // Ends the output: the header of a table without rows, the end of the JSON.
     void Finish();
 
