@@ -85,8 +85,9 @@ class PredictionWriter : public BayesU::TJudgedRows {
     std::mutex firstWidthsMutex_;
     // CSV to a file or a pipe: the fields most rows take from a few texts, quoted already.
     bool plainCsv_ = false;
-    std::vector<std::string> resultFields_; // per declared result
-    std::vector<std::string> shareFields_;  // per tenth of a percent, 0 to 100 %
+    std::vector<std::string> resultFields_;      // per declared result
+    std::vector<std::string> shareFields_;       // per tenth of a percent, 0 to 100 %
+    std::vector<std::string> shareStatusFields_; // the same as ",87.5 %,judged,"
 };
 
 // The evaluation (--evaluate). Text: where the actual results come from (ActualFrom), the
