@@ -125,6 +125,7 @@ class Recorder : public TJudgedRows {
         writer_.Prepare(rows, firstRow, begin, end, judgements, scratch, text);
     }
     std::size_t FirstBatchRows() const override { return writer_.FirstBatchRows(); }
+    bool PreparesWithPlaces() const override { return writer_.PreparesWithPlaces(); }
     bool Take(const TRowBatch& rows, std::size_t firstRow, std::size_t begin, std::size_t end,
               std::span<const TJudgement> judgements, std::span<const std::string> texts) override {
         Require(judgements.size() == rows.Size(), "a batch and its judgements differ in size");

@@ -18,6 +18,35 @@ bool HasActual(const TJudge& judge) {
     return judge.Layout().ActualColumn != TTableLayout::kNoColumn;
 }
 
+// Text copied to At, which has room for it: a short one by two loads and two stores that may
+// overlap, never past its ends (a call of memcpy for every field of a row cost more than the
+// copy).
+[[gnu::always_inline]] inline char* PutText(char* at, std::string_view text) noexcept {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+        const std::uint64_t head = TextBytes::Load64(p);
+        const std::uint64_t tail = TextBytes::Load64(p + n - 8);
+        std::memcpy(at, &head, 8);
+        std::memcpy(at + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        const auto head = static_cast<std::uint32_t>(TextBytes::Load32(p));
+        const auto tail = static_cast<std::uint32_t>(TextBytes::Load32(p + n - 4));
+        std::memcpy(at, &head, 4);
+        std::memcpy(at + n - 4, &tail, 4);
+    } else if (n >= 2 && n < 4) {
+        const auto head = static_cast<std::uint16_t>(TextBytes::Load16(p));
+        const auto tail = static_cast<std::uint16_t>(TextBytes::Load16(p + n - 2));
+        std::memcpy(at, &head, 2);
+        std::memcpy(at + n - 2, &tail, 2);
+    } else if (n == 1) {
+        *at = *p;
+    } else if (n > 16) {
+        std::memcpy(at, p, n);
+    }
+    return at + n;
+}
+
 } // namespace
 
 PredictionWriter::PredictionWriter(const TJudge& judge, std::ostream& out, OutputFormat format,
@@ -32,6 +61,8 @@ PredictionWriter::PredictionWriter(const TJudge& judge, std::ostream& out, Outpu
     }
     for (std::uint64_t tenths = 0; tenths <= 1000; ++tenths) {
         AppendCsvField(shareFields_.emplace_back(), PercentText(tenths, "."));
+        // The share, the status and the empty list of value sets left out, with their commas.
+        shareStatusFields_.push_back("," + shareFields_.back() + ",judged,");
     }
 }
 
@@ -168,24 +199,22 @@ void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
                 out.resize(std::max(2 * out.size(), used + most + 4096));
             }
             char* at = out.data() + used;
-            const auto put = [&at](std::string_view text) {
-                std::memcpy(at, text.data(), text.size());
-                at += text.size();
-            };
             for (const std::size_t carried : layout.Carried) {
-                put(cells[carried].Text);
+                at = PutText(at, cells[carried].Text);
                 *at++ = ',';
             }
-            put(result);
-            *at++ = ',';
-            put(share);
-            put(",judged,");
+            at = PutText(at, result);
+            at = PutText(at, shareStatusFields_[judgement.ShareTenths]);
             if (actual) {
                 *at++ = ',';
-                put(cells[layout.ActualColumn].Text);
-                put(right);
+                at = PutText(at, cells[layout.ActualColumn].Text);
+                at = PutText(at, judgement.Actual != TActualKind::Declared
+                                     ? std::string_view(",\r\n")
+                                 : judgement.Right ? std::string_view(",right\r\n")
+                                                   : std::string_view(",wrong\r\n"));
+            } else {
+                at = PutText(at, "\r\n");
             }
-            put("\r\n");
             used = static_cast<std::size_t>(at - out.data());
             return;
         }
@@ -439,6 +468,10 @@ bool PredictionWriter::Take(const TRowBatch& rows, std::size_t, std::size_t begi
 
 std::size_t PredictionWriter::FirstBatchRows() const {
     return format_ == OutputFormat::Text ? TJudgeControl::kBatchRows : 0;
+}
+
+bool PredictionWriter::PreparesWithPlaces() const {
+    return format_ == OutputFormat::Json;
 }
 
 void PredictionWriter::Finish() {

@@ -39,6 +39,8 @@ class PredictionWriter : public BayesU::TJudgedRows {
               std::span<const std::string> texts) override;
     // Aligned text takes its widths from the first batch as the table's reader hands it over.
     std::size_t FirstBatchRows() const override;
+    // JSON gives every row's number and line.
+    bool PreparesWithPlaces() const override;
     // Ends the output: the header of a table without rows, the end of the JSON.
     void Finish();
 
@@ -83,8 +85,9 @@ class PredictionWriter : public BayesU::TJudgedRows {
     std::mutex firstWidthsMutex_;
     // CSV to a file or a pipe: the fields most rows take from a few texts, quoted already.
     bool plainCsv_ = false;
-    std::vector<std::string> resultFields_; // per declared result
-    std::vector<std::string> shareFields_;  // per tenth of a percent, 0 to 100 %
+    std::vector<std::string> resultFields_;      // per declared result
+    std::vector<std::string> shareFields_;       // per tenth of a percent, 0 to 100 %
+    std::vector<std::string> shareStatusFields_; // the same as ",87.5 %,judged,"
 };
 
 // The evaluation (--evaluate). Text: where the actual results come from (ActualFrom), the

@@ -138,6 +138,29 @@ TEST_F(Classify, CsvFieldsAreQuotedWhereTheyHoldSeparatorsQuotesOrLineEnds) {
               "plain text,no,100.0 %,judged,,NO,right\r\n");
 }
 
+// The rows most tables are made of, written through their fast path: carried and actual texts
+// of every length from 0 to 40 bytes, each copied whole and nothing of its neighbours.
+TEST_F(Classify, CsvRowsCarryTextsOfEveryLengthWhole) {
+    std::string table = "note,colour,size,result\n";
+    std::string expected = "note,prediction,share,status,left out,actual,right\r\n";
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string note;
+        std::string actual;
+        for (std::size_t i = 0; i < n; ++i) {
+            note += static_cast<char>('a' + i % 26);
+        }
+        for (std::size_t i = n; i < 40; ++i) {
+            actual += static_cast<char>('A' + i % 26);
+        }
+        table += note + ",blue,large," + actual + "\n";
+        expected += note + ",no,66.7 %,judged,," + actual + ",\r\n";
+    }
+    const std::string path = write("lengths.csv", table);
+    const ScorerRun run = Run({"--classify", path, "--format", "csv", "--actual", "result"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, expected);
+}
+
 TEST_F(Classify, RowsAsJson) {
     const ScorerRun run = Run({"--classify", "CASES", "--format", "json"});
     EXPECT_EQ(run.Code, 0) << run.Err;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <vector>
@@ -278,6 +279,67 @@ TEST(TopDecider, LeavesSharesOnTheEdgeOfATenthToExactFractions) {
                 << (2 * j + 1) << " / 2000";
         }
     }
+}
+
+// A finite Float as the exact fraction it is.
+template <class Float> mpq_class ExactOf(Float x) {
+    int exponent = 0;
+    const long double mantissa = std::frexp(static_cast<long double>(x), &exponent);
+    // 64 bits hold the mantissa of a long double, and so of a double.
+    const auto whole = static_cast<unsigned long>(std::ldexp(mantissa, 64));
+    mpq_class value{mpz_class(whole)};
+    if (exponent >= 64) {
+        value *= mpq_class(mpz_class(1) << static_cast<mp_bitcnt_t>(exponent - 64));
+    } else {
+        value /= mpq_class(mpz_class(1) << static_cast<mp_bitcnt_t>(64 - exponent));
+    }
+    return value;
+}
+
+// The least Float at or above an exact value near Guess.
+template <class Float> Float AtLeast(const mpq_class& value, Float guess) {
+    constexpr Float up = std::numeric_limits<Float>::infinity();
+    while (ExactOf(guess) < value) {
+        guess = std::nextafter(guess, up);
+    }
+    while (ExactOf(std::nextafter(guess, -up)) >= value) {
+        guess = std::nextafter(guess, -up);
+    }
+    return guess;
+}
+
+// The proof: k roundings leave the screened a and b of two equal products as far apart as
+// ((1 + u) / (1 - u))^k. Two screened values that far apart must be left to exact fractions,
+// whatever the highest; a slack made smaller than the proof's fails here.
+template <class Float> void ExpectTheSlackCoversTheProofsBound(std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    const mpq_class u(mpz_class(1), mpz_class(1) << std::numeric_limits<Float>::digits);
+    const mpq_class apart = (1 - u) / (1 + u);
+    for (const std::size_t k : std::vector<std::size_t>{1, 2, 3, 6, 9, 30, 93, 200}) {
+        SCOPED_TRACE(::testing::Message() << k << " roundings");
+        mpq_class far = 1;
+        for (std::size_t i = 0; i < k; ++i) {
+            far *= apart;
+        }
+        const TProductScreen<Float> screen(k);
+        for (int round = 0; round < 200; ++round) {
+            // A highest anywhere from 2^-60 to 2, of every mantissa.
+            const Float highest =
+                std::ldexp(static_cast<Float>(1 + random() % (std::uint64_t{1} << 52)) /
+                               static_cast<Float>(std::uint64_t{1} << 52),
+                           -static_cast<int>(random() % 60));
+            const mpq_class lowest = ExactOf(highest) * far;
+            const Float value = AtLeast(lowest, static_cast<Float>(lowest.get_d()));
+            ASSERT_TRUE(screen.MayReach(value, highest)) << static_cast<double>(highest);
+            ASSERT_EQ(screen.Order(highest, value), 0) << static_cast<double>(highest);
+            ASSERT_EQ(screen.Order(value, highest), 0) << static_cast<double>(highest);
+        }
+    }
+}
+
+TEST(TopDecider, LeavesToExactFractionsWhatTheRoundingMayHaveMovedApart) {
+    ExpectTheSlackCoversTheProofsBound<double>(30);
+    ExpectTheSlackCoversTheProofsBound<long double>(31);
 }
 
 TEST(TopDecider, TellsApartWhatTheRoundingCannotAndTiesWhatIsEqual) {

@@ -1,5 +1,6 @@
 #include "cell_codes.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace BayesU {
@@ -20,9 +21,10 @@ void TCellCodes::Add(std::string_view text, std::uint32_t code) {
     }
     // At most half of the slots in use, so that a lookup seldom probes twice.
     if (2 * (shortCount_ + 1) > slots_.size()) {
-        std::vector<Slot> old(slots_.empty() ? 32 : 2 * slots_.size());
+        std::vector<Slot> old(std::max<std::size_t>(32, 2 * slots_.size()));
         old.swap(slots_);
         shift_ = static_cast<unsigned>(64 - std::countr_zero(slots_.size()));
+        mask_ = slots_.size() - 1;
         shortCount_ = 0;
         for (const Slot& slot : old) {
             if (slot.Size != kFreeSize) {
@@ -34,9 +36,8 @@ void TCellCodes::Add(std::string_view text, std::uint32_t code) {
 }
 
 void TCellCodes::insertShort(std::uint64_t word, std::uint8_t size, std::uint32_t code) {
-    const std::size_t mask = slots_.size() - 1;
     std::size_t at = slotOf(word);
-    for (; slots_[at].Size != kFreeSize; at = (at + 1) & mask) {
+    for (; slots_[at].Size != kFreeSize; at = (at + 1) & mask_) {
         if (slots_[at].Word == word && slots_[at].Size == size) {
             slots_[at].Code = code;
             return;

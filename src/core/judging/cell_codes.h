@@ -22,14 +22,11 @@ class TCellCodes {
     // The code remembered for Text, or nothing.
     const std::uint32_t* Find(std::string_view text) const noexcept {
         if (text.size() <= 8) {
-            if (slots_.empty()) {
-                return nullptr;
-            }
             const std::uint64_t word = wordOf(text);
-            const std::size_t mask = slots_.size() - 1;
+            const Slot* const table = slots_.data();
             // A free slot's size is no text's, so the compare that finds the text ends the probe.
-            for (std::size_t at = slotOf(word);; at = (at + 1) & mask) {
-                const Slot& slot = slots_[at];
+            for (std::size_t at = slotOf(word);; at = (at + 1) & mask_) {
+                const Slot& slot = table[at];
                 if (slot.Word == word && slot.Size == text.size()) {
                     return &slot.Code;
                 }
@@ -72,8 +69,10 @@ class TCellCodes {
     }
     void insertShort(std::uint64_t word, std::uint8_t size, std::uint32_t code);
 
-    std::vector<Slot> slots_;
-    unsigned shift_ = 64; // 64 - log2 of the slots
+    // Never empty, so that a lookup need not ask: two free slots to start with.
+    std::vector<Slot> slots_ = std::vector<Slot>(2);
+    std::size_t mask_ = 1; // the slots less 1
+    unsigned shift_ = 63;  // 64 - log2 of the slots
     std::size_t shortCount_ = 0;
     TInternTable long_;
     std::vector<std::uint32_t> longCodes_;

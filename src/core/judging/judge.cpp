@@ -152,13 +152,44 @@ std::uint32_t TJudge::actualCode(std::string_view text) const {
     return found != resultOf_.end() ? found->second : kNoResult;
 }
 
+std::uint32_t TJudge::unseenCell(std::size_t set, std::string_view text, TCellCodes& codes,
+                                 TJudgement& judgement) const {
+    const std::uint32_t code = valueCode(set, text);
+    codes.Add(text, code);
+    if (code != kUnknown) {
+        return code;
+    }
+    return unknownCell(set, text, judgement);
+}
+
+std::uint32_t TJudge::unknownCell(std::size_t set, std::string_view text,
+                                  TJudgement& judgement) const {
+    judgement.Reason += judgement.Reason.empty() ? "" : "; ";
+    judgement.Reason += QuotedText(Trim(text)) + " is no value of " +
+                        QuotedText(layout_.Columns[layout_.ColumnOfSet[set]]);
+    return kLeftOut;
+}
+
+std::uint32_t TJudge::missingCell(std::size_t set, bool hasColumn, TJudgement& judgement) const {
+    if (hasColumn && missingValue_[set] != kLeftOut) {
+        return missingValue_[set];
+    }
+    if (chosens_[set].Rating > 0) {
+        judgement.LeftOut.push_back(static_cast<std::uint32_t>(set));
+    }
+    return kLeftOut;
+}
+
 void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
                    TJudgement& judgement) const {
     const std::size_t setCount = layout_.ColumnOfSet.size();
     if (scratch.Cells.size() != setCount + 1) {
         scratch.Cells.assign(setCount + 1, TCellCodes());
     }
-    judgement.Values.assign(setCount, kLeftOut);
+    // Every value is written below: no fill of the list first.
+    if (judgement.Values.size() != setCount) {
+        judgement.Values.resize(setCount);
+    }
     judgement.LeftOut.clear();
     judgement.Top.clear();
     judgement.ShareTenths = 0;
@@ -168,55 +199,45 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
     judgement.Right = false;
     judgement.Exact = false;
 
-    bool known = true;
     // Read through plain pointers: a store into the row's values could otherwise, for all the
     // compiler knows, move the layout and the scratch, which it would load again for every cell.
+    // The rare cells (new to the column, no value, missing) are handled out of the loop, which
+    // keeps its few values in registers.
     const std::size_t* const columnOfSet = layout_.ColumnOfSet.data();
     const TCell* const row = cells.data();
     const std::size_t width = cells.size();
     std::uint32_t* const values = judgement.Values.data();
     TCellCodes* const codes = scratch.Cells.data();
+    TScreenScratch& screen = scratch.Screen;
+    TJudgeScreen::TRowFactors factors = screen_.StartRow(setCount, screen);
     for (std::size_t s = 0; s < setCount; ++s) {
         const std::size_t column = columnOfSet[s]; // kNoColumn is past every row's width
-        const bool noColumn = column >= width;
-        if (!noColumn && row[column].Missing && missingValue_[s] != kLeftOut) {
-            values[s] = missingValue_[s];
-            continue;
-        }
-        if (noColumn || row[column].Missing) {
-            if (chosens_[s].Rating > 0) {
-                judgement.LeftOut.push_back(static_cast<std::uint32_t>(s));
-            }
-            continue;
-        }
-        const std::string_view text = row[column].Text;
-        std::uint32_t code = 0;
-        if (const std::uint32_t* seen = codes[s].Find(text)) {
-            code = *seen;
+        std::uint32_t code = kLeftOut;
+        if (column < width && !row[column].Missing) {
+            // Most cells: a text seen before in the column.
+            const std::uint32_t* const seen = codes[s].Find(row[column].Text);
+            code = seen == nullptr     ? unseenCell(s, row[column].Text, codes[s], judgement)
+                   : *seen == kUnknown ? unknownCell(s, row[column].Text, judgement)
+                                       : *seen;
         } else {
-            code = valueCode(s, text);
-            codes[s].Add(text, code);
-        }
-        if (code == kUnknown) {
-            known = false;
-            judgement.Reason += judgement.Reason.empty() ? "" : "; ";
-            judgement.Reason +=
-                QuotedText(Trim(text)) + " is no value of " + QuotedText(layout_.Columns[column]);
-            continue;
+            code = missingCell(s, column < width, judgement);
         }
         values[s] = code;
+        if (code != kLeftOut) {
+            factors.Add(s, code);
+        }
     }
-    if (layout_.ActualColumn != TTableLayout::kNoColumn && layout_.ActualColumn < cells.size()) {
-        const TCell& cell = cells[layout_.ActualColumn];
+    if (layout_.ActualColumn < width) {
+        const TCell& cell = row[layout_.ActualColumn];
         // A missing actual cell is no result, whatever the collection's value for missing
         // cells: the import leaves out a row without its result.
         std::uint32_t code = kActualMissing;
         if (!cell.Missing) {
-            if (const std::uint32_t* seen = scratch.Cells[setCount].Find(cell.Text)) {
+            if (const std::uint32_t* seen = codes[setCount].Find(cell.Text)) {
                 code = *seen;
             } else {
                 code = actualCode(cell.Text);
-                scratch.Cells[setCount].Add(cell.Text, code);
+                codes[setCount].Add(cell.Text, code);
             }
         }
         judgement.Actual = code == kActualMissing ? TActualKind::Missing
@@ -224,11 +245,12 @@ void TJudge::Judge(std::span<const TCell> cells, TJudgeScratch& scratch,
                                                   : TActualKind::Declared;
         judgement.ActualResult = code == kActualMissing ? kNoResult : code;
     }
-    if (!known) {
+    // Only a cell that is no value of its value set says why.
+    if (!judgement.Reason.empty()) {
         judgement.Verdict = TVerdict::NotJudged;
         return;
     }
-    screen_.Decide(judgement.Values, scratch.Screen, judgement);
+    screen_.Decide(judgement.Values, factors.Count(), screen, judgement);
     judgement.Right = judgement.Verdict == TVerdict::Top &&
                       judgement.Actual == TActualKind::Declared &&
                       judgement.Top.front() == judgement.ActualResult;

@@ -150,6 +150,15 @@ class TJudge {
   private:
     TJudge() = default;
     std::uint32_t valueCode(std::size_t set, std::string_view text) const;
+    // The cells that the row's loop does not find in its codes, out of the loop: a text new to
+    // the column (its code, remembered), a text that is no value (the reason, and kLeftOut), a
+    // missing cell or none (the missing value, or kLeftOut and the value set left out).
+    [[gnu::noinline]] std::uint32_t unseenCell(std::size_t set, std::string_view text,
+                                               TCellCodes& codes, TJudgement& judgement) const;
+    [[gnu::noinline]] std::uint32_t unknownCell(std::size_t set, std::string_view text,
+                                                TJudgement& judgement) const;
+    [[gnu::noinline]] std::uint32_t missingCell(std::size_t set, bool hasColumn,
+                                                TJudgement& judgement) const;
     std::uint32_t actualCode(std::string_view text) const;
     template <class Take>
     void forEachProduct(const TJudgement& judgement, TJudgeScratch& scratch, Take&& take) const;

@@ -27,6 +27,8 @@ TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
     for (const std::uint32_t r : candidates) {
         cases_.push_back(knowledgeBase.Results[r].Count);
     }
+    // Every value set has its entry, a rated one its rows below when the products are screened.
+    setRows_.assign(chosens.size(), TSetRows{});
     const TScoreOptions& options = model.Options;
     if (rated.size() > ScreenedFactorLimit(kMostFactors, options) || candidates.empty()) {
         width_ = TWidth::Exact;
@@ -49,7 +51,7 @@ TJudgeScreen::TJudgeScreen(const TKnowledgeBase& knowledgeBase,
     }
     for (std::size_t f = 0; f < rated.size(); ++f) {
         const std::size_t s = rated[f];
-        firstValue_.push_back(factors.size() / stride_);
+        setRows_[s] = {factors.size(), 1};
         const std::uint32_t values = model.ValueCounts[s];
         for (const TValue& value : knowledgeBase.Entries[s].Values) {
             for (const std::uint32_t r : candidates) {
@@ -111,21 +113,9 @@ void TJudgeScreen::exactFactors(std::size_t c, TScreenScratch& scratch,
 }
 
 template <class Float>
-std::size_t
-TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uint32_t>& values,
-                   std::vector<Float>& products, std::vector<const Float*>& rows) const {
-    rows.resize(rated_.size() + 1);
-    std::size_t factorCount = 0;
-    if (prior_) {
-        rows[factorCount++] = factors.data();
-    }
-    for (std::size_t f = 0; f < rated_.size(); ++f) {
-        const std::uint32_t value = values[rated_[f]];
-        if (value != kLeftOut) {
-            rows[factorCount++] = &factors[(firstValue_[f] + value) * stride_];
-        }
-    }
-    products.resize(stride_);
+void TJudgeScreen::form(const std::vector<Float>& factors, const std::size_t* at,
+                        std::size_t factorCount, Float* products) const {
+    const Float* const base = factors.data();
     // Four candidates at a time: four chains of multiplications side by side, each waiting
     // only for its own last product.
     for (std::size_t c = 0; c < stride_; c += 4) {
@@ -134,7 +124,7 @@ TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uin
         Float p2 = 1;
         Float p3 = 1;
         for (std::size_t f = 0; f < factorCount; ++f) {
-            const Float* row = rows[f] + c;
+            const Float* row = base + at[f] + c;
             p0 *= row[0];
             p1 *= row[1];
             p2 *= row[2];
@@ -145,24 +135,31 @@ TJudgeScreen::form(const std::vector<Float>& factors, const std::vector<std::uin
         products[c + 2] = p2;
         products[c + 3] = p3;
     }
-    return factorCount;
 }
 
-void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
-                          TJudgement& judgement) const {
+void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, std::size_t factorCount,
+                          TScreenScratch& scratch, TJudgement& judgement) const {
     scratch.Values = &values;
     scratch.Counted = false;
+    const std::size_t m = factorCount;
     switch (width_) {
     case TWidth::Narrow: {
+        // Room for the products, made once per thread.
+        if (scratch.Products.size() < stride_) {
+            scratch.Products.resize(stride_);
+        }
+        form(factors_, scratch.Offsets.data(), m, scratch.Products.data());
         // A factor is rounded to long double, then to double: two roundings; then a
         // multiplication per factor.
-        const std::size_t m = form(factors_, values, scratch.Products, scratch.Rows);
-        decide(TProductScreen<double>(3 * m), scratch.Products, scratch, judgement);
+        decide(TProductScreen<double>(3 * m), scratch.Products.data(), scratch, judgement);
         return;
     }
     case TWidth::Wide: {
-        const std::size_t m = form(wideFactors_, values, scratch.WideProducts, scratch.WideRows);
-        decide(TProductScreen<long double>(2 * m), scratch.WideProducts, scratch, judgement);
+        if (scratch.WideProducts.size() < stride_) {
+            scratch.WideProducts.resize(stride_);
+        }
+        form(wideFactors_, scratch.Offsets.data(), m, scratch.WideProducts.data());
+        decide(TProductScreen<long double>(2 * m), scratch.WideProducts.data(), scratch, judgement);
         return;
     }
     case TWidth::Exact:
@@ -180,14 +177,15 @@ void TJudgeScreen::Decide(const std::vector<std::uint32_t>& values, TScreenScrat
             products[c] = 0;
         }
     }
-    decide(TProductScreen<double>::Off(), products, scratch, judgement);
+    decide(TProductScreen<double>::Off(), products.data(), scratch, judgement);
 }
 
 template <class Float>
-void TJudgeScreen::decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
+void TJudgeScreen::decide(const TProductScreen<Float>& screen, const Float* products,
                           TScreenScratch& scratch, TJudgement& judgement) const {
     const std::size_t candidateCount = candidates_.size();
-    std::vector<std::uint32_t>& top = scratch.Top;
+    // Into the row's top as the candidates' places, then each made its result.
+    std::vector<std::uint32_t>& top = judgement.Top;
     const TTopFound found = FindTop(
         screen, candidateCount, [&](std::size_t c) { return products[c]; },
         [&](std::size_t c, std::vector<TFactor>& factors) { exactFactors(c, scratch, factors); },
@@ -198,15 +196,16 @@ void TJudgeScreen::decide(const TProductScreen<Float>& screen, const std::vector
         return;
     }
     judgement.Verdict = found.Kind == TTopKind::Top ? TVerdict::Top : TVerdict::Tie;
-    for (const std::uint32_t c : top) {
-        judgement.Top.push_back(candidates_[c]);
+    const std::uint32_t first = top.front();
+    for (std::uint32_t& c : top) {
+        c = candidates_[c];
     }
     Float sum = 0;
     for (std::size_t c = 0; c < candidateCount; ++c) {
         sum += products[c];
     }
     if (const std::optional<std::uint64_t> tenths =
-            screen.ShareTenths(products[top.front()], sum, candidateCount)) {
+            screen.ShareTenths(products[first], sum, candidateCount)) {
         judgement.ShareTenths = *tenths;
         return;
     }
@@ -220,7 +219,7 @@ void TJudgeScreen::decide(const TProductScreen<Float>& screen, const std::vector
             sumOfAll.Add(factors);
         }
     }
-    exactFactors(top.front(), scratch, factors);
+    exactFactors(first, scratch, factors);
     const TExactProduct highest = ExactProduct(factors);
     mpq_class share(highest.Numerator, highest.Denominator);
     share.canonicalize();

@@ -18,10 +18,9 @@ struct TJudgement;
 struct TScreenScratch {
     std::vector<double> Products;
     std::vector<long double> WideProducts;
-    std::vector<const double*> Rows;
-    std::vector<const long double*> WideRows;
+    // Per factor of the row, where its row of factors starts (StartRow, TRowFactors::Add).
+    std::vector<std::size_t> Offsets;
     TDecideScratch Decide;
-    std::vector<std::uint32_t> Top;
     // The row's counted factors for the exact fractions and the product texts, found when
     // first needed (CountRow): each one's rating, its value set's number of values and the
     // counts of the row's value.
@@ -48,23 +47,66 @@ class TJudgeScreen {
                  const std::vector<std::size_t>& rated, const TChosens& chosens,
                  const TScoreModel& model = {});
 
-    // For a row's values (per value set, an index or kLeftOut): its verdict, top, share and
-    // whether exact fractions were needed, into Judgement.
-    void Decide(const std::vector<std::uint32_t>& values, TScreenScratch& scratch,
-                TJudgement& judgement) const;
+    // Per value set, where its first value's row of factors starts, and 1 when it is rated (0:
+    // the value set has no factor).
+    struct TSetRows {
+        std::size_t First = 0;
+        std::size_t Kept = 0;
+    };
+    // A row's factors as the judge finds its values, so that its one pass over the cells also
+    // picks each factor's row: Add for every value set whose value the row has, in value-set
+    // order. Kept in registers while the cells are read (a count in the scratch would be
+    // stored and loaded again for every cell).
+    class TRowFactors {
+      public:
+        // Written for every value set and kept for the rated ones: a test and a branch per
+        // value set cost more than the store.
+        void Add(std::size_t set, std::uint32_t value) noexcept {
+            const TSetRows rows = sets_[set];
+            at_[count_] = rows.First + std::size_t{value} * stride_;
+            count_ += rows.Kept;
+        }
+        std::size_t Count() const noexcept { return count_; }
+
+      private:
+        friend class TJudgeScreen;
+        const TSetRows* sets_ = nullptr;
+        std::size_t stride_ = 0;
+        std::size_t* at_ = nullptr;
+        std::size_t count_ = 0;
+    };
+    TRowFactors StartRow(std::size_t setCount, TScreenScratch& scratch) const {
+        // Room for a store per value set, each past the factors kept so far.
+        if (scratch.Offsets.size() < setCount + 2) {
+            scratch.Offsets.resize(setCount + 2);
+        }
+        TRowFactors row;
+        row.sets_ = setRows_.data();
+        row.stride_ = stride_;
+        row.at_ = scratch.Offsets.data();
+        row.at_[0] = 0; // the prior's row, when there is one
+        row.count_ = prior_ ? 1 : 0;
+        return row;
+    }
+    // Then the row's verdict, top, share and whether exact fractions were needed, into
+    // Judgement, from its factors (the scratch's offsets, the row's Count of them) and its
+    // values (per value set, an index or kLeftOut).
+    void Decide(const std::vector<std::uint32_t>& values, std::size_t factorCount,
+                TScreenScratch& scratch, TJudgement& judgement) const;
 
     // The row's counted factors (the value sets rated and not left out of Scratch.Values)
     // into scratch, once per row.
     void CountRow(TScreenScratch& scratch) const;
 
   private:
-    // Per candidate, its product for the row's rated values, formed in Float.
+    // Per candidate, its product of the row's factors (their rows start At), formed in Float,
+    // into Products, which holds room for stride_ of them.
     template <class Float>
-    std::size_t form(const std::vector<Float>& factors, const std::vector<std::uint32_t>& values,
-                     std::vector<Float>& products, std::vector<const Float*>& rows) const;
+    void form(const std::vector<Float>& factors, const std::size_t* at, std::size_t factorCount,
+              Float* products) const;
     template <class Float>
-    void decide(const TProductScreen<Float>& screen, const std::vector<Float>& products,
-                TScreenScratch& scratch, TJudgement& judgement) const;
+    void decide(const TProductScreen<Float>& screen, const Float* products, TScreenScratch& scratch,
+                TJudgement& judgement) const;
     // Candidate c's factors for the row's values, for the exact fractions.
     void exactFactors(std::size_t c, TScreenScratch& scratch, std::vector<TFactor>& factors) const;
 
@@ -73,9 +115,9 @@ class TJudgeScreen {
     std::vector<std::uint32_t> candidates_;
     std::vector<std::uint32_t> cases_; // per candidate
     std::vector<std::size_t> rated_;
-    std::vector<unsigned> ratings_;       // per rated value set
-    std::vector<std::size_t> firstValue_; // per rated value set, its first value's row
-    std::size_t stride_ = 0;              // factors per row: the candidates, rounded up to four
+    std::vector<unsigned> ratings_; // per rated value set
+    std::vector<TSetRows> setRows_; // per value set
+    std::size_t stride_ = 0;        // factors per row: the candidates, rounded up to four
     enum class TWidth { Exact, Wide, Narrow } width_ = TWidth::Exact;
     std::vector<double> factors_;
     std::vector<long double> wideFactors_;

@@ -1,6 +1,8 @@
 #include "judge_stream.h"
 
+#include "judge_chunks.h"
 #include "processors.h"
+#include "row_budget.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,47 +16,6 @@ namespace {
 constexpr std::size_t kStretchRows = 512;
 constexpr std::size_t kMostThreads = 8;
 
-// The first window of rows before any row is seen: a row may hold far more than the judge's
-// estimate (a tie of thousands of results names every one of them).
-constexpr std::size_t kFirstWindowRows = 64;
-// A judgement's lists beyond this room are given back once their row is taken.
-constexpr std::size_t kKeptListRoom = 256;
-
-// Rows a window and a read may take so that they hold about kBatchBytes: from the judge's
-// estimate of a row, then from the most a row has taken so far (its texts and its
-// judgement's lists), which only grows.
-class RowBudget {
-  public:
-    RowBudget(std::size_t estimate, std::size_t mostRows) : perRow_(estimate), most_(mostRows) {}
-    std::size_t Rows() const {
-        return std::clamp<std::size_t>(TJudgeControl::kBatchBytes / perRow_, 1, most_);
-    }
-    void Saw(std::size_t rows, std::size_t bytes) {
-        if (rows > 0) {
-            perRow_ = std::max(perRow_, bytes / rows);
-        }
-    }
-
-  private:
-    std::size_t perRow_;
-    std::size_t most_;
-};
-
-std::size_t ListBytes(const TJudgement& judgement) {
-    return (judgement.Values.size() + judgement.LeftOut.size() + judgement.Top.size()) *
-               sizeof(std::uint32_t) +
-           judgement.Reason.size();
-}
-
-void GiveBackLargeLists(TJudgement& judgement) {
-    if (judgement.Top.capacity() > kKeptListRoom) {
-        std::vector<std::uint32_t>().swap(judgement.Top);
-    }
-    if (judgement.Reason.capacity() > kKeptListRoom * 16) {
-        std::string().swap(judgement.Reason);
-    }
-}
-
 } // namespace
 
 void TJudgedRows::Prepare(const TRowBatch&, std::size_t, std::size_t, std::size_t,
@@ -67,9 +28,21 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
     if (threads == 0) {
         threads = std::min(UsableProcessors(), kMostThreads);
     }
+    // In chunks, when the table can be read so and the sink can take them: at once, or after
+    // the first batch when the sink lays out its output by it.
+    TChunkedTable* chunked = sink.PreparesWithPlaces() ? nullptr : source.Chunked();
+    const std::uint64_t chunkBytes =
+        control.ChunkBytes > 0 ? control.ChunkBytes : TJudgeControl::kChunkBytes;
+    if (chunked != nullptr && sink.FirstBatchRows() == 0) {
+        if (std::unique_ptr<TChunkPlan> plan = chunked->Chunks(chunkBytes)) {
+            TThreadTeam team(threads, control.Start);
+            return JudgeChunks(judge, *chunked, std::move(plan), sink, control, team, 0, problem);
+        }
+    }
     // Rows a batch by what they hold, unless the control says how many.
     const bool fixed = control.BatchRows > 0;
-    RowBudget budget(judge.RowBytes(), fixed ? control.BatchRows : TJudgeControl::kBatchRows);
+    TRowBudget budget(TJudgeControl::kBatchBytes, judge.RowBytes(),
+                      fixed ? control.BatchRows : TJudgeControl::kBatchRows);
     const std::size_t batchRows = fixed ? control.BatchRows : budget.Rows();
     auto cancelled = [&control] {
         return control.Cancel != nullptr && control.Cancel->load(std::memory_order_relaxed);
@@ -88,6 +61,10 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
 
     TRowBatch batches[2];
     read(batches[0], sink.FirstBatchRows() > 0 ? sink.FirstBatchRows() : batchRows);
+    std::unique_ptr<TChunkPlan> plan;
+    if (chunked != nullptr && sink.FirstBatchRows() > 0 && !ended) {
+        plan = chunked->Chunks(chunkBytes);
+    }
     // Started once for the whole table, not for every batch (a table of a million rows is 245
     // batches), and not at all for a table without rows.
     TThreadTeam team(batches[0].Size() > 0 ? threads : 1, control.Start);
@@ -106,7 +83,7 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
         // prepared at once and the judgements' lists stay within it. The first batch of a sink
         // that lays out its output by it is one window.
         const bool whole = first && sink.FirstBatchRows() > 0;
-        const bool readNext = !ended;
+        const bool readNext = !ended && !plan;
         const std::size_t readRows = fixed ? batchRows : budget.Rows();
         bool readOn = readNext; // during the first window
         std::size_t window = whole   ? batch.Size()
@@ -170,6 +147,11 @@ TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& si
             next.Clear();
         }
         done += batch.Size();
+        if (plan) {
+            // The first batch set the layout: the rest goes on in chunks.
+            return JudgeChunks(judge, *chunked, std::move(plan), sink, control, team, done,
+                               problem);
+        }
         first = false;
         current = 1 - current;
     }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -25,6 +26,9 @@ struct TJudgeControl {
     // Rows per batch; 0: as many as kBatchBytes hold by the judge's RowBytes, at most
     // kBatchRows.
     std::size_t BatchRows = 0;
+    // Bytes per chunk of a table read in chunks (TRowSource::Chunked); 0: kChunkBytes. Tests
+    // ask for a few bytes.
+    std::uint64_t ChunkBytes = 0;
 
     // A batch small enough that its cells stay in a core's cache between the reading and the
     // judging, and large enough that handing it to the threads costs little.
@@ -32,6 +36,9 @@ struct TJudgeControl {
     // And small enough in memory whatever a row holds: every result's product text makes a row
     // of 50,000 results a megabyte or two.
     static constexpr std::size_t kBatchBytes = std::size_t{16} << 20;
+    // A chunk large enough that cutting the table and handing chunks out costs little, small
+    // enough that a few chunks per thread in flight stay a few megabytes.
+    static constexpr std::uint64_t kChunkBytes = std::uint64_t{1} << 20;
 };
 
 // Where judged rows go: a batch at a time, in the table's order.
@@ -41,7 +48,9 @@ class TJudgedRows {
     // The stretch of rows [Begin, End) of a batch whose first row is FirstRow (1 for the
     // table's first), as soon as it is judged, on any of the judging threads, side by side with
     // other stretches: for work per row that needs no order, such as writing the rows out as
-    // Text, which Take then gets in order. Scratch is the judging thread's own.
+    // Text, which Take then gets in order. Scratch is the judging thread's own. Read in chunks,
+    // a batch's rows are judged before the rows before them are known: FirstRow is 0 and the
+    // rows' lines count from their chunk's start, unless PreparesWithPlaces.
     virtual void Prepare(const TRowBatch& rows, std::size_t firstRow, std::size_t begin,
                          std::size_t end, std::span<const TJudgement> judgements,
                          TJudgeScratch& scratch, std::string& text);
@@ -55,6 +64,9 @@ class TJudgedRows {
     // The rows of the first batch, whatever a row holds, for a sink that lays out its output by
     // the first batch (aligned text); 0: as any batch.
     virtual std::size_t FirstBatchRows() const { return 0; }
+    // Whether Prepare needs the rows' places in the table (their numbers and lines): then the
+    // table is read as one stream, not in chunks.
+    virtual bool PreparesWithPlaces() const { return false; }
 };
 
 enum class TJudgeOutcome {
@@ -64,10 +76,12 @@ enum class TJudgeOutcome {
     Stopped,   // the sink refused a batch
 };
 
-// Reads the rows after the head from Source, judges them and hands them to Sink, as a stream:
-// a batch is judged on every thread while the calling thread reads the next one, so memory
-// holds two batches whatever the length of the table. I/O errors of the source are thrown on
-// once the threads have stopped.
+// Reads the rows after the head from Source, judges them and hands them to Sink in the table's
+// order. A table that can be read in chunks (TRowSource::Chunked, a sink that needs no first
+// batch whole nor the rows' places in Prepare) is read, judged and prepared a chunk per thread
+// (judge_chunks.h); any other as a stream: a batch is judged on every thread while the
+// calling thread reads the next one, so memory holds two batches whatever the length of the
+// table. I/O errors of the source are thrown on once the threads have stopped.
 TJudgeOutcome JudgeRows(const TJudge& judge, TRowSource& source, TJudgedRows& sink,
                         const TJudgeControl& control, TProblem& problem);
 

@@ -9,6 +9,7 @@ namespace BayesU {
 void TRowBatch::Clear() noexcept {
     cellCount_ = 0;
     lines_.clear();
+    lineOffset_ = 0;
     width_ = 0;
     block_ = 0;
     next_ = nullptr;

@@ -96,7 +96,10 @@ class TRowBatch {
     }
 
     std::size_t Size() const noexcept { return lines_.size(); }
-    std::size_t Line(std::size_t row) const noexcept { return lines_[row]; }
+    std::size_t Line(std::size_t row) const noexcept { return lines_[row] + lineOffset_; }
+    // Lines added to every row's line from now on: for rows read from a chunk of a table, whose
+    // lines count from the chunk's start until the lines before it are known. Clear resets it.
+    void SetLineOffset(std::size_t lines) noexcept { lineOffset_ = lines; }
     std::span<const TCell> Cells(std::size_t row) const noexcept {
         return std::span<const TCell>(cells_.get() + row * width_, width_);
     }
@@ -149,8 +152,11 @@ class TRowBatch {
     std::size_t cellCount_ = 0;
     std::size_t cellRoom_ = 0;
     std::vector<std::size_t> lines_;
+    std::size_t lineOffset_ = 0;
     std::size_t width_ = 0;
 };
+
+class TChunkedTable;
 
 // A table read a row at a time: a CSV or ARFF table, or the cases of a collection file.
 class TRowSource {
@@ -167,6 +173,9 @@ class TRowSource {
     // its chunk): false, with the rows before it added, at the end of the table or when it is
     // refused, as NextRow. The usual way is NextRow row after row.
     virtual bool NextRows(TRowBatch& batch, std::size_t rows, TProblem& problem);
+    // The rows after those read so far, as chunks that can be read side by side
+    // (table_chunks.h); none when the table can only be read row after row.
+    virtual TChunkedTable* Chunked() { return nullptr; }
 };
 
 } // namespace BayesU

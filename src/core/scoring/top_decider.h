@@ -128,28 +128,26 @@ template <class Float, class Screened, class FactorsOf>
 TTopFound FindTop(const TProductScreen<Float>& screen, std::size_t count, Screened&& screened,
                   FactorsOf&& factorsOf, TDecideScratch& scratch, std::vector<std::uint32_t>& top) {
     top.clear();
+    // One pass for the highest and the runner-up (the highest of the others). The screen's
+    // MayReach grows with the value, so another candidate can reach the highest only if the
+    // runner-up does: when it does not, the highest is the top without a list of the close.
     Float highest = 0;
+    Float runnerUp = 0;
     std::size_t at = count;
     for (std::size_t i = 0; i < count; ++i) {
         const Float value = screened(i);
         if (value > highest) {
+            runnerUp = highest;
             highest = value;
             at = i;
+        } else if (value > runnerUp) {
+            runnerUp = value;
         }
     }
     if (at == count) {
         return {};
     }
-    // Only the products the screen cannot tell from the highest can be the top; mostly the
-    // highest is alone there, and is the top without a list of them.
-    std::size_t closeCount = 0;
-    for (std::size_t i = 0; i < count && closeCount < 2; ++i) {
-        const Float value = screened(i);
-        if (value > 0 && screen.MayReach(value, highest)) {
-            ++closeCount;
-        }
-    }
-    if (closeCount == 1) {
+    if (!(runnerUp > 0 && screen.MayReach(runnerUp, highest))) {
         top.push_back(static_cast<std::uint32_t>(at));
         return {TTopKind::Top, false};
     }

@@ -1,7 +1,10 @@
 #include "table_row_source.h"
 
+#include "batch_sink.h"
 #include "binning.h"
-#include "column_roles.h"
+#include "csv_chunks.h"
+
+#include <algorithm>
 
 namespace TableImport {
 
@@ -9,54 +12,32 @@ namespace {
 
 // Chunks small enough that a chunk's rows above the batch asked for stay few.
 constexpr std::size_t kChunk = std::size_t{64} << 10;
-
-// Takes the header, and puts every row into the batch being filled, without the columns after
-// the last named one.
-class BatchSink : public TTableSink {
-  public:
-    TTableHead Head;
-    bool HaveHead = false;
-    std::size_t Width = 0;
-    BayesU::TRowBatch* Target = nullptr;
-
-    bool Header(const TTableHead& header, TProblem&) override {
-        Head = header;
-        HaveHead = true;
-        Width = NamedColumns(header);
-        return true;
-    }
-    bool Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) override {
-        for (std::size_t c = Width; c < fields.size(); ++c) {
-            if (!fields[c].Missing) {
-                problem = TProblem{line, "a value in column " + std::to_string(c + 1) +
-                                             ", which has no name in the header line"};
-                return false;
-            }
-        }
-        Target->Add(line, fields.first(Width));
-        return true;
-    }
-};
+// The head is read in smaller pieces, up to the one that ends it, so that the rows after it are
+// left to chunks read side by side even in a small table; the pieces after it end where the
+// chunks would have without them.
+constexpr std::size_t kHeadPiece = 512;
 
 } // namespace
 
 struct TTableRows::Reading {
     Reading(const TOpenedTable& table, const TReadOptions& options)
-        : Bytes(table.Bytes()),
+        : Bytes(table.Bytes()), Options(options),
           Reader(table.Format() == TTableFormat::Arff
                      ? std::variant<CsvReader, ArffReader>(std::in_place_type<ArffReader>, Sink,
                                                            options)
                      : std::variant<CsvReader, ArffReader>(std::in_place_type<CsvReader>, Sink,
                                                            options)) {}
 
-    // Feeds the next chunk; false once the table has ended or is refused.
-    bool feed() {
+    // Feeds the next chunk, or at most Most bytes of it; false once the table has ended or is
+    // refused.
+    bool feed(std::size_t most = kChunk) {
         if (Ended) {
             return false;
         }
         bool got = false;
         bool goOn = true;
-        Bytes.Read(Read, Read + kChunk, kChunk, [&](std::string_view chunk) {
+        const std::uint64_t to = std::min(Read + most, (Read / kChunk + 1) * kChunk);
+        Bytes.Read(Read, to, kChunk, [&](std::string_view chunk) {
             got = true;
             Read += chunk.size();
             Sink.Target->Keep(chunk);
@@ -79,6 +60,7 @@ struct TTableRows::Reading {
     }
 
     const TTableBytes& Bytes;
+    TReadOptions Options;
     BatchSink Sink;
     std::variant<CsvReader, ArffReader> Reader;
     std::uint64_t Read = 0;
@@ -87,6 +69,8 @@ struct TTableRows::Reading {
     // Rows read along with the header, and those of NextRow.
     BayesU::TRowBatch Early;
     std::size_t EarlyTaken = 0;
+    // The rest in chunks, once asked for.
+    std::unique_ptr<TCsvChunks> Chunks;
 };
 
 TTableRows::TTableRows(const TOpenedTable& table, const TReadOptions& options)
@@ -106,7 +90,7 @@ char TTableRows::Separator() const {
 bool TTableRows::ReadHead(BayesU::TTableHead& head, BayesU::TProblem& problem) {
     Reading& r = *reading_;
     r.Sink.Target = &r.Early;
-    while (!r.Sink.HaveHead && r.feed()) {
+    while (!r.Sink.HaveHead && r.feed(kHeadPiece)) {
     }
     if (!r.Sink.HaveHead) {
         problem = r.Problem();
@@ -132,6 +116,25 @@ bool TTableRows::NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TP
     }
     problem = {};
     return true;
+}
+
+BayesU::TChunkedTable* TTableRows::Chunked() {
+    Reading& r = *reading_;
+    auto* csv = std::get_if<CsvReader>(&r.Reader);
+    if (csv == nullptr || !r.Bytes.Seekable() || !r.Sink.HaveHead || r.Ended) {
+        return nullptr;
+    }
+    if (!r.Chunks) {
+        r.Chunks = std::make_unique<TCsvChunks>(
+            r.Bytes, r.Options,
+            TCsvHeadReading{csv, &r.Sink, &r.Read, &r.Early, &r.EarlyTaken, &r.Ended});
+    }
+    return r.Chunks.get();
+}
+
+std::uint64_t TTableRows::Reached() const {
+    const Reading& r = *reading_;
+    return r.Chunks && r.Chunks->Planned() ? r.Chunks->Reached() : r.Bytes.Reached();
 }
 
 bool TTableRows::NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,

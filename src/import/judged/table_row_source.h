@@ -9,6 +9,7 @@
 #include "csv_reader.h"
 #include "judge.h"
 #include "opened_table.h"
+#include "table_chunks.h"
 
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ class TTableRows : public BayesU::TRowSource {
     bool NextRow(std::size_t& line, std::vector<BayesU::TCell>& cells,
                  BayesU::TProblem& problem) override;
     bool NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TProblem& problem) override;
+    // A CSV table whose bytes can be read at any place: the rest of its rows in chunks. Once
+    // its chunks are planned, they alone read on.
+    BayesU::TChunkedTable* Chunked() override;
+    // How far the rows handed over reach into the table's bytes.
+    std::uint64_t Reached() const;
 
     // The CSV separator, once the header is read; 0 for ARFF.
     char Separator() const;

@@ -27,6 +27,7 @@ class RowsAfterHead : public BayesU::TRowSource {
     bool NextRows(BayesU::TRowBatch& batch, std::size_t rows, BayesU::TProblem& problem) override {
         return rows_.NextRows(batch, rows, problem);
     }
+    BayesU::TChunkedTable* Chunked() override { return rows_.Chunked(); }
 
   private:
     BayesU::TRowSource& rows_;
@@ -111,6 +112,11 @@ char TTableToJudge::Separator() const noexcept {
     return reading_ && reading_->TableRows && table_.Kind() == TTableKind::Csv
                ? reading_->TableRows->Separator()
                : char{0};
+}
+
+std::uint64_t TTableToJudge::Reached() const noexcept {
+    return reading_ && reading_->TableRows ? reading_->TableRows->Reached()
+                                           : table_.Bytes().Reached();
 }
 
 BayesU::TRowSource& TTableToJudge::Rows() noexcept {

@@ -63,9 +63,9 @@ class TTableToJudge {
     // Their I/O errors throw BayesU::IoError.
     BayesU::TRowSource& Rows() noexcept;
     // The table's size in bytes when known ahead (0 for a stream), and how far its reading has
-    // come so far.
+    // come so far (read in chunks: as far as the rows handed over reach).
     std::uint64_t Size() const noexcept { return table_.Bytes().Size(); }
-    std::uint64_t Reached() const noexcept { return table_.Bytes().Reached(); }
+    std::uint64_t Reached() const noexcept;
     // What the judge needs besides the head for judging with Collection: where a number goes in
     // a value set of intervals, and the value a missing cell stands for as the collection says
     // (BayesU::TLoadedCollection::MissingCells). The caller adds its own choices (products, the
