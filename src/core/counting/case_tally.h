@@ -57,13 +57,10 @@ class TCaseTally {
         }
     }
     // The same one value at a time, for a writer that counts a case's values as they come, and
-    // takes back those of a case that turns out to be stored otherwise.
-    [[gnu::always_inline]] void AddValue(std::uint32_t Place, std::uint32_t Result) noexcept {
-        ++values_[Place + Result];
-    }
-    void RemoveValue(std::uint32_t Place, std::uint32_t Result) noexcept {
-        --values_[Place + Result];
-    }
+    // takes back those of a case that turns out to be stored otherwise: a value at Place of a
+    // case whose result's place is Result counts at ValuesOf(Result)[Place]. They stay where
+    // they are until the tally is laid out again.
+    std::uint32_t* ValuesOf(std::uint32_t Result) noexcept { return values_.data() + Result; }
     [[gnu::always_inline]] void AddCase(std::uint32_t Result) noexcept { ++cases_[Result]; }
     // Adds the counts of a tally laid out alike.
     void AddTally(const TCaseTally& Other);

@@ -194,7 +194,7 @@ void TCaseWriter::becomeGeneral() {
     places_[0] = resultPlace_;
     for (std::uint32_t s = 0; s < nextSet_; ++s) {
         places_[s + 1] = valuePlace(s, row_[s + 1]);
-        tally_->RemoveValue(places_[s + 1], resultPlace_);
+        --caseValues_[places_[s + 1]];
     }
     assigns_.clear();
     if (++stamp_ == 0) {

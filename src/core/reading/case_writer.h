@@ -83,6 +83,7 @@ class TCaseWriter {
         nextSet_ = 0;
         row_[0] = resultCode;
         resultPlace_ = resultPlace;
+        caseValues_ = tally_->ValuesOf(resultPlace);
     }
     [[gnu::always_inline]] void assign(const TLineMeaning& meaning) {
         // A usual case names the value sets in order, each as first written: its row says all,
@@ -90,7 +91,7 @@ class TCaseWriter {
         // value set's number.)
         if (meaning.UsualSet == nextSet_) {
             row_[++nextSet_] = meaning.Code;
-            tally_->AddValue(meaning.Place, resultPlace_);
+            ++caseValues_[meaning.Place];
             return;
         }
         assignOther(meaning);
@@ -120,6 +121,7 @@ class TCaseWriter {
     TCaseTally* tally_ = &idle_;
     bool counting_ = false;
     std::uint32_t resultPlace_ = 0;
+    std::uint32_t* caseValues_ = nullptr; // where the open case's values count (ValuesOf)
     std::vector<std::uint32_t> places_;
     std::uint32_t missingPlace_ = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> assigns_;

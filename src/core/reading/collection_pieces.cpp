@@ -10,7 +10,6 @@
 #include "line_reader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <future>
 #include <latch>
@@ -25,8 +24,9 @@ namespace BayesU {
 namespace {
 
 // Files are read in chunks of this size, never mapped or read whole, so that a load holds
-// little more than what it builds (docs/performance.md, "memory").
-constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// little more than what it builds (docs/performance.md, "memory"); a chunk this small is still
+// in the processor's cache when its lines are cut, which 1 MiB was not.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 18;
 constexpr std::size_t kMostPieces = 8;
 constexpr std::size_t kSampledCases = 64;
 
@@ -107,7 +107,6 @@ PieceOutcome readPiece(const TByteSource& source, std::uint64_t begin, std::uint
                 stored / 8 + 16);
         }
         lines.expectMore(static_cast<std::size_t>(left));
-        outcome.EndOfText = std::memchr(bytes.data(), '\x1A', bytes.size()) != nullptr;
         stopped = !lines.feed(bytes);
         return !stopped;
     });
@@ -115,7 +114,7 @@ PieceOutcome readPiece(const TByteSource& source, std::uint64_t begin, std::uint
         lines.finish();
     }
     outcome.Position = grammar.Position();
-    outcome.EndOfText = outcome.EndOfText && !outcome.Position.Failed;
+    outcome.EndOfText = lines.endedAtCtrlZ() && !outcome.Position.Failed;
     if (!outcome.Position.Failed) {
         writer.EndCase();
         if (finalDefinitions && !outcome.EndOfText &&

@@ -2,6 +2,21 @@
 
 namespace BayesU {
 
+const TLineMeaning* TLineMemo::findLong(std::string_view line) const noexcept {
+    if (line.empty() || line.size() > kLongestLine) {
+        return nullptr;
+    }
+    const Key key = keyOf(line);
+    for (std::size_t at = key.Hash >> shift_; slots_[at].Length != 0; at = (at + 1) & mask_) {
+        const Entry& entry = slots_[at];
+        if (entry.First == key.First && entry.Length == line.size() &&
+            std::memcmp(bytes_.data() + entry.Offset, line.data(), line.size()) == 0) {
+            return &entry.Meaning;
+        }
+    }
+    return nullptr;
+}
+
 void TLineMemo::Add(std::string_view line, const TLineMeaning& meaning) {
     if (line.empty() || line.size() > kLongestLine || used_ >= kMostEntries) {
         return;

@@ -40,25 +40,30 @@ class TLineMemo {
     TLineMemo() : slots_(kFirstSlots) {}
 
     const TLineMeaning* Find(std::string_view line) const noexcept {
-        if (line.size() > kLongestLine) {
-            return nullptr;
+        const std::size_t n = line.size();
+        // A line of 1 to 16 bytes is its own key; an empty line is never kept, and goes the
+        // long way (where it is refused) like a line longer than a key.
+        if (n - 1 >= kWholeInKey) {
+            return findLong(line);
         }
         const Key key = keyOf(line);
-        const std::size_t mask = mask_;
-        // An empty line is never kept: no slot in use has length 0, so it is never found.
-        for (std::size_t at = key.Hash >> shift_; slots_[at].Length != 0; at = (at + 1) & mask) {
-            const Entry& entry = slots_[at];
-            if (entry.First == key.First && entry.Last == key.Last && entry.Length == line.size() &&
-                (line.size() <= kWholeInKey ||
-                 std::memcmp(bytes_.data() + entry.Offset, line.data(), line.size()) == 0)) {
+        const Entry* slots = slots_.data();
+        for (std::size_t at = key.Hash >> shift_;; at = (at + 1) & mask_) {
+            const Entry& entry = slots[at];
+            if (entry.First == key.First && entry.Last == key.Last && entry.Length == n) {
                 return &entry.Meaning;
             }
+            if (entry.Length == 0) {
+                return nullptr;
+            }
         }
-        return nullptr;
     }
     void Add(std::string_view line, const TLineMeaning& meaning);
 
   private:
+    // A line longer than a key, or empty: found by its hash and its bytes.
+    const TLineMeaning* findLong(std::string_view line) const noexcept;
+
     // A line of up to 16 bytes is its own key: two words that hold every byte of it (read
     // with loads that may overlap), so equal keys of equal length are equal lines. A longer
     // line's key is its hash, and its bytes are compared.
@@ -98,7 +103,8 @@ class TLineMemo {
         return key;
     }
 
-    struct Entry {
+    // A slot fills a cache line of its own, and its place is a shift of its number.
+    struct alignas(64) Entry {
         std::uint64_t First = 0;
         std::uint64_t Last = 0;
         std::uint32_t Offset = 0;

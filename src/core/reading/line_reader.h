@@ -30,6 +30,7 @@ template <class Sink> class LineReader {
         if (const char* eof = find(bytes, 0, '\x1A')) {
             bytes = bytes.substr(0, static_cast<std::size_t>(eof - bytes.data()));
             endOfText = true;
+            ctrlZ_ = true;
         }
         // One search of the whole chunk spares most lines a search of their own for a CR.
         const bool hasCr = find(bytes, 0, '\r') != nullptr;
@@ -49,10 +50,18 @@ template <class Sink> class LineReader {
             }
             more = ends.next(end);
         }
+        for (; more && !hasCr; more = ends.next(end)) {
+            const std::string_view line(bytes.data() + begin, end - begin);
+            begin = end + 1;
+            if (!sink_(line)) {
+                stopped_ = true;
+                return false;
+            }
+        }
         for (; more; more = ends.next(end)) {
             const std::string_view line(bytes.data() + begin, end - begin);
             begin = end + 1;
-            if (!(hasCr ? emitOther(line, true) : sink_(line))) {
+            if (!emitOther(line, true)) {
                 stopped_ = true;
                 return false;
             }
@@ -75,6 +84,9 @@ template <class Sink> class LineReader {
 
     // The end of the bytes: a last line without a line end is handed over now.
     void finish() { feed({}, true); }
+
+    // Whether a 1Ah byte ended the text (in the last bytes fed).
+    bool endedAtCtrlZ() const noexcept { return ctrlZ_; }
 
     // How many bytes are still to come, if known, so that a line that spans chunks gets a
     // buffer of about its own size rather than up to twice that.
@@ -159,6 +171,7 @@ template <class Sink> class LineReader {
     std::size_t expected_ = 0;
     bool atStart_ = true;
     bool stopped_ = false;
+    bool ctrlZ_ = false;
 };
 
 } // namespace BayesU
