@@ -682,6 +682,8 @@ TEST(Judge, AgreesWithTheLongWayOnRandomTables) {
             TextTable table(columns, rows, columns.size() - 1);
             TJudgeOptions options;
             options.Products = true;
+            // Every other trial makes the products' factors anew for every row.
+            options.ProductFactorBytes = trial % 2 == 0 ? 0 : options.ProductFactorBytes;
             options.Score = score;
             const TPredictions predictions = Predict(loaded, table, chosens, options);
             ASSERT_EQ(predictions.Outcome, TJudgeOutcome::Done);

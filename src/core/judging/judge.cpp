@@ -119,9 +119,40 @@ std::optional<TJudge> TJudge::Make(std::shared_ptr<const TLoadedCollection> coll
     judge.model_ = MakeScoreModel(knowledgeBase, options.Score);
     judge.screen_ =
         TJudgeScreen(knowledgeBase, judge.candidates_, judge.rated_, judge.chosens_, judge.model_);
+    judge.keepProductFactors(knowledgeBase, options);
     judge.collection_ = std::move(collection);
     judge.options_ = std::move(options);
     return judge;
+}
+
+void TJudge::keepProductFactors(const TKnowledgeBase& knowledgeBase, const TJudgeOptions& options) {
+    const std::size_t results = knowledgeBase.Results.size();
+    std::size_t values = 1; // the prior's row
+    for (const std::size_t s : rated_) {
+        values += knowledgeBase.Entries[s].Values.size();
+    }
+    if (!options.Products || results == 0 ||
+        values > options.ProductFactorBytes / (2 * sizeof(long double)) / results) {
+        return;
+    }
+    const auto keep = [this](const std::optional<TFactor>& factor) {
+        productFactors_.push_back(factor ? static_cast<long double>(factor->Weight) : 1.0L);
+        productFactors_.push_back(factor ? static_cast<long double>(factor->Divisor) : 1.0L);
+    };
+    productFactors_.reserve(2 * values * results);
+    for (const TResult& result : knowledgeBase.Results) {
+        keep(model_.Options.Prior ? PriorFactor(result.Count, model_.AllCases) : std::nullopt);
+    }
+    for (const std::size_t s : rated_) {
+        productRows_.push_back(productFactors_.size());
+        for (const TValue& value : knowledgeBase.Entries[s].Values) {
+            for (std::size_t r = 0; r < results; ++r) {
+                keep(RatedFactor(chosens_[s].Rating, value.Results[r].Count,
+                                 knowledgeBase.Results[r].Count, model_.ValueCounts[s],
+                                 model_.Options));
+            }
+        }
+    }
 }
 
 std::size_t TJudge::RowBytes() const noexcept {
@@ -266,6 +297,28 @@ void TJudge::forEachProduct(const TJudgement& judgement, TJudgeScratch& scratch,
         return;
     }
     const TResults& results = collection_->KnowledgeBase.Results;
+    if (!productFactors_.empty()) {
+        // The factors kept: per result, a step per counted value set, with no factor made.
+        const std::size_t resultCount = results.size();
+        std::vector<const long double*>& rows = scratch.ProductRows;
+        rows.clear();
+        for (std::size_t f = 0; f < rated_.size(); ++f) {
+            const std::uint32_t value = judgement.Values[rated_[f]];
+            if (value != kLeftOut) {
+                rows.push_back(productFactors_.data() + productRows_[f] +
+                               2 * std::size_t{value} * resultCount);
+            }
+        }
+        const long double* const prior = productFactors_.data();
+        for (std::size_t r = 0; r < resultCount; ++r) {
+            long double product = ProductStep(1.0L, prior[2 * r], prior[2 * r + 1]);
+            for (const long double* factors : rows) {
+                product = ProductStep(product, factors[2 * r], factors[2 * r + 1]);
+            }
+            take(product);
+        }
+        return;
+    }
     TScreenScratch& row = scratch.Screen;
     row.Values = &judgement.Values;
     row.Counted = false;

@@ -37,6 +37,10 @@ struct TJudgeOptions {
     // Every result's product as text, as the Calculation page shows it (AppendProducts, when
     // the rows are written): only the memory a row takes depends on it.
     bool Products = false;
+    // With Products, at most this many bytes of factors kept ready for the product texts (each
+    // result's weight and divisor per value of every rated value set); a larger collection
+    // makes each factor anew for every row.
+    std::size_t ProductFactorBytes = std::size_t{16} << 20;
     // The class prior and the smoothing, as in every score.
     TScoreOptions Score;
     // Per value set, where a text that is no value of it may still belong; may be shorter than
@@ -100,7 +104,8 @@ struct TJudgeScratch {
     std::vector<TCellCodes> Cells; // per value set, then the actual column
     TScreenScratch Screen;
     std::vector<TFactor> Factors;
-    TTextList Products; // a row's product texts, as it is written
+    std::vector<const long double*> ProductRows; // a row's kept factors, per counted value set
+    TTextList Products;                          // a row's product texts, as it is written
 };
 
 // Judges the rows of a table with a loaded collection and ratings: per row every result's
@@ -160,6 +165,7 @@ class TJudge {
     [[gnu::noinline]] std::uint32_t missingCell(std::size_t set, bool hasColumn,
                                                 TJudgement& judgement) const;
     std::uint32_t actualCode(std::string_view text) const;
+    void keepProductFactors(const TKnowledgeBase& knowledgeBase, const TJudgeOptions& options);
     template <class Take>
     void forEachProduct(const TJudgement& judgement, TJudgeScratch& scratch, Take&& take) const;
 
@@ -179,6 +185,11 @@ class TJudge {
     std::vector<std::size_t> rated_; // the value sets with a rating above 0
     TScoreModel model_;              // the options with the collection's counts they need
     TJudgeScreen screen_;
+    // For the product texts, when kept (ProductFactorBytes): per result its prior's weight and
+    // divisor (1 and 1 without the prior), then per rated value set and value, each result's.
+    // A factor left out is 1 over 1.
+    std::vector<long double> productFactors_;
+    std::vector<std::size_t> productRows_; // per rated value set, where its first value's start
 };
 
 // The texts of a judged row: the prediction ("yes", the tied results "yes, no", or nothing),

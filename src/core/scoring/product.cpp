@@ -5,8 +5,8 @@ namespace BayesU {
 long double Product(std::span<const TFactor> factors) {
     long double product = 1.0L;
     for (const TFactor& factor : factors) {
-        product = (product * static_cast<long double>(factor.Weight)) /
-                  static_cast<long double>(factor.Divisor);
+        product = ProductStep(product, static_cast<long double>(factor.Weight),
+                              static_cast<long double>(factor.Divisor));
     }
     return product;
 }

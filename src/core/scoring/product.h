@@ -30,8 +30,14 @@ constexpr std::optional<TFactor> RatedFactor(unsigned rating, std::uint32_t coun
     return TFactor{std::uint64_t{rating} * count, cases};
 }
 
-// The product as the pages show it: P := 1, then per factor P := (P · w) / N, the
-// multiplication and the division each rounded to nearest in long double.
+// One factor's step of the product as the pages show it: P := (P · w) / N, the multiplication
+// and the division each rounded to nearest in long double. A factor left out is the same as
+// w = N = 1, which leaves P as it is.
+inline long double ProductStep(long double product, long double weight, long double divisor) {
+    return (product * weight) / divisor;
+}
+
+// The product as the pages show it: P := 1, then ProductStep per factor.
 long double Product(std::span<const TFactor> factors);
 
 // A factor as the floating-point screens multiply it: w / N rounded once in long double.

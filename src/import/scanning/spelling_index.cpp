@@ -31,6 +31,10 @@ std::uint64_t SpellingIndex::longHash(std::string_view text) noexcept {
     return h * 0x9E3779B97F4A7C15ULL;
 }
 
+std::uint32_t SpellingIndex::longNumberPlusOne(std::string_view spelling) const noexcept {
+    return slots_[slotOf(spelling, keyOf(spelling))].Number;
+}
+
 bool SpellingIndex::sameTail(const Slot& held, std::string_view spelling) const noexcept {
     const Place& place = places_[held.Number - 1];
     return place.Size == spelling.size() &&

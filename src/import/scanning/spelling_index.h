@@ -42,7 +42,10 @@ class SpellingIndex {
     // The number of Spelling + 1, or 0 when it is not there: Find without the optional, for
     // the inner loop.
     [[gnu::always_inline]] std::uint32_t NumberPlusOne(std::string_view spelling) const noexcept {
-        return slots_[slotOf(spelling, keyOf(spelling))].Number;
+        if (spelling.size() <= 8) [[likely]] {
+            return shortNumberPlusOne(spelling);
+        }
+        return longNumberPlusOne(spelling);
     }
 
     std::string_view Spelling(std::uint32_t number) const noexcept {
@@ -107,9 +110,12 @@ class SpellingIndex {
     [[gnu::always_inline]] static Key keyOf(std::string_view text) noexcept {
         const std::uint64_t head = headOf(text);
         if (text.size() <= 8) {
-            return Key{head, (head ^ text.size()) * 0x9E3779B97F4A7C15ULL};
+            return Key{head, shortHash(head, text.size())};
         }
         return Key{head, longHash(text)};
+    }
+    static std::uint64_t shortHash(std::uint64_t head, std::size_t size) noexcept {
+        return (head ^ size) * 0x9E3779B97F4A7C15ULL;
     }
     static std::uint64_t longHash(std::string_view text) noexcept;
 
@@ -133,6 +139,25 @@ class SpellingIndex {
         }
     }
     bool sameTail(const Slot& held, std::string_view spelling) const noexcept;
+    // NumberPlusOne of a text of up to 8 bytes, which is its own key: inline, with nothing of
+    // the longer texts' way beside it.
+    [[gnu::always_inline]] std::uint32_t
+    shortNumberPlusOne(std::string_view spelling) const noexcept {
+        const std::uint64_t head = headOf(spelling);
+        const auto size = static_cast<std::uint32_t>(spelling.size());
+        const Slot* const table = slots_.data();
+        for (std::size_t slot = static_cast<std::size_t>(shortHash(head, size) >> shift_);;
+             slot = (slot + 1) & mask_) {
+            const Slot& held = table[slot];
+            if (held.Head == head && held.Size == size) {
+                return held.Number;
+            }
+            if (held.Size == kFree) {
+                return 0;
+            }
+        }
+    }
+    std::uint32_t longNumberPlusOne(std::string_view spelling) const noexcept;
     std::uint32_t add(std::string_view spelling, const Key& key, std::size_t slot);
     void grow();
 

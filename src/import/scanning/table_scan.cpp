@@ -80,20 +80,22 @@ class ScanSink : public TPieceSink {
     bool importColumn(const TTableHead& header, std::size_t index, const TColumnChoice& choice,
                       std::vector<std::string>& lowered, TProblem& problem);
     // The code of a cell (0 for a missing one, the number of its spelling + 1 otherwise),
-    // counted. The usual cell, present and spelled as one before it, takes the short way: one
-    // lookup and one count, inline in the row's loop.
-    [[gnu::always_inline]] bool count(TImportedColumn& column, const TCell& field, std::size_t line,
-                                      TTextRole role, std::uint32_t& code, TProblem& problem) {
-        if (!field.Missing && !column.Declared) {
-            code = column.Tally.CountSeen(field.Text);
-            if (code != 0) {
-                return true;
+    // counted, or kRefused with Problem. The usual cell, present and spelled as one before it,
+    // takes the short way: one lookup and one count, inline in the row's loop; the rest is out
+    // of the way, so that the loop keeps what it needs in registers.
+    static constexpr std::uint32_t kRefused = UINT32_MAX;
+    [[gnu::always_inline]] std::uint32_t count(TImportedColumn& column, const TCell& field,
+                                               std::size_t line, TProblem& problem) {
+        if (!field.Missing && !column.Declared) [[likely]] {
+            const std::uint32_t code = column.Tally.CountSeen(field.Text);
+            if (code != 0) [[likely]] {
+                return code;
             }
         }
-        return countOther(column, field, line, role, code, problem);
+        return countOther(column, field, line, problem);
     }
-    bool countOther(TImportedColumn& column, const TCell& field, std::size_t line, TTextRole role,
-                    std::uint32_t& code, TProblem& problem);
+    [[gnu::cold, gnu::noinline]] std::uint32_t
+    countOther(TImportedColumn& column, const TCell& field, std::size_t line, TProblem& problem);
     // The columns a row is counted in, the result first.
     void pointAtColumns() {
         imported_.clear();
@@ -311,32 +313,34 @@ bool ScanSink::declare(TImportedColumn& column, const std::string& text, TTextRo
     return true;
 }
 
-bool ScanSink::countOther(TImportedColumn& column, const TCell& field, std::size_t line,
-                          TTextRole role, std::uint32_t& code, TProblem& problem) {
+std::uint32_t ScanSink::countOther(TImportedColumn& column, const TCell& field, std::size_t line,
+                                   TProblem& problem) {
     if (field.Missing) {
         column.Tally.CountMissing(line);
-        code = 0;
-        return true;
+        return 0;
     }
+    const TTextRole role = &column == &scan_.Result ? TTextRole::Result : TTextRole::Value;
     if (column.Declared && !column.Tally.Spellings.Find(field.Text)) {
-        return fail(problem, line, subject(column, field.Text, role, false) + " is not declared");
+        fail(problem, line, subject(column, field.Text, role, false) + " is not declared");
+        return kRefused;
     }
     bool added = false;
     const std::uint32_t number = column.Tally.Count(field.Text, line, added);
-    code = number + 1;
     if (!added) {
-        return true;
+        return number + 1;
     }
     if (column.Numeric && std::isnan(column.Tally.Numbers[number])) {
-        return fail(problem, line,
-                    subject(column, field.Text, role, false) + " is not a number, which the " +
-                        "attribute declares");
+        fail(problem, line,
+             subject(column, field.Text, role, false) + " is not a number, which the " +
+                 "attribute declares");
+        return kRefused;
     }
     const std::string why = WhyNotHoldable(field.Text, role);
     if (!why.empty()) {
-        return fail(problem, line, subject(column, field.Text, role, false) + ": " + why);
+        fail(problem, line, subject(column, field.Text, role, false) + ": " + why);
+        return kRefused;
     }
-    return true;
+    return number + 1;
 }
 
 bool ScanSink::Row(std::size_t line, std::span<const TCell> fields, TProblem& problem) {
@@ -378,14 +382,12 @@ bool ScanSink::Row(std::size_t line, std::span<const TCell> fields, TProblem& pr
     }
     RowCodes& codes = *codes_;
     char* out = codes.StartRow(imported_.size());
-    TTextRole role = TTextRole::Result;
     for (TImportedColumn* column : imported_) {
-        std::uint32_t code = 0;
-        if (!count(*column, fields[column->Index], line, role, code, problem)) {
+        const std::uint32_t code = count(*column, fields[column->Index], line, problem);
+        if (code == kRefused) [[unlikely]] {
             return false;
         }
         out = RowCodes::Put(out, code);
-        role = TTextRole::Value;
     }
     codes.EndRow(out);
     ++scan_.Cases;
