@@ -48,6 +48,9 @@ struct Drawn {
     std::size_t BatchRows = 1; // the judging in pieces: rows per batch
     std::size_t Threads = 1;   // and threads
     bool FewerThreads = false; // the system gives only the first thread asked for
+    // A CSV table in chunks of these many bytes (0: as tessaro-score cuts them, which leaves
+    // a table this small one stream).
+    std::uint64_t ChunkBytes = 0;
     ScoreCli::OutputFormat Format = ScoreCli::OutputFormat::Text;
 };
 
@@ -65,6 +68,8 @@ Drawn DrawnFrom(std::uint8_t choice, std::uint8_t more) {
     drawn.Threads = 1 + (choice >> 6 & 3);
     drawn.Format = kFormats[more & 3];
     drawn.FewerThreads = (more & 4) != 0;
+    static const std::uint64_t kChunks[] = {0, 1, 2, 5, 13, 40, 120, 400};
+    drawn.ChunkBytes = kChunks[more >> 3 & 7];
     return drawn;
 }
 
@@ -285,7 +290,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
 
         // --classify and --evaluate: JudgeRows with the table's rows, whole (one batch on one
-        // thread) and in pieces (small batches on several threads, maybe fewer than asked).
+        // thread, one stream) and in pieces (small batches on several threads, maybe fewer than
+        // asked, a CSV table in chunks of a few bytes).
         const auto judgeRows = [&](const TJudgeControl& control) {
             TableImport::TTableToJudge input(TableImport::TTableSource{drawn.TableName, table},
                                              TableOptions(drawn));
@@ -307,10 +313,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TJudgeControl whole;
         whole.Threads = 1;
         whole.BatchRows = std::size_t{1} << 20;
+        whole.ChunkBytes = UINT64_MAX;
         const Judged once = judgeRows(whole);
         TJudgeControl pieces;
         pieces.Threads = drawn.Threads;
         pieces.BatchRows = drawn.BatchRows;
+        pieces.ChunkBytes = drawn.ChunkBytes;
         if (drawn.FewerThreads) {
             auto started = std::make_shared<std::size_t>(0);
             pieces.Start = [started](std::function<void()> body) -> std::thread {

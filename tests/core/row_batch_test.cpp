@@ -59,4 +59,20 @@ TEST(RowBatch, ClearForgetsTheKeptChunk) {
     EXPECT_EQ(Texts(batch, 0), std::vector<std::string>{"ten"});
 }
 
+// A batch's lines may be placed later (rows read from a chunk of a table, whose lines count
+// from its start), and an empty cell copied before any text never points nowhere: the rows'
+// writers copy its bytes with memcpy, which must not be handed a null pointer.
+TEST(RowBatch, PlacesItsLinesAndGivesEmptyCellsAPlace) {
+    TRowBatch batch;
+    batch.Add(4, std::vector<TCell>{{std::string_view()}, {std::string_view(), true}});
+    EXPECT_NE(batch.Cells(0)[0].Text.data(), nullptr);
+    EXPECT_TRUE(batch.Cells(0)[0].Text.empty());
+    EXPECT_TRUE(batch.Cells(0)[1].Missing);
+    batch.SetLineOffset(10);
+    EXPECT_EQ(batch.Line(0), 14u);
+    batch.Clear();
+    batch.Add(4, std::vector<TCell>{{"a"}, {"b"}});
+    EXPECT_EQ(batch.Line(0), 4u);
+}
+
 } // namespace

@@ -36,9 +36,11 @@ struct TJudgeControl {
     // And small enough in memory whatever a row holds: every result's product text makes a row
     // of 50,000 results a megabyte or two.
     static constexpr std::size_t kBatchBytes = std::size_t{16} << 20;
-    // A chunk large enough that cutting the table and handing chunks out costs little, small
-    // enough that a few chunks per thread in flight stay a few megabytes.
-    static constexpr std::uint64_t kChunkBytes = std::uint64_t{1} << 20;
+    // A chunk large enough that cutting the table and handing chunks out costs little (two
+    // looks for a line start), small enough that the cells, judgements and texts of two chunks
+    // per thread in flight stay a few megabytes: on the benchmark's table as fast as 1 MiB
+    // chunks with half the memory.
+    static constexpr std::uint64_t kChunkBytes = std::uint64_t{256} << 10;
 };
 
 // Where judged rows go: a batch at a time, in the table's order.

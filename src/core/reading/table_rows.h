@@ -108,6 +108,9 @@ class TRowBatch {
     static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
 
     std::string_view copy(std::string_view text) {
+        if (text.empty()) {
+            return {"", 0}; // never a null pointer, which no memcpy may be handed
+        }
         if (text.size() > free_) {
             newBlock(text.size());
         }
