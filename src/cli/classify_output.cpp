@@ -177,47 +177,56 @@ void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
     const std::string_view right = judgement.Actual != TActualKind::Declared ? std::string_view(",")
                                    : judgement.Right ? std::string_view(",right")
                                                      : std::string_view(",wrong");
-    if (!columns_.products) {
-        // A row whose texts from the file need no quotes is written through a pointer into
-        // room made once: appending field by field checked the room for every field.
-        const std::string& result = resultFields_[judgement.Top.front()];
-        const std::string& share = shareFields_[judgement.ShareTenths];
-        std::size_t most = layout.Carried.size() + result.size() + share.size() + 32;
-        bool plain = true;
+    // A row whose texts from the file need no quotes is written through a pointer into room
+    // made once: appending field by field checked the room for every field.
+    const std::string& result = resultFields_[judgement.Top.front()];
+    const std::string& share = shareFields_[judgement.ShareTenths];
+    std::size_t most = layout.Carried.size() + result.size() + share.size() + 32;
+    bool plain = true;
+    for (const std::size_t carried : layout.Carried) {
+        most += cells[carried].Text.size();
+        plain = plain && !CsvNeedsQuotes(cells[carried].Text);
+    }
+    if (actual) {
+        most += cells[layout.ActualColumn].Text.size();
+        plain = plain && !CsvNeedsQuotes(cells[layout.ActualColumn].Text);
+    }
+    const std::size_t results =
+        columns_.products ? judge_.Collection().KnowledgeBase.Results.size() : 0;
+    if (plain && results > 0) {
+        most += results;
+        for (std::size_t r = 0; r < products.Size(); ++r) {
+            most += products[r].size();
+        }
+    }
+    if (plain) {
+        // Room for many rows at a time: growing the text for each row filled it with zeros
+        // row by row.
+        if (out.size() - used < most) {
+            out.resize(std::max(2 * out.size(), used + most + 4096));
+        }
+        char* at = out.data() + used;
         for (const std::size_t carried : layout.Carried) {
-            most += cells[carried].Text.size();
-            plain = plain && !CsvNeedsQuotes(cells[carried].Text);
+            at = PutText(at, cells[carried].Text);
+            *at++ = ',';
         }
+        at = PutText(at, result);
+        at = PutText(at, shareStatusFields_[judgement.ShareTenths]);
         if (actual) {
-            most += cells[layout.ActualColumn].Text.size();
-            plain = plain && !CsvNeedsQuotes(cells[layout.ActualColumn].Text);
+            *at++ = ',';
+            at = PutText(at, cells[layout.ActualColumn].Text);
+            at = PutText(at, right);
         }
-        if (plain) {
-            // Room for many rows at a time: growing the text for each row filled it with
-            // zeros row by row.
-            if (out.size() - used < most) {
-                out.resize(std::max(2 * out.size(), used + most + 4096));
+        for (std::size_t r = 0; r < results; ++r) {
+            *at++ = ',';
+            if (r < products.Size()) {
+                at = PutText(at, products[r]); // digits, '.', 'E' and '-': never quoted
             }
-            char* at = out.data() + used;
-            for (const std::size_t carried : layout.Carried) {
-                at = PutText(at, cells[carried].Text);
-                *at++ = ',';
-            }
-            at = PutText(at, result);
-            at = PutText(at, shareStatusFields_[judgement.ShareTenths]);
-            if (actual) {
-                *at++ = ',';
-                at = PutText(at, cells[layout.ActualColumn].Text);
-                at = PutText(at, judgement.Actual != TActualKind::Declared
-                                     ? std::string_view(",\r\n")
-                                 : judgement.Right ? std::string_view(",right\r\n")
-                                                   : std::string_view(",wrong\r\n"));
-            } else {
-                at = PutText(at, "\r\n");
-            }
-            used = static_cast<std::size_t>(at - out.data());
-            return;
         }
+        std::memcpy(at, "\r\n", 2);
+        at += 2;
+        used = static_cast<std::size_t>(at - out.data());
+        return;
     }
     out.resize(used);
     for (const std::size_t carried : layout.Carried) {
@@ -233,13 +242,10 @@ void PredictionWriter::appendCsvRow(std::string& out, std::size_t& used,
         AppendCsvField(out, cells[layout.ActualColumn].Text);
         out += right;
     }
-    if (columns_.products) {
-        const std::size_t results = judge_.Collection().KnowledgeBase.Results.size();
-        for (std::size_t r = 0; r < results; ++r) {
-            out += ',';
-            if (r < products.Size()) {
-                out += products[r]; // digits, '.', 'E' and '-': never quoted
-            }
+    for (std::size_t r = 0; r < results; ++r) {
+        out += ',';
+        if (r < products.Size()) {
+            out += products[r]; // digits, '.', 'E' and '-': never quoted
         }
     }
     out += "\r\n";

@@ -186,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"arff_undeclared_value", "t.arff",
                     kArffHead + "@attribute r {p, q}\n@data\nx,p\nX,q\n",
                     "6: value \"X\" in column \"a\" is not declared"},
+        RefusalCase{"arff_undeclared_result", "t.arff",
+                    kArffHead + "@attribute r {p, q}\n@data\nx,p\ny,s\n",
+                    "6: result \"s\" in column \"r\" is not declared"},
         RefusalCase{"arff_declared_value_with_comment_start", "t.arff",
                     "@relation r\n@attribute a {'x//y', z}\n@attribute r {p, q}\n@data\n",
                     "2: declared value \"x//y\" in column \"a\": it holds \"//\", which starts "

@@ -86,7 +86,8 @@ class ScanSink : public TPieceSink {
     static constexpr std::uint32_t kRefused = UINT32_MAX;
     [[gnu::always_inline]] std::uint32_t count(TImportedColumn& column, const TCell& field,
                                                std::size_t line, TProblem& problem) {
-        if (!field.Missing && !column.Declared) [[likely]] {
+        // A declared column's cell counts so too once its text is found among the declared.
+        if (!field.Missing) [[likely]] {
             const std::uint32_t code = column.Tally.CountSeen(field.Text);
             if (code != 0) [[likely]] {
                 return code;

@@ -54,8 +54,8 @@ struct Snippet {
     std::size_t Size = 0;
 };
 
-// A line is copied 32 bytes at a time, past its end into the room that follows it, so that a
-// short line costs two moves and no call.
+// A line is copied 16 or 32 bytes at a time, past its end into the room that follows it, so that
+// a short line costs one or two moves and no call.
 constexpr std::size_t kCopied = 32;
 
 // Every line a case may hold, side by side, and which of them each code of each piece stands
@@ -192,7 +192,9 @@ class CaseWriter {
                 char* out = buffer_.data() + used_;
                 for (std::size_t c = 0; c < count; ++c) {
                     const Line line = columns[c][RowCodes::Next(block, at)];
-                    if (line.Size <= kCopied) [[likely]] {
+                    if (line.Size <= kCopied / 2) [[likely]] {
+                        std::memcpy(out, line.Text, kCopied / 2);
+                    } else if (line.Size <= kCopied) {
                         std::memcpy(out, line.Text, kCopied);
                     } else {
                         std::memcpy(out, line.Text, line.Size);
