@@ -805,7 +805,9 @@ class PredictionsPageTest : public WindowTest {
     void aCancelledFileTellsTheShareRead() {
         LoadThroughMenu(*form, *dialogs, WriteFile(QStringLiteral("weather.tessaro"), Weather));
         QByteArray big = "sky,wind\n";
-        constexpr int Rows = 1000000;
+        // Enough rows that the judging, read in chunks on every thread, is still under way
+        // when the button is clicked.
+        constexpr int Rows = 4000000;
         big.reserve(Rows * 11 + 9);
         for (int k = 0; k < Rows; ++k) {
             big += k % 2 == 0 ? "clear,calm\n" : "rain,storm\n";

@@ -142,5 +142,43 @@ TEST(PredictionRows, GiveBackEveryRowAsItWasAdded) {
     }
 }
 
+// Rows are kept in blocks: rows on both sides of a block's end, and past several, come back as
+// added, with values of one and of two bytes.
+TEST(PredictionRows, RowsAcrossBlocksComeBackAsAdded) {
+    const TChosens chosens{{0, 1}, {0, 1}, {0, 1}};
+    for (const std::size_t values : {std::size_t{5}, std::size_t{300}}) {
+        SCOPED_TRACE(values);
+        const Judged judged = Make(values, chosens);
+        ASSERT_TRUE(judged.Judge);
+        const std::size_t count = (std::size_t{1} << 17) + 7;
+        auto judgement = [&](std::size_t k) {
+            TJudgement j = Judgement(TVerdict::Top,
+                                     {static_cast<std::uint32_t>(k % 3),
+                                      static_cast<std::uint32_t>(k % values),
+                                      static_cast<std::uint32_t>((k / 7) % 2)},
+                                     {}, {static_cast<std::uint32_t>(k % 2)});
+            j.ShareTenths = static_cast<std::uint32_t>(k % 1001);
+            return j;
+        };
+        TPredictionRows rows(*judged.Judge);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string id = std::to_string(k);
+            const std::string_view carried[] = {id};
+            rows.Add(k + 2 + k % 2, carried, "", judgement(k));
+        }
+        ASSERT_EQ(rows.size(), count);
+        TJudgement got;
+        for (std::size_t k = 0; k < count; ++k) {
+            rows.JudgementOf(k, got);
+            const TJudgement want = judgement(k);
+            ASSERT_EQ(got.Values, want.Values) << k;
+            ASSERT_EQ(got.Top, want.Top) << k;
+            ASSERT_EQ(got.ShareTenths, want.ShareTenths) << k;
+            ASSERT_EQ(rows.Line(k), k + 2 + k % 2) << k;
+            ASSERT_EQ(rows.Carried(k, 0), std::to_string(k)) << k;
+        }
+    }
+}
+
 } // namespace
 } // namespace BayesU

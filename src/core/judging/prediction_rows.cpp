@@ -30,6 +30,7 @@ TPredictionRows::TPredictionRows(const TJudge& judge)
     }
     // The two highest codes of a width stand for a value set left out and a cell no value.
     width_ = mostValues < 0xFEu ? 1 : mostValues < 0xFFFEu ? 2 : 4;
+    values_ = TBlockVector<unsigned char>(setCount_ * width_);
 }
 
 std::uint32_t TPredictionRows::code(std::uint32_t value, bool unknown) const {
@@ -40,7 +41,7 @@ std::uint32_t TPredictionRows::code(std::uint32_t value, bool unknown) const {
 void TPredictionRows::Add(std::size_t line, std::span<const std::string_view> carried,
                           std::string_view actualText, const TJudgement& judgement) {
     const std::size_t k = kept_.size();
-    Kept& kept = kept_.emplace_back();
+    Kept& kept = *kept_.Append();
     // A row starts at least a line below the one before it, and the head takes the first.
     if (line >= k + 2 && line - (k + 2) < kFarLine) {
         kept.ExtraLines = static_cast<std::uint32_t>(line - (k + 2));
@@ -73,13 +74,12 @@ void TPredictionRows::Add(std::size_t line, std::span<const std::string_view> ca
     for (const std::uint32_t s : judgement.LeftOut) {
         leftOut[s] = true;
     }
-    const std::size_t at = values_.size();
-    values_.resize(at + setCount_ * width_);
+    unsigned char* to = setCount_ > 0 ? values_.Append() : nullptr;
     for (std::size_t s = 0; s < setCount_; ++s) {
         const std::uint32_t value = s < judgement.Values.size() ? judgement.Values[s] : kLeftOut;
         const std::uint32_t c = code(value, value == kLeftOut && rated_[s] && !leftOut[s]);
         // The code's low bytes.
-        std::memcpy(&values_[at + s * width_], &c, width_);
+        std::memcpy(to + s * width_, &c, width_);
     }
 
     for (std::size_t c = 0; c < carried_; ++c) {
@@ -97,7 +97,7 @@ std::size_t TPredictionRows::Line(std::size_t k) const {
 
 std::uint32_t TPredictionRows::valueAt(std::size_t k, std::size_t set, bool& unknown) const {
     std::uint32_t c = 0;
-    std::memcpy(&c, &values_[(k * setCount_ + set) * width_], width_);
+    std::memcpy(&c, &values_[k * setCount_ * width_ + set * width_], width_);
     const std::uint32_t leftOut = code(kLeftOut, false);
     unknown = c == leftOut - 1;
     return c >= leftOut - 1 ? kLeftOut : c;
@@ -153,8 +153,6 @@ TPredictionRow TPredictionRows::operator[](std::size_t k) const {
 }
 
 void TPredictionRows::ShrinkToFit() {
-    kept_.shrink_to_fit();
-    values_.shrink_to_fit();
     texts_.ShrinkToFit();
     tied_.shrink_to_fit();
     tieEnds_.shrink_to_fit();
@@ -162,7 +160,7 @@ void TPredictionRows::ShrinkToFit() {
 }
 
 std::size_t TPredictionRows::Bytes() const {
-    return kept_.capacity() * sizeof(Kept) + values_.capacity() + texts_.Bytes() +
+    return kept_.Bytes() + values_.Bytes() + texts_.Bytes() +
            tied_.capacity() * sizeof(std::uint32_t) + tieEnds_.capacity() * sizeof(std::size_t) +
            reasons_.Bytes() + farLines_.size() * 32;
 }

@@ -7,6 +7,7 @@
 // the reason a row was not judged) in lists of their own. A row is made whole again when it
 // is asked for.
 
+#include "block_vector.h"
 #include "judge.h"
 #include "text_list.h"
 
@@ -113,11 +114,12 @@ class TPredictionRows {
     std::uint32_t code(std::uint32_t value, bool unknown) const;
     std::uint32_t valueAt(std::size_t k, std::size_t set, bool& unknown) const;
 
-    std::vector<Kept> kept_;
+    // In blocks: a million rows grow without a copy of them.
+    TBlockVector<Kept> kept_;
     std::unordered_map<std::size_t, std::size_t> farLines_; // by row, for lines far below
     // Per row, a code per value set, Width bytes each: the value, or one of the two highest
     // codes for a value set left out and for a cell that was no value.
-    std::vector<unsigned char> values_;
+    TBlockVector<unsigned char> values_;
     std::size_t setCount_ = 0;
     std::size_t width_ = 1;
     std::vector<bool> rated_; // per value set
